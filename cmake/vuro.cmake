@@ -1,0 +1,23 @@
+# vuro_testes(<name> <folder> <libraries>...): one GoogleTest executable made of every *_test.cpp
+# found under <folder>, registered with CTest. New test files are picked up without editing CMake.
+function(vuro_testes nome pasta)
+  if(NOT BUILD_TESTING OR VURO_FUZZ)
+    return()
+  endif()
+  file(GLOB_RECURSE fontes CONFIGURE_DEPENDS "${pasta}/*_test.cpp")
+  if(NOT fontes)
+    return()
+  endif()
+  add_executable(${nome} ${fontes})
+  target_link_libraries(${nome} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${nome} PRIVATE VURO_DIR_DADOS="${VURO_DIR_DADOS}")
+  gtest_discover_tests(${nome} DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "VURO_DIR_DADOS=${VURO_DIR_DADOS}")
+endfunction()
+
+# Sources of a folder, minus tests, fuzz targets and benchmarks.
+function(vuro_fontes saida pasta)
+  file(GLOB_RECURSE fontes CONFIGURE_DEPENDS "${pasta}/*.cpp")
+  list(FILTER fontes EXCLUDE REGEX "_(test|fuzz|bench)\\.cpp$")
+  set(${saida} ${fontes} PARENT_SCOPE)
+endfunction()

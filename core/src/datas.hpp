@@ -1,0 +1,39 @@
+#pragma once
+// Dates on the broker server's clock and day numbers (1970-01-01 = 0, proleptic Gregorian).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "operacao.hpp"
+
+namespace vuro {
+
+struct DataHora {
+  std::int32_t ano = 0;
+  std::uint32_t mes = 0;
+  std::uint32_t dia = 0;
+  std::uint32_t hora = 0;
+  std::uint32_t minuto = 0;
+  std::uint32_t segundo = 0;
+  friend bool operator==(const DataHora&, const DataHora&) = default;
+};
+
+std::optional<DataHora> ler_data_hora(std::string_view texto);
+std::int64_t dias_desde_1970(const DataHora& d);
+// 0 = Monday … 6 = Sunday.
+int dia_da_semana(std::int64_t dia);
+// Weeks begin on Monday; 1970-01-01..04 are week 0.
+std::int64_t semana_desde_1970(std::int64_t dia);
+
+DataHora data_hora_da_operacao(const Operacao& op);
+// "YYYY-MM-DD" of the operation's moment; "0000-00-00" when neither date reads.
+std::string dia_da_operacao(const Operacao& op);
+// Same text for an already parsed moment.
+std::string texto_do_dia(const DataHora& d);
+
+// "2024-03-15" -> "15/03/2024" and "15/03"; other shapes come back unchanged.
+std::string data_br(std::string_view dia);
+std::string dia_mes_br(std::string_view dia);
+
+}  // namespace vuro

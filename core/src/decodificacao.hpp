@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace vuro {
+
+// Bytes of a loaded file to UTF-8 text by its byte-order mark only: UTF-16LE, UTF-16BE,
+// UTF-8 with or without mark. Damage becomes U+FFFD; never fails.
+std::string decodificar_texto(std::string_view bytes);
+
+// UTF-8 with each maximal invalid subpart replaced by one U+FFFD; no mark test.
+std::string utf8_substituindo(std::string_view bytes);
+
+}  // namespace vuro

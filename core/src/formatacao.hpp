@@ -1,0 +1,29 @@
+#pragma once
+// Brazilian number and money texts, HTML escaping, and the subject of generated sentences.
+#include <string>
+#include <string_view>
+
+namespace vuro {
+
+// 1.234.567,89 with U+2212 for negatives (pages).
+std::string formatar_dinheiro(double x);
+// Same with an ASCII '-' (sentences of observations, milestones, notes).
+std::string formatar_numero(double x);
+// Five decimals, trailing zeros and point removed, '.' kept: prices in the operations list.
+std::string formatar_decimal(double x);
+// & < > " ' escaped; every data text goes through this before entering HTML.
+std::string escapar_html(std::string_view s);
+
+struct Sujeito {
+  std::string_view nome;            // "Você", "O robô", "A conta"
+  std::string_view nome_minusculo;  // "você", "o robô", "a conta"
+  bool voce;
+};
+extern const Sujeito SUJEITO_VOCE;
+extern const Sujeito SUJEITO_ROBO;
+extern const Sujeito SUJEITO_CONTA;
+
+std::string inicio_da_frase(std::string_view palavra, bool voce);
+const Sujeito& sujeito_do_recorte(std::string_view rotulo_origem);
+
+}  // namespace vuro

@@ -1,0 +1,59 @@
+#pragma once
+// One closed position of an account, and the reader of the monitor's positions file.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vuro {
+
+enum class StatusStop : std::uint8_t { Mantido = 0, Afastado = 1, Desconhecido = 2 };
+
+inline constexpr std::int64_t MAGIC_LIDO_COMO_MANUAL = 240804;
+inline constexpr std::string_view COMENTARIO_LIDO_COMO_MANUAL = "Valdor";
+inline constexpr double LIMIAR_AFASTAMENTO = 1.2;
+
+struct Operacao {
+  std::uint64_t position_id = 0;
+  std::string abertura;    // "YYYY.MM.DD HH:MM:SS", broker-server clock
+  std::string fechamento;  // same form
+  std::string symbol;
+  std::string type;  // lower-cased: "buy" / "sell"
+  double volume = 0;
+  double preco_ent = 0;
+  double preco_sai = 0;
+  double profit = 0;
+  double commission = 0;
+  double swap = 0;
+  std::int64_t magic = 0;  // 0 = placed by hand
+  std::string comment;
+  std::optional<double> sl_inicial;
+  std::optional<double> sl_ultimo;
+  std::optional<double> valor_ponto;
+  std::optional<double> tp;
+  std::optional<std::uint32_t> sl_mudancas;
+  std::optional<std::uint32_t> sl_afastamentos;
+  std::optional<double> saldo_abertura;
+  std::optional<std::uint32_t> posicoes_abertas;
+  bool tem_dados_stop = false;
+  StatusStop status_stop = StatusStop::Desconhecido;
+};
+
+// Net result: profit + commission + swap, added in that order.
+inline double resultado_liquido(const Operacao& op) { return op.profit + op.commission + op.swap; }
+
+// Field readers of one ';'-split line.
+std::string ler_campo_texto(const std::vector<std::string_view>& campos, std::size_t i);
+double ler_campo_numero(const std::vector<std::string_view>& campos, std::size_t i);
+std::optional<double> ler_campo_opcional(const std::vector<std::string_view>& campos, std::size_t i);
+std::optional<std::uint32_t> ler_campo_contagem(const std::vector<std::string_view>& campos,
+                                                std::size_t i);
+
+// A field as a number: trimmed, ',' read as '.', then the number grammar.
+std::optional<double> ler_numero_de_campo(std::string_view campo);
+
+// Whole text of posicoes.csv (first line is the header) to records, in line order.
+std::vector<Operacao> ler_posicoes_csv(std::string_view texto);
+
+}  // namespace vuro

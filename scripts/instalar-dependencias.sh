@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs (build, tests, window, page tests).
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+PACOTES=(
+  build-essential cmake ninja-build pkg-config git
+  clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libicu-dev nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev libasio-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev
+  xvfb xauth openbox xdotool x11-utils imagemagick
+  chromium
+  faketime qrencode poppler-utils locales time
+)
+
+faltando=()
+# Node.js may already come from elsewhere (with its own npm); Debian's would conflict.
+command -v node >/dev/null 2>&1 || PACOTES+=(nodejs npm)
+for p in "${PACOTES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltando+=("$p")
+done
+
+if [ "${#faltando[@]}" -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${faltando[@]}"
+fi
+
+# Number formatting and parsing are tested under a comma-decimal locale too.
+if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
+  $SUDO sed -i 's/^# *pt_BR.UTF-8 UTF-8/pt_BR.UTF-8 UTF-8/' /etc/locale.gen
+  grep -q '^pt_BR.UTF-8 UTF-8' /etc/locale.gen || echo 'pt_BR.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen >/dev/null
+fi
+
+# Page tests drive Debian's chromium through playwright-core (never a browser download).
+raiz="$(cd "$(dirname "$0")/.." && pwd)"
+if [ -f "$raiz/tests/pagina/package.json" ] && [ ! -d "$raiz/tests/pagina/node_modules/playwright-core" ]; then
+  (cd "$raiz/tests/pagina" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
+fi

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: a release build, a build with
+# AddressSanitizer + UndefinedBehaviorSanitizer, and the fuzz targets for a short while each.
+# FUZZ_SEGUNDOS sets how long each fuzz target runs (default 60; 0 skips fuzzing).
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$raiz"
+
+bash scripts/instalar-dependencias.sh
+nucleos="$(nproc)"
+fuzz_segundos="${FUZZ_SEGUNDOS:-60}"
+
+echo "== build: release"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/release -j "$nucleos"
+ctest --test-dir build/release --output-on-failure -j "$nucleos" --timeout 600
+
+echo "== build: address + undefined sanitizers"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVURO_SANITIZE=ON >/dev/null
+cmake --build build/asan -j "$nucleos"
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/asan --output-on-failure -j "$nucleos" --timeout 900
+
+if [ "$fuzz_segundos" -gt 0 ]; then
+  echo "== fuzz targets, ${fuzz_segundos}s each"
+  CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVURO_FUZZ=ON -DVURO_JANELA=OFF -DBUILD_TESTING=OFF >/dev/null
+  cmake --build build/fuzz -j "$nucleos"
+  bash scripts/fuzz.sh build/fuzz "$fuzz_segundos"
+fi
+echo "== all tests passed"
