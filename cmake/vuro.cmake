@@ -10,6 +10,7 @@ function(vuro_testes nome pasta)
   endif()
   add_executable(${nome} ${fontes})
   target_link_libraries(${nome} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
+  target_include_directories(${nome} PRIVATE "${CMAKE_SOURCE_DIR}/tests/comum")
   target_compile_definitions(${nome} PRIVATE VURO_DIR_DADOS="${VURO_DIR_DADOS}")
   gtest_discover_tests(${nome} DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "VURO_DIR_DADOS=${VURO_DIR_DADOS}")
