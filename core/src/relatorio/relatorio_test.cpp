@@ -166,6 +166,7 @@ TEST(Relatorio, SecoesDecidemQuaisLinhasSaoLidas) {
       {titulo("Posições") + POSICAO_COMPLETA, 1},
       {titulo("POSIÇÕES") + POSICAO_COMPLETA, 1},
       {titulo("Posicoes") + POSICAO_COMPLETA, 1},
+      {"<tr><td></td><th><b>Posições</b></th><td>&nbsp;</td></tr>" + POSICAO_COMPLETA, 1},
       {titulo("Positions") + POSICAO_COMPLETA, 1},
       {titulo("Posições Abertas") + POSICAO_COMPLETA, 0},
       {titulo("Open Positions") + POSICAO_COMPLETA, 0},
@@ -207,6 +208,7 @@ TEST(Relatorio, CelulasVaziasNaoDeslocamAsColunas) {
        PosicaoRelatorio{A, 7, "x", "buy", 1, 10, 9, 12, F, 11, 0, 0, 1}},
       // Required cells: position, volume, entry and exit prices.
       {linha({A, "", "X", "buy", "1", "10", "9", "12", F, "11", "0", "0", "1"}), SEM},
+      {linha({A, "+", "X", "buy", "1", "10", "9", "12", F, "11", "0", "0", "1"}), SEM},
       {linha({A, "-7", "X", "buy", "1", "10", "9", "12", F, "11", "0", "0", "1"}), SEM},
       {linha({A, "7", "X", "buy", "", "10", "9", "12", F, "11", "0", "0", "1"}), SEM},
       {linha({A, "7", "X", "buy", "1", "", "9", "12", F, "11", "0", "0", "1"}), SEM},
