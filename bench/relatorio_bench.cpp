@@ -39,13 +39,15 @@ std::string horario(unsigned dia, unsigned segundos) {
 
 // Thousands with a blank, as the terminal writes large prices.
 std::string preco(double x, int casas) {
-  std::string t = vuro::fixo(x, casas);
-  const std::size_t ponto = t.find('.');
-  for (std::size_t i = ponto == std::string::npos ? t.size() : ponto; i > 3 && t[i - 4] != '-';
-       i -= 3) {
-    t.insert(i - 3, " ");
+  const std::string t = vuro::fixo(x, casas);
+  const std::size_t sinal = t.starts_with('-') ? 1 : 0;
+  const std::size_t ponto = std::min(t.find('.'), t.size());
+  std::string s = t.substr(0, sinal);
+  for (std::size_t i = sinal; i < ponto; ++i) {
+    if (i > sinal && (ponto - i) % 3 == 0) s += ' ';
+    s += t[i];
   }
-  return t;
+  return s + t.substr(ponto);
 }
 
 std::string relatorio_utf8(std::size_t n) {
