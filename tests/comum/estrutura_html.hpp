@@ -135,4 +135,11 @@ inline std::string problemas_de_estrutura(std::string_view s) {
   return {};
 }
 
+// How many times `trecho` occurs in `html` (overlaps counted).
+inline std::size_t ocorrencias(std::string_view html, std::string_view trecho) {
+  std::size_t n = 0;
+  for (auto i = html.find(trecho); i != std::string_view::npos; i = html.find(trecho, i + 1)) ++n;
+  return n;
+}
+
 }  // namespace vuro::testes

@@ -14,12 +14,6 @@ Dica dica(std::string titulo, std::string texto, std::string acao, CorDica cor, 
   return {std::move(titulo), std::move(texto), std::move(acao), "teste", cor, s};
 }
 
-std::size_t contar(const std::string& html, const std::string& trecho) {
-  std::size_t n = 0;
-  for (auto i = html.find(trecho); i != std::string::npos; i = html.find(trecho, i + 1)) ++n;
-  return n;
-}
-
 TEST(CartoesDicas, UmCartaoPorInteiroESelosDeCadaGrau) {
   std::vector<Dica> uma = {dica("Título", "Texto", "Ação", CorDica::Negativa, Severidade::Prioridade)};
   EXPECT_EQ(cartoes_dicas(uma, "nada"),
@@ -43,13 +37,13 @@ TEST(CartoesDicas, UmCartaoPorInteiroESelosDeCadaGrau) {
 
 TEST(CartoesDicas, NoMaximoOitoEAAbaContaTodas) {
   std::vector<Dica> doze(12, dica("t", "x", "a", CorDica::Alerta, Severidade::DeOlho));
-  EXPECT_EQ(contar(cartoes_dicas(doze, ""), "<article "), 8u);
+  EXPECT_EQ(testes::ocorrencias(cartoes_dicas(doze, ""), "<article "), 8u);
   std::string aba = aba_observacoes("2025-03-04", doze, "");
   EXPECT_TRUE(aba.starts_with(
       "<template class='obs-aba' data-chave=\"2025-03-04\" data-rotulo=\"12 observações\">"
       "<article class='dica a'>"));
   EXPECT_TRUE(aba.ends_with("</article></template>"));
-  EXPECT_EQ(contar(aba, "<article "), 8u);
+  EXPECT_EQ(testes::ocorrencias(aba, "<article "), 8u);
   EXPECT_EQ(testes::problemas_de_estrutura(aba), "");
 
   std::vector<Dica> uma(1, doze[0]);
