@@ -134,6 +134,8 @@ struct Metricas {
   std::uint64_t volumes_distintos = 0;
   double fracao_volume_minimo = 0;
   double risco_medio_volume_minimo = 0;
+
+  friend bool operator==(const Metricas&, const Metricas&) = default;
 };
 
 // `saldo` is the balance right after the latest operation of the list; 0 or less means unknown.
