@@ -2,7 +2,7 @@
 
 #include "decodificacao.hpp"
 #include "mt5/pasta_app.hpp"
-#include "plataforma/arquivos.hpp"
+#include "plataforma/arquivo_inteiro.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -17,7 +17,7 @@ constexpr std::size_t MAX_CARACTERES_NOME = 40;
 // Trimmed, non-empty lines of a list file; missing, unreadable or non-UTF-8 reads as empty.
 std::vector<std::string> ler_linhas(const char* nome) {
   std::vector<std::string> linhas;
-  auto bytes = ler_arquivo(arquivo_do_app(nome));
+  auto bytes = ler_arquivo_inteiro(arquivo_do_app(nome));
   if (!bytes || utf8_substituindo(*bytes) != *bytes) return linhas;
   for (std::string_view linha : dividir(*bytes, '\n')) {
     std::string_view aparada = aparar(linha);

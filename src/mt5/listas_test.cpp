@@ -7,8 +7,8 @@
 namespace vuro {
 namespace {
 
-using teste::escrever;
-using teste::ler;
+using teste::escrever_arquivo;
+using teste::ler_arquivo;
 
 class ListasTest : public ::testing::Test {
  protected:
@@ -37,35 +37,35 @@ TEST(TrocarPorEspaco, SoOsDoisCaracteres) {
 }
 
 TEST_F(ListasTest, CarregaArquivosDoLocalAntigoUmaVez) {
-  escrever(tmp / "perfil/AppData/Roaming/CadrixMonitor/config.json", "{}");
-  escrever(tmp / "perfil/AppData/Roaming/CadrixMonitor/sub/x.txt", "x");
+  escrever_arquivo(tmp / "perfil/AppData/Roaming/CadrixMonitor/config.json", "{}");
+  escrever_arquivo(tmp / "perfil/AppData/Roaming/CadrixMonitor/sub/x.txt", "x");
   auto pasta = pasta_do_app();
   EXPECT_EQ(pasta, tmp / "Roaming/CadrixMonitor");
-  EXPECT_EQ(ler(pasta / "config.json"), "{}");
+  EXPECT_EQ(ler_arquivo(pasta / "config.json"), "{}");
   EXPECT_FALSE(std::filesystem::exists(pasta / "sub"));
-  EXPECT_EQ(ler(pasta / ".migrado"), "1");
+  EXPECT_EQ(ler_arquivo(pasta / ".migrado"), "1");
   // Settled: a later change of the older folder is not carried over.
-  escrever(tmp / "perfil/AppData/Roaming/CadrixMonitor/novo.txt", "n");
+  escrever_arquivo(tmp / "perfil/AppData/Roaming/CadrixMonitor/novo.txt", "n");
   pasta_do_app();
   EXPECT_FALSE(std::filesystem::exists(pasta / "novo.txt"));
 }
 
 TEST_F(ListasTest, PastaComOutroArquivoNaoRecebeCopia) {
-  escrever(tmp / "perfil/AppData/Roaming/CadrixMonitor/config.json", "{}");
-  escrever(tmp / "Roaming/CadrixMonitor/mt5-extras.txt", "C:\\a");
+  escrever_arquivo(tmp / "perfil/AppData/Roaming/CadrixMonitor/config.json", "{}");
+  escrever_arquivo(tmp / "Roaming/CadrixMonitor/mt5-extras.txt", "C:\\a");
   auto pasta = pasta_do_app();
   EXPECT_FALSE(std::filesystem::exists(pasta / "config.json"));
-  EXPECT_EQ(ler(pasta / ".migrado"), "1");
+  EXPECT_EQ(ler_arquivo(pasta / ".migrado"), "1");
 }
 
 TEST_F(ListasTest, ListasLidasPorLinhas) {
   auto pasta = pasta_do_app();
-  escrever(pasta / "mt5-extras.txt", "  C:\\um  \r\n\r\nC:\\dois\r\n   \nC:\\tres");
+  escrever_arquivo(pasta / "mt5-extras.txt", "  C:\\um  \r\n\r\nC:\\dois\r\n   \nC:\\tres");
   EXPECT_EQ(ler_extras(), (std::vector<std::string>{"C:\\um", "C:\\dois", "C:\\tres"}));
-  escrever(pasta / "mt5-extras.txt", "C:\\um\n\xE9t\xE9");
+  escrever_arquivo(pasta / "mt5-extras.txt", "C:\\um\n\xE9t\xE9");
   EXPECT_TRUE(ler_extras().empty());
   gravar_removidos({"C:\\a", "C:\\b"});
-  EXPECT_EQ(ler(pasta / "mt5-removidos.txt"), "C:\\a\nC:\\b");
+  EXPECT_EQ(ler_arquivo(pasta / "mt5-removidos.txt"), "C:\\a\nC:\\b");
   EXPECT_TRUE(esta_em_removidos("c:\\A\\"));
   EXPECT_FALSE(esta_em_removidos("C:\\c"));
 }
@@ -79,7 +79,7 @@ TEST_F(ListasTest, TextoQueQuebrariaLinhasNaoEGravado) {
 }
 
 TEST_F(ListasTest, NomesLidosPeloPrimeiroTab) {
-  escrever(pasta_do_app() / "mt5-nomes.txt",
+  escrever_arquivo(pasta_do_app() / "mt5-nomes.txt",
            "C:\\a\t  Conta A \nsem tab\nC:\\b\t   \nC:\\c\tx\ty\n\t vazio");
   auto nomes = ler_nomes();
   ASSERT_EQ(nomes.size(), 2u);

@@ -4,7 +4,7 @@
 
 #include "decodificacao.hpp"
 #include "plataforma/ambiente.hpp"
-#include "plataforma/arquivos.hpp"
+#include "plataforma/arquivo_inteiro.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -42,7 +42,7 @@ bool eh_arquivo(const fs::path& p) {
 }  // namespace
 
 CamposConta ler_conta_csv(const fs::path& pasta) {
-  auto bytes = ler_arquivo(pasta / "conta.csv");
+  auto bytes = ler_arquivo_inteiro(pasta / "conta.csv");
   if (!bytes) return {};
   return ler_campos_conta(decodificar_texto(*bytes));
 }

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "plataforma/ambiente.hpp"
-#include "plataforma/arquivos.hpp"
+#include "plataforma/arquivo_inteiro.hpp"
 #include "texto.hpp"
 
 namespace vuro {

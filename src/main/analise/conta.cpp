@@ -4,7 +4,7 @@
 
 #include "decodificacao.hpp"
 #include "numeros.hpp"
-#include "plataforma/arquivos.hpp"
+#include "plataforma/arquivo_inteiro.hpp"
 #include "plataforma/relogio.hpp"
 #include "relatorio/relatorio.hpp"
 #include "texto.hpp"
@@ -70,19 +70,19 @@ ContaCarregada conta_do_texto(std::string_view caminho, std::string_view bytes) 
 ContaOuErro carregar_conta(std::string_view tipo, std::string_view valor) {
   if (tipo == "arquivo") {
     std::string erro;
-    auto bytes = ler_arquivo(fs::path(std::string(valor)), &erro);
+    auto bytes = ler_arquivo_inteiro(fs::path(std::string(valor)), &erro);
     if (!bytes) return std::string("não consegui abrir o arquivo: ") + erro;
     return conta_do_texto(valor, *bytes);
   }
   const fs::path pasta{std::string(valor)};
   auto posicoes = arquivo_do_monitor(pasta, "posicoes.csv");
   if (!posicoes) return std::string("ainda não recebi dados desta conta");
-  auto bytes = ler_arquivo(*posicoes);
+  auto bytes = ler_arquivo_inteiro(*posicoes);
   if (!bytes) return std::string("não consegui ler os dados");
   ContaCarregada conta;
   conta.operacoes = ler_posicoes_csv(utf8_substituindo(*bytes));
   if (auto arquivo_conta = arquivo_do_monitor(pasta, "conta.csv")) {
-    if (auto texto = ler_arquivo(*arquivo_conta)) {
+    if (auto texto = ler_arquivo_inteiro(*arquivo_conta)) {
       conta.campos = ler_campos_conta(decodificar_texto(*texto));
     }
   }

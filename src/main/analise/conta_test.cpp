@@ -6,7 +6,7 @@
 namespace vuro {
 namespace {
 
-using teste::escrever;
+using teste::escrever_arquivo;
 
 constexpr const char* CABECALHO =
     "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;commission;"
@@ -18,7 +18,7 @@ constexpr const char* LINHA =
 
 TEST(CarregarConta, PastaSemPosicoesAindaNaoTemDados) {
   teste::PastaTemporaria tmp;
-  escrever(tmp / "MQL5/Files/CadrixMonitor/conta.csv", "campo;valor\nconta;1\n");
+  escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/conta.csv", "campo;valor\nconta;1\n");
   auto r = carregar_conta("pasta", tmp.caminho().string());
   ASSERT_TRUE(std::holds_alternative<std::string>(r));
   EXPECT_EQ(std::get<std::string>(r), "ainda não recebi dados desta conta");
@@ -26,8 +26,8 @@ TEST(CarregarConta, PastaSemPosicoesAindaNaoTemDados) {
 
 TEST(CarregarConta, PastaComPosicoesEContaUtf16) {
   teste::PastaTemporaria tmp;
-  escrever(tmp / "MQL5/Files/CadrixMonitor/posicoes.csv", std::string(CABECALHO) + LINHA);
-  escrever(tmp / "MQL5/Files/CadrixMonitor/conta.csv",
+  escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/posicoes.csv", std::string(CABECALHO) + LINHA);
+  escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/conta.csv",
            teste::utf16le("campo;valor\r\n conta ; 4242 \r\nmoeda;R$\r\n"));
   auto r = carregar_conta("", tmp.caminho().string());
   ASSERT_TRUE(std::holds_alternative<ContaCarregada>(r));
@@ -40,7 +40,7 @@ TEST(CarregarConta, PastaComPosicoesEContaUtf16) {
 
 TEST(CarregarConta, SoCabecalhoEhContaVazia) {
   teste::PastaTemporaria tmp;
-  escrever(tmp / "MQL5/Files/CadrixMonitor/posicoes.csv", CABECALHO);
+  escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/posicoes.csv", CABECALHO);
   auto r = carregar_conta("pasta", tmp.caminho().string());
   ASSERT_TRUE(std::holds_alternative<ContaCarregada>(r));
   EXPECT_TRUE(std::get<ContaCarregada>(r).operacoes.empty());
@@ -60,7 +60,7 @@ TEST(CarregarConta, ExtensaoDecideOLeitor) {
   struct Caso { const char* nome; bool do_monitor; };
   for (const Caso& c : {Caso{"a.CSV", true}, Caso{"b.csv", true}, Caso{"c.htm", false},
                         Caso{"d.html", false}, Caso{"sem_extensao", false}, Caso{".csv", false}}) {
-    escrever(tmp / c.nome, posicoes);
+    escrever_arquivo(tmp / c.nome, posicoes);
     auto r = carregar_conta("arquivo", (tmp / c.nome).string());
     ASSERT_TRUE(std::holds_alternative<ContaCarregada>(r)) << c.nome;
     const auto& conta = std::get<ContaCarregada>(r);
