@@ -95,7 +95,7 @@ TEST(Dias, DataEDiaSaoInversos) {
   EXPECT_EQ(dia_para_data(0), (DataHora{1970, 1, 1, 0, 0, 0}));
   EXPECT_EQ(dia_para_data(-1), (DataHora{1969, 12, 31, 0, 0, 0}));
   EXPECT_EQ(dia_para_data(19723), (DataHora{2024, 1, 1, 0, 0, 0}));
-  for (std::int64_t n = -800000; n <= 800000; n += 997) {
+  for (std::int64_t n = -719000; n <= 2932896; n += 997) {  // years 0 to 9999
     EXPECT_EQ(dia_da_data(texto_da_data(n)), n);
   }
   EXPECT_FALSE(dia_da_data("ontem").has_value());
