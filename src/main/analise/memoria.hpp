@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dicas/dica.hpp"
+#include "metricas/comparaveis.hpp"
 #include "operacao.hpp"
 
 namespace vuro {
@@ -21,6 +22,29 @@ struct EntradaMemoria {
   std::span<const Operacao* const> todas;   // the whole history
   bool do_monitor = false;
 };
+
+// One week of the history: weeks before the newest one, with 20 operations or more.
+struct SemanaHistorico {
+  std::int64_t semana = 0;
+  std::string inicio;  // opening date of the week's first operation
+  std::uint64_t operacoes = 0;
+  MetricasComparaveis valores;
+};
+std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> base);
+
+// Lines of the praise file ("chave;semana") and of the milestone file ("id;data;texto");
+// unreadable lines are dropped, so the next rewrite forgets them.
+struct ElogioGravado {
+  std::string chave;
+  std::int64_t semana = 0;
+};
+std::vector<ElogioGravado> ler_elogios(std::string_view texto);
+struct MarcoGravado {
+  std::string id;
+  std::string data;
+  std::string texto;
+};
+std::vector<MarcoGravado> ler_marcos_gravados(std::string_view texto);
 
 // Notes placed in front of the period's observations (evolution, comparison, praise).
 std::vector<Dica> notas_da_memoria(const EntradaMemoria& entrada);
