@@ -55,7 +55,8 @@ Severidade grau_por_faixa(double x, double topo, double meio, double baixo, std:
 std::vector<Dica> gerar_dicas(const Metricas& m, std::string_view moeda, const Sujeito& sujeito,
                               const FusoConta& fuso);
 
-// ", das 19h às 04h no seu relógio,": a session on the computer's clock; empty when an offset is unknown.
+// ", das 19h às 04h no seu relógio,": a session on the computer's clock; empty when an offset is
+// unknown.
 std::string horario_sessao_relogio(const FusoConta& fuso, Sessao sessao);
 
 }  // namespace vuro
