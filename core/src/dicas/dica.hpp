@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "formatacao.hpp"
+#include "sessoes.hpp"
 
 namespace vuro {
 
 struct Metricas;
-struct FusoConta;
-enum class Sessao : std::uint8_t;
 
 enum class CorDica : std::uint8_t { Positiva = 0, Alerta = 1, Negativa = 2 };
 
