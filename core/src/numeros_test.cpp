@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace vuro {
@@ -145,6 +146,25 @@ TEST(Curto, ComoOExibirDeUmDouble) {
   for (const auto& c : casos) EXPECT_EQ(curto(c.x), c.esperado);
   EXPECT_EQ(curto(1e300), "1" + std::string(300, '0'));
   EXPECT_EQ(curto(5e-324), "0." + std::string(323, '0') + "5");
+}
+
+// Every finite double written by `curto` reads back to itself, sign of zero included.
+TEST(Curto, IdaEVoltaComLerNumero) {
+  std::uint64_t estado = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    std::uint64_t z = (estado += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    double x;
+    std::memcpy(&x, &z, sizeof x);
+    if (!std::isfinite(x)) continue;
+    const std::string t = curto(x);
+    ASSERT_EQ(t.find('e'), std::string::npos) << t;
+    const auto v = ler_numero(t);
+    ASSERT_TRUE(v) << t;
+    ASSERT_EQ(std::memcmp(&*v, &x, sizeof x), 0) << t;
+  }
 }
 
 TEST(SaturarI64, Limites) {
