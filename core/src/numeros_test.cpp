@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "locale_virgula.hpp"
+
 namespace vuro {
 namespace {
 
@@ -178,14 +180,13 @@ TEST(SaturarI64, Limites) {
 
 // The window toolkit switches the process to the user's locale; nothing may change.
 TEST(NumerosSemLocale, VirgulaDecimalAtivaNaoMudaNada) {
-  const char* antes = std::setlocale(LC_ALL, nullptr);
-  const std::string guardado = antes ? antes : "C";
-  if (!std::setlocale(LC_ALL, "pt_BR.UTF-8")) GTEST_SKIP() << "pt_BR.UTF-8 not generated";
+  LocaleVirgula pt;
+  if (!pt.ativo()) GTEST_SKIP() << "pt_BR.UTF-8 not generated";
+  ASSERT_EQ(std::localeconv()->decimal_point[0], ',');
   EXPECT_EQ(ler_numero("1.25"), 1.25);
   EXPECT_EQ(ler_numero("1,25"), std::nullopt);
   EXPECT_EQ(fixo(1234.5, 2), "1234.50");
   EXPECT_EQ(curto(0.25), "0.25");
-  std::setlocale(LC_ALL, guardado.c_str());
 }
 
 }  // namespace
