@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -75,6 +76,25 @@ TEST(LerNumero, ArredondamentoCorretoNoLimite) {
   EXPECT_EQ(*ler_numero("2.4703282292062327e-324"), 0.0);
   EXPECT_EQ(*ler_numero("1.7976931348623158e308"), std::numeric_limits<double>::max());
   EXPECT_EQ(*ler_numero("1.7976931348623159e308"), INF);
+}
+
+// Short plain decimals take a quicker road than from_chars; both must give the same double.
+TEST(LerNumero, CaminhoCurtoIgualAoGeral) {
+  std::uint64_t estado = 99;
+  for (int i = 0; i < 100000; ++i) {
+    estado = estado * 6364136223846793005ULL + 1442695040888963407ULL;
+    const std::uint64_t digitos = (estado >> 11) % (std::uint64_t{1} << (1 + (estado >> 3) % 53));
+    std::string t = std::to_string(digitos);
+    const std::size_t casas = (estado >> 58) % 24;
+    if (casas > 0) {
+      if (t.size() <= casas) t.insert(0, casas - t.size() + 1, '0');
+      t.insert(t.size() - casas, ".");
+    }
+    double esperado = 0;
+    std::from_chars(t.data(), t.data() + t.size(), esperado);
+    ASSERT_EQ(ler_numero(t), esperado) << t;
+    ASSERT_EQ(ler_numero("-" + t), -esperado) << t;
+  }
 }
 
 TEST(LerInteiros, SinaisELimites) {
