@@ -12,6 +12,9 @@ struct PontoDeCodigo {
   std::size_t tamanho;  // bytes taken from the text
 };
 PontoDeCodigo ler_ponto(std::string_view s, std::size_t pos);
+// Bytes of the well-formed UTF-8 sequence that begins at pos (an ASCII byte counts as one), or
+// 0 with `subparte` set to the length of the maximal invalid subpart found there.
+std::size_t sequencia_utf8(std::string_view s, std::size_t pos, std::size_t& subparte);
 void anexar_utf8(std::string& destino, char32_t c);
 
 // The Unicode White_Space set.

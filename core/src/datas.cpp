@@ -1,0 +1,164 @@
+#include "datas.hpp"
+
+#include <charconv>
+
+#include "numeros.hpp"
+#include "texto.hpp"
+
+namespace vuro {
+
+namespace {
+
+// Part n (from 0) of s split at any of the separators; false when there are fewer parts.
+bool parte(std::string_view s, std::string_view separadores, std::size_t n,
+           std::string_view& saida) {
+  std::size_t inicio = 0;
+  for (std::size_t k = 0;; ++k) {
+    const std::size_t fim = s.find_first_of(separadores, inicio);
+    if (k == n) {
+      saida =
+          s.substr(inicio, fim == std::string_view::npos ? std::string_view::npos : fim - inicio);
+      return true;
+    }
+    if (fim == std::string_view::npos) return false;
+    inicio = fim + 1;
+  }
+}
+
+std::optional<std::uint32_t> ler_u32(std::string_view s) {
+  const auto v = ler_sem_sinal(s, UINT32_MAX);
+  if (!v) return std::nullopt;
+  return static_cast<std::uint32_t>(*v);
+}
+
+// Integer zero-padded to at least `largura` characters, a minus sign inside the width.
+void anexar_preenchido(std::string& r, std::int64_t v, std::size_t largura) {
+  char b[24];
+  const auto res = std::to_chars(b, b + sizeof b, v);
+  std::string_view t(b, static_cast<std::size_t>(res.ptr - b));
+  if (t.size() >= largura) {
+    r.append(t);
+    return;
+  }
+  if (t[0] == '-') {
+    r.push_back('-');
+    t.remove_prefix(1);
+    r.append(largura - 1 - t.size(), '0');
+  } else {
+    r.append(largura - t.size(), '0');
+  }
+  r.append(t);
+}
+
+}  // namespace
+
+std::optional<DataHora> ler_data_hora(std::string_view texto) {
+  const std::string_view t = aparar(texto);
+  const std::size_t espaco = t.find(' ');
+  if (espaco == std::string_view::npos) return std::nullopt;
+  const std::string_view data = t.substr(0, espaco);
+  const std::string_view hora = t.substr(espaco + 1);
+  std::string_view p0, p1, p2, h0, h1, h2;
+  if (!parte(data, ".-", 2, p2) || !parte(hora, ":", 1, h1)) return std::nullopt;
+  parte(data, ".-", 0, p0);
+  parte(data, ".-", 1, p1);
+  parte(hora, ":", 0, h0);
+  const auto ano = ler_com_sinal(p0, INT32_MIN, INT32_MAX);
+  const auto mes = ler_u32(p1);
+  const auto dia = ler_u32(p2);
+  const auto h = ler_u32(h0);
+  const auto m = ler_u32(h1);
+  if (!ano || !mes || !dia || !h || !m) return std::nullopt;
+  DataHora d;
+  d.ano = static_cast<std::int32_t>(*ano);
+  d.mes = *mes;
+  d.dia = *dia;
+  d.hora = *h;
+  d.minuto = *m;
+  d.segundo = parte(hora, ":", 2, h2) ? ler_u32(h2).value_or(0) : 0;
+  return d;
+}
+
+std::int64_t dias_desde_1970(const DataHora& d) {
+  const std::int64_t m = d.mes;
+  const std::int64_t y = static_cast<std::int64_t>(d.ano) - (m < 3 ? 1 : 0);
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const std::int64_t yoe = y - era * 400;
+  const std::int64_t mp = (m + 9) % 12;
+  const std::int64_t doy = (153 * mp + 2) / 5 + static_cast<std::int64_t>(d.dia) - 1;
+  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+int dia_da_semana(std::int64_t dia) {
+  // (dia + 3) mod 7 without overflowing near the ends of the range
+  std::int64_t r = dia % 7;
+  if (r < 0) r += 7;
+  return static_cast<int>((r + 3) % 7);
+}
+
+std::int64_t semana_desde_1970(std::int64_t dia) {
+  std::int64_t q = dia / 7;
+  std::int64_t r = dia % 7;
+  if (r < 0) {
+    r += 7;
+    --q;
+  }
+  return r + 3 >= 7 ? q + 1 : q;
+}
+
+DataHora data_hora_da_operacao(const Operacao& op) {
+  if (auto d = ler_data_hora(op.fechamento)) return *d;
+  if (auto d = ler_data_hora(op.abertura)) return *d;
+  return {};
+}
+
+std::string texto_do_dia(const DataHora& d) {
+  std::string r;
+  r.reserve(10);
+  anexar_preenchido(r, d.ano, 4);
+  r.push_back('-');
+  anexar_preenchido(r, d.mes, 2);
+  r.push_back('-');
+  anexar_preenchido(r, d.dia, 2);
+  return r;
+}
+
+std::string dia_da_operacao(const Operacao& op) {
+  return texto_do_dia(data_hora_da_operacao(op));
+}
+
+namespace {
+
+// "a-b-c" into its three parts; false for any other number of parts.
+bool tres_partes(std::string_view dia, std::string_view (&p)[3]) {
+  const std::size_t a = dia.find('-');
+  if (a == std::string_view::npos) return false;
+  const std::size_t b = dia.find('-', a + 1);
+  if (b == std::string_view::npos || dia.find('-', b + 1) != std::string_view::npos) return false;
+  p[0] = dia.substr(0, a);
+  p[1] = dia.substr(a + 1, b - a - 1);
+  p[2] = dia.substr(b + 1);
+  return true;
+}
+
+}  // namespace
+
+std::string data_br(std::string_view dia) {
+  std::string_view p[3];
+  if (!tres_partes(dia, p)) return std::string(dia);
+  std::string r;
+  r.reserve(dia.size());
+  r.append(p[2]).append("/").append(p[1]).append("/").append(p[0]);
+  return r;
+}
+
+std::string dia_mes_br(std::string_view dia) {
+  std::string_view p[3];
+  if (!tres_partes(dia, p)) return std::string(dia);
+  std::string r;
+  r.append(p[2]).append("/").append(p[1]);
+  return r;
+}
+
+}  // namespace vuro

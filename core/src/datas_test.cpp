@@ -1,0 +1,121 @@
+#include "datas.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vuro {
+namespace {
+
+DataHora dh(std::int32_t a, std::uint32_t m, std::uint32_t d, std::uint32_t h = 0,
+            std::uint32_t mi = 0, std::uint32_t s = 0) {
+  return DataHora{a, m, d, h, mi, s};
+}
+
+TEST(LerDataHora, FormasAceitasERecusadas) {
+  struct Caso {
+    const char* texto;
+    std::optional<DataHora> esperado;
+  };
+  const Caso casos[] = {
+      {"2024.03.15 10:20:30", dh(2024, 3, 15, 10, 20, 30)},
+      {"2024-03-15 10:20:30", dh(2024, 3, 15, 10, 20, 30)},
+      {"  2024.03.15 10:20:30 \t", dh(2024, 3, 15, 10, 20, 30)},
+      {"\u00a02024.3.5 1:2\u3000", dh(2024, 3, 5, 1, 2, 0)},
+      {"2024.03.15 10:20", dh(2024, 3, 15, 10, 20, 0)},
+      {"2024.03.15 10:20:30.5", dh(2024, 3, 15, 10, 20, 0)},  // fractional second reads as 0
+      {"2024.03.15 10:20:xx", dh(2024, 3, 15, 10, 20, 0)},
+      {"2024.03.15.99 10:20:30:99", dh(2024, 3, 15, 10, 20, 30)},
+      {"2024-13-40 25:61:99", dh(2024, 13, 40, 25, 61, 99)},  // not validated
+      {"+2024.03.15 10:20", dh(2024, 3, 15, 10, 20, 0)},
+      {"2024.+3.15 +1:20", dh(2024, 3, 15, 1, 20, 0)},
+      {"-5.01.01 00:00", std::nullopt},  // '-' also splits the date, so the year is empty
+      {"2147483647.4294967295.4294967295 4294967295:4294967295:4294967295",
+       dh(INT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX)},
+      {"2147483648.01.01 00:00", std::nullopt},
+      {"2024.4294967296.01 00:00", std::nullopt},
+      {"2024.-3.15 10:20", std::nullopt},
+      {"2024.03.15T10:20:30", std::nullopt},
+      {"2024.03.15  10:20:30", std::nullopt},  // two blanks: hour unreadable
+      {"2024.03.15 10", std::nullopt},
+      {"2024.03 10:20", std::nullopt},
+      {"2024.03.15 :20", std::nullopt},
+      {"2024..15 10:20", std::nullopt},
+      {"", std::nullopt},
+      {"2024.03.15", std::nullopt},
+      {"ano.03.15 10:20", std::nullopt},
+  };
+  for (const auto& c : casos) EXPECT_EQ(ler_data_hora(c.texto), c.esperado) << c.texto;
+}
+
+TEST(DiasDesde1970, ExemplosEBordas) {
+  EXPECT_EQ(dias_desde_1970(dh(1970, 1, 1)), 0);
+  EXPECT_EQ(dias_desde_1970(dh(1970, 3, 1)), 59);
+  EXPECT_EQ(dias_desde_1970(dh(2000, 3, 1)), 11017);
+  EXPECT_EQ(dias_desde_1970(dh(1969, 12, 31)), -1);
+  EXPECT_EQ(dias_desde_1970(dh(2024, 2, 29)), 19782);
+  EXPECT_EQ(dias_desde_1970(dh(0, 3, 1)), -719468);
+  EXPECT_EQ(dias_desde_1970(dh(-400, 3, 1)), -719468 - 146097);
+  // month 0 counts as December of the year before; months past 12 wrap
+  EXPECT_EQ(dias_desde_1970(dh(2024, 0, 1)), dias_desde_1970(dh(2023, 12, 1)));
+  EXPECT_EQ(dias_desde_1970(dh(2024, 14, 1)), dias_desde_1970(dh(2025, 2, 1)));
+  // unvalidated extremes stay in range and do not overflow
+  const std::int64_t alto = dias_desde_1970(dh(INT32_MAX, UINT32_MAX, UINT32_MAX));
+  const std::int64_t baixo = dias_desde_1970(dh(INT32_MIN, 0, 0));
+  EXPECT_GT(alto, 0);
+  EXPECT_LT(baixo, 0);
+}
+
+TEST(SemanaEDiaDaSemana, SegundaPrimeiro) {
+  EXPECT_EQ(dia_da_semana(0), 3);   // Thursday
+  EXPECT_EQ(dia_da_semana(-1), 2);  // Wednesday
+  EXPECT_EQ(dia_da_semana(4), 0);   // Monday 1970-01-05
+  EXPECT_EQ(dia_da_semana(-4), 6);
+  EXPECT_EQ(semana_desde_1970(-1), 0);
+  EXPECT_EQ(semana_desde_1970(-3), 0);
+  EXPECT_EQ(semana_desde_1970(-4), -1);
+  EXPECT_EQ(semana_desde_1970(3), 0);
+  EXPECT_EQ(semana_desde_1970(4), 1);
+  EXPECT_EQ(semana_desde_1970(10), 1);
+  EXPECT_EQ(semana_desde_1970(11), 2);
+  for (std::int64_t d : {INT64_MAX, INT64_MIN, INT64_MAX - 2, INT64_MIN + 1}) {
+    const int w = dia_da_semana(d);
+    EXPECT_GE(w, 0);
+    EXPECT_LE(w, 6);
+    (void)semana_desde_1970(d);
+  }
+  EXPECT_EQ(semana_desde_1970(INT64_MAX), INT64_MAX / 7);  // INT64_MAX is a multiple of 7
+  EXPECT_EQ(semana_desde_1970(INT64_MAX - 3), INT64_MAX / 7);
+  EXPECT_EQ(semana_desde_1970(INT64_MAX - 4), INT64_MAX / 7 - 1);
+  EXPECT_EQ(dia_da_semana(dias_desde_1970(dh(2024, 3, 15))), 4);  // a Friday
+}
+
+TEST(DiaDaOperacao, EscolhaDoMomentoETexto) {
+  Operacao op;
+  op.abertura = "2024.03.14 23:59:00";
+  op.fechamento = "2024.03.15 00:01:00";
+  EXPECT_EQ(dia_da_operacao(op), "2024-03-15");
+  op.fechamento = "";
+  EXPECT_EQ(dia_da_operacao(op), "2024-03-14");
+  EXPECT_EQ(data_hora_da_operacao(op), dh(2024, 3, 14, 23, 59, 0));
+  op.abertura = "lixo";
+  EXPECT_EQ(dia_da_operacao(op), "0000-00-00");
+  EXPECT_EQ(data_hora_da_operacao(op), DataHora{});
+  EXPECT_LT(std::string("0000-00-00"), std::string("0001-01-01"));
+  EXPECT_EQ(texto_do_dia(dh(-5, 1, 2)), "-005-01-02");
+  EXPECT_EQ(texto_do_dia(dh(12345, 123, 7)), "12345-123-07");
+  EXPECT_EQ(texto_do_dia(dh(7, 3, 4)), "0007-03-04");
+  EXPECT_EQ(texto_do_dia(dh(INT32_MIN, 0, 0)), "-2147483648-00-00");
+}
+
+TEST(DatasBrasileiras, TresPartesOuIntacto) {
+  EXPECT_EQ(data_br("2024-03-15"), "15/03/2024");
+  EXPECT_EQ(dia_mes_br("2024-03-15"), "15/03");
+  EXPECT_EQ(data_br("a-b-c"), "c/b/a");
+  EXPECT_EQ(data_br("--"), "//");
+  for (const char* t : {"20240315", "2024-03", "2024-03-15-1", ""}) {
+    EXPECT_EQ(data_br(t), t);
+    EXPECT_EQ(dia_mes_br(t), t);
+  }
+}
+
+}  // namespace
+}  // namespace vuro

@@ -1,0 +1,93 @@
+#include "decodificacao.hpp"
+
+#include <cstdint>
+
+#include "texto.hpp"
+
+namespace vuro {
+
+namespace {
+
+constexpr std::string_view SUBSTITUTO = "\xEF\xBF\xBD";
+
+void anexar_utf16(std::string& saida, std::string_view unidades, bool pequeno) {
+  const auto* b = reinterpret_cast<const unsigned char*>(unidades.data());
+  const std::size_t n = unidades.size() / 2;
+  auto unidade = [&](std::size_t i) -> char16_t {
+    return pequeno ? static_cast<char16_t>(b[2 * i] | (b[2 * i + 1] << 8))
+                   : static_cast<char16_t>((b[2 * i] << 8) | b[2 * i + 1]);
+  };
+  saida.reserve(n + n / 2);
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t u = unidade(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n) {
+      const char16_t v = unidade(i + 1);
+      if (v >= 0xDC00 && v <= 0xDFFF) {
+        anexar_utf8(saida, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (v - 0xDC00));
+        ++i;
+        continue;
+      }
+    }
+    if (u >= 0xD800 && u <= 0xDFFF) {
+      saida.append(SUBSTITUTO);
+    } else {
+      anexar_utf8(saida, u);
+    }
+  }
+}
+
+}  // namespace
+
+std::string utf8_substituindo(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::string saida;
+  saida.reserve(n);
+  std::size_t valido_desde = 0;  // start of the run of valid bytes not yet copied
+  std::size_t i = 0;
+  while (i < n) {
+    // ASCII eight bytes at a time
+    while (i + 8 <= n) {
+      std::uint64_t w;
+      __builtin_memcpy(&w, p + i, 8);
+      if (w & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t invalidos = 0;
+    const std::size_t tam = sequencia_utf8(bytes, i, invalidos);
+    if (tam) {
+      i += tam;
+      continue;
+    }
+    saida.append(bytes.substr(valido_desde, i - valido_desde));
+    saida.append(SUBSTITUTO);
+    i += invalidos;
+    valido_desde = i;
+  }
+  saida.append(bytes.substr(valido_desde));
+  return saida;
+}
+
+std::string decodificar_texto(std::string_view bytes) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  std::string saida;
+  if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
+    anexar_utf16(saida, bytes.substr(2), true);
+    return saida;
+  }
+  if (bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) {
+    anexar_utf16(saida, bytes.substr(2), false);
+    return saida;
+  }
+  if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
+    return utf8_substituindo(bytes.substr(3));
+  }
+  return utf8_substituindo(bytes);
+}
+
+}  // namespace vuro

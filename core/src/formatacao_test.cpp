@@ -1,0 +1,103 @@
+#include "formatacao.hpp"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+namespace vuro {
+namespace {
+
+const double INF = std::numeric_limits<double>::infinity();
+
+TEST(FormatarDinheiro, ArredondamentoSinalEAgrupamento) {
+  struct Caso {
+    double x;
+    const char* dinheiro;
+    const char* numero;
+  };
+  const Caso casos[] = {
+      {1234567.891, "1.234.567,89", "1.234.567,89"},
+      {0.0, "0,00", "0,00"},
+      {-0.0, "0,00", "0,00"},
+      {-0.004, "\u22120,00", "-0,00"},
+      {2.675, "2,67", "2,67"},
+      {0.125, "0,12", "0,12"},
+      {999.996, "1.000,00", "1.000,00"},
+      {-1234.5, "\u22121.234,50", "-1.234,50"},
+      {100.0, "100,00", "100,00"},
+      {1000.0, "1.000,00", "1.000,00"},
+      {123456.0, "123.456,00", "123.456,00"},
+      {1e20, "100.000.000.000.000.000.000,00", "100.000.000.000.000.000.000,00"},
+      {INF, "inf,00", "inf,00"},
+      {-INF, "\u2212inf,00", "-inf,00"},
+      {std::nan(""), "NaN,00", "NaN,00"},
+      {-std::nan(""), "NaN,00", "NaN,00"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(formatar_dinheiro(c.x), c.dinheiro) << c.x;
+    EXPECT_EQ(formatar_numero(c.x), c.numero) << c.x;
+  }
+}
+
+TEST(FormatarDecimal, CincoCasasSemZerosFinais) {
+  struct Caso {
+    double x;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {1.23, "1.23"},  {1.1, "1.1"},          {100.0, "100"}, {0.0, "0"},
+      {0.000004, "0"}, {-0.000004, "-0"},     {-0.0, "-0"},   {1.123456, "1.12346"},
+      {1.5, "1.5"},    {20.0, "20"},          {-2.5, "-2.5"}, {1000000.0, "1000000"},
+      {INF, "inf"},    {std::nan(""), "NaN"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(formatar_decimal(c.x), c.esperado) << c.x;
+}
+
+TEST(FormatacaoSemLocale, VirgulaDecimalAtivaNaoMudaNada) {
+  const char* antes = std::setlocale(LC_ALL, nullptr);
+  const std::string guardado = antes ? antes : "C";
+  if (!std::setlocale(LC_ALL, "pt_BR.UTF-8")) GTEST_SKIP() << "pt_BR.UTF-8 not generated";
+  EXPECT_EQ(formatar_dinheiro(-1234.5), "\u22121.234,50");
+  EXPECT_EQ(formatar_decimal(1.5), "1.5");
+  std::setlocale(LC_ALL, guardado.c_str());
+}
+
+TEST(EscaparHtml, CincoCaracteres) {
+  EXPECT_EQ(escapar_html("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e&#39;f");
+  EXPECT_EQ(escapar_html("&amp;"), "&amp;amp;");
+  EXPECT_EQ(escapar_html(""), "");
+  EXPECT_EQ(escapar_html("ação €"), "ação €");
+  EXPECT_EQ(escapar_html("US'30").find('\''), std::string::npos);
+}
+
+TEST(InicioDaFrase, ArtigoOuMaiuscula) {
+  struct Caso {
+    const char* palavra;
+    bool voce;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"suas", false, "As"},    {"sua", false, "A"},      {"suave", false, "A"},
+      {"seus", false, "O"},     {"su", false, "O"},       {"", false, "O"},
+      {"Suas", false, "O"},     {"sua", true, "Sua"},     {"", true, ""},
+      {"\u00dfa", true, "SSa"}, {"ética", true, "Ética"}, {"seus ganhos", true, "Seus ganhos"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(inicio_da_frase(c.palavra, c.voce), c.esperado) << c.palavra;
+}
+
+TEST(Sujeito, DoRotuloDoRecorte) {
+  EXPECT_EQ(&sujeito_do_recorte("operações suas"), &SUJEITO_VOCE);
+  EXPECT_EQ(&sujeito_do_recorte("operações de robô"), &SUJEITO_ROBO);
+  EXPECT_EQ(&sujeito_do_recorte("Operações suas"), &SUJEITO_CONTA);
+  EXPECT_EQ(&sujeito_do_recorte("toda a conta"), &SUJEITO_CONTA);
+  EXPECT_EQ(SUJEITO_VOCE.nome, "Você");
+  EXPECT_EQ(SUJEITO_ROBO.nome_minusculo, "o robô");
+  EXPECT_TRUE(SUJEITO_VOCE.voce);
+  EXPECT_FALSE(SUJEITO_CONTA.voce);
+}
+
+}  // namespace
+}  // namespace vuro

@@ -1,0 +1,137 @@
+#include "operacao.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "numeros.hpp"
+#include "texto.hpp"
+
+namespace vuro {
+
+namespace {
+
+std::string_view campo(const std::vector<std::string_view>& campos, std::size_t i) {
+  return i < campos.size() ? campos[i] : std::string_view();
+}
+
+}  // namespace
+
+std::optional<double> ler_numero_de_campo(std::string_view bruto) {
+  const std::string_view t = aparar(bruto);
+  if (t.empty()) return std::nullopt;
+  if (t.find(',') == std::string_view::npos) return ler_numero(t);
+  // a comma is a decimal point; numbers are short, longer texts cannot read anyway
+  // unless they are long digit runs, which take the slow path
+  char pequeno[64];
+  std::string grande;
+  char* destino = pequeno;
+  if (t.size() > sizeof pequeno) {
+    grande.assign(t);
+    destino = grande.data();
+  } else {
+    std::memcpy(pequeno, t.data(), t.size());
+  }
+  std::replace(destino, destino + t.size(), ',', '.');
+  return ler_numero(std::string_view(destino, t.size()));
+}
+
+std::string ler_campo_texto(const std::vector<std::string_view>& campos, std::size_t i) {
+  return std::string(aparar(campo(campos, i)));
+}
+
+double ler_campo_numero(const std::vector<std::string_view>& campos, std::size_t i) {
+  return ler_numero_de_campo(campo(campos, i)).value_or(0.0);
+}
+
+std::optional<double> ler_campo_opcional(const std::vector<std::string_view>& campos,
+                                         std::size_t i) {
+  const auto v = ler_numero_de_campo(campo(campos, i));
+  if (!v || *v == 0.0) return std::nullopt;
+  return v;
+}
+
+std::optional<std::uint32_t> ler_campo_contagem(const std::vector<std::string_view>& campos,
+                                                std::size_t i) {
+  const auto v = ler_sem_sinal(aparar(campo(campos, i)), UINT32_MAX);
+  if (!v) return std::nullopt;
+  return static_cast<std::uint32_t>(*v);
+}
+
+namespace {
+
+StatusStop status_do_stop(const Operacao& op) {
+  if (!op.tem_dados_stop) return StatusStop::Desconhecido;
+  if (!op.sl_inicial) return StatusStop::Mantido;
+  if (!op.sl_ultimo) return StatusStop::Afastado;
+  const double w = std::fabs(*op.sl_inicial - op.preco_ent);
+  const double e = std::fabs(*op.sl_ultimo - op.preco_ent);
+  if (w < 1e-12) return e > 1e-9 ? StatusStop::Afastado : StatusStop::Mantido;
+  return e >= LIMIAR_AFASTAMENTO * w - 1e-9 ? StatusStop::Afastado : StatusStop::Mantido;
+}
+
+bool so_espacos(std::string_view linha) {
+  return aparar(linha).empty();
+}
+
+void ler_linha(const std::vector<std::string_view>& c, Operacao& op) {
+  op.position_id = ler_sem_sinal(aparar(c[0])).value_or(0);
+  op.abertura = ler_campo_texto(c, 1);
+  op.fechamento = ler_campo_texto(c, 2);
+  op.symbol = ler_campo_texto(c, 3);
+  op.type = minusculas(aparar(c[4]));
+  op.volume = ler_campo_numero(c, 5);
+  op.preco_ent = ler_campo_numero(c, 6);
+  op.preco_sai = ler_campo_numero(c, 7);
+  op.profit = ler_campo_numero(c, 8);
+  op.commission = ler_campo_numero(c, 9);
+  op.swap = ler_campo_numero(c, 10);
+  op.magic = ler_com_sinal(aparar(c[11])).value_or(0);
+  op.comment = ler_campo_texto(c, 12);
+  op.sl_inicial = ler_campo_opcional(c, 13);
+  op.sl_ultimo = ler_campo_opcional(c, 14);
+  op.valor_ponto = ler_campo_opcional(c, 15);
+  op.tp = ler_campo_opcional(c, 16);
+  op.sl_mudancas = ler_campo_contagem(c, 17);
+  op.sl_afastamentos = ler_campo_contagem(c, 18);
+  op.saldo_abertura = ler_campo_opcional(c, 19);
+  op.posicoes_abertas = ler_campo_contagem(c, 20);
+  if (op.magic != 0 &&
+      (op.magic == MAGIC_LIDO_COMO_MANUAL || op.comment == COMENTARIO_LIDO_COMO_MANUAL)) {
+    op.magic = 0;
+  }
+  op.tem_dados_stop = c.size() > 13 && !aparar(c[13]).empty();
+  op.status_stop = status_do_stop(op);
+}
+
+}  // namespace
+
+std::vector<Operacao> ler_posicoes_csv(std::string_view texto) {
+  std::vector<Operacao> ops;
+  if (texto.empty()) return ops;
+  ops.reserve(static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '\n')));
+  std::vector<std::string_view> campos;
+  campos.reserve(32);
+  const char* p = texto.data();
+  const char* const fim = texto.data() + texto.size();
+  bool primeira = true;
+  while (p < fim) {
+    const auto* nl =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fim - p)));
+    const char* fim_linha = nl ? nl : fim;
+    std::string_view linha(p, static_cast<std::size_t>(fim_linha - p));
+    p = nl ? nl + 1 : fim;
+    if (nl && !linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
+    if (primeira) {
+      primeira = false;
+      continue;
+    }
+    if (so_espacos(linha)) continue;
+    dividir(linha, ';', campos);
+    if (campos.size() < 13) continue;
+    ler_linha(campos, ops.emplace_back());
+  }
+  return ops;
+}
+
+}  // namespace vuro

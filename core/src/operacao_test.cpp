@@ -1,0 +1,207 @@
+#include "operacao.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace vuro {
+namespace {
+
+const char* CABECALHO =
+    "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;commission;swap;"
+    "magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;sl_afastamentos;saldo_abertura;"
+    "posicoes_abertas\n";
+
+// A full 21-field line with the given stop fields (13 and 14) and magic/comment.
+std::string linha(std::string_view sl_ini, std::string_view sl_ult, std::string_view magic = "0",
+                  std::string_view comentario = "", std::string_view preco_ent = "1.1050") {
+  std::string r = "7;2024.03.15 10:00:00;2024.03.15 11:00:00;EURUSD;buy;0.10;";
+  r.append(preco_ent).append(";1.1080;30.00;-0.70;0.00;");
+  r.append(magic).append(";").append(comentario).append(";");
+  r.append(sl_ini).append(";").append(sl_ult).append(";100000;1.1150;2;1;5000.00;3");
+  return r;
+}
+
+Operacao unica(const std::string& l) {
+  const auto ops = ler_posicoes_csv(std::string(CABECALHO) + l + "\n");
+  EXPECT_EQ(ops.size(), 1u) << l;
+  return ops.empty() ? Operacao{} : ops[0];
+}
+
+TEST(LerPosicoes, LinhaCompleta) {
+  const Operacao op = unica(linha("1.1000", "1.1000", "123", "  grade 1 "));
+  EXPECT_EQ(op.position_id, 7u);
+  EXPECT_EQ(op.abertura, "2024.03.15 10:00:00");
+  EXPECT_EQ(op.fechamento, "2024.03.15 11:00:00");
+  EXPECT_EQ(op.symbol, "EURUSD");
+  EXPECT_EQ(op.type, "buy");
+  EXPECT_DOUBLE_EQ(op.volume, 0.10);
+  EXPECT_DOUBLE_EQ(op.preco_ent, 1.1050);
+  EXPECT_DOUBLE_EQ(op.preco_sai, 1.1080);
+  EXPECT_DOUBLE_EQ(op.profit, 30.0);
+  EXPECT_DOUBLE_EQ(op.commission, -0.70);
+  EXPECT_EQ(op.swap, 0.0);
+  EXPECT_EQ(op.magic, 123);
+  EXPECT_EQ(op.comment, "grade 1");
+  EXPECT_EQ(op.sl_inicial, 1.1000);
+  EXPECT_EQ(op.sl_ultimo, 1.1000);
+  EXPECT_EQ(op.valor_ponto, 100000.0);
+  EXPECT_EQ(op.tp, 1.1150);
+  EXPECT_EQ(op.sl_mudancas, 2u);
+  EXPECT_EQ(op.sl_afastamentos, 1u);
+  EXPECT_EQ(op.saldo_abertura, 5000.0);
+  EXPECT_EQ(op.posicoes_abertas, 3u);
+  EXPECT_TRUE(op.tem_dados_stop);
+  EXPECT_EQ(op.status_stop, StatusStop::Mantido);
+  EXPECT_DOUBLE_EQ(resultado_liquido(op), 29.3);
+}
+
+TEST(LerPosicoes, LinhasEFinaisMisturados) {
+  const std::string a = linha("", "");
+  // first line holds data and is skipped like a header; blank and short lines are skipped
+  const std::string texto = a + "\r\n" + a + "\r\n \t \u00a0\n" + a + "\n\n1;2;3\r\n" + a;
+  EXPECT_EQ(ler_posicoes_csv(texto).size(), 3u);
+  EXPECT_EQ(ler_posicoes_csv(texto + "\n").size(), 3u);
+  EXPECT_EQ(ler_posicoes_csv(texto + "\r\n").size(), 3u);
+  EXPECT_TRUE(ler_posicoes_csv("").empty());
+  EXPECT_TRUE(ler_posicoes_csv(CABECALHO).empty());
+  EXPECT_TRUE(ler_posicoes_csv("\n\n\n").empty());
+  // "\r" before "\n" is removed, so the last field reads as a count
+  const auto ops = ler_posicoes_csv(std::string(CABECALHO) + a + "\r\n");
+  ASSERT_EQ(ops.size(), 1u);
+  EXPECT_EQ(ops[0].posicoes_abertas, 3u);
+}
+
+TEST(LerPosicoes, QuantidadeDeCampos) {
+  const std::string treze = "1;a;b;XAUUSD;SELL;1;2;3;4;5;6;7;c";
+  const std::string doze = "1;a;b;XAUUSD;SELL;1;2;3;4;5;6;7";
+  EXPECT_TRUE(ler_posicoes_csv(std::string(CABECALHO) + doze).empty());
+  const Operacao op = unica(treze);
+  EXPECT_EQ(op.type, "sell");
+  EXPECT_EQ(op.symbol, "XAUUSD");
+  EXPECT_EQ(op.comment, "c");
+  EXPECT_FALSE(op.tem_dados_stop);
+  EXPECT_EQ(op.status_stop, StatusStop::Desconhecido);
+  EXPECT_FALSE(op.sl_inicial || op.sl_ultimo || op.valor_ponto || op.tp || op.sl_mudancas ||
+               op.sl_afastamentos || op.saldo_abertura || op.posicoes_abertas);
+  // 14 fields: field 13 present decides
+  const Operacao q = unica(treze + ";0.00000");
+  EXPECT_TRUE(q.tem_dados_stop);
+  EXPECT_FALSE(q.sl_inicial);
+  EXPECT_EQ(q.status_stop, StatusStop::Mantido);
+  EXPECT_FALSE(unica(treze + "; \t").tem_dados_stop);
+  // a 22nd empty field and further fields are ignored
+  const Operacao c21 = unica(linha("1.1", "1.1"));
+  const Operacao c22 = unica(linha("1.1", "1.1") + ";");
+  const Operacao c23 = unica(linha("1.1", "1.1") + ";9;x");
+  EXPECT_EQ(c22.posicoes_abertas, c21.posicoes_abertas);
+  EXPECT_EQ(c23.posicoes_abertas, c21.posicoes_abertas);
+}
+
+TEST(LerPosicoes, StatusDoStop) {
+  struct Caso {
+    const char* sl_ini;
+    const char* sl_ult;
+    const char* entrada;
+    StatusStop esperado;
+  };
+  const Caso casos[] = {
+      {"1.1000", "1.0940", "1.1050", StatusStop::Afastado},  // e 0.0110 >= 1.2 × 0.0050
+      {"1.1000", "1.1000", "1.1050", StatusStop::Mantido},
+      {"1.1000", "", "1.1050", StatusStop::Afastado},  // removed
+      {"1.1000", "0", "1.1050", StatusStop::Afastado},
+      {"1.1000", "1.1120", "1.1050", StatusStop::Afastado},  // trailed past: distance counts
+      {"1.1000", "1.1060", "1.1050", StatusStop::Mantido},
+      {"1.1000", "1.0990", "1.1050", StatusStop::Afastado},  // e 0.0060: on the threshold
+      {"1.1000", "1.0992", "1.1050", StatusStop::Mantido},   // e 0.0058: just below
+      {"1.1050", "1.1050", "1.1050", StatusStop::Mantido},   // stop on the entry, left there
+      {"1.1050", "1.6050", "1.1050", StatusStop::Afastado},  // then moved by 0.5
+      {"0,000", "1.2", "1.1050", StatusStop::Mantido},       // no initial stop
+      {"nan", "1.1", "1.1050", StatusStop::Mantido},         // NaN distance
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(unica(linha(c.sl_ini, c.sl_ult, "0", "", c.entrada)).status_stop, c.esperado)
+        << c.sl_ini << " " << c.sl_ult;
+  }
+}
+
+TEST(LerPosicoes, RegraDoMagic) {
+  struct Caso {
+    const char* magic;
+    const char* comentario;
+    std::int64_t esperado;
+  };
+  const Caso casos[] = {
+      {"240804", "", 0},
+      {"240804", "x", 0},
+      {"77", "Valdor", 0},
+      {"77", " Valdor ", 0},
+      {"77", "valdor", 77},
+      {"77", "Valdor 2", 77},
+      {"-5", "", -5},
+      {"+5", "", 5},
+      {"12a", "", 0},
+      {"12345678901234567890", "", 0},
+      {"-", "", 0},
+      {"", "", 0},
+      {"-9223372036854775808", "", INT64_MIN},
+      {" 9 ", "", 9},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(unica(linha("", "", c.magic, c.comentario)).magic, c.esperado) << c.magic;
+  }
+}
+
+TEST(LerPosicoes, IdentificadorEContagens) {
+  auto com_id = [](std::string_view id) {
+    return unica(std::string(id) + ";a;b;S;buy;1;1;1;1;0;0;0;;1;1;1;1;" + std::string(id) +
+                 ";0;1;0");
+  };
+  EXPECT_EQ(com_id("+15").position_id, 15u);
+  EXPECT_EQ(com_id("+15").sl_mudancas, 15u);
+  EXPECT_EQ(com_id("-15").position_id, 0u);
+  EXPECT_EQ(com_id("-15").sl_mudancas, std::nullopt);
+  EXPECT_EQ(com_id("18446744073709551615").position_id, UINT64_MAX);
+  EXPECT_EQ(com_id("18446744073709551616").position_id, 0u);
+  EXPECT_EQ(com_id("4294967295").sl_mudancas, 4294967295u);
+  EXPECT_EQ(com_id("4294967296").sl_mudancas, std::nullopt);
+  EXPECT_EQ(com_id("+").position_id, 0u);
+  EXPECT_EQ(com_id("1.0").sl_mudancas, std::nullopt);
+}
+
+TEST(LerPosicoes, NumerosDosCampos) {
+  const std::vector<std::string_view> c = {"1,25", " 1.25 ", "1.234,56",       "-0",
+                                           "nan",  "inf",    "1e400",          "1e-400",
+                                           "",     "abc",    "\u00a01,5\u3000"};
+  EXPECT_EQ(ler_campo_numero(c, 0), 1.25);
+  EXPECT_EQ(ler_campo_numero(c, 1), 1.25);
+  EXPECT_EQ(ler_campo_numero(c, 2), 0.0);
+  EXPECT_EQ(ler_campo_numero(c, 5), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ler_campo_numero(c, 6), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ler_campo_numero(c, 7), 0.0);
+  EXPECT_EQ(ler_campo_numero(c, 9), 0.0);
+  EXPECT_EQ(ler_campo_numero(c, 99), 0.0);
+  EXPECT_EQ(ler_campo_numero(c, 10), 1.5);
+  EXPECT_EQ(ler_campo_opcional(c, 3), std::nullopt);  // minus zero
+  ASSERT_TRUE(ler_campo_opcional(c, 4));
+  EXPECT_TRUE(std::isnan(*ler_campo_opcional(c, 4)));
+  EXPECT_EQ(ler_campo_opcional(c, 7), std::nullopt);
+  EXPECT_EQ(ler_campo_opcional(c, 8), std::nullopt);
+  EXPECT_EQ(ler_campo_opcional(c, 99), std::nullopt);
+  EXPECT_EQ(ler_campo_texto(c, 1), "1.25");
+  EXPECT_EQ(ler_campo_texto(c, 99), "");
+  EXPECT_EQ(ler_campo_contagem(c, 8), std::nullopt);
+  // a long digit run with a comma still reads
+  EXPECT_EQ(ler_numero_de_campo(std::string(80, '0') + ",5"), 0.5);
+}
+
+TEST(LerPosicoes, TipoEmMinusculasSimboloIntacto) {
+  const Operacao op = unica("1;a;b;EurUsd;SELL;1;1;1;1;0;0;0;");
+  EXPECT_EQ(op.type, "sell");
+  EXPECT_EQ(op.symbol, "EurUsd");
+  EXPECT_EQ(unica("1;a;b;S;\u0130;1;1;1;1;0;0;0;").type, "i\u0307");  // full mapping
+}
+
+}  // namespace
+}  // namespace vuro
