@@ -166,12 +166,10 @@ std::string config_formatada(const Config& config) {
   return json_da_config(config).dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
-Config carregar_config(const std::filesystem::path& arquivo) {
-  std::optional<std::string> bytes = ler_arquivo_inteiro(arquivo);
-  if (!bytes) return config_padrao();
+Config config_dos_bytes(std::string_view bytes) {
   Config config;
   try {
-    config = ler_config_json(ler_json_estrito(*bytes));
+    config = ler_config_json(ler_json_estrito(bytes));
   } catch (const ErroFormato&) {
     return config_padrao();
   }
@@ -183,6 +181,11 @@ Config carregar_config(const std::filesystem::path& arquivo) {
   if (config.redes.empty()) config.redes = redes_padrao();
   if (config.videos.empty()) config.videos = videos_padrao();
   return config;
+}
+
+Config carregar_config(const std::filesystem::path& arquivo) {
+  std::optional<std::string> bytes = ler_arquivo_inteiro(arquivo);
+  return bytes ? config_dos_bytes(*bytes) : config_padrao();
 }
 
 std::optional<std::string> gravar_config(const Config& config,
