@@ -76,6 +76,8 @@ std::optional<std::string> abrir_link(const std::string& url, const Config& conf
 std::optional<std::string> abrir_arquivo(const std::string& caminho,
                                          const std::optional<std::string>& perfil,
                                          const Abridor& abrir) {
+  // The system would read the text only up to a NUL, which would then name another file.
+  if (caminho.find('\0') != std::string::npos) return falha(ARQUIVO_NAO_ACHADO);
   std::error_code erro;
   fs::path arquivo = fs::canonical(caminho, erro);
   if (erro) return falha(ARQUIVO_NAO_ACHADO);

@@ -153,6 +153,8 @@ TEST_F(AbrirArquivo, CadaRecusaComSuaFrase) {
       {downloads / "falta.csv", "não achei esse arquivo"},
       {"", "não achei esse arquivo"},
       {downloads / "dia.csv" / "x", "não achei esse arquivo"},
+      {(downloads / "dados.txt").string() + std::string(1, '\0') + ".csv",
+       "não achei esse arquivo"},
       {downloads, "isso não é um arquivo"},
       {downloads / "pasta.csv", "isso não é um arquivo"},
       {downloads / "pagina.htm", "só abro planilhas e relatórios"},
