@@ -5,6 +5,7 @@
 
 #include "atualizacao/enderecos.hpp"
 #include "atualizacao/versao.hpp"
+#include "mt5/pasta_app.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "texto.hpp"
 
@@ -198,6 +199,14 @@ std::optional<std::string> gravar_config(const Config& config,
     return std::string(ERRO_GRAVAR) + *erro;
   }
   return std::nullopt;
+}
+
+Config carregar_config() {
+  return carregar_config(arquivo_do_app(NOME_CONFIG));
+}
+
+std::optional<std::string> gravar_config(const Config& config) {
+  return gravar_config(config, arquivo_do_app(NOME_CONFIG));
 }
 
 }  // namespace vuro

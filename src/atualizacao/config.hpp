@@ -85,4 +85,8 @@ Config carregar_config(const std::filesystem::path& arquivo);
 std::optional<std::string> gravar_config(const Config& config,
                                          const std::filesystem::path& arquivo);
 
+// The same for config.json in the app data folder.
+Config carregar_config();
+std::optional<std::string> gravar_config(const Config& config);
+
 }  // namespace vuro

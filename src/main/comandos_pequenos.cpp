@@ -6,7 +6,12 @@
 #include <system_error>
 
 #include "atualizacao/enderecos.hpp"
+#include "atualizacao/versao.hpp"
 #include "decodificacao.hpp"
+#include "main/busca.hpp"
+#include "main/manipuladores.hpp"
+#include "plataforma/abrir.hpp"
+#include "plataforma/ambiente.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -55,6 +60,13 @@ std::optional<std::string> falha(std::string_view inicio, const std::string& mot
 
 }  // namespace
 
+std::optional<std::string> abrir_pelo_windows(const std::string& alvo,
+                                              const std::optional<std::filesystem::path>& pasta) {
+  std::optional<int> codigo = abrir_no_sistema(alvo, pasta);
+  if (!codigo) return std::nullopt;
+  return "o Windows não conseguiu abrir (código " + std::to_string(*codigo) + ")";
+}
+
 std::vector<std::string> enderecos_permitidos(const Config& config) {
   std::vector<std::string> enderecos;
   for (const Rede& rede : config.redes) enderecos.push_back(rede.url);
@@ -95,6 +107,48 @@ std::optional<std::string> abrir_arquivo(const std::string& caminho,
 double fator_de_zoom(double fator) {
   if (!std::isfinite(fator)) return 1.0;
   return std::clamp(fator, ZOOM_MINIMO, ZOOM_MAXIMO);
+}
+
+namespace {
+
+// The commands open with no working folder.
+std::optional<std::string> abrir_sem_pasta(const std::string& alvo) {
+  return abrir_pelo_windows(alvo);
+}
+
+Resposta resposta_de(const std::optional<std::string>& falha_do_comando) {
+  return falha_do_comando ? resposta_texto(*falha_do_comando) : resposta_valor(nullptr);
+}
+
+}  // namespace
+
+VURO_MANIPULADOR(versao_do_app) {
+  return resposta_valor(std::string(VERSAO_APP));
+}
+
+VURO_MANIPULADOR(ler_config) {
+  return resposta_valor(json_da_config(carregar_config()));
+}
+
+VURO_MANIPULADOR(abrir_link) {
+  return resposta_de(abrir_link(argumentos.texto("url"), carregar_config(), abrir_sem_pasta));
+}
+
+VURO_MANIPULADOR(abrir_arquivo) {
+  return resposta_de(abrir_arquivo(argumentos.texto("caminho"), pasta_do_ambiente(Pasta::perfil),
+                                   abrir_sem_pasta));
+}
+
+VURO_MANIPULADOR(definir_zoom) {
+  double fator = fator_de_zoom(argumentos.numero("fator"));
+  // The page keeps its own zoom step; a web view that refuses the factor changes nothing here.
+  if (contexto.anfitriao) contexto.anfitriao->definir_zoom(fator);
+  return resposta_valor(fator);
+}
+
+VURO_MANIPULADOR(parar_busca) {
+  BUSCA_CANCELADA.store(true);
+  return resposta_valor(nullptr);
 }
 
 }  // namespace vuro

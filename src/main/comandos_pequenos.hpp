@@ -2,6 +2,7 @@
 // The small commands of the page: channel, version, configuration, zoom, stopping the search,
 // and the two guarded openers: web addresses the program knows, and spreadsheets and reports
 // inside the user's profile folder.
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,10 +13,13 @@
 
 namespace vuro {
 
-inline constexpr std::string_view CANAL = "site";
-
 // Hands a target to the system; nothing on success, or the failure sentence.
 using Abridor = std::function<std::optional<std::string>(const std::string& alvo)>;
+
+// The system's opener for a web address, a file or a program, started in `pasta` when given;
+// nothing on success, or "o Windows não conseguiu abrir (código N)" with the system's code.
+std::optional<std::string> abrir_pelo_windows(
+    const std::string& alvo, const std::optional<std::filesystem::path>& pasta = {});
 
 // Addresses `abrir_link` may open, rebuilt from the configuration each time: the links of the
 // card, the news page, then the new-version download page when there is a notice.

@@ -6,13 +6,18 @@
 #include <cmath>
 #include <limits>
 
+#include "ambiente_temporario.hpp"
 #include "atualizacao/enderecos.hpp"
+#include "main/busca.hpp"
+#include "main/comandos.hpp"
+#include "mt5/pasta_app.hpp"
 #include "pasta_temporaria.hpp"
 
 namespace vuro {
 namespace {
 
 namespace fs = std::filesystem;
+using teste::AmbienteTemporario;
 using teste::escrever_arquivo;
 using teste::PastaTemporaria;
 
@@ -215,6 +220,142 @@ TEST(FatorDeZoom, LimitadoEFinito) {
       {-std::numeric_limits<double>::infinity(), 1.0},
   };
   for (const Caso& c : casos) EXPECT_EQ(fator_de_zoom(c.fator), c.esperado) << c.fator;
+}
+
+// Remembers the zoom it was asked for; may refuse it.
+class AnfitriaoDeZoom : public Anfitriao {
+ public:
+  bool definir_zoom(double fator) override {
+    pedidos.push_back(fator);
+    return aceita;
+  }
+  void emitir(std::string_view, const Json&) override {}
+  std::vector<double> pedidos;
+  bool aceita = true;
+};
+
+// One call through the dispatcher, as the page makes it; the reply as the page receives it:
+// whether it was answered (not rejected) and its JSON text.
+using Resultado = std::pair<bool, std::string>;
+
+Resultado chamar(std::string nome, const char* argumentos,
+                 std::shared_ptr<Anfitriao> anfitriao = std::make_shared<AnfitriaoDeZoom>()) {
+  std::optional<Resposta> resposta;
+  Chamada chamada{std::move(nome), Json::parse(argumentos), std::move(anfitriao),
+                  [&](const Resposta& r) { resposta = r; }};
+  EXPECT_TRUE(despachar_comando(std::move(chamada)));
+  if (!resposta) return {false, "sem resposta"};
+  RespostaEscrita escrita = escrever_resposta(*resposta);
+  return {escrita.ok, escrita.json};
+}
+
+Resultado ok(std::string json) {
+  return {true, std::move(json)};
+}
+Resultado recusa(std::string_view texto) {
+  return {false, Json(texto).dump()};
+}
+
+// The app data folder, the profile and the opener all steered through the environment.
+class ComandosPequenos : public ::testing::Test {
+ protected:
+  PastaTemporaria raiz;
+  AmbienteTemporario appdata{"APPDATA", (raiz / "Roaming").string()};
+  AmbienteTemporario perfil{"USERPROFILE", (raiz / "ana").string()};
+  AmbienteTemporario abridor{"VURO_ABRIDOR", "/bin/true"};
+};
+
+TEST_F(ComandosPequenos, CanalEVersao) {
+  EXPECT_EQ(chamar("canal", "{}"), ok(R"("site")"));
+  EXPECT_EQ(chamar("versao_do_app", R"({"x":1})"), ok(R"("1.1.6")"));
+}
+
+TEST_F(ComandosPequenos, LerConfigResponde) {
+  EXPECT_EQ(pasta_do_app(), raiz / "Roaming" / "CadrixMonitor");
+  auto [respondeu, padrao] = chamar("ler_config", "{}");
+  EXPECT_TRUE(respondeu);
+  EXPECT_EQ(padrao, json_da_config(config_padrao()).dump());
+  EXPECT_TRUE(padrao.starts_with(R"({"redes":[{"icone":")")) << padrao;
+  EXPECT_TRUE(padrao.ends_with(R"(}],"qr":"","rodape":"","versao":1,"baixar_app":null})"))
+      << padrao;
+
+  Config config = config_padrao();
+  config.redes = {{"", "Só este", "https://a.example.com/x"}};
+  config.versao = 9;
+  config.baixar_app = AppNovo{"1.2.0", "", "", "https://b.example.com/y"};
+  ASSERT_EQ(gravar_config(config), std::nullopt);
+  EXPECT_TRUE(std::filesystem::exists(raiz / "Roaming" / "CadrixMonitor" / "config.json"));
+  EXPECT_EQ(
+      chamar("ler_config", "{}"),
+      ok(R"({"redes":[{"icone":"","rotulo":"Só este","url":"https://a.example.com/x"}],)"
+         R"("videos":[{"titulo":"Como ligar em 1 minuto","arquivo":"tutorial.mp4","url":""}],)"
+         R"("qr":"","rodape":"","versao":9,"baixar_app":{"versao":"1.2.0","rotulo":"",)"
+         R"("texto":"","url":"https://b.example.com/y"}})"));
+}
+
+TEST_F(ComandosPequenos, AbrirLinkLeAConfiguracaoACadaChamada) {
+  Config config = config_padrao();
+  config.redes.push_back({"", "Outro", "https://outro.example.com/"});
+  ASSERT_EQ(gravar_config(config), std::nullopt);
+  EXPECT_EQ(chamar("abrir_link", R"({"url":"https://outro.example.com/"})"), ok("null"));
+  config.redes.pop_back();
+  ASSERT_EQ(gravar_config(config), std::nullopt);
+  EXPECT_EQ(chamar("abrir_link", R"({"url":"https://outro.example.com/"})"),
+            recusa("endereço não permitido"));
+
+  AmbienteTemporario sem_abridor("VURO_ABRIDOR", (raiz / "nao-existe").string());
+  Json argumentos{{"url", enderecos::PAGINA_NOVIDADES}};
+  EXPECT_EQ(chamar("abrir_link", argumentos.dump().c_str()),
+            recusa("não consegui abrir o navegador: o Windows não conseguiu abrir (código 2)"));
+}
+
+TEST_F(ComandosPequenos, AbrirArquivoNoPerfilDoAmbiente) {
+  escrever_arquivo(raiz / "ana" / "Downloads" / "r.html", "<html>");
+  escrever_arquivo(raiz / "ana2" / "r.html", "<html>");
+  Json dentro{{"caminho", (raiz / "ana" / "Downloads" / "r.html").string()}};
+  Json vizinho{{"caminho", (raiz / "ana2" / "r.html").string()}};
+  EXPECT_EQ(chamar("abrir_arquivo", dentro.dump().c_str()), ok("null"));
+  EXPECT_EQ(chamar("abrir_arquivo", vizinho.dump().c_str()),
+            recusa("só abro arquivos que estão na sua pasta de usuário"));
+  {
+    AmbienteTemporario sem_abridor("VURO_ABRIDOR", (raiz / "nao-existe").string());
+    EXPECT_EQ(chamar("abrir_arquivo", dentro.dump().c_str()),
+              recusa("não consegui abrir: o Windows não conseguiu abrir (código 2)"));
+  }
+  AmbienteTemporario outro_perfil("USERPROFILE", (raiz / "falta").string());
+  EXPECT_EQ(chamar("abrir_arquivo", dentro.dump().c_str()),
+            recusa("não achei a sua pasta de usuário"));
+}
+
+TEST_F(ComandosPequenos, DefinirZoomLimitaEPedeAJanela) {
+  struct Caso {
+    const char* argumentos;
+    const char* resposta;
+    double pedido;
+  };
+  const Caso casos[] = {
+      {R"({"fator":1.1})", "1.1", 1.1},    {R"({"fator":1.6})", "1.5", 1.5},
+      {R"({"fator":0.5})", "0.8", 0.8},    {R"({"fator":1})", "1.0", 1.0},
+      {R"({"fator":-1e308})", "0.8", 0.8},
+  };
+  for (const Caso& c : casos) {
+    auto anfitriao = std::make_shared<AnfitriaoDeZoom>();
+    EXPECT_EQ(chamar("definir_zoom", c.argumentos, anfitriao), ok(c.resposta)) << c.argumentos;
+    EXPECT_EQ(anfitriao->pedidos, std::vector<double>{c.pedido}) << c.argumentos;
+  }
+  // A web view that refuses the zoom does not change the answer.
+  auto recusa_zoom = std::make_shared<AnfitriaoDeZoom>();
+  recusa_zoom->aceita = false;
+  EXPECT_EQ(chamar("definir_zoom", R"({"fator":1.3})", recusa_zoom), ok("1.3"));
+}
+
+TEST_F(ComandosPequenos, PararBuscaSoLigaOSinal) {
+  BUSCA_CANCELADA.store(false);
+  EXPECT_EQ(chamar("parar_busca", R"({"qualquer":[1,2]})"), ok("null"));
+  EXPECT_TRUE(BUSCA_CANCELADA.load());
+  EXPECT_EQ(chamar("parar_busca", "{}"), ok("null"));
+  EXPECT_TRUE(BUSCA_CANCELADA.load());
+  BUSCA_CANCELADA.store(false);
 }
 
 }  // namespace
