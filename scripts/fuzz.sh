@@ -11,7 +11,7 @@ for alvo in "$pasta_build"/tests/*_fuzz; do
   nome="$(basename "$alvo")"
   mkdir -p "$trabalho/$nome/corpus" "$trabalho/$nome/achados"
   if [ -d "$raiz/tests/fuzz/corpus/$nome" ]; then cp -r "$raiz/tests/fuzz/corpus/$nome/." "$trabalho/$nome/corpus/"; fi
-  "$alvo" -max_total_time="$segundos" -rss_limit_mb=4096 -timeout=25 \
+  "$alvo" -max_total_time="$segundos" -rss_limit_mb=4096 -timeout=25 -print_final_stats=1 \
     -artifact_prefix="$trabalho/$nome/achados/" "$trabalho/$nome/corpus" >"$trabalho/$nome/log" 2>&1 &
   pids+=("$!"); nomes+=("$nome")
 done

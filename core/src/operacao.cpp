@@ -79,7 +79,7 @@ void ler_linha(const std::vector<std::string_view>& c, Operacao& op) {
   op.abertura = ler_campo_texto(c, 1);
   op.fechamento = ler_campo_texto(c, 2);
   op.symbol = ler_campo_texto(c, 3);
-  op.type = minusculas(aparar(c[4]));
+  op.type = minusculas_por_ponto(aparar(c[4]));
   op.volume = ler_campo_numero(c, 5);
   op.preco_ent = ler_campo_numero(c, 6);
   op.preco_sai = ler_campo_numero(c, 7);

@@ -257,6 +257,25 @@ std::string maiusculas(std::string_view s) {
   return caixa_ascii(s, 'a', 'z', r) ? r : mapear_caixa(s, u_strToUpper);
 }
 
+std::string minusculas_por_ponto(std::string_view s) {
+  std::string r;
+  if (caixa_ascii(s, 'A', 'Z', r)) return r;
+  r.reserve(s.size());
+  std::string um;
+  for (std::size_t i = 0; i < s.size();) {
+    const PontoDeCodigo p = ler_ponto(s, i);
+    if (p.valor < 0x80) {
+      r.push_back(static_cast<char>(p.valor >= 'A' && p.valor <= 'Z' ? p.valor ^ 0x20 : p.valor));
+    } else {
+      um.clear();
+      anexar_utf8(um, p.valor);
+      r += mapear_caixa(um, u_strToLower);
+    }
+    i += p.tamanho;
+  }
+  return r;
+}
+
 std::string maiuscula_inicial(std::string_view s) {
   if (s.empty()) return {};
   const PontoDeCodigo p = ler_ponto(s, 0);

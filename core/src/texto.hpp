@@ -32,6 +32,8 @@ void dividir(std::string_view s, char separador, std::vector<std::string_view>& 
 // Full Unicode case mappings (one code point may become several).
 std::string minusculas(std::string_view s);
 std::string maiusculas(std::string_view s);
+// Lower case of each code point on its own (no context: a final capital sigma gives σ).
+std::string minusculas_por_ponto(std::string_view s);
 // The first code point upper-cased (full mapping), the rest unchanged.
 std::string maiuscula_inicial(std::string_view s);
 

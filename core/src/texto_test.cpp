@@ -54,6 +54,10 @@ TEST(Caixa, MapeamentoCompleto) {
   EXPECT_EQ(maiusculas("ação"), "AÇÃO");
   EXPECT_EQ(minusculas("A\xFF"), "a\xEF\xBF\xBD");
   EXPECT_EQ(maiuscula_inicial("\u00dfa"), "SSa");
+  // whole-text mapping knows the final sigma; code point by code point it does not
+  EXPECT_EQ(minusculas("\u039f\u0394\u039f\u03a3"), "\u03bf\u03b4\u03bf\u03c2");
+  EXPECT_EQ(minusculas_por_ponto("\u039f\u0394\u039f\u03a3"), "\u03bf\u03b4\u03bf\u03c3");
+  EXPECT_EQ(minusculas_por_ponto("S\u0130ELL\xFF"), "si\u0307ell\xEF\xBF\xBD");
   EXPECT_EQ(maiuscula_inicial("élan ÉLAN"), "Élan ÉLAN");
   EXPECT_EQ(maiuscula_inicial(""), "");
   EXPECT_EQ(maiuscula_inicial("\xFFx"), "\xFFx");

@@ -42,14 +42,20 @@ int escrever_tudo(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arquivo) {
+std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arquivo,
+                                              std::string* erro) {
+  auto falha = [erro](int codigo) -> std::optional<std::string> {
+    if (erro) *erro = descrever(codigo);
+    return std::nullopt;
+  };
   // Non-blocking open so that a named pipe in place of the file cannot hang the caller.
   int fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return falha(errno);
   struct stat estado {};
   if (::fstat(fd, &estado) != 0 || !S_ISREG(estado.st_mode)) {
+    int codigo = S_ISDIR(estado.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
-    return std::nullopt;
+    return falha(codigo);
   }
   std::string conteudo;
   char bloco[65536];
@@ -57,8 +63,9 @@ std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arqu
     ssize_t n = ::read(fd, bloco, sizeof bloco);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      int codigo = errno;
       ::close(fd);
-      return std::nullopt;
+      return falha(codigo);
     }
     if (n == 0) break;
     conteudo.append(bloco, static_cast<std::size_t>(n));

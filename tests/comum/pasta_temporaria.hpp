@@ -6,7 +6,10 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vuro::teste {
 
@@ -42,6 +45,62 @@ inline void escrever_arquivo(const std::filesystem::path& arquivo, std::string_v
 inline std::string ler_arquivo(const std::filesystem::path& arquivo) {
   std::ifstream entrada(arquivo, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>());
+}
+
+// Environment variables set for a test's length; the previous values come back afterwards.
+class Ambiente {
+ public:
+  Ambiente() = default;
+  Ambiente(const Ambiente&) = delete;
+  Ambiente& operator=(const Ambiente&) = delete;
+  void definir(const std::string& nome, const std::string& valor) {
+    guardar(nome);
+    ::setenv(nome.c_str(), valor.c_str(), 1);
+  }
+  void remover(const std::string& nome) {
+    guardar(nome);
+    ::unsetenv(nome.c_str());
+  }
+  ~Ambiente() {
+    for (auto it = antigos_.rbegin(); it != antigos_.rend(); ++it) {
+      if (it->second) {
+        ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      } else {
+        ::unsetenv(it->first.c_str());
+      }
+    }
+  }
+
+ private:
+  void guardar(const std::string& nome) {
+    const char* v = ::getenv(nome.c_str());
+    antigos_.emplace_back(nome, v ? std::optional<std::string>(v) : std::nullopt);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> antigos_;
+};
+
+// UTF-16LE with a byte-order mark, as the monitors and terminals write some files.
+inline std::string utf16le(std::string_view utf8) {
+  std::string r = "\xFF\xFE";
+  auto unidade = [&r](unsigned u) {
+    r.push_back(static_cast<char>(u & 0xFF));
+    r.push_back(static_cast<char>(u >> 8));
+  };
+  for (std::size_t i = 0; i < utf8.size();) {
+    unsigned c = static_cast<unsigned char>(utf8[i]);
+    unsigned n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    unsigned cp = n == 1 ? c : c & (0x7F >> n);
+    for (unsigned k = 1; k < n && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
+    i += n;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      unidade(0xD800 + (cp >> 10));
+      unidade(0xDC00 + (cp & 0x3FF));
+    } else {
+      unidade(cp);
+    }
+  }
+  return r;
 }
 
 }  // namespace vuro::teste

@@ -1,0 +1,71 @@
+#include "metricas/comparaveis.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "operacao_teste.hpp"
+#include "periodos.hpp"
+
+namespace vuro {
+namespace {
+
+using Pares = std::vector<std::pair<std::string, double>>;
+
+Pares pares(const MetricasComparaveis& c) {
+  return Pares(c.begin(), c.end());
+}
+
+TEST(MetricasComparaveis, RegistroVazio) {
+  EXPECT_EQ(pares(metricas_comparaveis(Metricas{})),
+            (Pares{{"payoff", 0}, {"pedagio", 0}, {"queda", 0}}));
+}
+
+TEST(MetricasComparaveis, SoOQueFoiMedido) {
+  Metricas m;
+  m.n = 20;
+  m.ganhos = 7;
+  m.ganho_medio = 30;
+  m.payoff = 0;
+  m.queda = 12;
+  EXPECT_EQ(
+      pares(metricas_comparaveis(m)),
+      (Pares{{"acerto", 35}, {"ganho_medio", 30}, {"payoff", 0}, {"pedagio", 0}, {"queda", 12}}));
+
+  m.perdas = 13;
+  m.perda_media = -10;
+  m.payoff = 3;
+  m.risco_n = 4;
+  m.risco_pct = 1.5;
+  m.risco_var = 0.25;
+  m.sem_stop = 0;
+  EXPECT_EQ(pares(metricas_comparaveis(m)), (Pares{{"acerto", 35},
+                                                   {"ganho_medio", 30},
+                                                   {"payoff", 3},
+                                                   {"pedagio", 0},
+                                                   {"perda_media", 10},
+                                                   {"queda", 12},
+                                                   {"risco_pct", 1.5},
+                                                   {"risco_var", 0.25},
+                                                   {"sem_stop_pct", 0}}));
+  m.sem_stop = 5;
+  EXPECT_EQ(metricas_comparaveis(m).at("sem_stop_pct"), 25);
+}
+
+TEST(MetricasComparaveis, DeUmCalculoReal) {
+  std::vector<Operacao> ops = {teste::operacao("2024.03.04 09:00:00", "2024.03.04 09:10:00", 10),
+                               teste::operacao("2024.03.04 09:20:00", "2024.03.04 09:30:00", 20)};
+  ops[0].tem_dados_stop = true;
+  ops[0].sl_inicial = 99;
+  const MetricasComparaveis c = metricas_comparaveis(calcular_metricas(referencias(ops), 0));
+  EXPECT_FALSE(c.contains("perda_media"));
+  EXPECT_FALSE(c.contains("risco_pct"));
+  EXPECT_EQ(c.at("payoff"), 0);
+  EXPECT_EQ(c.at("sem_stop_pct"), 0);
+  EXPECT_EQ(c.at("acerto"), 100);
+}
+
+}  // namespace
+}  // namespace vuro

@@ -1,0 +1,470 @@
+#include "metricas/metricas.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "datas.hpp"
+#include "ordenacao.hpp"
+
+namespace vuro {
+
+namespace {
+
+constexpr double INFINITO = std::numeric_limits<double>::infinity();
+constexpr double EPSILON = 1e-9;
+
+bool subiu(const std::optional<double>& anterior, const std::optional<double>& posterior) {
+  return anterior && posterior && *posterior >= FATOR_RISCO_SUBIU * *anterior - EPSILON;
+}
+
+// One operation with everything the passes need, read once per call.
+struct Item {
+  const Operacao* op = nullptr;
+  DataHora abertura;    // all zero when the open text cannot be read
+  DataHora fechamento;  // close, else open, else all zero
+  bool abertura_lida = false;
+  bool fechamento_lido = false;
+  std::int64_t min_abertura = 0;
+  std::int64_t min_fechamento = 0;     // of `fechamento` (close-or-open)
+  std::int64_t min_so_fechamento = 0;  // close only; all zero when unreadable
+  double r = 0;                        // net result
+  std::optional<double> risco;
+};
+
+std::vector<Item> ler_itens(std::span<const Operacao* const> operacoes) {
+  const std::int64_t minuto_zero = minutos_desde_1970(DataHora{});
+  std::vector<Item> itens;
+  itens.reserve(operacoes.size());
+  for (const Operacao* op : operacoes) {
+    Item it;
+    it.op = op;
+    const auto abertura = ler_data_hora(op->abertura);
+    const auto fechamento = ler_data_hora(op->fechamento);
+    it.abertura_lida = abertura.has_value();
+    it.fechamento_lido = fechamento.has_value();
+    it.abertura = abertura.value_or(DataHora{});
+    it.fechamento = fechamento.value_or(it.abertura);
+    it.min_abertura = minutos_desde_1970(it.abertura);
+    it.min_fechamento = minutos_desde_1970(it.fechamento);
+    it.min_so_fechamento = fechamento ? it.min_fechamento : minuto_zero;
+    it.r = resultado_liquido(*op);
+    it.risco = risco_em_dinheiro(*op);
+    itens.push_back(it);
+  }
+  return itens;
+}
+
+void somar(ResumoGrupo& g, double r) {
+  ++g.n;
+  g.resultado += r;
+  if (r > 0) ++g.ganhos;
+}
+
+// At least two digits, zero-padded.
+void escrever_dois(std::string& s, std::uint32_t v) {
+  char buf[16];
+  auto fim = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  if (fim - buf < 2) s.push_back('0');
+  s.append(buf, fim);
+}
+
+std::string texto_da_hora(const DataHora& d) {
+  std::string s;
+  escrever_dois(s, d.hora);
+  s.push_back(':');
+  escrever_dois(s, d.minuto);
+  return s;
+}
+
+OperacaoDia linha_do_dia(const Item& it) {
+  const Operacao& op = *it.op;
+  OperacaoDia l;
+  l.hora = texto_da_hora(it.abertura);
+  l.dia = texto_do_dia(it.abertura);
+  l.symbol = op.symbol;
+  l.lado = !op.type.empty() && op.type.front() == 'b' ? "compra" : "venda";
+  l.volume = op.volume;
+  l.resultado = it.r;
+  l.preco_ent = op.preco_ent;
+  l.preco_sai = op.preco_sai;
+  if (op.tem_dados_stop) l.sl = op.sl_ultimo ? op.sl_ultimo : op.sl_inicial;
+  l.tp = op.tp;
+  // A duration measured from an unreadable text would run from year 0: leave it out.
+  if (it.abertura_lida && it.fechamento_lido) {
+    const std::int64_t d = it.min_fechamento - it.min_abertura;
+    l.duracao_min = d > 0 ? static_cast<std::uint64_t>(d) : 0;
+  }
+  l.magic = op.magic;
+  return l;
+}
+
+bool stop_rompido(const Operacao& op, double r) {
+  if (!(r < 0) || !op.sl_inicial || op.preco_ent == *op.sl_inicial) return false;
+  return std::abs(op.preco_sai - op.preco_ent) >
+         FATOR_STOP_ROMPIDO * std::abs(op.preco_ent - *op.sl_inicial);
+}
+
+void contar_stop(Metricas& m, const Operacao& op, double r) {
+  if (!op.tem_dados_stop) return;
+  if (!m.sem_stop) {
+    m.sem_stop = 0;
+    m.stop_afastado = 0;
+  }
+  if (!op.sl_inicial) ++*m.sem_stop;
+  if (op.status_stop == StatusStop::Afastado ||
+      (op.status_stop == StatusStop::Desconhecido && stop_rompido(op, r)))
+    ++*m.stop_afastado;
+}
+
+void totais(Metricas& m, const std::vector<Item>& itens, const std::vector<std::size_t>& ordem) {
+  double soma_ganhos = 0, soma_perdas = 0;
+  m.n = ordem.size();
+  for (std::size_t i : ordem) {
+    const double r = itens[i].r;
+    m.resultado += r;
+    if (r > 0) {
+      ++m.ganhos;
+      soma_ganhos += r;
+      m.maior_ganho = std::max(m.maior_ganho, r);
+    } else if (r < 0) {
+      ++m.perdas;
+      soma_perdas += r;
+      m.maior_perda = std::min(m.maior_perda, r);
+    }
+  }
+  m.zeradas = m.n - m.ganhos - m.perdas;
+  m.ganho_medio = m.ganhos ? soma_ganhos / static_cast<double>(m.ganhos) : 0;
+  m.perda_media = m.perdas ? soma_perdas / static_cast<double>(m.perdas) : 0;
+  m.fator_lucro = soma_perdas == 0 ? INFINITO : soma_ganhos / std::abs(soma_perdas);
+  m.expectativa = m.resultado / static_cast<double>(m.n);
+  m.payoff = m.perda_media == 0 ? 0 : m.ganho_medio / std::abs(m.perda_media);
+  const double p = static_cast<double>(m.ganhos) / static_cast<double>(m.n);
+  m.payoff_empate = p > 0 ? (1 - p) / p : INFINITO;
+}
+
+void tabelas(Metricas& m, const std::vector<Item>& itens, const std::vector<std::size_t>& ordem) {
+  ResumoGrupo* dia = nullptr;
+  DiaResumo* detalhe = nullptr;
+  const std::string* chave_dia = nullptr;
+  for (std::size_t i : ordem) {
+    const Item& it = itens[i];
+    const Operacao& op = *it.op;
+    const double r = it.r;
+    std::string texto_dia = texto_do_dia(it.fechamento);
+    // The list is in open order, so neighbours mostly share a day: skip the two lookups then.
+    if (!chave_dia || *chave_dia != texto_dia) {
+      auto pos = m.dias.try_emplace(texto_dia).first;
+      chave_dia = &pos->first;
+      dia = &pos->second;
+      detalhe = &m.dias_detalhe.try_emplace(std::move(texto_dia)).first->second;
+    }
+    somar(*dia, r);
+    ++detalhe->n;
+    detalhe->resultado += r;
+    if (r > 0) ++detalhe->ganhos;
+    somar(detalhe->por_ativo[op.symbol], r);
+    somar(detalhe->por_hora[it.abertura.hora], r);
+    if (detalhe->operacoes.size() < MAX_LINHAS_POR_DIA)
+      detalhe->operacoes.push_back(linha_do_dia(it));
+
+    somar(m.por_hora[it.abertura.hora], r);
+    somar(m.por_dia_semana[dia_da_semana(dias_desde_1970(it.abertura))], r);
+    std::string mes = texto_do_dia(it.abertura);
+    mes.resize(mes.size() - 3);  // drop "-DD"
+    somar(m.por_mes[mes], r);
+    somar(m.por_ativo[op.symbol], r);
+    somar(m.por_robo[op.magic], r);
+
+    contar_stop(m, op, r);
+  }
+}
+
+void curva_e_queda(Metricas& m) {
+  double c = 0, pico = 0;
+  m.curva.reserve(m.dias.size());
+  for (const auto& [texto, g] : m.dias) {
+    c += g.resultado;
+    m.curva.push_back({texto, c});
+    pico = std::max(pico, c);
+    const double d = pico - c;
+    if (d > m.queda) {
+      m.queda = d;
+      m.queda_pct = std::abs(pico) > EPSILON ? d * 100 / std::abs(pico) : 0;
+    }
+  }
+}
+
+void duracoes(Metricas& m, const std::vector<Item>& itens, const std::vector<std::size_t>& ordem) {
+  double soma_ganho = 0, soma_perda = 0;
+  for (std::size_t i : ordem) {
+    const Item& it = itens[i];
+    const double d = it.abertura_lida && it.fechamento_lido
+                         ? static_cast<double>(it.min_fechamento - it.min_abertura)
+                         : 0;
+    if (it.r > 0) soma_ganho += d;
+    if (it.r < 0) soma_perda += d;
+  }
+  m.duracao_media_ganho = m.ganhos ? soma_ganho / static_cast<double>(m.ganhos) : 0;
+  m.duracao_media_perda = m.perdas ? soma_perda / static_cast<double>(m.perdas) : 0;
+}
+
+void volumes(Metricas& m, const std::vector<Item>& itens, const std::vector<std::size_t>& ordem) {
+  std::vector<double> v;
+  v.reserve(ordem.size());
+  double soma = 0;
+  for (std::size_t i : ordem) {
+    soma += itens[i].op->volume;
+    v.push_back(itens[i].op->volume);
+  }
+  m.volume_medio = soma / static_cast<double>(ordem.size());
+  ordenar_f64(v);
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (i == 0 || !(v[i] == v[i - 1])) ++m.volumes_distintos;
+}
+
+void grupos_de_robo(Metricas& m, const std::vector<Item>& itens,
+                    const std::vector<std::size_t>& ordem) {
+  std::map<std::int64_t, std::vector<std::size_t>> grupos;
+  for (std::size_t i : ordem) grupos[itens[i].op->magic].push_back(i);
+  m.operadores = grupos.size();
+
+  std::uint64_t melhor = 0;
+  for (auto& [magic, grupo] : grupos) {
+    // Same test as `ordenar_ops_por_fechamento`, on the keys already read.
+    std::stable_sort(grupo.begin(), grupo.end(), [&](std::size_t a, std::size_t b) {
+      const Item& x = itens[a];
+      const Item& y = itens[b];
+      if (x.min_fechamento != y.min_fechamento) return x.min_fechamento < y.min_fechamento;
+      return x.min_abertura < y.min_abertura;
+    });
+
+    std::uint64_t seq_ganhos = 0, seq_perdas = 0;
+    for (std::size_t i : grupo) {
+      const double r = itens[i].r;
+      if (r > 0) {
+        ++seq_ganhos;
+        seq_perdas = 0;
+      } else if (r < 0) {
+        ++seq_perdas;
+        seq_ganhos = 0;
+      }
+      m.maior_seq_ganhos = std::max(m.maior_seq_ganhos, seq_ganhos);
+      m.maior_seq_perdas = std::max(m.maior_seq_perdas, seq_perdas);
+    }
+
+    std::uint64_t eventos = 0, perdas_seguidas = 0;
+    for (std::size_t k = 1; k < grupo.size(); ++k) {
+      const Item& p = itens[grupo[k - 1]];
+      const Item& q = itens[grupo[k]];
+      const std::int64_t intervalo = q.min_abertura - p.min_so_fechamento;
+      const bool risco_maior = subiu(p.risco, q.risco);
+      if (intervalo >= 0 && intervalo <= JANELA_VINGANCA_MIN && p.r < 0 && risco_maior) {
+        ++m.vingancas;
+        m.resultado_vingancas += q.r;
+        ++eventos;
+      }
+      perdas_seguidas = p.r < 0 ? perdas_seguidas + 1 : 0;
+      if (perdas_seguidas >= PERDAS_MAO_CRESCENTE && intervalo >= 0 && risco_maior) {
+        ++m.mao_crescente;
+        ++eventos;
+      }
+    }
+    if (eventos > melhor) {
+      melhor = eventos;
+      m.operador_destaque = OperadorDestaque{magic, eventos};
+    }
+  }
+}
+
+void dias_normais_e_cheios(Metricas& m) {
+  std::vector<std::uint64_t> contagens;
+  contagens.reserve(m.dias.size());
+  for (const auto& [texto, g] : m.dias) contagens.push_back(g.n);
+  std::sort(contagens.begin(), contagens.end());
+  m.ops_por_dia_mediana = contagens[contagens.size() / 2];
+
+  double soma_negativos = 0;
+  std::uint64_t negativos = 0;
+  for (const auto& [texto, g] : m.dias) {
+    if (g.n > m.ops_por_dia_mediana) {
+      ++m.dias_cheios;
+      m.resultado_dias_cheios += g.resultado;
+    } else {
+      ++m.dias_normais;
+      m.resultado_dias_normais += g.resultado;
+    }
+    if (g.resultado < m.pior_dia_resultado) {
+      m.pior_dia_resultado = g.resultado;
+      m.pior_dia = texto;
+    }
+    if (g.resultado < 0) {
+      soma_negativos += g.resultado;
+      ++negativos;
+    }
+  }
+  m.perda_media_dia = negativos ? soma_negativos / static_cast<double>(negativos) : 0;
+}
+
+void volume_minimo(Metricas& m, const std::vector<Item>& itens,
+                   const std::vector<std::size_t>& ordem) {
+  std::map<std::string_view, double> menor;
+  for (const Item& it : itens) {
+    auto [pos, novo] = menor.try_emplace(it.op->symbol, it.op->volume);
+    if (!novo && it.op->volume < pos->second) pos->second = it.op->volume;
+  }
+  std::uint64_t com_risco = 0, no_minimo = 0;
+  double soma_risco = 0;
+  for (std::size_t i : ordem) {
+    const Item& it = itens[i];
+    if (!it.risco) continue;
+    ++com_risco;
+    if (it.op->volume <= menor.find(it.op->symbol)->second * TOLERANCIA_VOLUME) {
+      ++no_minimo;
+      soma_risco += *it.risco;
+    }
+  }
+  if (com_risco == 0) return;
+  m.fracao_volume_minimo = static_cast<double>(no_minimo) / static_cast<double>(com_risco);
+  m.risco_medio_volume_minimo = no_minimo ? soma_risco / static_cast<double>(no_minimo) : 0;
+}
+
+struct MediaDesvio {
+  double media = 0;
+  double desvio = 0;
+};
+
+// Population standard deviation, two passes.
+MediaDesvio media_desvio(const std::vector<double>& v) {
+  MediaDesvio md;
+  if (v.empty()) return md;
+  const double n = static_cast<double>(v.size());
+  for (double x : v) md.media += x;
+  md.media /= n;
+  double q = 0;
+  for (double x : v) q += (x - md.media) * (x - md.media);
+  md.desvio = std::sqrt(q / n);
+  return md;
+}
+
+void riscos(Metricas& m, const std::vector<Item>& itens, const std::vector<std::size_t>& ordem,
+            double saldo) {
+  std::vector<double> risco, em_r;
+  for (std::size_t i : ordem) {
+    const Item& it = itens[i];
+    if (!it.risco) continue;
+    risco.push_back(*it.risco);
+    em_r.push_back(it.r / *it.risco);
+  }
+  if (risco.empty()) return;
+  m.risco_n = risco.size();
+  const MediaDesvio rd = media_desvio(risco);
+  m.risco_medio = rd.media;
+  for (double x : risco) m.risco_maximo = std::max(m.risco_maximo, x);
+  m.risco_var = m.risco_medio > 0 ? rd.desvio / m.risco_medio : 0;
+
+  const MediaDesvio rr = media_desvio(em_r);
+  m.r_medio = rr.media;
+  m.r_desvio = rr.desvio;
+  if (m.r_desvio > EPSILON)
+    m.qualidade =
+        m.r_medio / m.r_desvio *
+        std::sqrt(static_cast<double>(std::min<std::uint64_t>(m.risco_n, MAX_OPS_QUALIDADE)));
+
+  if (!(saldo > 0)) return;
+  // Walk back from the latest operation: the balance right after each one.
+  double depois = 0, soma_pct = 0;
+  std::uint64_t coletados = 0;
+  for (auto k = ordem.rbegin(); k != ordem.rend(); ++k) {
+    const Item& it = itens[*k];
+    const double b = saldo - depois;
+    if (it.risco && b > 0) {
+      soma_pct += *it.risco * 100 / b;
+      ++coletados;
+    }
+    depois += it.r;
+  }
+  m.risco_pct = coletados ? soma_pct / static_cast<double>(coletados) : 0;
+}
+
+void ruina(Metricas& m) {
+  if (m.n < MIN_OPS_RUINA || !(m.risco_pct > 0) || m.ganhos == 0 || m.perdas == 0) return;
+  const double p = static_cast<double>(m.ganhos) / static_cast<double>(m.n);
+  const double r = m.ganho_medio / std::max(std::abs(m.perda_media), EPSILON);
+  const double vantagem = (p * r - (1 - p)) / std::max(r, EPSILON);
+  if (vantagem <= 0) {
+    m.risco_ruina = 100;
+    return;
+  }
+  const double x =
+      100 * std::pow((1 - vantagem) / (1 + vantagem), RUINA_PCT_DO_SALDO / m.risco_pct);
+  m.risco_ruina = std::clamp(x, 0.0, 100.0);
+}
+
+void razoes_finais(Metricas& m, const std::vector<Item>& itens,
+                   const std::vector<std::size_t>& ordem) {
+  m.retorno_queda = m.queda > EPSILON ? m.resultado / m.queda : 0;
+  double bruto = 0;
+  for (std::size_t i : ordem) {
+    const Operacao& op = *itens[i].op;
+    m.custos += op.commission + op.swap;
+    bruto += std::max(op.profit, 0.0);
+  }
+  m.pedagio = bruto > EPSILON ? std::abs(m.custos) * 100 / bruto : 0;
+  m.dependencia = m.resultado > EPSILON ? m.maior_ganho * 100 / m.resultado : 0;
+}
+
+}  // namespace
+
+std::optional<double> risco_em_dinheiro(const Operacao& op) {
+  if (!op.sl_inicial || !op.valor_ponto || !(*op.valor_ponto > 0) || !(op.volume > 0))
+    return std::nullopt;
+  const double distancia = op.preco_ent - *op.sl_inicial;
+  if (distancia == 0) return std::nullopt;
+  return op.volume * (*op.valor_ponto * std::abs(distancia));
+}
+
+bool risco_subiu(const Operacao& anterior, const Operacao& posterior) {
+  return subiu(risco_em_dinheiro(anterior), risco_em_dinheiro(posterior));
+}
+
+std::optional<double> resultado_em_r(const Operacao& op) {
+  const auto risco = risco_em_dinheiro(op);
+  if (!risco) return std::nullopt;
+  return resultado_liquido(op) / *risco;
+}
+
+Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo) {
+  Metricas m;
+  m.saldo_base = saldo;
+  if (operacoes.empty()) return m;
+
+  const std::vector<Item> itens = ler_itens(operacoes);
+  // `ordenar_ops_por_abertura` on the keys already read: the list order of every later pass.
+  std::vector<std::size_t> ordem(itens.size());
+  for (std::size_t i = 0; i < ordem.size(); ++i) ordem[i] = i;
+  std::stable_sort(ordem.begin(), ordem.end(), [&](std::size_t a, std::size_t b) {
+    return itens[a].min_abertura < itens[b].min_abertura;
+  });
+
+  totais(m, itens, ordem);
+  tabelas(m, itens, ordem);
+  curva_e_queda(m);
+  duracoes(m, itens, ordem);
+  volumes(m, itens, ordem);
+  grupos_de_robo(m, itens, ordem);
+  dias_normais_e_cheios(m);
+  volume_minimo(m, itens, ordem);
+  riscos(m, itens, ordem, saldo);
+  ruina(m);
+  razoes_finais(m, itens, ordem);
+  return m;
+}
+
+Metricas calcular_metricas(const Operacao* const* operacoes, std::size_t quantidade, double saldo) {
+  return calcular_metricas(std::span<const Operacao* const>(operacoes, quantidade), saldo);
+}
+
+}  // namespace vuro

@@ -1,0 +1,163 @@
+#pragma once
+// Statistics of one list of closed operations: any cut of an account (a period, a robot, an
+// asset, a week). One pure function fills the whole record.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "operacao.hpp"
+
+namespace vuro {
+
+// Totals of one group: the value of every table.
+struct ResumoGrupo {
+  std::uint64_t n = 0;
+  double resultado = 0;
+  std::uint64_t ganhos = 0;
+  friend bool operator==(const ResumoGrupo&, const ResumoGrupo&) = default;
+};
+
+// One row of the day view.
+struct OperacaoDia {
+  std::string hora;  // "HH:MM" of the open time; "00:00" when it cannot be read
+  std::string dia;   // open date "YYYY-MM-DD", even when the row is filed under its close day
+  std::string symbol;
+  std::string_view lado;  // "compra" or "venda", static text
+  double volume = 0;
+  double resultado = 0;
+  double preco_ent = 0;
+  double preco_sai = 0;
+  std::optional<double> sl;  // last stop, else initial; only for operations with stop data
+  std::optional<double> tp;
+  std::optional<std::uint64_t> duracao_min;
+  std::int64_t magic = 0;
+  friend bool operator==(const OperacaoDia&, const OperacaoDia&) = default;
+};
+
+inline constexpr std::size_t MAX_LINHAS_POR_DIA = 300;
+
+// One day of the statistics: at most MAX_LINHAS_POR_DIA rows, totals over all of its operations.
+struct DiaResumo {
+  std::vector<OperacaoDia> operacoes;
+  std::uint64_t n = 0;
+  std::uint64_t ganhos = 0;
+  double resultado = 0;
+  std::map<std::string, ResumoGrupo> por_ativo;
+  std::map<std::uint32_t, ResumoGrupo> por_hora;
+  friend bool operator==(const DiaResumo&, const DiaResumo&) = default;
+};
+
+// One point of the result curve: cumulative net result up to and including `dia`.
+struct PontoCurva {
+  std::string dia;
+  double acumulado = 0;
+  friend bool operator==(const PontoCurva&, const PontoCurva&) = default;
+};
+
+// The magic number with the most revenge and growing-hand events.
+struct OperadorDestaque {
+  std::int64_t magic = 0;
+  std::uint64_t eventos = 0;
+  friend bool operator==(const OperadorDestaque&, const OperadorDestaque&) = default;
+};
+
+struct Metricas {
+  // Counts, sums and ratios.
+  std::uint64_t n = 0;
+  double resultado = 0;
+  std::uint64_t ganhos = 0;
+  std::uint64_t perdas = 0;
+  std::uint64_t zeradas = 0;
+  double ganho_medio = 0;
+  double perda_media = 0;  // negative
+  double maior_ganho = 0;
+  double maior_perda = 0;
+  double fator_lucro = 0;  // +inf when nothing was lost
+  double expectativa = 0;
+  double payoff = 0;
+  double payoff_empate = 0;  // +inf without wins
+  double custos = 0;
+  double pedagio = 0;
+  double dependencia = 0;
+  double retorno_queda = 0;
+  double saldo_base = 0;
+
+  // Day rows, curve and group tables.
+  std::vector<PontoCurva> curva;
+  double queda = 0;
+  double queda_pct = 0;
+  std::map<std::string, ResumoGrupo> dias;
+  std::map<std::string, DiaResumo> dias_detalhe;
+  std::map<std::uint32_t, ResumoGrupo> por_hora;
+  std::array<ResumoGrupo, 7> por_dia_semana{};  // Monday first
+  std::map<std::string, ResumoGrupo> por_mes;   // "YYYY-MM"
+  std::map<std::string, ResumoGrupo> por_ativo;
+  std::map<std::int64_t, ResumoGrupo> por_robo;  // 0 = manual
+  std::uint64_t ops_por_dia_mediana = 0;
+  std::uint64_t dias_normais = 0;
+  double resultado_dias_normais = 0;
+  std::uint64_t dias_cheios = 0;
+  double resultado_dias_cheios = 0;
+  std::string pior_dia;
+  double pior_dia_resultado = 0;
+  double perda_media_dia = 0;
+
+  // Behaviour.
+  std::uint64_t operadores = 0;
+  std::uint64_t maior_seq_ganhos = 0;
+  std::uint64_t maior_seq_perdas = 0;
+  std::uint64_t vingancas = 0;
+  double resultado_vingancas = 0;
+  std::uint64_t mao_crescente = 0;
+  std::optional<OperadorDestaque> operador_destaque;
+  std::optional<std::uint64_t> sem_stop;       // absent when no operation has stop data
+  std::optional<std::uint64_t> stop_afastado;  // idem
+  double duracao_media_ganho = 0;
+  double duracao_media_perda = 0;
+
+  // Risk and volume.
+  std::uint64_t risco_n = 0;
+  double risco_medio = 0;
+  double risco_maximo = 0;
+  double risco_var = 0;
+  double risco_pct = 0;
+  double r_medio = 0;
+  double r_desvio = 0;
+  double qualidade = 0;
+  double risco_ruina = 0;
+  double volume_medio = 0;
+  std::uint64_t volumes_distintos = 0;
+  double fracao_volume_minimo = 0;
+  double risco_medio_volume_minimo = 0;
+
+  friend bool operator==(const Metricas&, const Metricas&) = default;
+};
+
+// `saldo` is the balance right after the latest operation of the list; 0 or less means unknown.
+Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo);
+// Same with the count given apart, as the account analysis passes it.
+Metricas calcular_metricas(const Operacao* const* operacoes, std::size_t quantidade, double saldo);
+
+// What the operation would have lost at its initial stop: volume × (point value × distance).
+std::optional<double> risco_em_dinheiro(const Operacao& op);
+// Both operations carry a money risk and the later one's is at least 20 % higher.
+bool risco_subiu(const Operacao& anterior, const Operacao& posterior);
+// Net result in multiples of the money risk.
+std::optional<double> resultado_em_r(const Operacao& op);
+
+// Constants of the behaviour and risk measures.
+inline constexpr std::int64_t JANELA_VINGANCA_MIN = 15;
+inline constexpr std::uint64_t PERDAS_MAO_CRESCENTE = 2;
+inline constexpr double FATOR_RISCO_SUBIU = 1.2;
+inline constexpr double FATOR_STOP_ROMPIDO = 1.3;
+inline constexpr double TOLERANCIA_VOLUME = 1.0001;
+inline constexpr std::uint64_t MAX_OPS_QUALIDADE = 100;
+inline constexpr std::uint64_t MIN_OPS_RUINA = 20;
+inline constexpr double RUINA_PCT_DO_SALDO = 50;
+
+}  // namespace vuro

@@ -1,0 +1,620 @@
+#include "metricas/metricas.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "operacao_teste.hpp"
+#include "periodos.hpp"
+
+namespace vuro {
+namespace {
+
+using teste::com_risco;
+using teste::operacao;
+
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+Metricas calcular(const std::vector<Operacao>& ops, double saldo = 0) {
+  return calcular_metricas(referencias(ops), saldo);
+}
+
+// Operations of net `r` each, one a minute on one day from 10:00.
+std::vector<Operacao> com_resultados(const std::vector<double>& resultados) {
+  std::vector<Operacao> ops;
+  int i = 0;
+  for (double r : resultados) {
+    std::string hh = std::to_string(10 + i / 60), mm = std::to_string(i % 60);
+    if (mm.size() < 2) mm = "0" + mm;
+    ops.push_back(
+        operacao("2024.03.04 " + hh + ":" + mm + ":00", "2024.03.04 " + hh + ":" + mm + ":30", r));
+    ++i;
+  }
+  return ops;
+}
+
+// An operation opened at 09:00 and closed at 09:30 of `dia` (YYYY.MM.DD).
+Operacao no_dia(const std::string& dia, double r) {
+  return operacao(dia + " 09:00:00", dia + " 09:30:00", r);
+}
+
+TEST(CalcularMetricas, ListaVaziaDaORegistroVazio) {
+  const Metricas m = calcular({}, 1234.5);
+  Metricas esperado;
+  esperado.saldo_base = 1234.5;
+  EXPECT_EQ(m, esperado);
+  EXPECT_EQ(m.fator_lucro, 0);
+  EXPECT_EQ(m.payoff_empate, 0);
+  EXPECT_FALSE(m.sem_stop.has_value());
+  EXPECT_FALSE(m.operador_destaque.has_value());
+  EXPECT_EQ(calcular_metricas(nullptr, 0, 7).saldo_base, 7);
+}
+
+struct CasoTotais {
+  const char* nome;
+  std::vector<double> resultados;
+  std::uint64_t ganhos, perdas, zeradas;
+  double ganho_medio, perda_media, maior_ganho, maior_perda, fator_lucro, expectativa, payoff,
+      payoff_empate, dependencia;
+};
+
+TEST(CalcularMetricas, Totais) {
+  const CasoTotais casos[] = {
+      {"um ganho", {50}, 1, 0, 0, 50, 0, 50, 0, INF, 50, 0, 0, 100},
+      {"so perdas", {-10, -30}, 0, 2, 0, 0, -20, 0, -30, 0, -20, 0, INF, 0},
+      {"tudo zero", {0, 0, 0}, 0, 0, 3, 0, 0, 0, 0, INF, 0, 0, INF, 0},
+      {"30 -10 -20", {30, -10, -20}, 1, 2, 0, 30, -15, 30, -20, 1, 0, 2, 2, 0},
+  };
+  for (const CasoTotais& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const Metricas m = calcular(com_resultados(c.resultados));
+    EXPECT_EQ(m.n, c.resultados.size());
+    EXPECT_EQ(m.ganhos, c.ganhos);
+    EXPECT_EQ(m.perdas, c.perdas);
+    EXPECT_EQ(m.zeradas, c.zeradas);
+    EXPECT_DOUBLE_EQ(m.ganho_medio, c.ganho_medio);
+    EXPECT_DOUBLE_EQ(m.perda_media, c.perda_media);
+    EXPECT_DOUBLE_EQ(m.maior_ganho, c.maior_ganho);
+    EXPECT_DOUBLE_EQ(m.maior_perda, c.maior_perda);
+    EXPECT_DOUBLE_EQ(m.fator_lucro, c.fator_lucro);
+    EXPECT_DOUBLE_EQ(m.expectativa, c.expectativa);
+    EXPECT_DOUBLE_EQ(m.payoff, c.payoff);
+    EXPECT_DOUBLE_EQ(m.payoff_empate, c.payoff_empate);
+    EXPECT_DOUBLE_EQ(m.dependencia, c.dependencia);
+  }
+}
+
+TEST(CalcularMetricas, CustosEPedagio) {
+  std::vector<Operacao> ops = com_resultados({100, -50});
+  ops[0].commission = -3;
+  ops[0].swap = -1;
+  ops[1].commission = -4;
+  Metricas m = calcular(ops);
+  EXPECT_DOUBLE_EQ(m.custos, -8);
+  EXPECT_DOUBLE_EQ(m.pedagio, 8);  // 8 of the gross 100
+  EXPECT_DOUBLE_EQ(m.resultado, 42);
+
+  // Without a positive gross profit there is no toll, whatever the costs.
+  ops[0].profit = 0;
+  m = calcular(ops);
+  EXPECT_EQ(m.pedagio, 0);
+}
+
+TEST(CalcularMetricas, ResultadoNaoNumeroContaComoZerada) {
+  const Metricas m = calcular(com_resultados({10, std::nan(""), -5}));
+  EXPECT_EQ(m.ganhos, 1);
+  EXPECT_EQ(m.perdas, 1);
+  EXPECT_EQ(m.zeradas, 1);
+  EXPECT_TRUE(std::isnan(m.resultado));
+  EXPECT_DOUBLE_EQ(m.ganho_medio, 10);
+}
+
+TEST(DiasDetalhe, OperacaoQueAtravessaAMeiaNoite) {
+  Operacao op = operacao("2024.03.01 23:50:00", "2024.03.02 00:10:00", 25);
+  const Metricas m = calcular({op});
+  ASSERT_EQ(m.dias.size(), 1u);
+  EXPECT_EQ(m.dias.begin()->first, "2024-03-02");
+  const DiaResumo& d = m.dias_detalhe.at("2024-03-02");
+  ASSERT_EQ(d.operacoes.size(), 1u);
+  const OperacaoDia& l = d.operacoes[0];
+  EXPECT_EQ(l.dia, "2024-03-01");
+  EXPECT_EQ(l.hora, "23:50");
+  EXPECT_EQ(l.duracao_min, 20u);
+  EXPECT_EQ(m.por_hora.begin()->first, 23u);
+  EXPECT_EQ(d.por_hora.begin()->first, 23u);
+  EXPECT_EQ(m.por_mes.begin()->first, "2024-03");
+  EXPECT_EQ(m.por_dia_semana[4].n, 1u);  // Friday
+  EXPECT_EQ(m.curva, (std::vector<PontoCurva>{{"2024-03-02", 25}}));
+}
+
+TEST(DiasDetalhe, DiaCom301OperacoesGuardaAs300PrimeirasLinhas) {
+  // Given latest first: the rows must still be the 300 earliest-opened ones.
+  std::vector<Operacao> ops;
+  for (int i = 300; i >= 0; --i) {
+    char abre[32];
+    std::snprintf(abre, sizeof abre, "2024.03.04 %02d:%02d:00", 8 + i / 60, i % 60);
+    Operacao op = operacao(abre, "2024.03.04 23:00:00", i % 2 ? 1.0 : -1.0);
+    op.symbol = i % 3 ? "WIN" : "WDO";
+    ops.push_back(op);
+  }
+  const Metricas m = calcular(ops);
+  const DiaResumo& d = m.dias_detalhe.at("2024-03-04");
+  EXPECT_EQ(d.n, 301u);
+  ASSERT_EQ(d.operacoes.size(), MAX_LINHAS_POR_DIA);
+  EXPECT_EQ(d.operacoes.front().hora, "08:00");
+  EXPECT_EQ(d.operacoes.back().hora, "12:59");  // the 300th; 13:00 got no row
+  EXPECT_EQ(d.ganhos, 150u);
+  EXPECT_DOUBLE_EQ(d.resultado, -1);
+  std::uint64_t por_ativo = 0, por_hora = 0;
+  for (const auto& [s, g] : d.por_ativo) por_ativo += g.n;
+  for (const auto& [h, g] : d.por_hora) por_hora += g.n;
+  EXPECT_EQ(por_ativo, 301u);
+  EXPECT_EQ(por_hora, 301u);
+  EXPECT_EQ(d.por_hora.at(13).n, 1u);
+  EXPECT_EQ(m.dias.at("2024-03-04").n, 301u);
+  EXPECT_EQ(m.n, 301u);
+}
+
+TEST(DiasDetalhe, CamposDaLinha) {
+  Operacao base = operacao("2024.03.04 09:05:00", "2024.03.04 09:35:59", 10);
+  base.sl_inicial = 99;
+  base.sl_ultimo = 99.5;
+  base.tp = 103;
+  base.magic = 77;
+  base.preco_ent = 100;
+  base.preco_sai = 101;
+  base.volume = 2;
+  base.commission = -1;
+
+  struct Caso {
+    const char* nome;
+    void (*muda)(Operacao&);
+    std::optional<double> sl;
+    std::optional<std::uint64_t> duracao;
+    std::string_view lado;
+    std::string hora;
+  };
+  const Caso casos[] = {
+      {"com dados de stop", [](Operacao& o) { o.tem_dados_stop = true; }, 99.5, 30, "compra",
+       "09:05"},
+      {"so stop inicial",
+       [](Operacao& o) {
+         o.tem_dados_stop = true;
+         o.sl_ultimo.reset();
+       },
+       99, 30, "compra", "09:05"},
+      {"sem dados de stop", [](Operacao&) {}, std::nullopt, 30, "compra", "09:05"},
+      {"venda", [](Operacao& o) { o.type = "sell"; }, std::nullopt, 30, "venda", "09:05"},
+      {"tipo vazio", [](Operacao& o) { o.type.clear(); }, std::nullopt, 30, "venda", "09:05"},
+      {"outro tipo", [](Operacao& o) { o.type = "xyz"; }, std::nullopt, 30, "venda", "09:05"},
+      {"fecha antes de abrir", [](Operacao& o) { o.fechamento = "2024.03.04 08:00:00"; },
+       std::nullopt, 0, "compra", "09:05"},
+      {"fechamento ilegivel", [](Operacao& o) { o.fechamento = "ontem"; }, std::nullopt,
+       std::nullopt, "compra", "09:05"},
+      // Measuring from year 0 would give a duration of about a million years.
+      {"abertura ilegivel", [](Operacao& o) { o.abertura = "??"; }, std::nullopt, std::nullopt,
+       "compra", "00:00"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Operacao op = base;
+    c.muda(op);
+    const Metricas m = calcular({op});
+    const OperacaoDia& l = m.dias_detalhe.begin()->second.operacoes.at(0);
+    EXPECT_EQ(l.sl, c.sl);
+    EXPECT_EQ(l.duracao_min, c.duracao);
+    EXPECT_EQ(l.lado, c.lado);
+    EXPECT_EQ(l.hora, c.hora);
+    EXPECT_EQ(l.symbol, "WINJ24");
+    EXPECT_EQ(l.volume, 2);
+    EXPECT_EQ(l.resultado, 9);
+    EXPECT_EQ(l.preco_ent, 100);
+    EXPECT_EQ(l.preco_sai, 101);
+    EXPECT_EQ(l.tp, 103);
+    EXPECT_EQ(l.magic, 77);
+  }
+}
+
+TEST(DiasDetalhe, DatasIlegiveisCaemNoDiaZero) {
+  const Metricas m = calcular({operacao("x", "", -3)});
+  EXPECT_EQ(m.dias.begin()->first, "0000-00-00");
+  EXPECT_EQ(m.dias_detalhe.begin()->second.operacoes.at(0).dia, "0000-00-00");
+  EXPECT_EQ(m.por_hora.begin()->first, 0u);
+  EXPECT_EQ(m.por_mes.begin()->first, "0000-00");
+  EXPECT_EQ(m.por_dia_semana[1].n, 1u);
+  EXPECT_EQ(m.pior_dia, "0000-00-00");
+}
+
+TEST(DiasDetalhe, TabelasPorGrupo) {
+  std::vector<Operacao> ops = {
+      operacao("2024.03.04 09:10:00", "2024.03.04 09:20:00", 10),  // Monday
+      operacao("2024.03.10 15:00:00", "2024.03.10 15:20:00", -4),  // Sunday
+      operacao("2024.04.02 09:59:00", "2024.04.02 10:20:00", 6),   // Tuesday
+  };
+  ops[1].symbol = "WDOJ24";
+  ops[1].magic = -5;
+  ops[2].magic = 12;
+  const Metricas m = calcular(ops);
+  EXPECT_EQ(m.por_dia_semana[0], (ResumoGrupo{1, 10, 1}));
+  EXPECT_EQ(m.por_dia_semana[6], (ResumoGrupo{1, -4, 0}));
+  EXPECT_EQ(m.por_dia_semana[1], (ResumoGrupo{1, 6, 1}));
+  EXPECT_EQ(m.por_hora.at(9), (ResumoGrupo{2, 16, 2}));
+  EXPECT_EQ(m.por_mes.at("2024-03"), (ResumoGrupo{2, 6, 1}));
+  EXPECT_EQ(m.por_mes.at("2024-04"), (ResumoGrupo{1, 6, 1}));
+  EXPECT_EQ(m.por_ativo.at("WINJ24"), (ResumoGrupo{2, 16, 2}));
+  ASSERT_EQ(m.por_robo.size(), 3u);
+  EXPECT_EQ(m.por_robo.begin()->first, -5);  // signed order
+  EXPECT_EQ(m.operadores, 3u);
+}
+
+TEST(Curva, QuedaEPercentual) {
+  const Metricas m =
+      calcular({no_dia("2024.03.04", -50), no_dia("2024.03.05", 80), no_dia("2024.03.06", -100)});
+  EXPECT_EQ(m.curva, (std::vector<PontoCurva>{
+                         {"2024-03-04", -50}, {"2024-03-05", 30}, {"2024-03-06", -70}}));
+  EXPECT_DOUBLE_EQ(m.queda, 100);
+  EXPECT_NEAR(m.queda_pct, 333.333333, 1e-5);
+  EXPECT_DOUBLE_EQ(m.retorno_queda, -0.7);
+
+  // A loss before any gain is a drawdown in money with no percentage.
+  const Metricas so_perda = calcular({no_dia("2024.03.04", -50)});
+  EXPECT_DOUBLE_EQ(so_perda.queda, 50);
+  EXPECT_EQ(so_perda.queda_pct, 0);
+}
+
+TEST(Dias, MedianaDiasCheiosEPiorDia) {
+  std::vector<Operacao> ops;
+  const char* dias[] = {"2024.03.04", "2024.03.05", "2024.03.06", "2024.03.07"};
+  for (int d = 0; d < 4; ++d)
+    for (int k = 0; k <= d; ++k) ops.push_back(no_dia(dias[d], d == 3 ? 5 : -1));
+  const Metricas m = calcular(ops);
+  EXPECT_EQ(m.ops_por_dia_mediana, 3u);
+  EXPECT_EQ(m.dias_cheios, 1u);
+  EXPECT_DOUBLE_EQ(m.resultado_dias_cheios, 20);
+  EXPECT_EQ(m.dias_normais, 3u);
+  EXPECT_DOUBLE_EQ(m.resultado_dias_normais, -6);
+  EXPECT_EQ(m.pior_dia, "2024-03-06");
+  EXPECT_DOUBLE_EQ(m.pior_dia_resultado, -3);
+  EXPECT_DOUBLE_EQ(m.perda_media_dia, -2);
+
+  const Metricas empate = calcular({no_dia("2024.03.04", -20), no_dia("2024.03.05", -20)});
+  EXPECT_EQ(empate.pior_dia, "2024-03-04");
+
+  const Metricas sem_perda = calcular({no_dia("2024.03.04", 20)});
+  EXPECT_EQ(sem_perda.pior_dia, "");
+  EXPECT_EQ(sem_perda.pior_dia_resultado, 0);
+}
+
+TEST(CalcularMetricas, OrdemDeEntradaNaoMudaORegistro) {
+  // Distinct open minutes across several days, symbols, robots, risks and stop data.
+  std::vector<Operacao> ops;
+  std::mt19937 gerador(7);
+  for (int i = 0; i < 400; ++i) {
+    const int dia = 1 + i / 40, minuto = (i % 40) * 7;
+    char abre[32], fecha[32];
+    std::snprintf(abre, sizeof abre, "2024.05.%02d %02d:%02d:10", dia, 9 + minuto / 60,
+                  minuto % 60);
+    std::snprintf(fecha, sizeof fecha, "2024.05.%02d %02d:%02d:50", dia, 9 + (minuto + 5) / 60,
+                  (minuto + 5) % 60);
+    Operacao op = operacao(abre, fecha, static_cast<double>(gerador() % 200) - 90);
+    if (i % 3) op = com_risco(op, 10 + static_cast<double>(gerador() % 30));
+    op.magic = static_cast<std::int64_t>(gerador() % 3);
+    op.symbol = gerador() % 2 ? "WIN" : "WDO";
+    op.volume = 1 + static_cast<double>(gerador() % 3);
+    op.tem_dados_stop = i % 5 != 0;
+    op.commission = -0.5;
+    ops.push_back(op);
+  }
+  const Metricas ordenado = calcular(ops, 10000);
+  std::shuffle(ops.begin(), ops.end(), gerador);
+  const Metricas embaralhado = calcular(ops, 10000);
+  EXPECT_TRUE(ordenado == embaralhado);
+  EXPECT_GT(ordenado.vingancas + ordenado.mao_crescente, 0u);
+  EXPECT_GT(ordenado.risco_pct, 0);
+}
+
+// ---- Behaviour ----
+
+TEST(Disciplina, StopAusenteSemDadosDeStop) {
+  Operacao op = no_dia("2024.03.04", 5);
+  EXPECT_FALSE(calcular({op}).sem_stop.has_value());
+  EXPECT_FALSE(calcular({op}).stop_afastado.has_value());
+  op.tem_dados_stop = true;
+  op.sl_inicial = 99;
+  op.status_stop = StatusStop::Mantido;
+  EXPECT_EQ(calcular({op}).sem_stop, 0u);
+  EXPECT_EQ(calcular({op}).stop_afastado, 0u);
+  op.sl_inicial.reset();
+  EXPECT_EQ(calcular({op}).sem_stop, 1u);
+  op.status_stop = StatusStop::Afastado;
+  EXPECT_EQ(calcular({op}).stop_afastado, 1u);
+}
+
+TEST(Disciplina, StopRompidoEmRelatorio) {
+  struct Caso {
+    double saida, resultado;
+    std::optional<double> stop;
+    std::uint64_t afastado;
+  };
+  const Caso casos[] = {
+      {98.6, -14, 99, 1},            // 1.4 > 1.3 × 1
+      {98.8, -12, 99, 0},            // 1.2 ≤ 1.3
+      {98.6, 14, 99, 0},             // not a loss
+      {98.6, -14, 100, 0},           // stop at the entry
+      {98.6, -14, std::nullopt, 0},  // no stop
+  };
+  for (const Caso& c : casos) {
+    Operacao op = no_dia("2024.03.04", c.resultado);
+    op.tem_dados_stop = true;
+    op.status_stop = StatusStop::Desconhecido;
+    op.preco_ent = 100;
+    op.preco_sai = c.saida;
+    op.sl_inicial = c.stop;
+    EXPECT_EQ(calcular({op}).stop_afastado, c.afastado) << c.saida << " " << c.resultado;
+  }
+}
+
+TEST(Comportamento, Vinganca) {
+  const Operacao perda = com_risco(operacao("2024.03.04 09:30:00", "2024.03.04 10:00:40", -10), 20);
+  struct Caso {
+    const char* abertura;
+    std::int64_t magic;
+    std::uint64_t vingancas;
+  };
+  const Caso casos[] = {
+      {"2024.03.04 10:15:59", 0, 1}, {"2024.03.04 10:00:00", 0, 1},
+      {"2024.03.04 10:16:00", 0, 0}, {"2024.03.04 09:59:00", 0, 0},  // overlapping: no pair at all
+      {"2024.03.04 10:15:00", 9, 0},                                 // another robot
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.abertura);
+    Operacao depois = com_risco(operacao(c.abertura, "2024.03.04 10:40:00", 7), 25);
+    depois.magic = c.magic;
+    const Metricas m = calcular({perda, depois});
+    EXPECT_EQ(m.vingancas, c.vingancas);
+    EXPECT_DOUBLE_EQ(m.resultado_vingancas, c.vingancas ? 7 : 0);
+    EXPECT_EQ(m.mao_crescente, 0u);
+    EXPECT_EQ(m.operador_destaque.has_value(), c.vingancas > 0);
+  }
+  // Without a money risk on either side there is no event.
+  const Metricas sem_risco =
+      calcular({operacao("2024.03.04 09:30:00", "2024.03.04 10:00:00", -10),
+                com_risco(operacao("2024.03.04 10:05:00", "2024.03.04 10:40:00", 7), 25)});
+  EXPECT_EQ(sem_risco.vingancas, 0u);
+}
+
+TEST(Comportamento, MaoCrescenteEDestaque) {
+  auto serie = [](std::int64_t magic, int gap_min, int hora0) {
+    std::vector<Operacao> ops;
+    const double resultados[] = {-1, -1, -1, 1};
+    double risco = 10;
+    int t = hora0 * 60;
+    for (double r : resultados) {
+      char abre[32], fecha[32];
+      std::snprintf(abre, sizeof abre, "2024.03.04 %02d:%02d:00", t / 60, t % 60);
+      std::snprintf(fecha, sizeof fecha, "2024.03.04 %02d:%02d:00", (t + 5) / 60, (t + 5) % 60);
+      Operacao op = com_risco(operacao(abre, fecha, r), risco);
+      op.magic = magic;
+      ops.push_back(op);
+      risco *= 1.3;
+      t += 5 + gap_min;
+    }
+    return ops;
+  };
+  Metricas m = calcular(serie(3, 30, 8));
+  EXPECT_EQ(m.mao_crescente, 2u);
+  EXPECT_EQ(m.vingancas, 0u);
+  EXPECT_EQ(m.operador_destaque, (OperadorDestaque{3, 2}));
+  EXPECT_EQ(m.maior_seq_perdas, 3u);
+  EXPECT_EQ(m.maior_seq_ganhos, 1u);
+
+  m = calcular(serie(3, 10, 8));
+  EXPECT_EQ(m.mao_crescente, 2u);
+  EXPECT_EQ(m.vingancas, 3u);
+  EXPECT_EQ(m.operador_destaque, (OperadorDestaque{3, 5}));
+
+  // Two robots with the same count: the lower magic number is named.
+  std::vector<Operacao> dois = serie(8, 30, 8);
+  for (Operacao& op : serie(4, 30, 12)) dois.push_back(op);
+  m = calcular(dois);
+  EXPECT_EQ(m.operador_destaque, (OperadorDestaque{4, 2}));
+  EXPECT_EQ(m.mao_crescente, 4u);
+}
+
+TEST(Comportamento, SequenciasComResultadoZero) {
+  Metricas m = calcular(com_resultados({-1, 0, -1}));
+  EXPECT_EQ(m.maior_seq_perdas, 2u);
+  // The zero resets the growing-hand loss count: the third pair sees c = 1.
+  std::vector<Operacao> ops;
+  const double resultados[] = {-1, -1, 0, 1};
+  double risco = 10;
+  int t = 600;
+  for (double r : resultados) {
+    char abre[32], fecha[32];
+    std::snprintf(abre, sizeof abre, "2024.03.04 %02d:%02d:00", t / 60, t % 60);
+    std::snprintf(fecha, sizeof fecha, "2024.03.04 %02d:%02d:00", (t + 1) / 60, (t + 1) % 60);
+    ops.push_back(com_risco(operacao(abre, fecha, r), risco));
+    risco *= 2;
+    t += 30;
+  }
+  m = calcular(ops);
+  EXPECT_EQ(m.mao_crescente, 1u);  // only the (−1, −1) → 0 pair
+
+  m = calcular(com_resultados({5}));
+  EXPECT_EQ(m.maior_seq_ganhos, 1u);
+  EXPECT_EQ(m.maior_seq_perdas, 0u);
+}
+
+TEST(Comportamento, DuracoesMedias) {
+  const Metricas m = calcular({
+      operacao("2024.03.04 09:00:00", "2024.03.04 09:30:00", 5),   // 30
+      operacao("2024.03.04 09:10:00", "fechou", 5),                // 0
+      operacao("2024.03.04 09:20:00", "2024.03.04 09:05:00", 5),   // −15
+      operacao("2024.03.04 09:30:00", "2024.03.04 10:30:00", -5),  // 60
+      operacao("2024.03.04 09:40:00", "2024.03.04 09:50:00", 0),   // neither
+  });
+  EXPECT_DOUBLE_EQ(m.duracao_media_ganho, 5);
+  EXPECT_DOUBLE_EQ(m.duracao_media_perda, 60);
+}
+
+// ---- Money risk ----
+
+TEST(Risco, RiscoEmDinheiro) {
+  struct Caso {
+    const char* nome;
+    double volume, entrada;
+    std::optional<double> stop, valor_ponto, risco;
+  };
+  const Caso casos[] = {
+      {"normal", 2, 100, 98, 5, 20},
+      {"stop na entrada", 2, 100, 100, 5, std::nullopt},
+      {"sem stop", 2, 100, std::nullopt, 5, std::nullopt},
+      {"valor do ponto 0", 2, 100, 98, 0, std::nullopt},
+      {"sem valor do ponto", 2, 100, 98, std::nullopt, std::nullopt},
+      {"volume 0", 0, 100, 98, 5, std::nullopt},
+      {"venda", 1, 100, 101.5, 2, 3},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Operacao op = no_dia("2024.03.04", 40);
+    op.volume = c.volume;
+    op.preco_ent = c.entrada;
+    op.sl_inicial = c.stop;
+    op.valor_ponto = c.valor_ponto;
+    op.sl_ultimo = 50;  // plays no part
+    EXPECT_EQ(risco_em_dinheiro(op), c.risco);
+    EXPECT_EQ(resultado_em_r(op).has_value(), c.risco.has_value());
+  }
+  EXPECT_EQ(resultado_em_r(com_risco(no_dia("2024.03.04", 40), 20)), 2);
+}
+
+TEST(Risco, RiscoSubiu) {
+  const Operacao base = com_risco(no_dia("2024.03.04", 1), 50);
+  EXPECT_TRUE(risco_subiu(base, com_risco(base, 60)));
+  EXPECT_FALSE(risco_subiu(base, com_risco(base, 59.99)));
+  EXPECT_FALSE(risco_subiu(base, no_dia("2024.03.04", 1)));
+  EXPECT_FALSE(risco_subiu(no_dia("2024.03.04", 1), base));
+}
+
+TEST(Risco, MedidasDeRisco) {
+  std::vector<Operacao> ops = com_resultados({10, -20, 60});
+  const double riscos[] = {10, 20, 30};
+  for (int i = 0; i < 3; ++i) ops[i] = com_risco(ops[i], riscos[i]);
+  ops.push_back(operacao("2024.03.04 12:00:00", "2024.03.04 12:01:00", 0));  // no risk
+  ops.back() = com_risco(ops.back(), 10);
+  ops.back().sl_inicial.reset();
+  Metricas m = calcular(ops);
+  EXPECT_EQ(m.risco_n, 3u);
+  EXPECT_DOUBLE_EQ(m.risco_medio, 20);
+  EXPECT_DOUBLE_EQ(m.risco_maximo, 30);
+  EXPECT_NEAR(m.risco_var, 0.408248, 1e-6);
+
+  // Multiples of the risk 1, −1, 2, 0.
+  ops = com_resultados({10, -10, 20, 0});
+  for (Operacao& op : ops) op = com_risco(op, 10);
+  m = calcular(ops);
+  EXPECT_DOUBLE_EQ(m.r_medio, 0.5);
+  EXPECT_NEAR(m.r_desvio, 1.118034, 1e-6);
+  EXPECT_NEAR(m.qualidade, 0.894427, 1e-6);
+}
+
+TEST(Risco, RiscoSobreOSaldo) {
+  std::vector<Operacao> ops = {com_risco(no_dia("2024.03.04", 20), 10),
+                               com_risco(no_dia("2024.03.05", -10), 20)};
+  Metricas m = calcular(ops, 1000);
+  EXPECT_NEAR(m.risco_pct, (2 + 100.0 / 101) / 2, 1e-12);
+  EXPECT_NEAR(m.risco_pct, 1.495, 1e-3);
+
+  m = calcular(ops, 0);
+  EXPECT_EQ(m.risco_pct, 0);
+  EXPECT_EQ(m.saldo_base, 0);
+  EXPECT_DOUBLE_EQ(m.risco_medio, 15);
+  m = calcular(ops, -5);
+  EXPECT_EQ(m.risco_pct, 0);
+  EXPECT_EQ(m.saldo_base, -5);
+}
+
+// `n` operations alternating win `ganho` (every `a_cada`-th) and loss −1, each risking `pct` % of
+// the balance as it stood after it, `saldo` being the balance after the last one.
+std::vector<Operacao> para_ruina(int n, int a_cada, double ganho, double pct, double saldo) {
+  std::vector<double> resultados;
+  for (int i = 0; i < n; ++i) resultados.push_back(i % a_cada == 0 ? ganho : -1);
+  std::vector<Operacao> ops = com_resultados(resultados);
+  double depois = 0;
+  for (int i = n - 1; i >= 0; --i) {
+    ops[i] = com_risco(ops[i], (saldo - depois) * pct / 100);
+    depois += resultados[i];
+  }
+  return ops;
+}
+
+TEST(Risco, RiscoDeRuina) {
+  // 40 % wins, gains as large as losses: no edge.
+  Metricas m = calcular(
+      [] {
+        std::vector<Operacao> ops = para_ruina(20, 5, 1, 1, 1000);
+        for (int i : {1, 6, 11, 16}) ops[i].profit = 1;  // 8 wins of 20
+        return ops;
+      }(),
+      1000);
+  EXPECT_EQ(m.ganhos, 8u);
+  EXPECT_EQ(m.risco_ruina, 100);
+
+  // 50 % wins, payoff 2, risk 5 % of the balance: 100 × 0.6^10.
+  m = calcular(para_ruina(20, 2, 2, 5, 1000), 1000);
+  EXPECT_NEAR(m.risco_pct, 5, 1e-9);
+  EXPECT_NEAR(m.risco_ruina, 0.6046618, 1e-6);
+
+  // 19 operations: no estimate.
+  m = calcular(para_ruina(19, 2, 2, 5, 1000), 1000);
+  EXPECT_EQ(m.risco_ruina, 0);
+  // No balance: no estimate.
+  m = calcular(para_ruina(20, 2, 2, 5, 1000), 0);
+  EXPECT_EQ(m.risco_ruina, 0);
+}
+
+TEST(Risco, VolumeNoMinimo) {
+  std::vector<Operacao> ops = com_resultados({1, 2, 3});
+  const double volumes[] = {0.1, 0.2, 0.1};
+  for (int i = 0; i < 3; ++i) {
+    ops[i] = com_risco(ops[i], 10);
+    ops[i].volume = volumes[i];
+  }
+  // Another symbol, without risk, does not change the share.
+  Operacao outra = operacao("2024.03.04 15:00:00", "2024.03.04 15:10:00", 1);
+  outra.symbol = "WDO";
+  outra.volume = 0.01;
+  ops.push_back(outra);
+  const Metricas m = calcular(ops);
+  EXPECT_NEAR(m.fracao_volume_minimo, 2.0 / 3, 1e-12);
+  EXPECT_DOUBLE_EQ(m.risco_medio_volume_minimo, 1);  // 0.1 × 10 × 1
+  EXPECT_EQ(m.volumes_distintos, 3u);
+  EXPECT_NEAR(m.volume_medio, 0.41 / 4, 1e-12);
+}
+
+TEST(Risco, SemRiscoTudoZero) {
+  std::vector<Operacao> ops = com_resultados({5, -3});
+  ops[1].volume = std::nan("");
+  const Metricas m = calcular(ops, 1000);
+  EXPECT_EQ(m.risco_n, 0u);
+  EXPECT_EQ(m.risco_medio, 0);
+  EXPECT_EQ(m.risco_maximo, 0);
+  EXPECT_EQ(m.risco_var, 0);
+  EXPECT_EQ(m.risco_pct, 0);
+  EXPECT_EQ(m.r_medio, 0);
+  EXPECT_EQ(m.r_desvio, 0);
+  EXPECT_EQ(m.qualidade, 0);
+  EXPECT_EQ(m.risco_ruina, 0);
+  EXPECT_EQ(m.fracao_volume_minimo, 0);
+  EXPECT_EQ(m.risco_medio_volume_minimo, 0);
+  // A volume that is not a number sorts without harm and counts once.
+  EXPECT_EQ(m.volumes_distintos, 2u);
+}
+
+}  // namespace
+}  // namespace vuro

@@ -1,0 +1,81 @@
+#pragma once
+// Every list the core puts in order goes through one of these stable orderings. Equal keys keep
+// their earlier order (observations of one grade stay in rule order, operations of one minute
+// stay as given).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datas.hpp"
+#include "dicas/dica.hpp"
+#include "metricas/metricas.hpp"
+#include "operacao.hpp"
+
+namespace vuro {
+
+// Day number × 1440 + hour × 60 + minute; seconds are left out.
+std::int64_t minutos_desde_1970(const DataHora& d);
+
+// Minute count of the open time; the all-zero date-time when it cannot be read.
+std::int64_t minuto_de_abertura(const Operacao& op);
+// Minute count of the close time, else the open time, else the all-zero date-time.
+std::int64_t minuto_de_fechamento(const Operacao& op);
+
+// Earliest open minute first.
+void ordenar_ops_por_abertura(std::vector<const Operacao*>& ops);
+// Earliest close-or-open minute first; ties by the open minute.
+void ordenar_ops_por_fechamento(std::vector<const Operacao*>& ops);
+// Smallest first; NaN last.
+void ordenar_f64(std::vector<double>& valores);
+// Highest grade first.
+void ordenar_dicas_por_severidade(std::vector<Dica>& dicas);
+// Day rows by their "HH:MM" text, earliest first.
+void ordenar_por_horario(std::vector<OperacaoDia>& linhas);
+// Byte order of the texts.
+void ordenar_textos(std::vector<std::string>& textos);
+
+namespace detalhe {
+// A strict weak order on doubles: numeric, -0 equal to +0, NaN after every number. The plain
+// `<` is no strict weak order once a NaN shows up, and std::stable_sort needs one.
+inline bool antes_crescente(double a, double b) {
+  if (std::isnan(a)) return false;
+  return std::isnan(b) || a < b;
+}
+inline bool antes_decrescente(double a, double b) {
+  if (std::isnan(a)) return false;
+  return std::isnan(b) || a > b;
+}
+}  // namespace detalhe
+
+// Per-symbol rows (`rotulo`, `n`, `valor`) by net result, the largest loss first.
+template <class Linha>
+void ordenar_por_valor(std::vector<Linha>& linhas) {
+  std::stable_sort(linhas.begin(), linhas.end(), [](const Linha& a, const Linha& b) {
+    return detalhe::antes_crescente(a.valor, b.valor);
+  });
+}
+
+// Same order for the report document's rows; a key that is not a number goes last.
+template <class Linha>
+void ordenar_linhas_por_valor(std::vector<Linha>& linhas) {
+  ordenar_por_valor(linhas);
+}
+
+// Weekly history rows by week number, smallest first.
+template <class Linha>
+void ordenar_por_inteiro(std::vector<Linha>& linhas) {
+  std::stable_sort(linhas.begin(), linhas.end(),
+                   [](const Linha& a, const Linha& b) { return a.semana < b.semana; });
+}
+
+// Recent-change rows by the size of the change in percent (`pct(row)`), largest first.
+template <class Linha, class Percentual>
+void ordenar_historico(std::vector<Linha>& linhas, Percentual pct) {
+  std::stable_sort(linhas.begin(), linhas.end(), [&](const Linha& a, const Linha& b) {
+    return detalhe::antes_decrescente(pct(a), pct(b));
+  });
+}
+
+}  // namespace vuro

@@ -1,0 +1,87 @@
+#include "periodos.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "datas.hpp"
+
+namespace vuro {
+
+namespace {
+
+// "2024.03.01" and "2024-03-01" are the same limit.
+std::string com_hifens(std::string_view dia) {
+  std::string s(dia);
+  std::replace(s.begin(), s.end(), '.', '-');
+  return s;
+}
+
+// Step of the lazy filters: the next operation from `posicao` whose day passes `aceita`.
+template <class Aceita>
+const Operacao* proxima(std::span<const Operacao* const> operacoes, std::size_t& posicao,
+                        Aceita aceita) {
+  while (posicao < operacoes.size()) {
+    const Operacao* op = operacoes[posicao++];
+    if (aceita(dia_da_operacao(*op))) return op;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<const Operacao*> referencias(std::span<const Operacao> operacoes) {
+  std::vector<const Operacao*> refs;
+  refs.reserve(operacoes.size());
+  for (const Operacao& op : operacoes) refs.push_back(&op);
+  return refs;
+}
+
+const Operacao* proxima_op_no_periodo(std::span<const Operacao* const> operacoes,
+                                      std::size_t& posicao, std::string_view de,
+                                      std::string_view ate) {
+  return proxima(operacoes, posicao,
+                 [&](const std::string& dia) { return de <= dia && dia <= ate; });
+}
+
+std::vector<const Operacao*> filtrar_periodo(std::span<const Operacao* const> operacoes,
+                                             std::string_view de, std::string_view ate) {
+  const std::string inicio = com_hifens(de);
+  const std::string fim = com_hifens(ate);
+  std::vector<const Operacao*> cortadas;
+  if (inicio.empty() || fim.empty() || inicio > fim) return cortadas;
+  std::size_t posicao = 0;
+  while (const Operacao* op = proxima_op_no_periodo(operacoes, posicao, inicio, fim))
+    cortadas.push_back(op);
+  return cortadas;
+}
+
+double saldo_no_inicio(std::span<const Operacao* const> operacoes, double saldo,
+                       std::string_view dia) {
+  if (!(saldo > 0)) return 0;
+  const std::string limite = com_hifens(dia);
+  double depois = 0;
+  for (const Operacao* op : operacoes)
+    if (dia_da_operacao(*op) > limite) depois += resultado_liquido(*op);
+  return saldo - depois;
+}
+
+const Operacao* primeira_op_desde(std::span<const Operacao* const> operacoes, std::size_t& posicao,
+                                  std::string_view dia) {
+  return proxima(operacoes, posicao, [&](const std::string& d) { return d >= dia; });
+}
+
+std::optional<Dica> clonar_visiveis(std::span<const Dica> dicas, std::size_t& posicao) {
+  while (posicao < dicas.size()) {
+    const Dica& d = dicas[posicao++];
+    if (d.severidade == Severidade::Evoluiu) return d;
+  }
+  return std::nullopt;
+}
+
+std::optional<OperacaoDia> clonar_grupos(std::span<const OperacaoDia> linhas,
+                                         std::size_t& posicao) {
+  if (posicao >= linhas.size()) return std::nullopt;
+  return linhas[posicao++];
+}
+
+}  // namespace vuro

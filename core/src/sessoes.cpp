@@ -1,0 +1,60 @@
+#include "sessoes.hpp"
+
+#include "metricas/metricas.hpp"
+#include "numeros.hpp"
+
+namespace vuro {
+
+namespace {
+
+std::optional<std::int32_t> ler_minutos(std::optional<std::string_view> texto) {
+  if (!texto) return std::nullopt;
+  const auto v = ler_com_sinal(*texto, INT32_MIN, INT32_MAX);
+  if (!v) return std::nullopt;
+  return static_cast<std::int32_t>(*v);
+}
+
+}  // namespace
+
+FusoConta fuso_da_conta(std::optional<std::string_view> servidor_menos_local,
+                        std::optional<std::string_view> fuso_servidor) {
+  FusoConta f;
+  if (const auto v = ler_minutos(servidor_menos_local)) {
+    f.servidor_menos_local_min = *v;
+    f.tem_servidor_menos_local = true;
+  }
+  if (const auto v = ler_minutos(fuso_servidor)) {
+    f.fuso_servidor_min = *v;
+    f.tem_fuso_servidor = true;
+  }
+  return f;
+}
+
+Sessao sessao_da_hora(std::int32_t fuso_servidor_min, bool tem_fuso_servidor, std::uint32_t hora) {
+  if (!tem_fuso_servidor) return Sessao::Nenhuma;
+  // 64 bits: an hour read from an unchecked text times 60 does not fit in 32.
+  const std::int64_t m = static_cast<std::int64_t>(hora) * 60 - fuso_servidor_min;
+  const std::int64_t h = ((m % 1440) + 1440) % 1440 / 60;
+  if (h >= 22 || h < 7) return Sessao::Asia;
+  if (h < 13) return Sessao::Europa;
+  return Sessao::Americas;
+}
+
+std::vector<ResumoSessao> resumo_por_sessao(const Metricas& m, std::int32_t fuso_servidor_min,
+                                            bool tem_fuso_servidor) {
+  std::vector<ResumoSessao> linhas;
+  if (!tem_fuso_servidor) return linhas;
+  ResumoSessao soma[3] = {{Sessao::Asia}, {Sessao::Europa}, {Sessao::Americas}};
+  for (const auto& [hora, g] : m.por_hora) {
+    ResumoSessao& s = soma[static_cast<std::size_t>(sessao_da_hora(fuso_servidor_min, true, hora))];
+    s.operacoes += g.n;
+    s.resultado += g.resultado;
+    s.certas += g.ganhos;
+  }
+  for (const ResumoSessao& s : soma)
+    if (s.operacoes > 0) linhas.push_back(s);
+  if (linhas.size() < 2) linhas.clear();
+  return linhas;
+}
+
+}  // namespace vuro

@@ -1,0 +1,64 @@
+#pragma once
+// The account's clock offsets and the three market sessions by UTC hour.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace vuro {
+
+struct Metricas;
+
+// Server clock minus the computer's clock and minus UTC, in minutes; a value whose flag is
+// false is 0 and means nothing.
+struct FusoConta {
+  std::int32_t servidor_menos_local_min = 0;
+  std::int32_t fuso_servidor_min = 0;
+  bool tem_servidor_menos_local = false;
+  bool tem_fuso_servidor = false;
+  friend bool operator==(const FusoConta&, const FusoConta&) = default;
+};
+
+inline constexpr std::string_view CHAVE_SERVIDOR_MENOS_LOCAL = "servidor_menos_local_min";
+inline constexpr std::string_view CHAVE_FUSO_SERVIDOR = "fuso_servidor_min";
+
+// From the two values of the account file (trimmed; absent when the key is missing). Each is
+// a signed 32-bit whole number of minutes; anything else leaves its flag false.
+FusoConta fuso_da_conta(std::optional<std::string_view> servidor_menos_local,
+                        std::optional<std::string_view> fuso_servidor);
+
+// From the account's field map (any map from text to text).
+template <class Mapa>
+FusoConta fuso_da_conta(const Mapa& campos) {
+  auto valor = [&](std::string_view chave) -> std::optional<std::string_view> {
+    auto it = campos.find(typename Mapa::key_type(chave));
+    if (it == campos.end()) return std::nullopt;
+    return std::string_view(it->second);
+  };
+  return fuso_da_conta(valor(CHAVE_SERVIDOR_MENOS_LOCAL), valor(CHAVE_FUSO_SERVIDOR));
+}
+
+enum class Sessao : std::uint8_t { Asia = 0, Europa = 1, Americas = 2, Nenhuma = 255 };
+
+inline constexpr std::array<std::string_view, 3> NOME_SESSAO = {"Ásia", "Europa", "Américas"};
+inline constexpr std::array<std::int32_t, 3> INICIO_SESSAO_UTC = {1320, 420, 780};
+inline constexpr std::array<std::int32_t, 3> FIM_SESSAO_UTC = {420, 780, 1320};
+
+// Session of a server-clock hour; `Nenhuma` when the server offset is not known.
+Sessao sessao_da_hora(std::int32_t fuso_servidor_min, bool tem_fuso_servidor, std::uint32_t hora);
+
+struct ResumoSessao {
+  Sessao sessao = Sessao::Asia;
+  std::uint64_t operacoes = 0;
+  double resultado = 0;
+  std::uint64_t certas = 0;
+  friend bool operator==(const ResumoSessao&, const ResumoSessao&) = default;
+};
+
+// Per-session totals of `por_hora`, sessions without operations dropped; empty when fewer
+// than two sessions traded or the server offset is not known.
+std::vector<ResumoSessao> resumo_por_sessao(const Metricas& m, std::int32_t fuso_servidor_min,
+                                            bool tem_fuso_servidor);
+
+}  // namespace vuro
