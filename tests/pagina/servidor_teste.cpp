@@ -3,7 +3,8 @@
 //   servidor-teste [porta]   prints "porta N" once listening; ends when its stdin closes.
 // Routes: GET /__vuro/ponte.js (the bridge, loaded by the page before its own script),
 // POST /__vuro/mensagem (a call or a dialog request), GET /__vuro/entregas?desde=N (long poll
-// on the ordered stream of answers and events), GET anything else (the embedded files).
+// on the ordered stream of answers and events), POST /__vuro/teste/dialogo (the JSON the next
+// file dialog answers: a path or null), GET anything else (the embedded files).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <deque>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
@@ -65,6 +67,25 @@ class AnfitriaoHttp : public Anfitriao {
   }
 };
 
+// What the file dialog answers next, queued by the test through POST /__vuro/teste/dialogo.
+std::mutex mutex_escolhas;
+std::deque<Json> escolhas;
+
+void enfileirar_escolha(const std::string& corpo) {
+  Json escolha = Json::parse(corpo, nullptr, false);
+  if (escolha.is_discarded()) return;
+  std::lock_guard trava(mutex_escolhas);
+  escolhas.push_back(std::move(escolha));
+}
+
+Json proxima_escolha() {
+  std::lock_guard trava(mutex_escolhas);
+  if (escolhas.empty()) return nullptr;
+  Json escolha = std::move(escolhas.front());
+  escolhas.pop_front();
+  return escolha;
+}
+
 void responder(std::int64_t id, bool ok, const std::string& valor_json) {
   entregas.enviar(Json{{"t", "resposta"}, {"id", id}, {"ok", ok}, {"v", Json::parse(valor_json)}});
 }
@@ -77,8 +98,8 @@ void receber_mensagem(const std::string& corpo) {
   std::int64_t id = mensagem["id"].get<std::int64_t>();
   std::string tipo = mensagem.value("t", std::string());
   if (tipo == "dialogo") {
-    // No native dialog behind a browser: the user cancels.
-    responder(id, true, "null");
+    // No native dialog behind a browser: the test's next answer, else the user cancels.
+    responder(id, true, proxima_escolha().dump());
     return;
   }
   if (tipo != "invocar") return;
@@ -150,6 +171,9 @@ void atender_conexao(int fd) {
     std::string caminho = pedido.caminho.substr(0, pedido.caminho.find('?'));
     if (pedido.metodo == "POST" && caminho == "/__vuro/mensagem") {
       receber_mensagem(pedido.corpo);
+      enviar_resposta(fd, 200, "application/json", "{}");
+    } else if (pedido.metodo == "POST" && caminho == "/__vuro/teste/dialogo") {
+      enfileirar_escolha(pedido.corpo);
       enviar_resposta(fd, 200, "application/json", "{}");
     } else if (pedido.metodo == "GET" && caminho == "/__vuro/entregas") {
       auto igual = pedido.caminho.find("desde=");
