@@ -1,0 +1,184 @@
+#include "painel/calendario.hpp"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "estrutura_html.hpp"
+#include "metricas/metricas.hpp"
+
+namespace vuro {
+namespace {
+
+// The month blocks of a calendar, each as its own text.
+std::vector<std::string> meses(const std::string& html) {
+  std::vector<std::string> r;
+  for (std::size_t i = html.find("<div class='mes"); i != std::string::npos;) {
+    std::size_t j = html.find("<div class='mes", i + 1);
+    while (j != std::string::npos && html.compare(j, 19, "<div class='mes-tit") == 0)
+      j = html.find("<div class='mes", j + 1);
+    while (j != std::string::npos && html.compare(j, 20, "<div class='mes-nota") == 0)
+      j = html.find("<div class='mes", j + 1);
+    r.push_back(html.substr(i, j == std::string::npos ? std::string::npos : j - i));
+    i = j;
+  }
+  return r;
+}
+
+std::string chave(const std::string& mes) {
+  std::smatch m;
+  std::regex_search(mes, m, std::regex("data-mes='([^']*)'"));
+  return m[1];
+}
+
+void operacao(Metricas& m, const std::string& dia, double resultado) {
+  auto& g = m.dias[dia];
+  g.n += 1;
+  g.resultado += resultado;
+  g.ganhos += resultado > 0 ? 1 : 0;
+  auto& mes = m.por_mes[dia.substr(0, 7)];
+  mes.n += 1;
+  mes.resultado += resultado;
+  mes.ganhos += resultado > 0 ? 1 : 0;
+}
+
+const std::string CABECALHO_SEMANA =
+    "<div class='dow'>s</div><div class='dow'>t</div><div class='dow'>q</div><div "
+    "class='dow'>q</div><div class='dow'>s</div><div class='dow'>s</div><div class='dow'>d</div>";
+
+TEST(Calendario, SemOperacoesMostraOMesAtual) {
+  Metricas vazia;
+  EXPECT_EQ(calendario(vazia, "", ""), "");
+  std::string html = calendario(vazia, "", "2025-03-10");
+  EXPECT_TRUE(html.starts_with("<div class='mes' data-mes='2025-03' data-i='0'><div "
+                               "class='mes-tit'>março de 2025 <span class='zero'>0,00</span></div>"
+                               "<div class='cal'>" +
+                               CABECALHO_SEMANA + "<div class='dia fora'></div>"));
+  // 1 March 2025 is a Saturday: five leading blanks, then 31 empty days.
+  EXPECT_EQ(testes::ocorrencias(html, "<div class='dia fora'></div>"), 5u);
+  EXPECT_EQ(testes::ocorrencias(html, "class='dia vaz'"), 31u);
+  EXPECT_NE(html.find("<div class='dia vaz' data-dia='2025-03-04'>4</div>"), std::string::npos);
+  EXPECT_TRUE(html.ends_with("<div class='dia vaz' data-dia='2025-03-31'>31</div></div></div>"));
+  EXPECT_EQ(testes::problemas_de_estrutura(html), "");
+}
+
+TEST(Calendario, MesesSemRegistroAntesDaPrimeiraOperacao) {
+  Metricas m;
+  operacao(m, "2025-01-06", -12.5);
+  std::vector<std::string> blocos = meses(calendario(m, "", "2025-03-10"));
+  ASSERT_EQ(blocos.size(), 9u);
+  const char* esperadas[] = {"2024-07", "2024-08", "2024-09", "2024-10", "2024-11",
+                             "2024-12", "2025-01", "2025-02", "2025-03"};
+  for (std::size_t i = 0; i < blocos.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(chave(blocos[i]), esperadas[i]);
+    EXPECT_EQ(blocos[i].starts_with("<div class='mes oculto'"), i < 6);
+    EXPECT_NE(blocos[i].find("data-i='" + std::to_string(i) + "'"), std::string::npos);
+  }
+  EXPECT_TRUE(blocos[0].starts_with(
+      "<div class='mes oculto' data-mes='2024-07' data-i='0'><div class='mes-tit'>julho de 2024 "
+      "<span class='sem-registro'>sem registro</span></div><div class='mes-nota'>Sem operações "
+      "registradas antes de 06/01/2025.</div><div class='cal'>"));
+  EXPECT_NE(blocos[6].find("janeiro de 2025 <span class='neg'>−12,50</span></div><div class='cal'>"),
+            std::string::npos);
+  EXPECT_NE(blocos[7].find("fevereiro de 2025 <span class='zero'>0,00</span></div><div class='cal'>"),
+            std::string::npos);
+  // The day with one losing operation.
+  EXPECT_NE(blocos[6].find("<button type='button' class='dia neg' data-dia='2025-01-06'          "
+                           "            data-n='1' data-certas='0' data-total='−12,50'          "
+                           "            title='1 operações · −12,50'>6<i>−12,50</i></button>"),
+            std::string::npos);
+}
+
+TEST(Calendario, FimNoUltimoMesComOperacoesQuandoPassaDeHoje) {
+  Metricas m;
+  operacao(m, "2025-01-06", 5);
+  operacao(m, "2025-05-02", 5);
+  std::vector<std::string> blocos = meses(calendario(m, "", "2025-03-10"));
+  ASSERT_FALSE(blocos.empty());
+  EXPECT_EQ(chave(blocos.front()), "2024-07");
+  EXPECT_EQ(chave(blocos.back()), "2025-05");
+}
+
+TEST(Calendario, JanelaMarcaDiasAnterioresAoInicio) {
+  Metricas m;
+  operacao(m, "2025-03-03", 5);
+  std::string html = calendario(m, "2025-03-05", "2025-03-10");
+  EXPECT_NE(html.find("class='dia vaz fora-periodo' data-dia='2025-03-04'>4<"), std::string::npos);
+  EXPECT_NE(html.find("class='dia vaz' data-dia='2025-03-05'>5<"), std::string::npos);
+  EXPECT_NE(html.find("class='dia pos fora-periodo' data-dia='2025-03-03'"), std::string::npos);
+  EXPECT_NE(html.find("class='dia vaz fora-periodo' data-dia='2025-02-28'"), std::string::npos);
+  EXPECT_EQ(testes::ocorrencias(calendario(m, "", "2025-03-10"), "fora-periodo"), 0u);
+  EXPECT_EQ(testes::problemas_de_estrutura(html), "");
+}
+
+TEST(Calendario, FevereirosEPrimeiroDiaDaSemana) {
+  struct Caso {
+    std::string mes;
+    std::size_t dias, brancos;
+  } casos[] = {
+      {"2024-02", 29, 3},  // Thursday
+      {"2100-02", 28, 0},  // Monday
+      {"2000-02", 29, 1},  // Tuesday
+      {"2023-02", 28, 2},  // Wednesday
+      {"2023-10", 31, 6},  // Sunday
+      {"2024-01", 31, 0},  // Monday
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.mes);
+    Metricas m;
+    operacao(m, c.mes + "-10", 1);
+    std::vector<std::string> blocos = meses(calendario(m, "", ""));
+    ASSERT_EQ(blocos.size(), 7u);
+    const std::string& mes = blocos.back();
+    EXPECT_EQ(testes::ocorrencias(mes, " data-dia='"), c.dias);
+    EXPECT_EQ(testes::ocorrencias(mes, "<div class='dia fora'></div>"), c.brancos);
+    EXPECT_EQ(dias_no_mes(std::stoi(c.mes.substr(0, 4)), std::stoi(c.mes.substr(5))), c.dias);
+  }
+}
+
+TEST(Calendario, AritmeticaDosMeses) {
+  EXPECT_EQ(mes_anterior("2025-01"), "2024-12");
+  EXPECT_EQ(mes_anterior("2025-03"), "2025-02");
+  EXPECT_EQ(mes_seguinte("2024-12"), "2025-01");
+  EXPECT_EQ(mes_seguinte("2024-02"), "2024-03");
+  EXPECT_EQ(mes_anterior("0005-01"), "0004-12");
+  EXPECT_EQ(mes_anterior("lixo"), "lixo");
+  EXPECT_EQ(mes_seguinte("2024"), "2024");
+  EXPECT_EQ(mes_seguinte("x-2024-x-05"), "2024-06");
+}
+
+// A long history keeps its latest 120 months, so the current month is never lost.
+TEST(Calendario, HistoricoLongoGuardaOsUltimos120Meses) {
+  Metricas m;
+  operacao(m, "2000-01-15", 5);
+  operacao(m, "2025-03-03", 5);
+  std::vector<std::string> blocos = meses(calendario(m, "", "2025-03-10"));
+  ASSERT_EQ(blocos.size(), 120u);
+  EXPECT_EQ(chave(blocos.front()), "2015-04");
+  EXPECT_EQ(chave(blocos.back()), "2025-03");
+  EXPECT_NE(blocos.back().find("data-i='119'"), std::string::npos);
+  EXPECT_EQ(blocos.back().find("sem registro"), std::string::npos);
+}
+
+// An unreadable date lands in "0000-00": it must not pull the calendar back to year 0.
+TEST(Calendario, MesesQueNaoExistemSaoIgnorados) {
+  Metricas m;
+  operacao(m, "0000-00-00", -3);
+  std::vector<std::string> blocos = meses(calendario(m, "", "2025-03-10"));
+  ASSERT_EQ(blocos.size(), 1u);
+  EXPECT_EQ(chave(blocos[0]), "2025-03");
+  EXPECT_EQ(calendario(m, "", ""), "");
+
+  operacao(m, "2025-01-06", 4);
+  blocos = meses(calendario(m, "", "2025-03-10"));
+  ASSERT_EQ(blocos.size(), 9u);
+  EXPECT_EQ(chave(blocos.front()), "2024-07");
+  EXPECT_NE(blocos.front().find("antes de 06/01/2025."), std::string::npos);
+  // A current month that is not a month does not stretch the calendar either.
+  EXPECT_EQ(meses(calendario(m, "", "2025-13-01")).size(), 7u);
+  EXPECT_EQ(calendario(Metricas{}, "", "zzzzzzz"), "");
+}
+
+}  // namespace
+}  // namespace vuro

@@ -1,0 +1,34 @@
+#pragma once
+// What every page of an account is told about it: whose account, which cut, what today is,
+// how its clocks relate; and the two texts that speak about those clocks.
+#include <cstdint>
+#include <string>
+
+#include "sessoes.hpp"
+
+namespace vuro {
+
+struct Metricas;
+
+// Read-only for the page makers. Texts are plain (escaped on output) except `nota_dicas`.
+struct ContextoPainel {
+  std::string conta;
+  std::string corretora;
+  std::string moeda;
+  std::string texto_periodo;
+  std::string rotulo_origem;
+  std::string hoje;        // "YYYY-MM-DD" on the computer's clock; may be empty
+  std::string nota_dicas;  // HTML, shown at the top of the observations drawer
+  const Metricas* metricas_historico = nullptr;  // whole history of the origin; only with dias >= 1
+  std::int64_t dias = 0;                         // window length; 0 = whole history
+  FusoConta fuso;
+  bool do_relatorio_terminal = false;
+  bool modo_robos = false;
+};
+
+// The note under the market-session bars (HTML).
+std::string nota_do_fuso(const FusoConta& fuso);
+// "Europa · 04h–10h" on the computer's clock when both offsets are known, else the bare name.
+std::string rotulo_da_sessao(const FusoConta& fuso, Sessao sessao);
+
+}  // namespace vuro

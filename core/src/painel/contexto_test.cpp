@@ -1,0 +1,71 @@
+#include "painel/contexto.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vuro {
+namespace {
+
+FusoConta fuso(std::int32_t menos_local, bool tem_local, std::int32_t servidor, bool tem_servidor) {
+  return {menos_local, servidor, tem_local, tem_servidor};
+}
+
+const std::string BASE =
+    "As faixas acima estão no <b>horário do seu computador</b>. As sessões são marcadas pela "
+    "abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), então elas não mudam de lugar "
+    "quando você viaja — o que muda é a hora que aparece no seu relógio.";
+
+std::string com_diferenca(const std::string& quanto) {
+  return BASE +
+         "<br>⚠ O extrato do MetaTrader mostra <b>a hora do servidor</b>, que está <b>" + quanto +
+         "</b> em relação ao seu computador. Se conferir uma operação lá e o horário parecer não "
+         "bater com o daqui, é essa a diferença — nenhuma das duas está errada.";
+}
+
+TEST(NotaDoFuso, CadaSituacaoDoRelogio) {
+  const std::string sem_fuso =
+      "Esta fonte não diz em que fuso está o servidor da corretora, e sem isso não dá para saber "
+      "em que sessão cada operação caiu. Conectando pelo MetaTrader (com o CadrixMonitor), esta "
+      "divisão aparece.";
+  const std::string mesma_hora =
+      BASE + " O servidor da sua corretora marca a mesma hora que o seu computador.";
+  struct Caso {
+    FusoConta fuso;
+    std::string esperado;
+  } casos[] = {
+      {fuso(90, true, 0, false), sem_fuso},
+      {fuso(90, true, 120, true), com_diferenca("1h30 adiantado")},
+      {fuso(-120, true, 120, true), com_diferenca("2h atrasado")},
+      {fuso(45, true, 120, true), com_diferenca("0h45 adiantado")},
+      {fuso(180, true, 0, true), com_diferenca("3h adiantado")},
+      {fuso(0, true, 120, true), mesma_hora},
+      {fuso(0, false, 120, true), mesma_hora},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(nota_do_fuso(c.fuso), c.esperado);
+}
+
+TEST(RotuloDaSessao, HorasNoRelogioDoComputadorSoComOsDoisDesvios) {
+  struct Caso {
+    FusoConta fuso;
+    Sessao sessao;
+    std::string esperado;
+  } casos[] = {
+      {fuso(180, true, 0, true), Sessao::Europa, "Europa · 04h–10h"},
+      {fuso(180, true, 0, true), Sessao::Asia, "Ásia · 19h–04h"},
+      {fuso(180, true, 0, true), Sessao::Americas, "Américas · 10h–19h"},
+      {fuso(0, true, 30, true), Sessao::Europa, "Europa · 07h–13h"},
+      {fuso(-60, true, 120, true), Sessao::Americas, "Américas · 16h–01h"},
+      {fuso(180, false, 0, true), Sessao::Europa, "Europa"},
+      {fuso(180, true, 0, false), Sessao::Asia, "Ásia"},
+      {fuso(0, false, 0, false), Sessao::Americas, "Américas"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(rotulo_da_sessao(c.fuso, c.sessao), c.esperado);
+}
+
+TEST(RotuloDaSessao, DesviosExtremosNaoEstouram) {
+  FusoConta f = fuso(INT32_MIN, true, INT32_MAX, true);
+  EXPECT_NE(rotulo_da_sessao(f, Sessao::Asia).find("Ásia · "), std::string::npos);
+  EXPECT_NE(nota_do_fuso(f).find("atrasado"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vuro

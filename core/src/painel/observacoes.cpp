@@ -1,0 +1,166 @@
+#include "painel/observacoes.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "metricas/metricas.hpp"
+#include "modelo.hpp"
+
+namespace vuro {
+
+namespace {
+
+constexpr std::size_t MAX_CARTOES = 8;
+
+constexpr std::string_view CARTAO =
+    "<article class='dica {0}'><header><span class='sel sel-{1}'>{2}</span><h3>{3}</h3></header>"
+    "<p>{4}</p><p class='acao'><b>O que fazer:</b> {5}</p></article>";
+
+struct Selo {
+  std::string_view classe;
+  std::string_view rotulo;
+};
+
+std::string_view classe_do_cartao(CorDica cor) {
+  switch (cor) {
+    case CorDica::Positiva:
+      return "b";
+    case CorDica::Alerta:
+      return "a";
+    case CorDica::Negativa:
+      return "g";
+  }
+  return "a";
+}
+
+Selo selo(Severidade s) {
+  switch (s) {
+    case Severidade::Evoluiu:
+      return {"bom", "EVOLUIU"};
+    case Severidade::MandouBem:
+      return {"bom", "MANDOU BEM"};
+    case Severidade::DeOlho:
+      return {"leve", "DE OLHO"};
+    case Severidade::Atrapalha:
+      return {"medio", "ATRAPALHA"};
+    case Severidade::Prioridade:
+      return {"forte", "PRIORIDADE"};
+  }
+  return {"leve", "DE OLHO"};
+}
+
+std::string dinheiro(std::string_view moeda, double valor) {
+  return escapar_html(moeda) + " " + formatar_dinheiro(valor);
+}
+
+constexpr std::string_view B_ABRE = "&lt;b&gt;";
+constexpr std::string_view B_FECHA = "&lt;/b&gt;";
+constexpr std::string_view QUEBRA = "&lt;br&gt;";
+
+}  // namespace
+
+std::string texto_de_observacao(std::string_view texto) {
+  const std::string escapado = escapar_html(texto);
+  // Find the escaped tags, pair each </b> with the latest open <b>; unpaired ones stay text so
+  // the card's own elements always balance.
+  struct Marca {
+    std::size_t pos;
+    std::size_t tamanho;
+    std::string_view tag;
+    bool restaura;
+  };
+  std::vector<Marca> marcas;
+  std::vector<std::size_t> abertas;
+  for (std::size_t i = escapado.find("&lt;"); i != std::string::npos;
+       i = escapado.find("&lt;", i + 1)) {
+    std::string_view resto = std::string_view(escapado).substr(i);
+    if (resto.starts_with(QUEBRA)) {
+      marcas.push_back({i, QUEBRA.size(), "<br>", true});
+    } else if (resto.starts_with(B_ABRE)) {
+      abertas.push_back(marcas.size());
+      marcas.push_back({i, B_ABRE.size(), "<b>", false});
+    } else if (resto.starts_with(B_FECHA) && !abertas.empty()) {
+      marcas[abertas.back()].restaura = true;
+      abertas.pop_back();
+      marcas.push_back({i, B_FECHA.size(), "</b>", true});
+    }
+  }
+  if (marcas.empty()) return escapado;
+  std::string html;
+  html.reserve(escapado.size());
+  std::size_t de = 0;
+  for (const Marca& m : marcas) {
+    if (!m.restaura) continue;
+    html.append(escapado, de, m.pos - de);
+    html += m.tag;
+    de = m.pos + m.tamanho;
+  }
+  html.append(escapado, de);
+  return html;
+}
+
+std::string cartoes_dicas(std::span<const Dica> dicas, std::string_view vazio) {
+  if (dicas.empty()) return preencher("<p class='vazio'>{0}</p>", {vazio});
+  std::string html;
+  for (const Dica& d : dicas.first(std::min(dicas.size(), MAX_CARTOES))) {
+    Selo s = selo(d.severidade);
+    html += preencher(CARTAO, {classe_do_cartao(d.cor), s.classe, s.rotulo,
+                               texto_de_observacao(d.titulo), texto_de_observacao(d.texto),
+                               texto_de_observacao(d.acao)});
+  }
+  return html;
+}
+
+std::string aba_observacoes(std::string_view chave, std::span<const Dica> dicas,
+                            std::string_view vazio) {
+  std::string rotulo = dicas.empty()       ? std::string("Observações")
+                       : dicas.size() == 1 ? std::string("1 observação")
+                                           : preencher("{0} observações", {dicas.size()});
+  return preencher("<template class='obs-aba' data-chave=\"{0}\" data-rotulo=\"{1}\">{2}</template>",
+                   {escapar_html(chave), escapar_html(rotulo), cartoes_dicas(dicas, vazio)});
+}
+
+VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std::string_view nome) {
+  if (m.n < 10)
+    return {preencher("<b>Ainda são poucas operações — {0} no período.</b> Para descrever hábito "
+                      "com alguma segurança seriam necessárias mais; com esta quantidade, qualquer "
+                      "padrão pode ser apenas o acaso. Os números do período, esses, estão logo "
+                      "abaixo:",
+                      {m.n}),
+            "amarelo"};
+  const double acerto = static_cast<double>(m.ganhos) * 100 / static_cast<double>(m.n);
+  if (m.resultado > 0)
+    return {preencher("<b>Período positivo: {0}.</b> {1} acertou {2:.0}% das {3} operações, e "
+                      "quando acertou levou mais do que deixou quando errou. É essa proporção que "
+                      "faz a conta crescer.",
+                      {dinheiro(moeda, m.resultado), nome, acerto, m.n}),
+            "verde"};
+  if (acerto >= 45)
+    return {preencher("<b>{0} acerta {1:.0}% das vezes — e mesmo assim o período fechou em "
+                      "{2}.</b> O motivo não é pontaria: cada perda apaga {3} ganhos. Enquanto essa "
+                      "proporção não virar, acertar mais não resolve.",
+                      {nome, acerto, dinheiro(moeda, m.resultado),
+                       formatar_dinheiro(std::fabs(m.perda_media) /
+                                         std::max(m.ganho_medio, 1e-9))}),
+            "vermelho"};
+  std::string texto = preencher(
+      "<b>Período negativo: {0}.</b> {1} acerta {2:.0}% das vezes e ganha {3} contra perder {4}.",
+      {dinheiro(moeda, m.resultado), nome, acerto, dinheiro(moeda, m.ganho_medio),
+       dinheiro(moeda, std::fabs(m.perda_media))});
+  // Without wins the break-even gain has no finite value: the clause is left out rather than
+  // printing "inf" or "NaN" money.
+  const double empate = std::fabs(m.perda_media) * m.payoff_empate;
+  if (std::isfinite(empate))
+    texto += preencher(
+        " Para uma conta assim empatar, cada ganho precisaria valer cerca de {0} — hoje vale {1}.",
+        {dinheiro(moeda, empate), dinheiro(moeda, m.ganho_medio)});
+  return {std::move(texto), "vermelho"};
+}
+
+VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda,
+                                 const Sujeito& sujeito) {
+  return veredito_periodo(m, moeda, sujeito.nome);
+}
+
+}  // namespace vuro

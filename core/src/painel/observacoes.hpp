@@ -1,0 +1,33 @@
+#pragma once
+// Observation cards, the per-tab template that carries them, and the verdict of a cut.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dicas/dica.hpp"
+#include "formatacao.hpp"
+
+namespace vuro {
+
+struct Metricas;
+
+struct VereditoPeriodo {
+  std::string texto;        // HTML; the opening clause in bold
+  std::string_view farol;   // "verde", "amarelo" or "vermelho"
+};
+
+// At most eight cards; `vazio` (HTML, written unchanged) when the list is empty.
+std::string cartoes_dicas(std::span<const Dica> dicas, std::string_view vazio);
+// An inert <template class='obs-aba'> the page swaps into the drawer for one journal tab.
+std::string aba_observacoes(std::string_view chave, std::span<const Dica> dicas,
+                            std::string_view vazio);
+// `nome` is the subject's capitalised name, written unchanged.
+VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std::string_view nome);
+VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda,
+                                 const Sujeito& sujeito);
+
+// An observation text for a card: escaped, with <b>…</b> pairs and <br> given back, since the
+// account's own cards (achievements, milestones) use them; nothing else gets through.
+std::string texto_de_observacao(std::string_view texto);
+
+}  // namespace vuro

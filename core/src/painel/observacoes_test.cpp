@@ -1,0 +1,150 @@
+#include "painel/observacoes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "estrutura_html.hpp"
+#include "metricas/metricas.hpp"
+
+namespace vuro {
+namespace {
+
+Dica dica(std::string titulo, std::string texto, std::string acao, CorDica cor, Severidade s) {
+  return {std::move(titulo), std::move(texto), std::move(acao), "teste", cor, s};
+}
+
+TEST(CartoesDicas, UmCartaoPorInteiroESelosDeCadaGrau) {
+  std::vector<Dica> uma = {dica("Título", "Texto", "Ação", CorDica::Negativa, Severidade::Prioridade)};
+  EXPECT_EQ(cartoes_dicas(uma, "nada"),
+            "<article class='dica g'><header><span class='sel sel-forte'>PRIORIDADE</span><h3>"
+            "Título</h3></header><p>Texto</p><p class='acao'><b>O que fazer:</b> Ação</p></article>");
+  struct Caso {
+    CorDica cor;
+    Severidade s;
+    std::string inicio;
+  } casos[] = {
+      {CorDica::Positiva, Severidade::Evoluiu, "<article class='dica b'><header><span class='sel sel-bom'>EVOLUIU<"},
+      {CorDica::Positiva, Severidade::MandouBem, "<article class='dica b'><header><span class='sel sel-bom'>MANDOU BEM<"},
+      {CorDica::Alerta, Severidade::DeOlho, "<article class='dica a'><header><span class='sel sel-leve'>DE OLHO<"},
+      {CorDica::Alerta, Severidade::Atrapalha, "<article class='dica a'><header><span class='sel sel-medio'>ATRAPALHA<"},
+  };
+  for (const Caso& c : casos) {
+    std::vector<Dica> l = {dica("t", "x", "a", c.cor, c.s)};
+    EXPECT_TRUE(cartoes_dicas(l, "").starts_with(c.inicio)) << c.inicio;
+  }
+}
+
+TEST(CartoesDicas, NoMaximoOitoEAAbaContaTodas) {
+  std::vector<Dica> doze(12, dica("t", "x", "a", CorDica::Alerta, Severidade::DeOlho));
+  EXPECT_EQ(testes::ocorrencias(cartoes_dicas(doze, ""), "<article "), 8u);
+  std::string aba = aba_observacoes("2025-03-04", doze, "");
+  EXPECT_TRUE(aba.starts_with(
+      "<template class='obs-aba' data-chave=\"2025-03-04\" data-rotulo=\"12 observações\">"
+      "<article class='dica a'>"));
+  EXPECT_TRUE(aba.ends_with("</article></template>"));
+  EXPECT_EQ(testes::ocorrencias(aba, "<article "), 8u);
+  EXPECT_EQ(testes::problemas_de_estrutura(aba), "");
+
+  std::vector<Dica> uma(1, doze[0]);
+  EXPECT_NE(aba_observacoes("k", uma, "").find("data-rotulo=\"1 observação\""), std::string::npos);
+}
+
+TEST(CartoesDicas, VazioEscritoComoHtmlEChaveEscapada) {
+  EXPECT_EQ(cartoes_dicas({}, "Veja a aba <b>Geral</b>."),
+            "<p class='vazio'>Veja a aba <b>Geral</b>.</p>");
+  EXPECT_EQ(aba_observacoes("EUR\"USD|2025-01-01|2025-01-31", {}, "Nada <b>aqui</b>."),
+            "<template class='obs-aba' data-chave=\"EUR&quot;USD|2025-01-01|2025-01-31\" "
+            "data-rotulo=\"Observações\"><p class='vazio'>Nada <b>aqui</b>.</p></template>");
+}
+
+TEST(TextoDeObservacao, SoNegritoEmParesEQuebraDeLinhaPassam) {
+  struct Caso {
+    std::string texto, esperado;
+  } casos[] = {
+      {"• <b>Stop mantido</b> — 10/03/2025<br>• <b>x</b>",
+       "• <b>Stop mantido</b> — 10/03/2025<br>• <b>x</b>"},
+      {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+      {"<b class='x'>a</b>", "&lt;b class=&#39;x&#39;&gt;a&lt;/b&gt;"},
+      {"<B>a</B> <br/> <i>c</i>", "&lt;B&gt;a&lt;/B&gt; &lt;br/&gt; &lt;i&gt;c&lt;/i&gt;"},
+      {"a</b> <b>b", "a&lt;/b&gt; &lt;b&gt;b"},
+      {"<b><b>a</b></b></b>", "<b><b>a</b></b>&lt;/b&gt;"},
+      {"<b>a<br>b</b>", "<b>a<br>b</b>"},
+      {"&lt;b&gt; já escapado", "&amp;lt;b&amp;gt; já escapado"},
+      {"", ""},
+  };
+  for (const Caso& c : casos) {
+    std::string html = texto_de_observacao(c.texto);
+    EXPECT_EQ(html, c.esperado) << c.texto;
+    EXPECT_EQ(testes::problemas_de_estrutura("<p>" + html + "</p>"), "") << c.texto;
+  }
+}
+
+Metricas metricas(std::uint64_t n, std::uint64_t ganhos, std::uint64_t perdas, double resultado,
+                  double ganho_medio, double perda_media) {
+  Metricas m;
+  m.n = n;
+  m.ganhos = ganhos;
+  m.perdas = perdas;
+  m.resultado = resultado;
+  m.ganho_medio = ganho_medio;
+  m.perda_media = perda_media;
+  double p = static_cast<double>(ganhos) / static_cast<double>(n);
+  m.payoff_empate = ganhos == 0 ? std::numeric_limits<double>::infinity() : (1 - p) / p;
+  return m;
+}
+
+TEST(VereditoPeriodo, CadaRamo) {
+  struct Caso {
+    Metricas m;
+    std::string_view nome;
+    std::string texto;
+    std::string_view farol;
+  } casos[] = {
+      {metricas(9, 9, 0, 500, 55.5, 0), "Você",
+       "<b>Ainda são poucas operações — 9 no período.</b> Para descrever hábito com alguma "
+       "segurança seriam necessárias mais; com esta quantidade, qualquer padrão pode ser apenas o "
+       "acaso. Os números do período, esses, estão logo abaixo:",
+       "amarelo"},
+      {metricas(20, 9, 11, 1234.5, 300, -100), "Você",
+       "<b>Período positivo: R$ 1.234,50.</b> Você acertou 45% das 20 operações, e quando acertou "
+       "levou mais do que deixou quando errou. É essa proporção que faz a conta crescer.",
+       "verde"},
+      {metricas(10, 5, 5, 0, 20, -20), "O robô",
+       "<b>O robô acerta 50% das vezes — e mesmo assim o período fechou em R$ 0,00.</b> O motivo "
+       "não é pontaria: cada perda apaga 1,00 ganhos. Enquanto essa proporção não virar, acertar "
+       "mais não resolve.",
+       "vermelho"},
+      {metricas(20, 12, 8, -60, 10, -22.5), "A conta",
+       "<b>A conta acerta 60% das vezes — e mesmo assim o período fechou em R$ −60,00.</b> O "
+       "motivo não é pontaria: cada perda apaga 2,25 ganhos. Enquanto essa proporção não virar, "
+       "acertar mais não resolve.",
+       "vermelho"},
+      {metricas(500, 223, 277, -3310, 10, -20), "Você",
+       "<b>Período negativo: R$ −3.310,00.</b> Você acerta 45% das vezes e ganha R$ 10,00 contra "
+       "perder R$ 20,00. Para uma conta assim empatar, cada ganho precisaria valer cerca de R$ "
+       "24,84 — hoje vale R$ 10,00.",
+       "vermelho"},
+      // Without a single win the break-even gain is infinite: that clause is left out.
+      {metricas(12, 0, 12, -240, 0, -20), "Você",
+       "<b>Período negativo: R$ −240,00.</b> Você acerta 0% das vezes e ganha R$ 0,00 contra "
+       "perder R$ 20,00.",
+       "vermelho"},
+      // Neither wins nor losses: 0 × infinity; the clause is left out too.
+      {metricas(10, 0, 0, 0, 0, 0), "Você",
+       "<b>Período negativo: R$ 0,00.</b> Você acerta 0% das vezes e ganha R$ 0,00 contra perder "
+       "R$ 0,00.",
+       "vermelho"},
+  };
+  for (const Caso& c : casos) {
+    VereditoPeriodo v = veredito_periodo(c.m, "R$", c.nome);
+    EXPECT_EQ(v.texto, c.texto);
+    EXPECT_EQ(v.farol, c.farol);
+    EXPECT_EQ(testes::problemas_de_estrutura(v.texto), "");
+  }
+  VereditoPeriodo pelo_sujeito = veredito_periodo(casos[2].m, "R$", SUJEITO_ROBO);
+  EXPECT_EQ(pelo_sujeito.texto, casos[2].texto);
+}
+
+}  // namespace
+}  // namespace vuro

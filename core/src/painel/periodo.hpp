@@ -1,0 +1,50 @@
+#pragma once
+// The two period controls of an account page (the title select and the period box) and the
+// first day of the window they chose.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vuro {
+
+struct Metricas;
+
+struct PeriodoPronto {
+  std::int64_t dias;  // 0 = whole history
+  std::string_view rotulo;
+};
+
+inline constexpr std::array<PeriodoPronto, 10> PERIODOS_SELETOR = {{
+    {7, "1 semana"},
+    {14, "2 semanas"},
+    {30, "1 mês"},
+    {60, "2 meses"},
+    {90, "3 meses"},
+    {180, "6 meses"},
+    {365, "1 ano"},
+    {545, "18 meses"},
+    {730, "2 anos"},
+    {0, "histórico inteiro"},
+}};
+
+inline constexpr std::array<PeriodoPronto, 7> PERIODOS_CAIXA = {{
+    {1, "Hoje"},
+    {7, "Última semana"},
+    {30, "Último mês"},
+    {90, "Os 3 últimos meses"},
+    {180, "Os 6 últimos meses"},
+    {365, "Último ano"},
+    {0, "Histórico completo"},
+}};
+
+// -1 in the box's select: a custom range.
+inline constexpr std::int64_t PERIODO_PERSONALIZADO = -1;
+
+std::string seletor_periodo(std::int64_t dias);
+std::string caixa_periodo(std::int64_t dias);
+// First day ("YYYY-MM-DD") of the `dias`-day window ending on `hoje`, or on the last day with
+// operations when `hoje` is missing; empty for the whole history or when there is no base day.
+std::string inicio_da_janela(const Metricas& m, std::int64_t dias, std::string_view hoje);
+
+}  // namespace vuro
