@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vuro::testes {
+namespace vuro::teste {
 
 namespace detalhe_estrutura {
 
@@ -142,4 +142,4 @@ inline std::size_t ocorrencias(std::string_view html, std::string_view trecho) {
   return n;
 }
 
-}  // namespace vuro::testes
+}  // namespace vuro::teste

@@ -49,7 +49,7 @@ TEST(BarrasHtml, ValoresTodosZeroENaoNumeros) {
 TEST(BarrasHtml, RotuloEscapado) {
   std::string html = barras_html({{"<b>&'\"", 1, 1}});
   EXPECT_NE(html.find("<span class='p-rot'>&lt;b&gt;&amp;&#39;&quot;</span>"), std::string::npos);
-  EXPECT_EQ(testes::problemas_de_estrutura(html), "");
+  EXPECT_EQ(teste::problemas_de_estrutura(html), "");
 }
 
 std::vector<PontoCurva> curva(std::initializer_list<double> valores) {

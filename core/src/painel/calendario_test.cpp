@@ -55,11 +55,11 @@ TEST(Calendario, SemOperacoesMostraOMesAtual) {
                                "<div class='cal'>" +
                                CABECALHO_SEMANA + "<div class='dia fora'></div>"));
   // 1 March 2025 is a Saturday: five leading blanks, then 31 empty days.
-  EXPECT_EQ(testes::ocorrencias(html, "<div class='dia fora'></div>"), 5u);
-  EXPECT_EQ(testes::ocorrencias(html, "class='dia vaz'"), 31u);
+  EXPECT_EQ(teste::ocorrencias(html, "<div class='dia fora'></div>"), 5u);
+  EXPECT_EQ(teste::ocorrencias(html, "class='dia vaz'"), 31u);
   EXPECT_NE(html.find("<div class='dia vaz' data-dia='2025-03-04'>4</div>"), std::string::npos);
   EXPECT_TRUE(html.ends_with("<div class='dia vaz' data-dia='2025-03-31'>31</div></div></div>"));
-  EXPECT_EQ(testes::problemas_de_estrutura(html), "");
+  EXPECT_EQ(teste::problemas_de_estrutura(html), "");
 }
 
 TEST(Calendario, MesesSemRegistroAntesDaPrimeiraOperacao) {
@@ -108,8 +108,8 @@ TEST(Calendario, JanelaMarcaDiasAnterioresAoInicio) {
   EXPECT_NE(html.find("class='dia vaz' data-dia='2025-03-05'>5<"), std::string::npos);
   EXPECT_NE(html.find("class='dia pos fora-periodo' data-dia='2025-03-03'"), std::string::npos);
   EXPECT_NE(html.find("class='dia vaz fora-periodo' data-dia='2025-02-28'"), std::string::npos);
-  EXPECT_EQ(testes::ocorrencias(calendario(m, "", "2025-03-10"), "fora-periodo"), 0u);
-  EXPECT_EQ(testes::problemas_de_estrutura(html), "");
+  EXPECT_EQ(teste::ocorrencias(calendario(m, "", "2025-03-10"), "fora-periodo"), 0u);
+  EXPECT_EQ(teste::problemas_de_estrutura(html), "");
 }
 
 TEST(Calendario, FevereirosEPrimeiroDiaDaSemana) {
@@ -131,8 +131,8 @@ TEST(Calendario, FevereirosEPrimeiroDiaDaSemana) {
     std::vector<std::string> blocos = meses(calendario(m, "", ""));
     ASSERT_EQ(blocos.size(), 7u);
     const std::string& mes = blocos.back();
-    EXPECT_EQ(testes::ocorrencias(mes, " data-dia='"), c.dias);
-    EXPECT_EQ(testes::ocorrencias(mes, "<div class='dia fora'></div>"), c.brancos);
+    EXPECT_EQ(teste::ocorrencias(mes, " data-dia='"), c.dias);
+    EXPECT_EQ(teste::ocorrencias(mes, "<div class='dia fora'></div>"), c.brancos);
     EXPECT_EQ(dias_no_mes(std::stoi(c.mes.substr(0, 4)), std::stoi(c.mes.substr(5))), c.dias);
   }
 }

@@ -37,14 +37,14 @@ TEST(CartoesDicas, UmCartaoPorInteiroESelosDeCadaGrau) {
 
 TEST(CartoesDicas, NoMaximoOitoEAAbaContaTodas) {
   std::vector<Dica> doze(12, dica("t", "x", "a", CorDica::Alerta, Severidade::DeOlho));
-  EXPECT_EQ(testes::ocorrencias(cartoes_dicas(doze, ""), "<article "), 8u);
+  EXPECT_EQ(teste::ocorrencias(cartoes_dicas(doze, ""), "<article "), 8u);
   std::string aba = aba_observacoes("2025-03-04", doze, "");
   EXPECT_TRUE(aba.starts_with(
       "<template class='obs-aba' data-chave=\"2025-03-04\" data-rotulo=\"12 observações\">"
       "<article class='dica a'>"));
   EXPECT_TRUE(aba.ends_with("</article></template>"));
-  EXPECT_EQ(testes::ocorrencias(aba, "<article "), 8u);
-  EXPECT_EQ(testes::problemas_de_estrutura(aba), "");
+  EXPECT_EQ(teste::ocorrencias(aba, "<article "), 8u);
+  EXPECT_EQ(teste::problemas_de_estrutura(aba), "");
 
   std::vector<Dica> uma(1, doze[0]);
   EXPECT_NE(aba_observacoes("k", uma, "").find("data-rotulo=\"1 observação\""), std::string::npos);
@@ -76,7 +76,7 @@ TEST(TextoDeObservacao, SoNegritoEmParesEQuebraDeLinhaPassam) {
   for (const Caso& c : casos) {
     std::string html = texto_de_observacao(c.texto);
     EXPECT_EQ(html, c.esperado) << c.texto;
-    EXPECT_EQ(testes::problemas_de_estrutura("<p>" + html + "</p>"), "") << c.texto;
+    EXPECT_EQ(teste::problemas_de_estrutura("<p>" + html + "</p>"), "") << c.texto;
   }
 }
 
@@ -140,7 +140,7 @@ TEST(VereditoPeriodo, CadaRamo) {
     VereditoPeriodo v = veredito_periodo(c.m, "R$", c.nome);
     EXPECT_EQ(v.texto, c.texto);
     EXPECT_EQ(v.farol, c.farol);
-    EXPECT_EQ(testes::problemas_de_estrutura(v.texto), "");
+    EXPECT_EQ(teste::problemas_de_estrutura(v.texto), "");
   }
   VereditoPeriodo pelo_sujeito = veredito_periodo(casos[2].m, "R$", SUJEITO_ROBO);
   EXPECT_EQ(pelo_sujeito.texto, casos[2].texto);

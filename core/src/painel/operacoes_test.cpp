@@ -165,7 +165,7 @@ TEST(TabelaOperacoes, CelulasDeDuracaoResultadoEOrigem) {
                       "class='cel-origem'>robô -7</td>"),
             std::string::npos);
   EXPECT_NE(html.find("data-magic='-7'"), std::string::npos);
-  EXPECT_EQ(testes::problemas_de_estrutura(html), "");
+  EXPECT_EQ(teste::problemas_de_estrutura(html), "");
 }
 
 TEST(TabelaOperacoes, BotoesDeOrigemEExportacao) {
@@ -206,7 +206,7 @@ TEST(TabelaOperacoes, CortaEm300LinhasComANota) {
   EXPECT_NE(html.find("<tr data-i='299' "), std::string::npos);
   EXPECT_EQ(html.find("<tr data-i='300' "), std::string::npos);
   EXPECT_TRUE(html.ends_with(nota));
-  EXPECT_EQ(testes::problemas_de_estrutura(html), "");
+  EXPECT_EQ(teste::problemas_de_estrutura(html), "");
   linhas.resize(300);
   EXPECT_TRUE(tabela_operacoes(contexto(0, true), linhas, "", "x", "t").ends_with(nota));
   linhas.resize(299);

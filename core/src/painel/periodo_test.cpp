@@ -72,8 +72,8 @@ TEST(SeletorECaixa, QualLinhaFicaMarcada) {
     EXPECT_TRUE(caixa.starts_with("<button type='button' class='bt-periodo' id='abre-periodo' "
                                   "title='Escolher o período'>" +
                                   c.botao + " <span class='caret'>"));
-    EXPECT_EQ(testes::problemas_de_estrutura(caixa), "");
-    EXPECT_EQ(testes::problemas_de_estrutura(seletor_periodo(c.dias)), "");
+    EXPECT_EQ(teste::problemas_de_estrutura(caixa), "");
+    EXPECT_EQ(teste::problemas_de_estrutura(seletor_periodo(c.dias)), "");
   }
 }
 
