@@ -16,15 +16,23 @@ namespace detalhe_estrutura {
 
 inline bool elemento_vazio(std::string_view nome) {
   static constexpr std::array<std::string_view, 13> vazios = {
-      "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track",
-      "wbr"};
+      "area",  "base", "br",   "col",    "embed", "hr", "img",
+      "input", "link", "meta", "source", "track", "wbr"};
   return std::find(vazios.begin(), vazios.end(), nome) != vazios.end();
 }
 
-inline bool letra(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-inline bool digito(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-inline bool branco(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f'; }
-inline bool char_de_nome(char c) { return letra(c) || digito(c) || c == '-' || c == '_' || c == ':'; }
+inline bool letra(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+inline bool digito(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+inline bool branco(char c) {
+  return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
+}
+inline bool char_de_nome(char c) {
+  return letra(c) || digito(c) || c == '-' || c == '_' || c == ':';
+}
 
 // A '&' must open a named or numeric character reference ending in ';'.
 inline bool referencia_valida(std::string_view s, std::size_t i) {
@@ -34,7 +42,8 @@ inline bool referencia_valida(std::string_view s, std::size_t i) {
     bool hex = j < s.size() && (s[j] == 'x' || s[j] == 'X');
     if (hex) ++j;
     std::size_t inicio = j;
-    while (j < s.size() && (digito(s[j]) || (hex && std::isxdigit(static_cast<unsigned char>(s[j])))))
+    while (j < s.size() &&
+           (digito(s[j]) || (hex && std::isxdigit(static_cast<unsigned char>(s[j])))))
       ++j;
     return j > inicio && j < s.size() && s[j] == ';';
   }

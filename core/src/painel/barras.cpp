@@ -48,8 +48,7 @@ std::string barras_html(std::vector<LinhaBarra> linhas) {
 }
 
 std::string curva_html(const std::vector<PontoCurva>& pontos) {
-  if (pontos.size() < 2)
-    return "<p class='vazio'>Ainda juntando dados para desenhar a curva.</p>";
+  if (pontos.size() < 2) return "<p class='vazio'>Ainda juntando dados para desenhar a curva.</p>";
   double topo = 0, base = 0;
   for (const PontoCurva& p : pontos) {
     if (std::isnan(p.acumulado)) continue;

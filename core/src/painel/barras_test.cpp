@@ -33,8 +33,8 @@ TEST(BarrasHtml, AMaiorMagnitudeEnchaOTrilho) {
             "<div class='p-barras'>" + barra("Ásia", "100.00", "neg", "−50,00", "3") + "</div>");
   EXPECT_EQ(barras_html({{"a", 2, 40}, {"b", 1, -80}, {"c", 7, 0}}),
             "<div class='p-barras'>" + barra("a", "50.00", "pos", "40,00", "2") +
-                barra("b", "100.00", "neg", "−80,00", "1") + barra("c", "0.00", "zero", "0,00", "7") +
-                "</div>");
+                barra("b", "100.00", "neg", "−80,00", "1") +
+                barra("c", "0.00", "zero", "0,00", "7") + "</div>");
 }
 
 TEST(BarrasHtml, ValoresTodosZeroENaoNumeros) {
@@ -74,8 +74,7 @@ TEST(CurvaHtml, PoucosPontosDaoOParagrafo) {
 }
 
 TEST(CurvaHtml, CaminhoEscalaELinhaDoZero) {
-  EXPECT_EQ(curva_html(curva({0, 100})),
-            svg("M8.0,170.0 L752.0,10.0", "var(--pos)", "170.0"));
+  EXPECT_EQ(curva_html(curva({0, 100})), svg("M8.0,170.0 L752.0,10.0", "var(--pos)", "170.0"));
   // Never above zero: T = 0, the zero line on top.
   EXPECT_EQ(curva_html(curva({-10, -40, -20})),
             svg("M8.0,50.0 L380.0,170.0 L752.0,90.0", "var(--neg)", "10.0"));

@@ -24,7 +24,9 @@ constexpr std::string_view DIA_COM_OPERACOES =
 constexpr std::string_view DIA_VAZIO = "<{0} {1}class='dia vaz{2}' data-dia='{3}'>{4}</{0}>";
 
 // Months counted from year 0: makes stepping, ordering and the 120-month cut plain arithmetic.
-std::int64_t indice(AnoMes am) { return std::int64_t{am.ano} * 12 + (am.mes - 1); }
+std::int64_t indice(AnoMes am) {
+  return std::int64_t{am.ano} * 12 + (am.mes - 1);
+}
 
 AnoMes do_indice(std::int64_t i) {
   std::int64_t ano = i >= 0 ? i / 12 : (i - 11) / 12;
@@ -39,7 +41,9 @@ std::optional<std::int64_t> indice_valido(std::string_view chave) {
   return indice(*am);
 }
 
-std::string chave_do_mes(AnoMes am) { return preencher("{0:04}-{1:02}", {am.ano, am.mes}); }
+std::string chave_do_mes(AnoMes am) {
+  return preencher("{0:04}-{1:02}", {am.ano, am.mes});
+}
 
 }  // namespace
 
@@ -69,7 +73,7 @@ std::string mes_seguinte(std::string_view chave) {
 
 std::uint32_t dias_no_mes(std::int64_t ano, std::uint32_t mes) {
   static constexpr std::array<std::uint32_t, 12> DIAS = {31, 28, 31, 30, 31, 30,
-                                                          31, 31, 30, 31, 30, 31};
+                                                         31, 31, 30, 31, 30, 31};
   if (mes < 1 || mes > 12) return 0;
   if (mes == 2 && ((ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0)) return 29;
   return DIAS[mes - 1];
@@ -135,8 +139,8 @@ std::string calendario(const Metricas& metricas, std::string_view inicio, std::s
     for (std::string_view rotulo_dia : ROTULOS_DIA_SEMANA)
       html += preencher("<div class='dow'>{0}</div>", {rotulo_dia.substr(0, 1)});  // ASCII initials
 
-    const std::int64_t d1 = dias_desde_1970(
-        DataHora{am.ano, static_cast<std::uint32_t>(am.mes), 1, 0, 0, 0});
+    const std::int64_t d1 =
+        dias_desde_1970(DataHora{am.ano, static_cast<std::uint32_t>(am.mes), 1, 0, 0, 0});
     for (std::int64_t w = ((d1 % 7) + 10) % 7; w > 0; --w) html += "<div class='dia fora'></div>";
 
     const std::uint32_t total = dias_no_mes(am.ano, static_cast<std::uint32_t>(am.mes));
@@ -148,8 +152,8 @@ std::string calendario(const Metricas& metricas, std::string_view inicio, std::s
         const ResumoGrupo& g = dia->second;
         const std::string total_dia = formatar_dinheiro(g.resultado);
         html += preencher(DIA_COM_OPERACOES,
-                          {"button", "type='button' ", classe_do_sinal(g.resultado), fora, t,
-                           g.n, g.ganhos, total_dia, g.n, total_dia, d, total_dia});
+                          {"button", "type='button' ", classe_do_sinal(g.resultado), fora, t, g.n,
+                           g.ganhos, total_dia, g.n, total_dia, d, total_dia});
       } else {
         html += preencher(DIA_VAZIO, {"div", "", fora, t, d});
       }

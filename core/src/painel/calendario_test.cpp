@@ -50,10 +50,11 @@ TEST(Calendario, SemOperacoesMostraOMesAtual) {
   Metricas vazia;
   EXPECT_EQ(calendario(vazia, "", ""), "");
   std::string html = calendario(vazia, "", "2025-03-10");
-  EXPECT_TRUE(html.starts_with("<div class='mes' data-mes='2025-03' data-i='0'><div "
-                               "class='mes-tit'>março de 2025 <span class='zero'>0,00</span></div>"
-                               "<div class='cal'>" +
-                               CABECALHO_SEMANA + "<div class='dia fora'></div>"));
+  EXPECT_TRUE(
+      html.starts_with("<div class='mes' data-mes='2025-03' data-i='0'><div "
+                       "class='mes-tit'>março de 2025 <span class='zero'>0,00</span></div>"
+                       "<div class='cal'>" +
+                       CABECALHO_SEMANA + "<div class='dia fora'></div>"));
   // 1 March 2025 is a Saturday: five leading blanks, then 31 empty days.
   EXPECT_EQ(teste::ocorrencias(html, "<div class='dia fora'></div>"), 5u);
   EXPECT_EQ(teste::ocorrencias(html, "class='dia vaz'"), 31u);
@@ -79,10 +80,12 @@ TEST(Calendario, MesesSemRegistroAntesDaPrimeiraOperacao) {
       "<div class='mes oculto' data-mes='2024-07' data-i='0'><div class='mes-tit'>julho de 2024 "
       "<span class='sem-registro'>sem registro</span></div><div class='mes-nota'>Sem operações "
       "registradas antes de 06/01/2025.</div><div class='cal'>"));
-  EXPECT_NE(blocos[6].find("janeiro de 2025 <span class='neg'>−12,50</span></div><div class='cal'>"),
-            std::string::npos);
-  EXPECT_NE(blocos[7].find("fevereiro de 2025 <span class='zero'>0,00</span></div><div class='cal'>"),
-            std::string::npos);
+  EXPECT_NE(
+      blocos[6].find("janeiro de 2025 <span class='neg'>−12,50</span></div><div class='cal'>"),
+      std::string::npos);
+  EXPECT_NE(
+      blocos[7].find("fevereiro de 2025 <span class='zero'>0,00</span></div><div class='cal'>"),
+      std::string::npos);
   // The day with one losing operation.
   EXPECT_NE(blocos[6].find("<button type='button' class='dia neg' data-dia='2025-01-06'          "
                            "            data-n='1' data-certas='0' data-total='−12,50'          "

@@ -35,9 +35,9 @@ std::string nota_do_fuso(const FusoConta& fuso) {
   if (fuso.tem_servidor_menos_local && fuso.servidor_menos_local_min != 0) {
     std::int64_t m = std::llabs(static_cast<std::int64_t>(fuso.servidor_menos_local_min));
     std::int64_t h = m / 60, r = m % 60;
-    std::string quanto = r == 0 ? preencher("{0}h", {static_cast<long long>(h)})
-                                : preencher("{0}h{1:02}", {static_cast<long long>(h),
-                                                           static_cast<long long>(r)});
+    std::string quanto =
+        r == 0 ? preencher("{0}h", {static_cast<long long>(h)})
+               : preencher("{0}h{1:02}", {static_cast<long long>(h), static_cast<long long>(r)});
     std::string_view sentido = fuso.servidor_menos_local_min > 0 ? "adiantado" : "atrasado";
     return preencher(NOTA_DIFERENCA, {NOTA_BASE, quanto, sentido});
   }
@@ -47,8 +47,7 @@ std::string nota_do_fuso(const FusoConta& fuso) {
 std::string rotulo_da_sessao(const FusoConta& fuso, Sessao sessao) {
   auto i = static_cast<std::size_t>(sessao);
   if (i >= NOME_SESSAO.size()) return {};
-  if (!fuso.tem_servidor_menos_local || !fuso.tem_fuso_servidor)
-    return std::string(NOME_SESSAO[i]);
+  if (!fuso.tem_servidor_menos_local || !fuso.tem_fuso_servidor) return std::string(NOME_SESSAO[i]);
   // UTC to the computer's clock: + (server − UTC) − (server − local).
   std::int64_t desvio = static_cast<std::int64_t>(fuso.fuso_servidor_min) -
                         static_cast<std::int64_t>(fuso.servidor_menos_local_min);

@@ -15,8 +15,8 @@ const std::string BASE =
     "quando você viaja — o que muda é a hora que aparece no seu relógio.";
 
 std::string com_diferenca(const std::string& quanto) {
-  return BASE +
-         "<br>⚠ O extrato do MetaTrader mostra <b>a hora do servidor</b>, que está <b>" + quanto +
+  return BASE + "<br>⚠ O extrato do MetaTrader mostra <b>a hora do servidor</b>, que está <b>" +
+         quanto +
          "</b> em relação ao seu computador. Se conferir uma operação lá e o horário parecer não "
          "bater com o daqui, é essa a diferença — nenhuma das duas está errada.";
 }

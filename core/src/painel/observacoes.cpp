@@ -105,9 +105,9 @@ std::string cartoes_dicas(std::span<const Dica> dicas, std::string_view vazio) {
   std::string html;
   for (const Dica& d : dicas.first(std::min(dicas.size(), MAX_CARTOES))) {
     Selo s = selo(d.severidade);
-    html += preencher(CARTAO, {classe_do_cartao(d.cor), s.classe, s.rotulo,
-                               texto_de_observacao(d.titulo), texto_de_observacao(d.texto),
-                               texto_de_observacao(d.acao)});
+    html += preencher(CARTAO,
+                      {classe_do_cartao(d.cor), s.classe, s.rotulo, texto_de_observacao(d.titulo),
+                       texto_de_observacao(d.texto), texto_de_observacao(d.acao)});
   }
   return html;
 }
@@ -117,8 +117,9 @@ std::string aba_observacoes(std::string_view chave, std::span<const Dica> dicas,
   std::string rotulo = dicas.empty()       ? std::string("Observações")
                        : dicas.size() == 1 ? std::string("1 observação")
                                            : preencher("{0} observações", {dicas.size()});
-  return preencher("<template class='obs-aba' data-chave=\"{0}\" data-rotulo=\"{1}\">{2}</template>",
-                   {escapar_html(chave), escapar_html(rotulo), cartoes_dicas(dicas, vazio)});
+  return preencher(
+      "<template class='obs-aba' data-chave=\"{0}\" data-rotulo=\"{1}\">{2}</template>",
+      {escapar_html(chave), escapar_html(rotulo), cartoes_dicas(dicas, vazio)});
 }
 
 VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std::string_view nome) {
@@ -137,13 +138,13 @@ VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std:
                       {dinheiro(moeda, m.resultado), nome, acerto, m.n}),
             "verde"};
   if (acerto >= 45)
-    return {preencher("<b>{0} acerta {1:.0}% das vezes — e mesmo assim o período fechou em "
-                      "{2}.</b> O motivo não é pontaria: cada perda apaga {3} ganhos. Enquanto essa "
-                      "proporção não virar, acertar mais não resolve.",
-                      {nome, acerto, dinheiro(moeda, m.resultado),
-                       formatar_dinheiro(std::fabs(m.perda_media) /
-                                         std::max(m.ganho_medio, 1e-9))}),
-            "vermelho"};
+    return {
+        preencher("<b>{0} acerta {1:.0}% das vezes — e mesmo assim o período fechou em "
+                  "{2}.</b> O motivo não é pontaria: cada perda apaga {3} ganhos. Enquanto essa "
+                  "proporção não virar, acertar mais não resolve.",
+                  {nome, acerto, dinheiro(moeda, m.resultado),
+                   formatar_dinheiro(std::fabs(m.perda_media) / std::max(m.ganho_medio, 1e-9))}),
+        "vermelho"};
   std::string texto = preencher(
       "<b>Período negativo: {0}.</b> {1} acerta {2:.0}% das vezes e ganha {3} contra perder {4}.",
       {dinheiro(moeda, m.resultado), nome, acerto, dinheiro(moeda, m.ganho_medio),

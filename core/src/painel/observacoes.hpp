@@ -12,8 +12,8 @@ namespace vuro {
 struct Metricas;
 
 struct VereditoPeriodo {
-  std::string texto;        // HTML; the opening clause in bold
-  std::string_view farol;   // "verde", "amarelo" or "vermelho"
+  std::string texto;       // HTML; the opening clause in bold
+  std::string_view farol;  // "verde", "amarelo" or "vermelho"
 };
 
 // At most eight cards; `vazio` (HTML, written unchanged) when the list is empty.
@@ -23,8 +23,7 @@ std::string aba_observacoes(std::string_view chave, std::span<const Dica> dicas,
                             std::string_view vazio);
 // `nome` is the subject's capitalised name, written unchanged.
 VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std::string_view nome);
-VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda,
-                                 const Sujeito& sujeito);
+VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, const Sujeito& sujeito);
 
 // An observation text for a card: escaped, with <b>…</b> pairs and <br> given back, since the
 // account's own cards (achievements, milestones) use them; nothing else gets through.

@@ -15,19 +15,25 @@ Dica dica(std::string titulo, std::string texto, std::string acao, CorDica cor, 
 }
 
 TEST(CartoesDicas, UmCartaoPorInteiroESelosDeCadaGrau) {
-  std::vector<Dica> uma = {dica("Título", "Texto", "Ação", CorDica::Negativa, Severidade::Prioridade)};
-  EXPECT_EQ(cartoes_dicas(uma, "nada"),
-            "<article class='dica g'><header><span class='sel sel-forte'>PRIORIDADE</span><h3>"
-            "Título</h3></header><p>Texto</p><p class='acao'><b>O que fazer:</b> Ação</p></article>");
+  std::vector<Dica> uma = {
+      dica("Título", "Texto", "Ação", CorDica::Negativa, Severidade::Prioridade)};
+  EXPECT_EQ(
+      cartoes_dicas(uma, "nada"),
+      "<article class='dica g'><header><span class='sel sel-forte'>PRIORIDADE</span><h3>"
+      "Título</h3></header><p>Texto</p><p class='acao'><b>O que fazer:</b> Ação</p></article>");
   struct Caso {
     CorDica cor;
     Severidade s;
     std::string inicio;
   } casos[] = {
-      {CorDica::Positiva, Severidade::Evoluiu, "<article class='dica b'><header><span class='sel sel-bom'>EVOLUIU<"},
-      {CorDica::Positiva, Severidade::MandouBem, "<article class='dica b'><header><span class='sel sel-bom'>MANDOU BEM<"},
-      {CorDica::Alerta, Severidade::DeOlho, "<article class='dica a'><header><span class='sel sel-leve'>DE OLHO<"},
-      {CorDica::Alerta, Severidade::Atrapalha, "<article class='dica a'><header><span class='sel sel-medio'>ATRAPALHA<"},
+      {CorDica::Positiva, Severidade::Evoluiu,
+       "<article class='dica b'><header><span class='sel sel-bom'>EVOLUIU<"},
+      {CorDica::Positiva, Severidade::MandouBem,
+       "<article class='dica b'><header><span class='sel sel-bom'>MANDOU BEM<"},
+      {CorDica::Alerta, Severidade::DeOlho,
+       "<article class='dica a'><header><span class='sel sel-leve'>DE OLHO<"},
+      {CorDica::Alerta, Severidade::Atrapalha,
+       "<article class='dica a'><header><span class='sel sel-medio'>ATRAPALHA<"},
   };
   for (const Caso& c : casos) {
     std::vector<Dica> l = {dica("t", "x", "a", c.cor, c.s)};

@@ -79,8 +79,9 @@ HoraLocal hora_local(std::string_view texto, std::int32_t desvio_min, bool conve
     r += 1440;
     dias -= 1;
   }
-  return {preencher("{0:02}:{1:02}", {static_cast<long long>(r / 60), static_cast<long long>(r % 60)}),
-          static_cast<std::int32_t>(dias)};
+  return {
+      preencher("{0:02}:{1:02}", {static_cast<long long>(r / 60), static_cast<long long>(r % 60)}),
+      static_cast<std::int32_t>(dias)};
 }
 
 std::string deslocar_dia(std::string_view dia, std::int64_t dias) {
@@ -95,10 +96,10 @@ std::string deslocar_dia(std::string_view dia, std::int64_t dias) {
 }
 
 std::string tabela_operacoes(const ContextoPainel& contexto, std::span<const OperacaoDia> linhas,
-                             std::string_view dia, std::string_view alvo,
-                             std::string_view titulo) {
+                             std::string_view dia, std::string_view alvo, std::string_view titulo) {
   if (linhas.empty()) return {};
-  const std::span<const OperacaoDia> desenhadas = linhas.first(std::min(linhas.size(), MAX_LINHAS_LISTA));
+  const std::span<const OperacaoDia> desenhadas =
+      linhas.first(std::min(linhas.size(), MAX_LINHAS_LISTA));
   const FusoConta& fuso = contexto.fuso;
   const std::string moeda = escapar_html(contexto.moeda);
 
@@ -109,7 +110,8 @@ std::string tabela_operacoes(const ContextoPainel& contexto, std::span<const Ope
   for (std::size_t i = 0; i < desenhadas.size(); ++i) {
     const OperacaoDia& op = desenhadas[i];
     magics.push_back(op.magic);
-    HoraLocal hl = hora_local(op.hora, fuso.servidor_menos_local_min, fuso.tem_servidor_menos_local);
+    HoraLocal hl =
+        hora_local(op.hora, fuso.servidor_menos_local_min, fuso.tem_servidor_menos_local);
     const std::string dia_aberta = deslocar_dia(op.dia, hl.dias);
     // Both come from the statistics' own digits; escaped all the same, as rows can be built
     // by other callers.
@@ -126,10 +128,9 @@ std::string tabela_operacoes(const ContextoPainel& contexto, std::span<const Ope
 
     std::string stop = op.sl ? preencher(" data-sl='{0}'", {formatar_decimal(*op.sl)}) : "";
     std::string alvo_tp = op.tp ? preencher(" data-tp='{0}'", {formatar_decimal(*op.tp)}) : "";
-    std::string atributos =
-        preencher(ATRIBUTOS, {dia_local, hora, formatar_decimal(op.preco_ent),
-                              formatar_decimal(op.preco_sai), stop, alvo_tp,
-                              static_cast<long long>(op.magic)});
+    std::string atributos = preencher(
+        ATRIBUTOS, {dia_local, hora, formatar_decimal(op.preco_ent), formatar_decimal(op.preco_sai),
+                    stop, alvo_tp, static_cast<long long>(op.magic)});
     std::string origem =
         op.magic != 0 ? preencher("robô {0}", {static_cast<long long>(op.magic)}) : "manual";
 
@@ -150,10 +151,9 @@ std::string tabela_operacoes(const ContextoPainel& contexto, std::span<const Ope
   } else {
     exporta = preencher(BOTAO_EXPORTA, {escapar_html(alvo)});
   }
-  std::string_view limite =
-      linhas.size() >= MAX_LINHAS_LISTA
-          ? "<p class='nota-fuso'>Mostrando as 300 primeiras operações.</p>"
-          : "";
+  std::string_view limite = linhas.size() >= MAX_LINHAS_LISTA
+                                ? "<p class='nota-fuso'>Mostrando as 300 primeiras operações.</p>"
+                                : "";
   return preencher(BLOCO, {titulo, tem_robo ? BOTAO_ORIGEM : "", exporta, sufixo,
                            dia.empty() ? "data" : "hora", corpo, nota_do_relogio(fuso), limite});
 }

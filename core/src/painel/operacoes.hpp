@@ -14,8 +14,8 @@ namespace vuro {
 inline constexpr std::size_t MAX_LINHAS_LISTA = 300;
 
 struct HoraLocal {
-  std::string texto;        // "HH:MM"
-  std::int32_t dias = 0;    // -1, 0 or +1 for offsets under a day
+  std::string texto;      // "HH:MM"
+  std::int32_t dias = 0;  // -1, 0 or +1 for offsets under a day
 };
 
 // `texto` ("HH:MM", server clock) moved by `desvio_min` (server minus computer); unchanged when

@@ -15,18 +15,12 @@ TEST(HoraLocal, DesviosEDiasCruzados) {
     std::string hora;
     std::int32_t dias;
   } casos[] = {
-      {"01:30", 180, true, "22:30", -1},
-      {"23:15", -120, true, "01:15", 1},
-      {"12:00", 90, true, "10:30", 0},
-      {"00:00", 1, true, "23:59", -1},
-      {"01:30", 180, false, "01:30", 0},
-      {"01:30", 0, true, "01:30", 0},
-      {"7:5:59", 60, true, "06:05", 0},
-      {"+1:-5", 0 - 60, true, "01:55", 0},
-      {"12", 60, true, "12", 0},
-      {"ab:10", 60, true, "ab:10", 0},
-      {"12:", 60, true, "12:", 0},
-      {"99999:00", 60, true, "14:00", 4166},
+      {"01:30", 180, true, "22:30", -1}, {"23:15", -120, true, "01:15", 1},
+      {"12:00", 90, true, "10:30", 0},   {"00:00", 1, true, "23:59", -1},
+      {"01:30", 180, false, "01:30", 0}, {"01:30", 0, true, "01:30", 0},
+      {"7:5:59", 60, true, "06:05", 0},  {"+1:-5", 0 - 60, true, "01:55", 0},
+      {"12", 60, true, "12", 0},         {"ab:10", 60, true, "ab:10", 0},
+      {"12:", 60, true, "12:", 0},       {"99999:00", 60, true, "14:00", 4166},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.texto);
@@ -59,7 +53,8 @@ TEST(DeslocarDia, AnoBissextoViradaDeAnoEDiasIlegiveis) {
   for (const Caso& c : casos) EXPECT_EQ(deslocar_dia(c.dia, c.dias), c.esperado) << c.dia;
 }
 
-OperacaoDia linha(std::string hora, std::string dia, std::int64_t magic = 0, double resultado = 10) {
+OperacaoDia linha(std::string hora, std::string dia, std::int64_t magic = 0,
+                  double resultado = 10) {
   OperacaoDia op;
   op.hora = std::move(hora);
   op.dia = std::move(dia);
@@ -128,7 +123,8 @@ TEST(TabelaOperacoes, LinhaConvertidaParaORelogioDoComputador) {
 
 TEST(TabelaOperacoes, PrimeiraColunaDasListasDeVariosDias) {
   std::vector<OperacaoDia> linhas = {linha("23:15", "2024-12-31")};
-  std::string html = tabela_operacoes(contexto(-120, true), linhas, "", "EURUSD", "Operações do ativo");
+  std::string html =
+      tabela_operacoes(contexto(-120, true), linhas, "", "EURUSD", "Operações do ativo");
   EXPECT_NE(html.find("data-abriu='2025-01-01 01:15'"), std::string::npos);
   EXPECT_NE(html.find("<td>01:15 <small class='outro-dia'>01/01</small></td>"), std::string::npos);
   EXPECT_NE(html.find("<th class='ord'>data<span"), std::string::npos);
@@ -173,9 +169,12 @@ TEST(TabelaOperacoes, BotoesDeOrigemEExportacao) {
       "<button type='button' class='bt-origem' title='Separar as operações por quem "
       "executou'>🤖</button>";
   std::vector<OperacaoDia> manuais = {linha("10:00", "2024-03-10"), linha("11:00", "2024-03-10")};
-  std::vector<OperacaoDia> um_robo = {linha("10:00", "2024-03-10", 5), linha("11:00", "2024-03-10", 5)};
-  std::vector<OperacaoDia> dois = {linha("10:00", "2024-03-10", 5), linha("11:00", "2024-03-10", 9)};
-  std::vector<OperacaoDia> misto = {linha("10:00", "2024-03-10", 0), linha("11:00", "2024-03-10", 9)};
+  std::vector<OperacaoDia> um_robo = {linha("10:00", "2024-03-10", 5),
+                                      linha("11:00", "2024-03-10", 5)};
+  std::vector<OperacaoDia> dois = {linha("10:00", "2024-03-10", 5),
+                                   linha("11:00", "2024-03-10", 9)};
+  std::vector<OperacaoDia> misto = {linha("10:00", "2024-03-10", 0),
+                                    linha("11:00", "2024-03-10", 9)};
   ContextoPainel conta = contexto(0, false);
   ContextoPainel robos = conta;
   robos.modo_robos = true;
@@ -184,22 +183,24 @@ TEST(TabelaOperacoes, BotoesDeOrigemEExportacao) {
     const std::vector<OperacaoDia>* linhas;
     bool tem_origem, tem_exporta, mostra_origem;
   } casos[] = {
-      {&conta, &manuais, false, true, false}, {&conta, &um_robo, true, true, false},
-      {&conta, &dois, true, true, false},     {&robos, &um_robo, true, false, false},
-      {&robos, &dois, true, false, true},     {&robos, &misto, true, false, true},
+      {&conta, &manuais, false, true, false},  {&conta, &um_robo, true, true, false},
+      {&conta, &dois, true, true, false},      {&robos, &um_robo, true, false, false},
+      {&robos, &dois, true, false, true},      {&robos, &misto, true, false, true},
       {&robos, &manuais, false, false, false},
   };
   for (const Caso& c : casos) {
     std::string html = tabela_operacoes(*c.c, *c.linhas, "", "robos", "t");
     EXPECT_EQ(html.find(origem) != std::string::npos, c.tem_origem);
-    EXPECT_EQ(html.find("class='bt-exporta' data-alvo='robos'") != std::string::npos, c.tem_exporta);
+    EXPECT_EQ(html.find("class='bt-exporta' data-alvo='robos'") != std::string::npos,
+              c.tem_exporta);
     EXPECT_EQ(html.find("<table class='tab-ops mostra-origem'>") != std::string::npos,
               c.mostra_origem);
   }
 }
 
 TEST(TabelaOperacoes, CortaEm300LinhasComANota) {
-  const std::string nota = "<p class='nota-fuso'>Mostrando as 300 primeiras operações.</p></div></div>";
+  const std::string nota =
+      "<p class='nota-fuso'>Mostrando as 300 primeiras operações.</p></div></div>";
   EXPECT_EQ(tabela_operacoes(contexto(0, true), {}, "2024-03-10", "x", "t"), "");
   std::vector<OperacaoDia> linhas(301, linha("10:00", "2024-03-10"));
   std::string html = tabela_operacoes(contexto(0, true), linhas, "2024-03-10", "x", "t");

@@ -29,8 +29,8 @@ template <std::size_t N>
 std::string opcoes(const std::array<PeriodoPronto, N>& periodos, std::int64_t dias) {
   std::string html;
   for (const PeriodoPronto& p : periodos)
-    html += preencher(OPCAO, {static_cast<long long>(p.dias), p.dias == dias ? " selected" : "",
-                              p.rotulo});
+    html += preencher(
+        OPCAO, {static_cast<long long>(p.dias), p.dias == dias ? " selected" : "", p.rotulo});
   return html;
 }
 

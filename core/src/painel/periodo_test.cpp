@@ -14,8 +14,8 @@ namespace {
 std::vector<std::string> marcadas(const std::string& html) {
   std::vector<std::string> r;
   std::regex marca("<option value='-?[0-9]+' selected>([^<]*)</option>");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), marca); it != std::sregex_iterator();
-       ++it)
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), marca);
+       it != std::sregex_iterator(); ++it)
     r.push_back((*it)[1]);
   return r;
 }
@@ -69,9 +69,10 @@ TEST(SeletorECaixa, QualLinhaFicaMarcada) {
     EXPECT_EQ(marcadas(seletor_periodo(c.dias)), c.no_seletor);
     std::string caixa = caixa_periodo(c.dias);
     EXPECT_EQ(marcadas(caixa), c.na_caixa);
-    EXPECT_TRUE(caixa.starts_with("<button type='button' class='bt-periodo' id='abre-periodo' "
-                                  "title='Escolher o período'>" +
-                                  c.botao + " <span class='caret'>"));
+    EXPECT_TRUE(
+        caixa.starts_with("<button type='button' class='bt-periodo' id='abre-periodo' "
+                          "title='Escolher o período'>" +
+                          c.botao + " <span class='caret'>"));
     EXPECT_EQ(teste::problemas_de_estrutura(caixa), "");
     EXPECT_EQ(teste::problemas_de_estrutura(seletor_periodo(c.dias)), "");
   }

@@ -44,9 +44,9 @@ TEST(SegurancaHtml, TextoDeDadosNuncaEntraCru) {
 
   std::vector<Operacao> ops;
   for (int i = 0; i < 4; ++i) {
-    Operacao op = teste::operacao("2025-03-0" + std::to_string(3 + i % 2) + " 1" +
-                                      std::to_string(i) + ":00",
-                                  "2025-03-0" + std::to_string(3 + i % 2) + " 18:00", i - 1.5);
+    Operacao op =
+        teste::operacao("2025-03-0" + std::to_string(3 + i % 2) + " 1" + std::to_string(i) + ":00",
+                        "2025-03-0" + std::to_string(3 + i % 2) + " 18:00", i - 1.5);
     op.symbol = i == 0 ? "EURUSD" : SENTINELA;
     op.magic = i == 3 ? 77 : 0;
     ops.push_back(op);

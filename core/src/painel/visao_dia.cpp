@@ -36,8 +36,8 @@ std::string bloco_de_sessoes(const DiaResumo& dia, const FusoConta& fuso) {
   std::vector<LinhaBarra> linhas;
   for (std::size_t s = 0; s < sessoes.size(); ++s)
     if (sessoes[s].n > 0)
-      linhas.push_back({rotulo_da_sessao(fuso, static_cast<Sessao>(s)), sessoes[s].n,
-                        sessoes[s].resultado});
+      linhas.push_back(
+          {rotulo_da_sessao(fuso, static_cast<Sessao>(s)), sessoes[s].n, sessoes[s].resultado});
   if (linhas.empty()) return {};
   return preencher("<h4>Por sessão do mercado</h4><div class='cartao'>{0}</div>",
                    {barras_html(std::move(linhas))});
@@ -46,9 +46,8 @@ std::string bloco_de_sessoes(const DiaResumo& dia, const FusoConta& fuso) {
 std::string bloco_de_ativos(const DiaResumo& dia) {
   if (dia.por_ativo.size() == 1) {
     const auto& [ativo, grupo] = *dia.por_ativo.begin();
-    return preencher(
-        "<p class='nota-fuso'>Todas as {0} operações do dia foram no <b>{1}</b>.</p>",
-        {grupo.n, escapar_html(ativo)});
+    return preencher("<p class='nota-fuso'>Todas as {0} operações do dia foram no <b>{1}</b>.</p>",
+                     {grupo.n, escapar_html(ativo)});
   }
   std::vector<LinhaBarra> linhas;
   for (const auto& [ativo, grupo] : dia.por_ativo)
@@ -66,18 +65,20 @@ std::string visao_do_dia(const Metricas& metricas, const ContextoPainel& context
   for (const auto& [dia, r] : metricas.dias_detalhe) {
     const double n1 = static_cast<double>(std::max<std::uint64_t>(r.n, 1));
     const double media = r.resultado / n1;
-    html += preencher(
-        VISAO, {escapar_html(dia), classe_do_sinal(r.resultado),
-                moeda + " " + formatar_dinheiro(r.resultado), escapar_html(data_br(dia)), r.n,
-                r.ganhos, r.n - r.ganhos, static_cast<double>(r.ganhos) * 100 / n1,
-                classe_do_sinal(media), moeda + " " + formatar_dinheiro(media),
-                bloco_de_sessoes(r, contexto.fuso), bloco_de_ativos(r),
-                tabela_operacoes(contexto, r.operacoes, dia, dia, "Operações do dia"),
-                bloco_extra ? bloco_extra(dia) : std::string()});
+    html +=
+        preencher(VISAO, {escapar_html(dia), classe_do_sinal(r.resultado),
+                          moeda + " " + formatar_dinheiro(r.resultado), escapar_html(data_br(dia)),
+                          r.n, r.ganhos, r.n - r.ganhos, static_cast<double>(r.ganhos) * 100 / n1,
+                          classe_do_sinal(media), moeda + " " + formatar_dinheiro(media),
+                          bloco_de_sessoes(r, contexto.fuso), bloco_de_ativos(r),
+                          tabela_operacoes(contexto, r.operacoes, dia, dia, "Operações do dia"),
+                          bloco_extra ? bloco_extra(dia) : std::string()});
   }
   return html;
 }
 
-std::string bloco_vazio_do_dia(std::string_view) { return {}; }
+std::string bloco_vazio_do_dia(std::string_view) {
+  return {};
+}
 
 }  // namespace vuro
