@@ -354,6 +354,7 @@ std::string documento_do_fragmento(const std::string& titulo, const std::string&
   std::string html = "<!doctype html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n"
                      "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">\n"
                      "<title>" + escapar_html(titulo) + " — CADRIX Vuro</title>\n<style>\n";
+  html += ESTILO_PAINEL_DOCUMENTO;
   html += ESTILO_PAINEL;
   html += JANELA;
   html += "</style>\n</head>\n<body><div class=\"wrap\">\n";

@@ -275,8 +275,9 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
   };
 
   std::string html;
-  html.reserve(CABECA.size() + ESTILO_PAINEL.size() + 4096);
+  html.reserve(CABECA.size() + ESTILO_PAINEL_DOCUMENTO.size() + ESTILO_PAINEL.size() + 4096);
   html += CABECA;
+  html += ESTILO_PAINEL_DOCUMENTO;
   html += ESTILO_PAINEL;
   html += ABRE_CORPO;
   html += preencher(PAGINA, valores);

@@ -46,6 +46,7 @@ TEST(PaginaMinhaConta, DocumentoComEstiloECorteDoCorpo) {
   EXPECT_TRUE(doc.starts_with("<!doctype html>\n<html lang=\"pt-BR\">"));
   EXPECT_NE(doc.find("<title>Minha conta — CADRIX Vuro</title>"), std::string::npos);
   EXPECT_NE(doc.find(ESTILO_PAINEL), std::string::npos);
+  EXPECT_NE(doc.find(ESTILO_PAINEL_DOCUMENTO), std::string::npos);
   EXPECT_NE(doc.find("--pos:#2a78d6"), std::string::npos);
   EXPECT_NE(doc.find("<body><div class=\"wrap\">\n<div class=\"topo\">"), std::string::npos);
   EXPECT_TRUE(doc.ends_with("</div></body>\n</html>\n"));
