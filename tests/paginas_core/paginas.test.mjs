@@ -161,7 +161,23 @@ for (const tamanho of TAMANHOS) {
       assert.ok(barras.length > 0);
       for (const f of barras) assert.equal(f, cores.neg);
 
-      // Ticking the period box highlights only the window (the script would do this).
+      // With the window highlighted (the script sets the class when the box is ticked), days
+      // outside it fade and hide their figures, operated days inside get an outline.
+      const realce = await pagina.evaluate(() => {
+        document.querySelector('.meses').classList.add('so-periodo');
+        const fora = document.querySelector('.meses button.dia.fora-periodo');
+        const dentro = document.querySelector('.meses button.dia:not(.fora-periodo)');
+        const r = {
+          foraOpacidade: getComputedStyle(fora).opacity,
+          foraValor: getComputedStyle(fora.querySelector('i')).visibility,
+          dentroContorno: getComputedStyle(dentro).outlineStyle,
+          dentroLargura: getComputedStyle(dentro).outlineWidth,
+        };
+        document.querySelector('.meses').classList.remove('so-periodo');
+        return r;
+      });
+      assert.deepEqual(realce, { foraOpacidade: '0.3', foraValor: 'hidden', dentroContorno: 'solid', dentroLargura: '2px' });
+
       await pagina.locator('#visoes').scrollIntoViewIfNeeded();
       await pagina.screenshot({ path: nome(arquivo, tamanho, esquema, '-diario') });
       await pagina.close();
@@ -186,6 +202,18 @@ for (const tamanho of TAMANHOS) {
       await pagina.screenshot({ path: nome(arquivo, tamanho, esquema, '-cartao') });
       await cabecalho.click();
       assert.equal(await corpo.evaluate((e) => getComputedStyle(e).display), 'none');
+
+      // A day view, once shown (the script does it), has a card per robot that opens the same way.
+      const dia = await pagina.evaluate(() => {
+        const v = document.querySelector('.visao-dia:has(.h4-robos-dia)');
+        v.style.display = 'block';
+        return v.dataset.dia;
+      });
+      const corpoDoDia = pagina.locator(`.visao-dia[data-dia="${dia}"] .robo-corpo`).first();
+      assert.equal(await corpoDoDia.evaluate((e) => getComputedStyle(e).display), 'none');
+      await pagina.locator(`.visao-dia[data-dia="${dia}"] .robo-cab`).first().click();
+      assert.equal(await corpoDoDia.evaluate((e) => getComputedStyle(e).display), 'block');
+      assert.ok((await corpoDoDia.boundingBox()).height > 50);
 
       // Negative figures in the comparison table are red.
       const cor = await pagina.locator('.tab-robos td.neg').first().evaluate((e) => getComputedStyle(e).color);
