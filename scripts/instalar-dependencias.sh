@@ -42,3 +42,6 @@ raiz="$(cd "$(dirname "$0")/.." && pwd)"
 if [ -f "$raiz/tests/pagina/package.json" ] && [ ! -d "$raiz/tests/pagina/node_modules/playwright-core" ]; then
   (cd "$raiz/tests/pagina" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
 fi
+if [ -f "$raiz/tests/paginas_core/package.json" ] && [ ! -d "$raiz/tests/paginas_core/node_modules/playwright-core" ]; then
+  (cd "$raiz/tests/paginas_core" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
+fi
