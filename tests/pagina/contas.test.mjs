@@ -227,6 +227,21 @@ test('contas abertas em abas: página da conta, segunda aba, período, modo rob�
     assert.deepEqual((await doCsv()).at(-1), { filtro: 'conta', dias: 0, de: '', ate: '', caminho: arquivos.csv });
   }
 
+  // Today has no operation: the empty window offers the same length up to the last operation.
+  if (await pagina.$('#tela-painel select.sel-periodo-painel')) {
+    await marcarPagina();
+    await pagina.selectOption('#tela-painel select.sel-periodo-painel', '1');
+    await esperarPaginaNova();
+    const ateUltima = await pagina.$('#tela-painel .bt-ate-ultima');
+    if (ateUltima) {
+      const [de, ate] = [await ateUltima.getAttribute('data-de'), await ateUltima.getAttribute('data-ate')];
+      await marcarPagina();
+      await ateUltima.click();
+      await esperarPaginaNova();
+      assert.deepEqual((await doCsv()).at(-1), { filtro: 'conta', dias: 1, de, ate, caminho: arquivos.csv });
+    }
+  }
+
   // Robot mode and back.
   await marcarPagina();
   await pagina.click('#tela-painel #bt-robo');
@@ -252,11 +267,12 @@ test('contas abertas em abas: página da conta, segunda aba, período, modo rob�
   assert.equal(await visivel('#erro-periodo'), true);
   assert.equal((await doCsv()).length, enviadas);
   await pagina.fill('#periodo-de', diaLocal(-45));
+  const diasAntes = (await doCsv()).at(-1).dias;
   await marcarPagina();
   await pagina.click('#ok-periodo');
   await esperarPaginaNova();
   assert.deepEqual((await doCsv()).at(-1),
-    { filtro: 'conta', dias: 0, de: diaLocal(-45), ate: diaLocal(-20), caminho: arquivos.csv });
+    { filtro: 'conta', dias: diasAntes, de: diaLocal(-45), ate: diaLocal(-20), caminho: arquivos.csv });
   assert.equal(await pagina.evaluate(() => document.querySelector('#abre-periodo').firstChild.textContent),
     `${br(diaLocal(-45))} a ${br(diaLocal(-20))} `);
   // Days outside a custom period are marked, and at most two months show.
