@@ -228,18 +228,19 @@ test('contas abertas em abas: página da conta, segunda aba, período, modo rob�
   }
 
   // Today has no operation: the empty window offers the same length up to the last operation.
-  if (await pagina.$('#tela-painel select.sel-periodo-painel')) {
+  await marcarPagina();
+  await pagina.click('#tela-painel #abre-periodo');
+  await pagina.selectOption('#periodo-pronto', '1');
+  await pagina.click('#ok-periodo');
+  await esperarPaginaNova();
+  assert.deepEqual((await doCsv()).at(-1), { filtro: 'conta', dias: 1, de: '', ate: '', caminho: arquivos.csv });
+  const ateUltima = await pagina.$('#tela-painel .bt-ate-ultima');
+  if (ateUltima) {
+    const [de, ate] = [await ateUltima.getAttribute('data-de'), await ateUltima.getAttribute('data-ate')];
     await marcarPagina();
-    await pagina.selectOption('#tela-painel select.sel-periodo-painel', '1');
+    await ateUltima.click();
     await esperarPaginaNova();
-    const ateUltima = await pagina.$('#tela-painel .bt-ate-ultima');
-    if (ateUltima) {
-      const [de, ate] = [await ateUltima.getAttribute('data-de'), await ateUltima.getAttribute('data-ate')];
-      await marcarPagina();
-      await ateUltima.click();
-      await esperarPaginaNova();
-      assert.deepEqual((await doCsv()).at(-1), { filtro: 'conta', dias: 1, de, ate, caminho: arquivos.csv });
-    }
+    assert.deepEqual((await doCsv()).at(-1), { filtro: 'conta', dias: 1, de, ate, caminho: arquivos.csv });
   }
 
   // Robot mode and back.
