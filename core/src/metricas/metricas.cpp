@@ -73,8 +73,8 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes) {
   for (const Operacao* op : operacoes) {
     Item it;
     it.op = op;
-    const auto abertura = ler_data_hora(op->abertura);
-    const auto fechamento = ler_data_hora(op->fechamento);
+    const auto abertura = ler_momento(op->abertura);
+    const auto fechamento = ler_momento(op->fechamento);
     it.abertura_lida = abertura.has_value();
     it.fechamento_lido = fechamento.has_value();
     it.abertura = abertura.value_or(DataHora{});
