@@ -235,8 +235,10 @@ void tabelas(Metricas& m, const Leitura& l) {
       somar(m.por_hora[it.abertura.hora], r);
     somar(m.por_dia_semana[dia_da_semana(dias_desde_1970(it.abertura))], r);
     if (!mes || chave_mes.ano != it.abertura.ano || chave_mes.mes != it.abertura.mes) {
-      std::string texto = texto_do_dia(it.abertura);
-      texto.resize(texto.size() - 3);  // drop "-DD"
+      // The day text of the 1st of that month without its "-01": an unchecked day number
+      // of any width cannot leak into the month.
+      std::string texto = texto_do_dia(DataHora{it.abertura.ano, it.abertura.mes, 1});
+      texto.resize(texto.size() - 3);
       mes = &m.por_mes[std::move(texto)];
       chave_mes = it.abertura;
     }

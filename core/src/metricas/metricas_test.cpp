@@ -230,6 +230,19 @@ TEST(DiasDetalhe, DatasIlegiveisCaemNoDiaZero) {
   EXPECT_EQ(m.pior_dia, "0000-00-00");
 }
 
+TEST(DiasDetalhe, ValoresForaDaFaixaNaoQuebramAsChaves) {
+  // Read as they come (the reader checks digits, not ranges).
+  const Metricas m = calcular({operacao("2024.03.4294967295 99:07:00", "2024.03.05 10:00:00", 1)});
+  EXPECT_EQ(m.por_mes.begin()->first, "2024-03");
+  EXPECT_EQ(m.por_hora.begin()->first, 99u);
+  const OperacaoDia& l = m.dias_detalhe.at("2024-03-05").operacoes.at(0);
+  EXPECT_EQ(l.hora, "99:07");
+  EXPECT_EQ(l.duracao_min, 0u);  // "closed" long before it opened
+  std::uint64_t na_semana = 0;
+  for (const ResumoGrupo& g : m.por_dia_semana) na_semana += g.n;
+  EXPECT_EQ(na_semana, 1u);
+}
+
 TEST(DiasDetalhe, TabelasPorGrupo) {
   std::vector<Operacao> ops = {
       operacao("2024.03.04 09:10:00", "2024.03.04 09:20:00", 10),  // Monday
