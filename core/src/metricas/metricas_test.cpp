@@ -401,6 +401,20 @@ TEST(Comportamento, Vinganca) {
   EXPECT_EQ(sem_risco.vingancas, 0u);
 }
 
+TEST(Comportamento, ParesSeguemAOrdemDeFechamento) {
+  // Opened A, B, C but closed B, A, C: the pairs are (B, A) and (A, C).
+  const std::vector<Operacao> ops = {
+      com_risco(operacao("2024.03.04 09:00:00", "2024.03.04 10:00:00", -10), 10),   // A
+      com_risco(operacao("2024.03.04 09:30:00", "2024.03.04 09:40:00", -10), 100),  // B
+      com_risco(operacao("2024.03.04 10:05:00", "2024.03.04 10:30:00", 5), 20),     // C
+  };
+  const Metricas m = calcular(ops);
+  EXPECT_EQ(m.vingancas, 1u);
+  EXPECT_DOUBLE_EQ(m.resultado_vingancas, 5);
+  EXPECT_EQ(m.mao_crescente, 1u);
+  EXPECT_EQ(m.operador_destaque, (OperadorDestaque{0, 2}));
+}
+
 TEST(Comportamento, MaoCrescenteEDestaque) {
   auto serie = [](std::int64_t magic, int gap_min, int hora0) {
     std::vector<Operacao> ops;
