@@ -41,8 +41,13 @@ std::int64_t minuto_de_abertura(const Operacao& op) {
   return minutos_desde_1970(ler_momento(op.abertura).value_or(DataHora{}));
 }
 
+DataHora momento_da_operacao(const Operacao& op) {
+  if (const auto f = ler_momento(op.fechamento)) return *f;
+  return ler_momento(op.abertura).value_or(DataHora{});
+}
+
 std::int64_t minuto_de_fechamento(const Operacao& op) {
-  return minutos_desde_1970(data_hora_da_operacao(op));
+  return minutos_desde_1970(momento_da_operacao(op));
 }
 
 namespace {

@@ -22,6 +22,9 @@ namespace vuro {
 // every statistics call. Any other text goes through `ler_data_hora` itself.
 std::optional<DataHora> ler_momento(std::string_view texto);
 
+// `data_hora_da_operacao` through `ler_momento`: close, else open, else all zero.
+DataHora momento_da_operacao(const Operacao& op);
+
 // Day number × 1440 + hour × 60 + minute; seconds are left out.
 std::int64_t minutos_desde_1970(const DataHora& d);
 

@@ -52,6 +52,20 @@ TEST(LerMomento, IgualALerDataHora) {
   }
 }
 
+TEST(LerMomento, MomentoDaOperacao) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"2024.03.04 10:05:09", "2024.03.05 11:00:00"},
+      {"2024.03.04 10:05:09", "?"},
+      {"?", "2024.03.05 11:00:00"},
+      {"", ""},
+  };
+  for (const auto& [abre, fecha] : casos) {
+    const Operacao op = operacao(abre, fecha, 0);
+    EXPECT_EQ(momento_da_operacao(op), data_hora_da_operacao(op)) << abre << " / " << fecha;
+    EXPECT_EQ(minuto_de_fechamento(op), minutos_desde_1970(data_hora_da_operacao(op)));
+  }
+}
+
 // The position of each operation of `ops` after sorting their references.
 template <class Ordena>
 std::vector<int> posicoes(const std::vector<Operacao>& ops, Ordena ordena) {

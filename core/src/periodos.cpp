@@ -20,8 +20,7 @@ std::string com_hifens(std::string_view dia) {
 // `dia_da_operacao` through the shortcut reader: cuts of a million operations are taken
 // several times per request.
 std::string dia_de(const Operacao& op) {
-  if (const auto f = ler_momento(op.fechamento)) return texto_do_dia(*f);
-  return texto_do_dia(ler_momento(op.abertura).value_or(DataHora{}));
+  return texto_do_dia(momento_da_operacao(op));
 }
 
 // Step of the lazy filters: the next operation from `posicao` whose day passes `aceita`.
