@@ -21,6 +21,8 @@ TEST(DecodificarTexto, PelaMarca) {
       {"\xFF\xFE\x41\x00\x42"s, "A"},
       {"\xFF\xFE\xE9\x00\x3D\xD8\x00\xDE"s, "é\U0001F600"},
       {"\xFE\xFF\x00\x41\xD8\x3D\xDE\x00"s, "A\U0001F600"},
+      {"\xFE\xFF\x00\x41\x00"s, "A"},
+      {"\xFE\xFF\xDC\x00\xD8\x3D"s, R + R},    // low before high: neither pairs
       {"\xFF\xFE\x00\xD8\x41\x00"s, R + "A"},  // high surrogate without its pair
       {"\xFF\xFE\x00\xDC\x41\x00"s, R + "A"},  // lone low surrogate
       {"\xFF\xFE\x00\xD8\x00\xD8\x00\xDC"s, R + "\U00010000"},

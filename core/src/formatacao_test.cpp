@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "locale_virgula.hpp"
+
 namespace vuro {
 namespace {
 
@@ -56,12 +58,11 @@ TEST(FormatarDecimal, CincoCasasSemZerosFinais) {
 }
 
 TEST(FormatacaoSemLocale, VirgulaDecimalAtivaNaoMudaNada) {
-  const char* antes = std::setlocale(LC_ALL, nullptr);
-  const std::string guardado = antes ? antes : "C";
-  if (!std::setlocale(LC_ALL, "pt_BR.UTF-8")) GTEST_SKIP() << "pt_BR.UTF-8 not generated";
+  LocaleVirgula pt;
+  if (!pt.ativo()) GTEST_SKIP() << "pt_BR.UTF-8 not generated";
+  ASSERT_EQ(std::localeconv()->decimal_point[0], ',');
   EXPECT_EQ(formatar_dinheiro(-1234.5), "\u22121.234,50");
   EXPECT_EQ(formatar_decimal(1.5), "1.5");
-  std::setlocale(LC_ALL, guardado.c_str());
 }
 
 TEST(EscaparHtml, CincoCaracteres) {

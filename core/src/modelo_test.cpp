@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "locale_virgula.hpp"
+
 namespace vuro {
 namespace {
 
@@ -44,11 +46,10 @@ TEST(Preencher, ChavesEPlaceholdersSemValor) {
 }
 
 TEST(Preencher, VirgulaDecimalAtivaNaoMudaNada) {
-  const char* antes = std::setlocale(LC_ALL, nullptr);
-  const std::string guardado = antes ? antes : "C";
-  if (!std::setlocale(LC_ALL, "pt_BR.UTF-8")) GTEST_SKIP() << "pt_BR.UTF-8 not generated";
+  LocaleVirgula pt;
+  if (!pt.ativo()) GTEST_SKIP() << "pt_BR.UTF-8 not generated";
+  ASSERT_EQ(std::localeconv()->decimal_point[0], ',');
   EXPECT_EQ(preencher("{0} {1:.2} {2:+.1}", {0.5, 1234.567, 3.0}), "0.5 1234.57 +3.0");
-  std::setlocale(LC_ALL, guardado.c_str());
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#include "locale_virgula.hpp"
 
 namespace vuro {
 namespace {
@@ -72,6 +76,25 @@ TEST(LerNumero, ArredondamentoCorretoNoLimite) {
   EXPECT_EQ(*ler_numero("2.4703282292062327e-324"), 0.0);
   EXPECT_EQ(*ler_numero("1.7976931348623158e308"), std::numeric_limits<double>::max());
   EXPECT_EQ(*ler_numero("1.7976931348623159e308"), INF);
+}
+
+// Short plain decimals take a quicker road than from_chars; both must give the same double.
+TEST(LerNumero, CaminhoCurtoIgualAoGeral) {
+  std::uint64_t estado = 99;
+  for (int i = 0; i < 100000; ++i) {
+    estado = estado * 6364136223846793005ULL + 1442695040888963407ULL;
+    const std::uint64_t digitos = (estado >> 11) % (std::uint64_t{1} << (1 + (estado >> 3) % 53));
+    std::string t = std::to_string(digitos);
+    const std::size_t casas = (estado >> 58) % 24;
+    if (casas > 0) {
+      if (t.size() <= casas) t.insert(0, casas - t.size() + 1, '0');
+      t.insert(t.size() - casas, ".");
+    }
+    double esperado = 0;
+    std::from_chars(t.data(), t.data() + t.size(), esperado);
+    ASSERT_EQ(ler_numero(t), esperado) << t;
+    ASSERT_EQ(ler_numero("-" + t), -esperado) << t;
+  }
 }
 
 TEST(LerInteiros, SinaisELimites) {
@@ -147,6 +170,25 @@ TEST(Curto, ComoOExibirDeUmDouble) {
   EXPECT_EQ(curto(5e-324), "0." + std::string(323, '0') + "5");
 }
 
+// Every finite double written by `curto` reads back to itself, sign of zero included.
+TEST(Curto, IdaEVoltaComLerNumero) {
+  std::uint64_t estado = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    std::uint64_t z = (estado += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    double x;
+    std::memcpy(&x, &z, sizeof x);
+    if (!std::isfinite(x)) continue;
+    const std::string t = curto(x);
+    ASSERT_EQ(t.find('e'), std::string::npos) << t;
+    const auto v = ler_numero(t);
+    ASSERT_TRUE(v) << t;
+    ASSERT_EQ(std::memcmp(&*v, &x, sizeof x), 0) << t;
+  }
+}
+
 TEST(SaturarI64, Limites) {
   EXPECT_EQ(saturar_i64(std::nan("")), 0);
   EXPECT_EQ(saturar_i64(1e30), INT64_MAX);
@@ -158,14 +200,13 @@ TEST(SaturarI64, Limites) {
 
 // The window toolkit switches the process to the user's locale; nothing may change.
 TEST(NumerosSemLocale, VirgulaDecimalAtivaNaoMudaNada) {
-  const char* antes = std::setlocale(LC_ALL, nullptr);
-  const std::string guardado = antes ? antes : "C";
-  if (!std::setlocale(LC_ALL, "pt_BR.UTF-8")) GTEST_SKIP() << "pt_BR.UTF-8 not generated";
+  LocaleVirgula pt;
+  if (!pt.ativo()) GTEST_SKIP() << "pt_BR.UTF-8 not generated";
+  ASSERT_EQ(std::localeconv()->decimal_point[0], ',');
   EXPECT_EQ(ler_numero("1.25"), 1.25);
   EXPECT_EQ(ler_numero("1,25"), std::nullopt);
   EXPECT_EQ(fixo(1234.5, 2), "1234.50");
   EXPECT_EQ(curto(0.25), "0.25");
-  std::setlocale(LC_ALL, guardado.c_str());
 }
 
 }  // namespace

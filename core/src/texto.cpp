@@ -174,18 +174,15 @@ std::vector<std::string_view> dividir_em_espacos(std::string_view s) {
 
 void dividir(std::string_view s, char separador, std::vector<std::string_view>& pedacos) {
   pedacos.clear();
-  const char* inicio = s.data();
-  const char* const fim = s.data() + s.size();
-  while (true) {
-    const auto* achado = static_cast<const char*>(
-        std::memchr(inicio, separador, static_cast<std::size_t>(fim - inicio)));
-    if (!achado) {
-      pedacos.emplace_back(inicio, static_cast<std::size_t>(fim - inicio));
-      return;
+  // fields are short: a plain scan beats a memchr call per field
+  std::size_t inicio = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == separador) {
+      pedacos.emplace_back(s.data() + inicio, i - inicio);
+      inicio = i + 1;
     }
-    pedacos.emplace_back(inicio, static_cast<std::size_t>(achado - inicio));
-    inicio = achado + 1;
   }
+  pedacos.emplace_back(s.data() + inicio, s.size() - inicio);
 }
 
 std::vector<std::string_view> dividir(std::string_view s, char separador) {

@@ -43,8 +43,12 @@ inline std::optional<Severidade> grau(Regra regra, const Metricas& m,
   return d->severidade;
 }
 
-inline double abaixo(double x) { return std::nextafter(x, -std::numeric_limits<double>::infinity()); }
-inline double acima(double x) { return std::nextafter(x, std::numeric_limits<double>::infinity()); }
+inline double abaixo(double x) {
+  return std::nextafter(x, -std::numeric_limits<double>::infinity());
+}
+inline double acima(double x) {
+  return std::nextafter(x, std::numeric_limits<double>::infinity());
+}
 
 inline std::vector<std::string> ids(const std::vector<Dica>& dicas) {
   std::vector<std::string> r;
@@ -67,9 +71,9 @@ inline constexpr auto PRIORIDADE = Severidade::Prioridade;
 }  // namespace teste
 }  // namespace vuro
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace vuro::teste {
 

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "formatacao.hpp"
+#include "sessoes.hpp"
 
 namespace vuro {
 
 struct Metricas;
-struct FusoConta;
-enum class Sessao : std::uint8_t;
 
 enum class CorDica : std::uint8_t { Positiva = 0, Alerta = 1, Negativa = 2 };
 
@@ -55,7 +54,8 @@ Severidade grau_por_faixa(double x, double topo, double meio, double baixo, std:
 std::vector<Dica> gerar_dicas(const Metricas& m, std::string_view moeda, const Sujeito& sujeito,
                               const FusoConta& fuso);
 
-// ", das 19h às 04h no seu relógio,": a session on the computer's clock; empty when an offset is unknown.
+// ", das 19h às 04h no seu relógio,": a session on the computer's clock; empty when an offset is
+// unknown.
 std::string horario_sessao_relogio(const FusoConta& fuso, Sessao sessao);
 
 }  // namespace vuro

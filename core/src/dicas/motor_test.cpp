@@ -25,13 +25,20 @@ TEST(GrauPorFaixa, BordasDasFaixasENumeroDeOperacoes) {
   constexpr auto M = Sentido::MaiorPior;
   constexpr auto m = Sentido::MenorPior;
   const Caso casos[] = {
-      {3, 60, M, PRIORIDADE},           {3, 59, M, ATRAPALHA},
-      {abaixo(3), 60, M, ATRAPALHA},    {2, 30, M, ATRAPALHA},
-      {2, 29, M, DE_OLHO},              {abaixo(2), 100, M, DE_OLHO},
-      {1, 0, M, DE_OLHO},               {abaixo(1), 100, M, MANDOU_BEM},
-      {1, 60, m, PRIORIDADE},           {acima(1), 60, m, ATRAPALHA},
-      {2, 29, m, DE_OLHO},              {3, 100, m, DE_OLHO},
-      {acima(3), 100, m, MANDOU_BEM},   {std::numeric_limits<double>::quiet_NaN(), 100, M, MANDOU_BEM},
+      {3, 60, M, PRIORIDADE},
+      {3, 59, M, ATRAPALHA},
+      {abaixo(3), 60, M, ATRAPALHA},
+      {2, 30, M, ATRAPALHA},
+      {2, 29, M, DE_OLHO},
+      {abaixo(2), 100, M, DE_OLHO},
+      {1, 0, M, DE_OLHO},
+      {abaixo(1), 100, M, MANDOU_BEM},
+      {1, 60, m, PRIORIDADE},
+      {acima(1), 60, m, ATRAPALHA},
+      {2, 29, m, DE_OLHO},
+      {3, 100, m, DE_OLHO},
+      {acima(3), 100, m, MANDOU_BEM},
+      {std::numeric_limits<double>::quiet_NaN(), 100, M, MANDOU_BEM},
   };
   for (const auto& c : casos) {
     const bool maior = c.sentido == Sentido::MaiorPior;
@@ -115,8 +122,7 @@ TEST(GerarDicas, TrintaOperacoesSeparamOsDoisRamos) {
 }
 
 TEST(GerarDicas, RegrasDeRiscoPedemVinteOperacoesComRisco) {
-  const Ids de_risco = {"risco-alto", "risco-inconsistente", "risco-de-ruina",
-                        "qualidade-sistema"};
+  const Ids de_risco = {"risco-alto", "risco-inconsistente", "risco-de-ruina", "qualidade-sistema"};
   const auto com_19 = ids(gerar(tudo_a_dizer(100, 19)));
   for (const auto& id : de_risco)
     EXPECT_EQ(std::find(com_19.begin(), com_19.end(), id), com_19.end()) << id;
@@ -201,17 +207,42 @@ TEST(GerarDicas, NumerosQueNaoSaoNumerosNaoViramCartao) {
     m.maior_seq_perdas = 3;
     m.ops_por_dia_mediana = 2;
     m.dias_cheios = m.dias_normais = 10;
-    for (double* campo :
-         {&m.resultado, &m.ganho_medio, &m.perda_media, &m.maior_ganho, &m.expectativa, &m.payoff,
-          &m.payoff_empate, &m.custos, &m.pedagio, &m.dependencia, &m.retorno_queda, &m.queda,
-          &m.queda_pct, &m.resultado_dias_normais, &m.resultado_dias_cheios, &m.pior_dia_resultado,
-          &m.perda_media_dia, &m.resultado_vingancas, &m.duracao_media_ganho,
-          &m.duracao_media_perda, &m.risco_medio, &m.risco_maximo, &m.risco_var, &m.risco_pct,
-          &m.r_medio, &m.r_desvio, &m.qualidade, &m.risco_ruina, &m.fracao_volume_minimo})
+    for (double* campo : {&m.resultado,
+                          &m.ganho_medio,
+                          &m.perda_media,
+                          &m.maior_ganho,
+                          &m.expectativa,
+                          &m.payoff,
+                          &m.payoff_empate,
+                          &m.custos,
+                          &m.pedagio,
+                          &m.dependencia,
+                          &m.retorno_queda,
+                          &m.queda,
+                          &m.queda_pct,
+                          &m.resultado_dias_normais,
+                          &m.resultado_dias_cheios,
+                          &m.pior_dia_resultado,
+                          &m.perda_media_dia,
+                          &m.resultado_vingancas,
+                          &m.duracao_media_ganho,
+                          &m.duracao_media_perda,
+                          &m.risco_medio,
+                          &m.risco_maximo,
+                          &m.risco_var,
+                          &m.risco_pct,
+                          &m.r_medio,
+                          &m.r_desvio,
+                          &m.qualidade,
+                          &m.risco_ruina,
+                          &m.fracao_volume_minimo})
       *campo = ruim;
     for (auto& d : m.por_dia_semana) d = {20, ruim, 10};
-    m.por_ativo = {{"A", {20, ruim, 1}}, {"B", {20, -5, 1}}, {"C", {20, 1, 1}},
-                   {"D", {20, 1, 1}},    {"E", {20, 1, 1}}};
+    m.por_ativo = {{"A", {20, ruim, 1}},
+                   {"B", {20, -5, 1}},
+                   {"C", {20, 1, 1}},
+                   {"D", {20, 1, 1}},
+                   {"E", {20, 1, 1}}};
     m.por_hora = {{2, {20, ruim, 1}}, {15, {20, -50, 1}}};
     const auto dicas = gerar_dicas(m, MOEDA, SUJEITO_VOCE, {0, 0, true, true});
     EXPECT_EQ(ids(dicas), Ids{}) << ruim;

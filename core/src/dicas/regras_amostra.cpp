@@ -10,11 +10,10 @@ namespace vuro::dicas {
 
 std::optional<Dica> regra_ainda_juntando(const Entrada& e) {
   if (e.m.n >= 30) return std::nullopt;
-  return montar_dica(
-      "ainda-juntando", Severidade::DeOlho, std::string(JUNTANDO_TITULO),
-      preencher(JUNTANDO_TEXTO,
-                {e.m.n, e.sujeito.voce ? JUNTANDO_OPERACOES_VOCE : JUNTANDO_OPERACOES}),
-      std::string(JUNTANDO_ACAO));
+  return montar_dica("ainda-juntando", Severidade::DeOlho, std::string(JUNTANDO_TITULO),
+                     preencher(JUNTANDO_TEXTO, {e.m.n, e.sujeito.voce ? JUNTANDO_OPERACOES_VOCE
+                                                                      : JUNTANDO_OPERACOES}),
+                     std::string(JUNTANDO_ACAO));
 }
 
 std::optional<Dica> regra_bem_feito(const Entrada& e) {

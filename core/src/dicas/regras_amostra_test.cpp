@@ -58,7 +58,12 @@ TEST(RegraBemFeito, Faixas) {
                        {"250 com 3 afastados", b(250, 3), NADA},
                        {"30 com 1 afastado", b(30, 1), MANDOU_BEM},
                        {"29 operações", b(29, 0), NADA},
-                       {"uma sem stop", [](Metricas& m) { m = base_bem_feito(100, 0); m.sem_stop = 1; }, NADA},
+                       {"uma sem stop",
+                        [](Metricas& m) {
+                          m = base_bem_feito(100, 0);
+                          m.sem_stop = 1;
+                        },
+                        NADA},
                        {"sem dados de stop",
                         [](Metricas& m) {
                           m = base_bem_feito(100, 0);
@@ -66,7 +71,12 @@ TEST(RegraBemFeito, Faixas) {
                           m.stop_afastado.reset();
                         },
                         NADA},
-                       {"resultado zero", [](Metricas& m) { m = base_bem_feito(100, 0); m.resultado = 0; }, NADA},
+                       {"resultado zero",
+                        [](Metricas& m) {
+                          m = base_bem_feito(100, 0);
+                          m.resultado = 0;
+                        },
+                        NADA},
                        {"resultado NaN",
                         [](Metricas& m) {
                           m = base_bem_feito(100, 0);

@@ -50,7 +50,7 @@ std::optional<Dica> regra_mao_crescente(const Entrada& e) {
   }
   const std::string_view martingale =
       !e.multioperador && !e.sujeito.voce ? MAO_MARTINGALE : std::string_view{};
-  const std::string_view acao = e.multioperador   ? MAO_ACAO_MULTI
+  const std::string_view acao = e.multioperador  ? MAO_ACAO_MULTI
                                 : e.sujeito.voce ? MAO_ACAO_VOCE
                                                  : MAO_ACAO_ROBO;
   return montar_dica("mao-crescente", grau, std::string(MAO_TITULO),
@@ -68,15 +68,14 @@ std::optional<Dica> regra_vinganca(const Entrada& e) {
 
   std::string titulo = e.multioperador ? std::string(VINGANCA_TITULO_MULTI)
                                        : preencher(VINGANCA_TITULO, {e.sujeito.nome});
-  const std::string_view acao = e.multioperador   ? VINGANCA_ACAO_MULTI
+  const std::string_view acao = e.multioperador  ? VINGANCA_ACAO_MULTI
                                 : e.sujeito.voce ? VINGANCA_ACAO_VOCE
                                                  : VINGANCA_ACAO_ROBO;
   return montar_dica(
       "vinganca", grau, std::move(titulo),
-      preencher(VINGANCA_TEXTO,
-                {e.multioperador ? VINGANCA_DO_MESMO_OPERADOR : std::string_view{}, m.vingancas,
-                 e.dinheiro(m.resultado_vingancas),
-                 e.sujeito.voce ? VINGANCA_FECHO_VOCE : VINGANCA_FECHO_ROBO}),
+      preencher(VINGANCA_TEXTO, {e.multioperador ? VINGANCA_DO_MESMO_OPERADOR : std::string_view{},
+                                 m.vingancas, e.dinheiro(m.resultado_vingancas),
+                                 e.sujeito.voce ? VINGANCA_FECHO_VOCE : VINGANCA_FECHO_ROBO}),
       std::string(acao));
 }
 
@@ -90,14 +89,13 @@ std::optional<Dica> regra_dia_pesado(const Entrada& e) {
   const double r = std::fabs(b - a) / std::max(std::fabs(b), 1e-9);
   // Below the low limit the card is built as praise, and the final filter drops it.
   const Severidade grau = grau_por_faixa(r, 3, 1.5, 0.5, m.n);
-  return montar_dica(
-      "dia-pesado", grau, std::string(DIA_PESADO_TITULO),
-      preencher(DIA_PESADO_TEXTO,
-                {m.ops_por_dia_mediana,
-                 m.ops_por_dia_mediana == 1 ? DIA_PESADO_OPERACAO : DIA_PESADO_OPERACOES,
-                 m.dias_normais, e.dinheiro(b), m.dias_cheios, e.sujeito.nome_minusculo,
-                 e.dinheiro(a)}),
-      std::string(DIA_PESADO_ACAO));
+  return montar_dica("dia-pesado", grau, std::string(DIA_PESADO_TITULO),
+                     preencher(DIA_PESADO_TEXTO, {m.ops_por_dia_mediana,
+                                                  m.ops_por_dia_mediana == 1 ? DIA_PESADO_OPERACAO
+                                                                             : DIA_PESADO_OPERACOES,
+                                                  m.dias_normais, e.dinheiro(b), m.dias_cheios,
+                                                  e.sujeito.nome_minusculo, e.dinheiro(a)}),
+                     std::string(DIA_PESADO_ACAO));
 }
 
 std::optional<Dica> regra_limite_diario(const Entrada& e) {
@@ -107,11 +105,11 @@ std::optional<Dica> regra_limite_diario(const Entrada& e) {
   const double x = m.pior_dia_resultado / m.perda_media_dia;
   if (!std::isfinite(x) || !(x >= 3)) return std::nullopt;
   const Severidade grau = grau_por_faixa(x, 8, 5, 3, m.n);
-  return montar_dica("limite-diario", grau, std::string(LIMITE_TITULO),
-                     preencher(LIMITE_TEXTO, {m.pior_dia, e.sujeito.nome_minusculo,
-                                              e.dinheiro(m.pior_dia_resultado), x,
-                                              e.dinheiro(m.perda_media_dia)}),
-                     preencher(LIMITE_ACAO, {e.dinheiro(2 * m.perda_media_dia)}));
+  return montar_dica(
+      "limite-diario", grau, std::string(LIMITE_TITULO),
+      preencher(LIMITE_TEXTO, {m.pior_dia, e.sujeito.nome_minusculo,
+                               e.dinheiro(m.pior_dia_resultado), x, e.dinheiro(m.perda_media_dia)}),
+      preencher(LIMITE_ACAO, {e.dinheiro(2 * m.perda_media_dia)}));
 }
 
 }  // namespace vuro::dicas

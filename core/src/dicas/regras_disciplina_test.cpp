@@ -138,21 +138,23 @@ TEST(RegraMaoCrescente, TextosPorVozEOperadores) {
   m.n = 100;
   m.mao_crescente = 5;
   m.operadores = 1;
-  verificar_texto(regra_mao_crescente, m, SUJEITO_VOCE, {DE_OLHO, titulo, inicio + meio, acao_voce});
-  verificar_texto(regra_mao_crescente, m, SUJEITO_ROBO,
-                  {DE_OLHO, titulo, inicio + meio + " Num robô, esse padrão tem nome: martingale.",
-                   acao_robo});
-  verificar_texto(regra_mao_crescente, m, SUJEITO_CONTA,
-                  {DE_OLHO, titulo, inicio + meio + " Num robô, esse padrão tem nome: martingale.",
-                   acao_robo});
+  verificar_texto(regra_mao_crescente, m, SUJEITO_VOCE,
+                  {DE_OLHO, titulo, inicio + meio, acao_voce});
+  verificar_texto(
+      regra_mao_crescente, m, SUJEITO_ROBO,
+      {DE_OLHO, titulo, inicio + meio + " Num robô, esse padrão tem nome: martingale.", acao_robo});
+  verificar_texto(
+      regra_mao_crescente, m, SUJEITO_CONTA,
+      {DE_OLHO, titulo, inicio + meio + " Num robô, esse padrão tem nome: martingale.", acao_robo});
 
   m.operadores = 2;
-  verificar_texto(regra_mao_crescente, m, SUJEITO_ROBO, {DE_OLHO, titulo, inicio + meio, acao_multi});
+  verificar_texto(regra_mao_crescente, m, SUJEITO_ROBO,
+                  {DE_OLHO, titulo, inicio + meio, acao_multi});
   m.operador_destaque = OperadorDestaque{0, 4};
-  verificar_texto(regra_mao_crescente, m, SUJEITO_VOCE,
-                  {DE_OLHO, titulo,
-                   inicio + " A maior parte (4) veio das suas operações manuais." + meio,
-                   acao_multi});
+  verificar_texto(
+      regra_mao_crescente, m, SUJEITO_VOCE,
+      {DE_OLHO, titulo, inicio + " A maior parte (4) veio das suas operações manuais." + meio,
+       acao_multi});
   m.operador_destaque = OperadorDestaque{-7, 4};
   verificar_texto(regra_mao_crescente, m, SUJEITO_ROBO,
                   {DE_OLHO, titulo, inicio + " A maior parte (4) veio do robô de magic -7." + meio,
@@ -329,9 +331,13 @@ TEST(RegraDiaPesado, TextoNasDuasVozes) {
 TEST(RegraDiaPesado, UmaOperacaoPorDiaNoSingular) {
   Metricas m = base_dia_pesado(15);
   m.ops_por_dia_mediana = 1;
-  EXPECT_EQ(rodar(regra_dia_pesado, m)->texto.rfind("No seu ritmo normal — até 1 operação por dia", 0), 0u);
+  EXPECT_EQ(
+      rodar(regra_dia_pesado, m)->texto.rfind("No seu ritmo normal — até 1 operação por dia", 0),
+      0u);
   m.ops_por_dia_mediana = 2;
-  EXPECT_EQ(rodar(regra_dia_pesado, m)->texto.rfind("No seu ritmo normal — até 2 operações por dia", 0), 0u);
+  EXPECT_EQ(
+      rodar(regra_dia_pesado, m)->texto.rfind("No seu ritmo normal — até 2 operações por dia", 0),
+      0u);
 }
 
 Metricas base_limite(double pior) {

@@ -21,8 +21,8 @@ std::string horario_sessao_relogio(const FusoConta& fuso, Sessao sessao) {
     if (t < 0) t += 1440;
     return t / 60;
   };
-  const std::string interno =
-      preencher(dicas::HORARIO_INTERNO, {hora_local(INICIO_SESSAO_UTC[i]), hora_local(FIM_SESSAO_UTC[i])});
+  const std::string interno = preencher(
+      dicas::HORARIO_INTERNO, {hora_local(INICIO_SESSAO_UTC[i]), hora_local(FIM_SESSAO_UTC[i])});
   return preencher(dicas::HORARIO_NO_RELOGIO, {interno});
 }
 
@@ -44,7 +44,8 @@ std::optional<Dica> regra_faixa_horario(const Entrada& e) {
   const auto linhas = resumo_por_sessao(e.m, e.fuso.fuso_servidor_min, e.fuso.tem_fuso_servidor);
   if (linhas.size() < 2 || !std::isfinite(e.m.resultado)) return std::nullopt;
   for (const auto& l : linhas)
-    if (!std::isfinite(l.resultado) || static_cast<std::size_t>(l.sessao) >= SESSAO_COM_ARTIGO.size())
+    if (!std::isfinite(l.resultado) ||
+        static_cast<std::size_t>(l.sessao) >= SESSAO_COM_ARTIGO.size())
       return std::nullopt;
 
   // Best: the later of equal largest results; worst: the earlier of equal smallest.
@@ -64,13 +65,12 @@ std::optional<Dica> regra_faixa_horario(const Entrada& e) {
   const Severidade grau = grau_por_faixa(u, 1, 0.5, PESO_MINIMO, e.m.n);
   const auto nome_b = SESSAO_COM_ARTIGO[static_cast<std::size_t>(b.sessao)];
   const auto nome_w = SESSAO_COM_ARTIGO[static_cast<std::size_t>(w.sessao)];
-  return montar_dica(
-      "faixa-horario", grau, std::string(FAIXA_TITULO),
-      preencher(FAIXA_TEXTO,
-                {nome_b, horario_sessao_relogio(e.fuso, b.sessao), e.dinheiro(b.resultado),
-                 b.operacoes, nome_w, horario_sessao_relogio(e.fuso, w.sessao),
-                 e.dinheiro(w.resultado), w.operacoes}),
-      preencher(FAIXA_ACAO, {nome_w}));
+  return montar_dica("faixa-horario", grau, std::string(FAIXA_TITULO),
+                     preencher(FAIXA_TEXTO, {nome_b, horario_sessao_relogio(e.fuso, b.sessao),
+                                             e.dinheiro(b.resultado), b.operacoes, nome_w,
+                                             horario_sessao_relogio(e.fuso, w.sessao),
+                                             e.dinheiro(w.resultado), w.operacoes}),
+                     preencher(FAIXA_ACAO, {nome_w}));
 }
 
 std::optional<Dica> regra_corta_ganho(const Entrada& e) {
@@ -86,12 +86,12 @@ std::optional<Dica> regra_corta_ganho(const Entrada& e) {
   if (e.multioperador && grau > Severidade::DeOlho)
     grau = static_cast<Severidade>(static_cast<std::uint8_t>(grau) - 1);
 
-  std::string titulo = e.multioperador ? std::string(CORTA_TITULO_MULTI)
-                                       : preencher(CORTA_TITULO, {e.sujeito.nome});
-  const std::string_view fecho = e.multioperador   ? CORTA_FECHO_MULTI
+  std::string titulo =
+      e.multioperador ? std::string(CORTA_TITULO_MULTI) : preencher(CORTA_TITULO, {e.sujeito.nome});
+  const std::string_view fecho = e.multioperador  ? CORTA_FECHO_MULTI
                                  : e.sujeito.voce ? CORTA_FECHO_VOCE
                                                   : CORTA_FECHO_ROBO;
-  const std::string_view acao = e.multioperador   ? CORTA_ACAO_MULTI
+  const std::string_view acao = e.multioperador  ? CORTA_ACAO_MULTI
                                 : e.sujeito.voce ? CORTA_ACAO_VOCE
                                                  : CORTA_ACAO_ROBO;
   return montar_dica("corta-ganho", grau, std::move(titulo),

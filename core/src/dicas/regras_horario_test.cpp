@@ -60,25 +60,44 @@ TEST(RegraFaixaHorario, Faixas) {
       m.n = n;
     };
   };
-  verificar_faixas(
-      regra_faixa_horario, Metricas{},
-      {
-          {"u = 1", perda(-150), PRIORIDADE},
-          {"u = 1, 59 operações", com_n(-150, 59), ATRAPALHA},
-          {"u = 0,99", perda(-149), ATRAPALHA},
-          {"u = 0,5", perda(-75), ATRAPALHA},
-          {"u = 0,5, 29 operações", com_n(-75, 29), DE_OLHO},
-          {"u = 0,49", perda(-74), DE_OLHO},
-          {"u logo acima de 0,27", perda(-40.6), DE_OLHO},
-          {"u = 0,27", perda(-40.5), NADA},
-          {"sessão que perde com 11", [](Metricas& m) { m = base_sessoes(-150); m.por_hora[15].n = 11; }, NADA},
-          {"sessão que ganha com 11", [](Metricas& m) { m = base_sessoes(-150); m.por_hora[8].n = 11; }, NADA},
-          {"nenhuma sessão perde", perda(0), NADA},
-          {"uma sessão só", [](Metricas& m) { m = base_sessoes(-150); m.por_hora.erase(15); }, NADA},
-          {"resultado de uma sessão NaN", perda(NaN), NADA},
-          {"resultado do período NaN", [](Metricas& m) { m = base_sessoes(-150); m.resultado = NaN; }, NADA},
-      },
-      utc);
+  verificar_faixas(regra_faixa_horario, Metricas{},
+                   {
+                       {"u = 1", perda(-150), PRIORIDADE},
+                       {"u = 1, 59 operações", com_n(-150, 59), ATRAPALHA},
+                       {"u = 0,99", perda(-149), ATRAPALHA},
+                       {"u = 0,5", perda(-75), ATRAPALHA},
+                       {"u = 0,5, 29 operações", com_n(-75, 29), DE_OLHO},
+                       {"u = 0,49", perda(-74), DE_OLHO},
+                       {"u logo acima de 0,27", perda(-40.6), DE_OLHO},
+                       {"u = 0,27", perda(-40.5), NADA},
+                       {"sessão que perde com 11",
+                        [](Metricas& m) {
+                          m = base_sessoes(-150);
+                          m.por_hora[15].n = 11;
+                        },
+                        NADA},
+                       {"sessão que ganha com 11",
+                        [](Metricas& m) {
+                          m = base_sessoes(-150);
+                          m.por_hora[8].n = 11;
+                        },
+                        NADA},
+                       {"nenhuma sessão perde", perda(0), NADA},
+                       {"uma sessão só",
+                        [](Metricas& m) {
+                          m = base_sessoes(-150);
+                          m.por_hora.erase(15);
+                        },
+                        NADA},
+                       {"resultado de uma sessão NaN", perda(NaN), NADA},
+                       {"resultado do período NaN",
+                        [](Metricas& m) {
+                          m = base_sessoes(-150);
+                          m.resultado = NaN;
+                        },
+                        NADA},
+                   },
+                   utc);
   EXPECT_EQ(grau(regra_faixa_horario, base_sessoes(-150), SUJEITO_VOCE, fuso(0, 0, true, false)),
             NADA)
       << "sem o fuso do servidor não há sessões";
@@ -161,9 +180,24 @@ TEST(RegraCortaGanho, Faixas) {
                        {"q = 2,29", q(22.9), DE_OLHO},
                        {"q = 1,6", q(16), DE_OLHO},
                        {"q = 1,59", q(15.9), NADA},
-                       {"14 ganhos", [](Metricas& m) { m = base_corta(32); m.ganhos = 14; }, NADA},
-                       {"14 perdas", [](Metricas& m) { m = base_corta(32); m.perdas = 14; }, NADA},
-                       {"ganhos sem duração", [](Metricas& m) { m = base_corta(32); m.duracao_media_ganho = 0; }, NADA},
+                       {"14 ganhos",
+                        [](Metricas& m) {
+                          m = base_corta(32);
+                          m.ganhos = 14;
+                        },
+                        NADA},
+                       {"14 perdas",
+                        [](Metricas& m) {
+                          m = base_corta(32);
+                          m.perdas = 14;
+                        },
+                        NADA},
+                       {"ganhos sem duração",
+                        [](Metricas& m) {
+                          m = base_corta(32);
+                          m.duracao_media_ganho = 0;
+                        },
+                        NADA},
                        {"duração NaN", q(NaN), NADA},
                        {"vários operadores, q = 4", q(40, 100, 2), ATRAPALHA},
                        {"vários operadores, q = 4, 59 operações", q(40, 59, 2), DE_OLHO},
@@ -219,29 +253,43 @@ TEST(RegraDiaSemana, Faixas) {
       m.n = n;
     };
   };
-  verificar_faixas(
-      regra_dia_semana, Metricas{},
-      {
-          {"u = 1", perda(-150), PRIORIDADE},
-          {"u = 1, 59 operações", com_n(-150, 59), ATRAPALHA},
-          {"u = 0,99", perda(-149), ATRAPALHA},
-          {"u = 0,5", perda(-75), ATRAPALHA},
-          {"u = 0,5, 40 operações", com_n(-75, 40), ATRAPALHA},
-          {"39 operações", com_n(-150, 39), NADA},
-          {"u = 0,49", perda(-74), DE_OLHO},
-          {"u logo acima de 0,27", perda(-40.6), DE_OLHO},
-          {"u = 0,27", perda(-40.5), NADA},
-          {"sexta com 11", [](Metricas& m) { m = base_semana(-150); m.por_dia_semana[4].n = 11; }, NADA},
-          {"terça com 11", [](Metricas& m) { m = base_semana(-150); m.por_dia_semana[1].n = 11; }, NADA},
-          {"nenhum dia perde", perda(0), NADA},
-          {"um dia NaN", [](Metricas& m) { m = base_semana(-150); m.por_dia_semana[6].resultado = NaN; }, NADA},
-      });
+  verificar_faixas(regra_dia_semana, Metricas{},
+                   {
+                       {"u = 1", perda(-150), PRIORIDADE},
+                       {"u = 1, 59 operações", com_n(-150, 59), ATRAPALHA},
+                       {"u = 0,99", perda(-149), ATRAPALHA},
+                       {"u = 0,5", perda(-75), ATRAPALHA},
+                       {"u = 0,5, 40 operações", com_n(-75, 40), ATRAPALHA},
+                       {"39 operações", com_n(-150, 39), NADA},
+                       {"u = 0,49", perda(-74), DE_OLHO},
+                       {"u logo acima de 0,27", perda(-40.6), DE_OLHO},
+                       {"u = 0,27", perda(-40.5), NADA},
+                       {"sexta com 11",
+                        [](Metricas& m) {
+                          m = base_semana(-150);
+                          m.por_dia_semana[4].n = 11;
+                        },
+                        NADA},
+                       {"terça com 11",
+                        [](Metricas& m) {
+                          m = base_semana(-150);
+                          m.por_dia_semana[1].n = 11;
+                        },
+                        NADA},
+                       {"nenhum dia perde", perda(0), NADA},
+                       {"um dia NaN",
+                        [](Metricas& m) {
+                          m = base_semana(-150);
+                          m.por_dia_semana[6].resultado = NaN;
+                        },
+                        NADA},
+                   });
 }
 
 TEST(RegraDiaSemana, EmpatesFicamComODiaMaisCedo) {
   Metricas m = base_semana(-150);
-  m.por_dia_semana[3] = {20, 300, 12};   // quinta empata com terça
-  m.por_dia_semana[5] = {15, -150, 5};   // sábado empata com sexta
+  m.por_dia_semana[3] = {20, 300, 12};  // quinta empata com terça
+  m.por_dia_semana[5] = {15, -150, 5};  // sábado empata com sexta
   auto d = rodar(regra_dia_semana, m);
   ASSERT_TRUE(d);
   EXPECT_EQ(d->titulo, "Você rende nas terças; perde nas sextas");

@@ -40,8 +40,7 @@ std::optional<Dica> regra_payoff(const Entrada& e) {
       preencher(PAYOFF_TEXTO, {abertura, e.sujeito.nome_minusculo, e.dinheiro(m.ganho_medio),
                                e.dinheiro(std::fabs(m.perda_media)), proporcao,
                                100.0 / (payoff + 1.0), e.dinheiro(m.expectativa)});
-  return montar_dica("payoff", grau, std::move(titulo), std::move(texto),
-                     std::string(PAYOFF_ACAO));
+  return montar_dica("payoff", grau, std::move(titulo), std::move(texto), std::string(PAYOFF_ACAO));
 }
 
 std::optional<Dica> regra_ativo_sangra(const Entrada& e) {
@@ -113,9 +112,10 @@ std::optional<Dica> regra_recuo_forte(const Entrada& e) {
     const double c = std::min(m.queda_pct, 95.0);
     queda_pct = preencher(RECUO_QUEDA_PCT, {m.queda_pct, (1.0 / (1.0 - c / 100.0) - 1.0) * 100.0});
   }
-  return montar_dica("recuo-forte", grau, std::string(RECUO_TITULO),
-                     preencher(RECUO_TEXTO, {e.dinheiro(m.queda), e.dinheiro(m.resultado), queda_pct}),
-                     std::string(RECUO_ACAO));
+  return montar_dica(
+      "recuo-forte", grau, std::string(RECUO_TITULO),
+      preencher(RECUO_TEXTO, {e.dinheiro(m.queda), e.dinheiro(m.resultado), queda_pct}),
+      std::string(RECUO_ACAO));
 }
 
 std::optional<Dica> regra_depende_de_uma(const Entrada& e) {
@@ -137,8 +137,7 @@ std::optional<Dica> regra_retorno_x_queda(const Entrada& e) {
   // The ratio is only measured above 1e-9 of drawdown; below that it reads 0 and would land in
   // the top band with an absurd "for each 1,00 of profit" figure.
   if (!(m.queda > 1e-9) || !(m.resultado > 0)) return std::nullopt;
-  const Severidade grau =
-      grau_por_faixa(m.retorno_queda, 0.4, 0.8, 1.5, m.n, Sentido::MenorPior);
+  const Severidade grau = grau_por_faixa(m.retorno_queda, 0.4, 0.8, 1.5, m.n, Sentido::MenorPior);
   if (grau < Severidade::DeOlho) return std::nullopt;
   return montar_dica(
       "retorno-x-queda", grau, std::string(RETORNO_TITULO),

@@ -25,25 +25,36 @@ Metricas base_payoff() {
 }
 
 TEST(RegraPayoff, Faixas) {
-  verificar_faixas(regra_payoff, base_payoff(),
-                   {
-                       {"topo, 60 operações", [](Metricas& m) { m.n = 60; }, PRIORIDADE},
-                       {"topo, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
-                       {"logo abaixo do topo", [](Metricas& m) { m.payoff_empate = abaixo(2.2); }, ATRAPALHA},
-                       {"no meio", [](Metricas& m) { m.payoff_empate = 1.5; }, ATRAPALHA},
-                       {"no meio, 30 operações", [](Metricas& m) { m.payoff_empate = 1.5; m.n = 30; }, ATRAPALHA},
-                       {"logo abaixo do meio", [](Metricas& m) { m.payoff_empate = abaixo(1.5); }, DE_OLHO},
-                       {"no limite baixo", [](Metricas& m) { m.payoff_empate = 1.15; }, DE_OLHO},
-                       {"abaixo do limite baixo: elogio, que o filtro tira",
-                        [](Metricas& m) { m.payoff_empate = abaixo(1.15); }, MANDOU_BEM},
-                       {"29 operações", [](Metricas& m) { m.n = 29; }, NADA},
-                       {"expectativa zero", [](Metricas& m) { m.expectativa = 0; }, NADA},
-                       {"sem ganhos", [](Metricas& m) { m.ganhos = 0; }, NADA},
-                       {"sem perdas", [](Metricas& m) { m.perdas = 0; }, NADA},
-                       {"payoff abaixo do piso", [](Metricas& m) { m.payoff = 0; m.payoff_empate = 1e-9; }, MANDOU_BEM},
-                       {"expectativa NaN", [](Metricas& m) { m.expectativa = NaN; }, NADA},
-                       {"payoff NaN", [](Metricas& m) { m.payoff = NaN; }, NADA},
-                   });
+  verificar_faixas(
+      regra_payoff, base_payoff(),
+      {
+          {"topo, 60 operações", [](Metricas& m) { m.n = 60; }, PRIORIDADE},
+          {"topo, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
+          {"logo abaixo do topo", [](Metricas& m) { m.payoff_empate = abaixo(2.2); }, ATRAPALHA},
+          {"no meio", [](Metricas& m) { m.payoff_empate = 1.5; }, ATRAPALHA},
+          {"no meio, 30 operações",
+           [](Metricas& m) {
+             m.payoff_empate = 1.5;
+             m.n = 30;
+           },
+           ATRAPALHA},
+          {"logo abaixo do meio", [](Metricas& m) { m.payoff_empate = abaixo(1.5); }, DE_OLHO},
+          {"no limite baixo", [](Metricas& m) { m.payoff_empate = 1.15; }, DE_OLHO},
+          {"abaixo do limite baixo: elogio, que o filtro tira",
+           [](Metricas& m) { m.payoff_empate = abaixo(1.15); }, MANDOU_BEM},
+          {"29 operações", [](Metricas& m) { m.n = 29; }, NADA},
+          {"expectativa zero", [](Metricas& m) { m.expectativa = 0; }, NADA},
+          {"sem ganhos", [](Metricas& m) { m.ganhos = 0; }, NADA},
+          {"sem perdas", [](Metricas& m) { m.perdas = 0; }, NADA},
+          {"payoff abaixo do piso",
+           [](Metricas& m) {
+             m.payoff = 0;
+             m.payoff_empate = 1e-9;
+           },
+           MANDOU_BEM},
+          {"expectativa NaN", [](Metricas& m) { m.expectativa = NaN; }, NADA},
+          {"payoff NaN", [](Metricas& m) { m.payoff = NaN; }, NADA},
+      });
 }
 
 TEST(RegraPayoff, TextoNasDuasVozes) {
@@ -53,7 +64,8 @@ TEST(RegraPayoff, TextoNasDuasVozes) {
   verificar_texto(
       regra_payoff, m, SUJEITO_VOCE,
       {DE_OLHO, "Você acerta poucas vezes, e cada acerto não compensa",
-       "Acertar 40% é pouco — e uma frequência assim só fecha a conta se cada acerto valer bem mais "
+       "Acertar 40% é pouco — e uma frequência assim só fecha a conta se cada acerto valer bem "
+       "mais "
        "que cada erro. O resultado não vem do quanto você acerta, vem do tamanho de cada acerto "
        "contra o tamanho de cada erro. Os ganhos valem em média R$ 100,00 e as perdas R$ 80,00: "
        "cada ganho cobre 1,25 perdas. Com essa proporção, seria preciso acertar 44% para ficar no "
@@ -63,7 +75,8 @@ TEST(RegraPayoff, TextoNasDuasVozes) {
   verificar_texto(
       regra_payoff, m, SUJEITO_ROBO,
       {DE_OLHO, "O robô acerta poucas vezes, e cada acerto não compensa",
-       "Acertar 40% é pouco — e uma frequência assim só fecha a conta se cada acerto valer bem mais "
+       "Acertar 40% é pouco — e uma frequência assim só fecha a conta se cada acerto valer bem "
+       "mais "
        "que cada erro. O resultado não vem do quanto o robô acerta, vem do tamanho de cada acerto "
        "contra o tamanho de cada erro. Os ganhos valem em média R$ 100,00 e as perdas R$ 80,00: "
        "cada ganho cobre 1,25 perdas. Com essa proporção, seria preciso acertar 44% para ficar no "
@@ -89,7 +102,8 @@ TEST(RegraPayoff, TituloEAberturaPelaTaxaDeAcerto) {
        "O robô acerta 45% das vezes, quase o mesmo tanto que erra. Esse número sozinho não diz se "
        "a conta fecha. "},
       {44, "O robô acerta poucas vezes, e cada acerto não compensa",
-       "Acertar 44% é pouco — e uma frequência assim só fecha a conta se cada acerto valer bem mais "
+       "Acertar 44% é pouco — e uma frequência assim só fecha a conta se cada acerto valer bem "
+       "mais "
        "que cada erro. "},
   };
   for (const auto& c : casos) {
@@ -277,23 +291,30 @@ Metricas base_recuo() {
 }
 
 TEST(RegraRecuoForte, Faixas) {
-  verificar_faixas(regra_recuo_forte, base_recuo(),
-                   {
-                       {"topo, 100 operações", [](Metricas&) {}, PRIORIDADE},
-                       {"topo, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
-                       {"logo abaixo do topo", [](Metricas& m) { m.queda = abaixo(400); }, ATRAPALHA},
-                       {"meio", [](Metricas& m) { m.queda = 250; }, ATRAPALHA},
-                       {"meio, 30 operações", [](Metricas& m) { m.queda = 250; m.n = 30; }, ATRAPALHA},
-                       {"logo abaixo do meio", [](Metricas& m) { m.queda = abaixo(250); }, DE_OLHO},
-                       {"limite baixo", [](Metricas& m) { m.queda = 150; }, DE_OLHO},
-                       {"logo abaixo do limite baixo", [](Metricas& m) { m.queda = abaixo(150); }, NADA},
-                       {"29 operações", [](Metricas& m) { m.n = 29; }, NADA},
-                       {"resultado negativo conta pelo valor absoluto", [](Metricas& m) { m.resultado = -100; }, PRIORIDADE},
-                       {"resultado de 1e-9", [](Metricas& m) { m.resultado = 1e-9; }, NADA},
-                       {"sem queda", [](Metricas& m) { m.queda = 0; }, NADA},
-                       {"queda NaN", [](Metricas& m) { m.queda = NaN; }, NADA},
-                       {"resultado NaN", [](Metricas& m) { m.resultado = NaN; }, NADA},
-                   });
+  verificar_faixas(
+      regra_recuo_forte, base_recuo(),
+      {
+          {"topo, 100 operações", [](Metricas&) {}, PRIORIDADE},
+          {"topo, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
+          {"logo abaixo do topo", [](Metricas& m) { m.queda = abaixo(400); }, ATRAPALHA},
+          {"meio", [](Metricas& m) { m.queda = 250; }, ATRAPALHA},
+          {"meio, 30 operações",
+           [](Metricas& m) {
+             m.queda = 250;
+             m.n = 30;
+           },
+           ATRAPALHA},
+          {"logo abaixo do meio", [](Metricas& m) { m.queda = abaixo(250); }, DE_OLHO},
+          {"limite baixo", [](Metricas& m) { m.queda = 150; }, DE_OLHO},
+          {"logo abaixo do limite baixo", [](Metricas& m) { m.queda = abaixo(150); }, NADA},
+          {"29 operações", [](Metricas& m) { m.n = 29; }, NADA},
+          {"resultado negativo conta pelo valor absoluto", [](Metricas& m) { m.resultado = -100; },
+           PRIORIDADE},
+          {"resultado de 1e-9", [](Metricas& m) { m.resultado = 1e-9; }, NADA},
+          {"sem queda", [](Metricas& m) { m.queda = 0; }, NADA},
+          {"queda NaN", [](Metricas& m) { m.queda = NaN; }, NADA},
+          {"resultado NaN", [](Metricas& m) { m.resultado = NaN; }, NADA},
+      });
 }
 
 TEST(RegraRecuoForte, TextoNasDuasVozes) {
@@ -323,7 +344,8 @@ TEST(RegraRecuoForte, FraseDaQuedaPercentual) {
   EXPECT_NE(d->texto.find("número final mostra. Esse recuo"), std::string::npos) << d->texto;
   m.queda_pct = 99;  // the recovery figure is taken at 95 %
   d = rodar(regra_recuo_forte, m);
-  EXPECT_NE(d->texto.find(" A queda foi de 99.0% do melhor saldo, e desfazer isso pediria 1900% de ganho."),
+  EXPECT_NE(d->texto.find(
+                " A queda foi de 99.0% do melhor saldo, e desfazer isso pediria 1900% de ganho."),
             std::string::npos)
       << d->texto;
 }
@@ -338,18 +360,19 @@ Metricas base_depende() {
 }
 
 TEST(RegraDependeDeUma, Faixas) {
-  verificar_faixas(regra_depende_de_uma, base_depende(),
-                   {
-                       {"topo, 60 operações", [](Metricas& m) { m.n = 60; }, PRIORIDADE},
-                       {"topo, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
-                       {"logo abaixo do topo", [](Metricas& m) { m.dependencia = abaixo(90); }, ATRAPALHA},
-                       {"meio", [](Metricas& m) { m.dependencia = 65; }, ATRAPALHA},
-                       {"logo abaixo do meio", [](Metricas& m) { m.dependencia = abaixo(65); }, DE_OLHO},
-                       {"logo acima de 40", [](Metricas& m) { m.dependencia = acima(40); }, DE_OLHO},
-                       {"40", [](Metricas& m) { m.dependencia = 40; }, NADA},
-                       {"resultado zero", [](Metricas& m) { m.resultado = 0; }, NADA},
-                       {"dependência NaN", [](Metricas& m) { m.dependencia = NaN; }, NADA},
-                   });
+  verificar_faixas(
+      regra_depende_de_uma, base_depende(),
+      {
+          {"topo, 60 operações", [](Metricas& m) { m.n = 60; }, PRIORIDADE},
+          {"topo, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
+          {"logo abaixo do topo", [](Metricas& m) { m.dependencia = abaixo(90); }, ATRAPALHA},
+          {"meio", [](Metricas& m) { m.dependencia = 65; }, ATRAPALHA},
+          {"logo abaixo do meio", [](Metricas& m) { m.dependencia = abaixo(65); }, DE_OLHO},
+          {"logo acima de 40", [](Metricas& m) { m.dependencia = acima(40); }, DE_OLHO},
+          {"40", [](Metricas& m) { m.dependencia = 40; }, NADA},
+          {"resultado zero", [](Metricas& m) { m.resultado = 0; }, NADA},
+          {"dependência NaN", [](Metricas& m) { m.dependencia = NaN; }, NADA},
+      });
 }
 
 TEST(RegraDependeDeUma, TextoNasDuasVozes) {
@@ -362,7 +385,8 @@ TEST(RegraDependeDeUma, TextoNasDuasVozes) {
          "A melhor operação sozinha rendeu R$ 700,00, e o período inteiro fechou em R$ 1.000,00. "
          "Sem ela o resultado seria R$ 300,00 — o que está medido aqui pode ser mais sorte do que "
          "método que se repete.",
-         "Olhe o resultado sem a melhor operação. Se o que sobra não paga o trabalho, o que precisa "
+         "Olhe o resultado sem a melhor operação. Se o que sobra não paga o trabalho, o que "
+         "precisa "
          "melhorar é a operação comum, não a excepcional."});
 }
 
@@ -385,23 +409,34 @@ Metricas base_retorno() {
 }
 
 TEST(RegraRetornoXQueda, Faixas) {
-  verificar_faixas(regra_retorno_x_queda, base_retorno(),
-                   {
-                       {"topo, 60 operações", [](Metricas& m) { m.n = 60; }, PRIORIDADE},
-                       {"topo, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
-                       {"logo acima do topo", [](Metricas& m) { m.retorno_queda = acima(0.4); }, ATRAPALHA},
-                       {"meio", [](Metricas& m) { m.retorno_queda = 0.8; }, ATRAPALHA},
-                       {"logo acima do meio", [](Metricas& m) { m.retorno_queda = acima(0.8); }, DE_OLHO},
-                       {"limite baixo", [](Metricas& m) { m.retorno_queda = 1.5; }, DE_OLHO},
-                       {"logo acima do limite baixo", [](Metricas& m) { m.retorno_queda = acima(1.5); }, NADA},
-                       {"1,51", [](Metricas& m) { m.retorno_queda = 1.51; }, NADA},
-                       {"resultado zero", [](Metricas& m) { m.resultado = 0; }, NADA},
-                       {"sem queda", [](Metricas& m) { m.queda = 0; }, NADA},
-                       // calcular_metricas leaves the ratio at 0 for a drawdown of rounding dust.
-                       {"queda de poeira", [](Metricas& m) { m.queda = 1e-10; m.retorno_queda = 0; }, NADA},
-                       {"queda de 1e-9", [](Metricas& m) { m.queda = 1e-9; m.retorno_queda = 0; }, NADA},
-                       {"retorno NaN", [](Metricas& m) { m.retorno_queda = NaN; }, NADA},
-                   });
+  verificar_faixas(
+      regra_retorno_x_queda, base_retorno(),
+      {
+          {"topo, 60 operações", [](Metricas& m) { m.n = 60; }, PRIORIDADE},
+          {"topo, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
+          {"logo acima do topo", [](Metricas& m) { m.retorno_queda = acima(0.4); }, ATRAPALHA},
+          {"meio", [](Metricas& m) { m.retorno_queda = 0.8; }, ATRAPALHA},
+          {"logo acima do meio", [](Metricas& m) { m.retorno_queda = acima(0.8); }, DE_OLHO},
+          {"limite baixo", [](Metricas& m) { m.retorno_queda = 1.5; }, DE_OLHO},
+          {"logo acima do limite baixo", [](Metricas& m) { m.retorno_queda = acima(1.5); }, NADA},
+          {"1,51", [](Metricas& m) { m.retorno_queda = 1.51; }, NADA},
+          {"resultado zero", [](Metricas& m) { m.resultado = 0; }, NADA},
+          {"sem queda", [](Metricas& m) { m.queda = 0; }, NADA},
+          // calcular_metricas leaves the ratio at 0 for a drawdown of rounding dust.
+          {"queda de poeira",
+           [](Metricas& m) {
+             m.queda = 1e-10;
+             m.retorno_queda = 0;
+           },
+           NADA},
+          {"queda de 1e-9",
+           [](Metricas& m) {
+             m.queda = 1e-9;
+             m.retorno_queda = 0;
+           },
+           NADA},
+          {"retorno NaN", [](Metricas& m) { m.retorno_queda = NaN; }, NADA},
+      });
 }
 
 TEST(RegraRetornoXQueda, TextoNasDuasVozes) {

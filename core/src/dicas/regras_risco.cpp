@@ -35,16 +35,14 @@ std::optional<Dica> regra_risco_alto(const Entrada& e) {
   if (grau < Severidade::DeOlho) return std::nullopt;
 
   if (ativo_pesado)
-    return montar_dica(
-        "risco-alto", grau, std::string(RISCO_PESADO_TITULO),
-        preencher(RISCO_PESADO_TEXTO,
-                  {e.dinheiro(m.risco_medio), m.risco_pct, e.dinheiro(m.risco_medio * 50)}),
-        std::string(RISCO_PESADO_ACAO));
+    return montar_dica("risco-alto", grau, std::string(RISCO_PESADO_TITULO),
+                       preencher(RISCO_PESADO_TEXTO, {e.dinheiro(m.risco_medio), m.risco_pct,
+                                                      e.dinheiro(m.risco_medio * 50)}),
+                       std::string(RISCO_PESADO_ACAO));
   return montar_dica(
       "risco-alto", grau, std::string(RISCO_ALTO_TITULO),
       preencher(RISCO_ALTO_TEXTO, {e.dinheiro(m.risco_medio), m.risco_pct, faixa_de_risco(grau)}),
-      preencher(RISCO_ALTO_ACAO,
-                {e.dinheiro(2 * m.risco_medio / std::max(m.risco_pct, 0.01))}));
+      preencher(RISCO_ALTO_ACAO, {e.dinheiro(2 * m.risco_medio / std::max(m.risco_pct, 0.01))}));
 }
 
 std::optional<Dica> regra_risco_inconsistente(const Entrada& e) {

@@ -21,22 +21,43 @@ Metricas base_risco() {
 }
 
 TEST(RegraRiscoAlto, Faixas) {
-  verificar_faixas(regra_risco_alto, base_risco(),
-                   {
-                       {"8%, 60 operações", [](Metricas& m) { m.n = 60; }, PRIORIDADE},
-                       {"8%, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
-                       {"logo abaixo de 8%", [](Metricas& m) { m.risco_pct = abaixo(8); }, ATRAPALHA},
-                       {"4%", [](Metricas& m) { m.risco_pct = 4; }, ATRAPALHA},
-                       {"4%, 25 operações", [](Metricas& m) { m.risco_pct = 4; m.n = 25; }, DE_OLHO},
-                       {"logo abaixo de 4%", [](Metricas& m) { m.risco_pct = abaixo(4); }, DE_OLHO},
-                       {"2%", [](Metricas& m) { m.risco_pct = 2; }, DE_OLHO},
-                       {"logo abaixo de 2%", [](Metricas& m) { m.risco_pct = abaixo(2); }, NADA},
-                       {"sem saldo conhecido", [](Metricas& m) { m.risco_pct = 0; }, NADA},
-                       {"ativo pesado, 9%", [](Metricas& m) { m.risco_pct = 9; m.fracao_volume_minimo = 0.7; }, DE_OLHO},
-                       {"quase pesado, 9%", [](Metricas& m) { m.risco_pct = 9; m.fracao_volume_minimo = abaixo(0.7); }, PRIORIDADE},
-                       {"ativo pesado, 1,9%", [](Metricas& m) { m.risco_pct = 1.9; m.fracao_volume_minimo = 1; }, NADA},
-                       {"risco NaN", [](Metricas& m) { m.risco_pct = NaN; }, NADA},
-                   });
+  verificar_faixas(
+      regra_risco_alto, base_risco(),
+      {
+          {"8%, 60 operações", [](Metricas& m) { m.n = 60; }, PRIORIDADE},
+          {"8%, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
+          {"logo abaixo de 8%", [](Metricas& m) { m.risco_pct = abaixo(8); }, ATRAPALHA},
+          {"4%", [](Metricas& m) { m.risco_pct = 4; }, ATRAPALHA},
+          {"4%, 25 operações",
+           [](Metricas& m) {
+             m.risco_pct = 4;
+             m.n = 25;
+           },
+           DE_OLHO},
+          {"logo abaixo de 4%", [](Metricas& m) { m.risco_pct = abaixo(4); }, DE_OLHO},
+          {"2%", [](Metricas& m) { m.risco_pct = 2; }, DE_OLHO},
+          {"logo abaixo de 2%", [](Metricas& m) { m.risco_pct = abaixo(2); }, NADA},
+          {"sem saldo conhecido", [](Metricas& m) { m.risco_pct = 0; }, NADA},
+          {"ativo pesado, 9%",
+           [](Metricas& m) {
+             m.risco_pct = 9;
+             m.fracao_volume_minimo = 0.7;
+           },
+           DE_OLHO},
+          {"quase pesado, 9%",
+           [](Metricas& m) {
+             m.risco_pct = 9;
+             m.fracao_volume_minimo = abaixo(0.7);
+           },
+           PRIORIDADE},
+          {"ativo pesado, 1,9%",
+           [](Metricas& m) {
+             m.risco_pct = 1.9;
+             m.fracao_volume_minimo = 1;
+           },
+           NADA},
+          {"risco NaN", [](Metricas& m) { m.risco_pct = NaN; }, NADA},
+      });
 }
 
 TEST(RegraRiscoAlto, FaixaDeRiscoNoTexto) {
@@ -102,19 +123,25 @@ TEST(RegraRiscoAlto, TextosNasDuasVozes) {
 TEST(RegraRiscoInconsistente, Faixas) {
   Metricas base = base_risco();
   base.risco_var = 1.0;
-  verificar_faixas(regra_risco_inconsistente, base,
-                   {
-                       {"1,0", [](Metricas&) {}, PRIORIDADE},
-                       {"1,0, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
-                       {"logo abaixo de 1,0", [](Metricas& m) { m.risco_var = abaixo(1.0); }, ATRAPALHA},
-                       {"0,6", [](Metricas& m) { m.risco_var = 0.6; }, ATRAPALHA},
-                       {"0,6, 29 operações", [](Metricas& m) { m.risco_var = 0.6; m.n = 29; }, DE_OLHO},
-                       {"logo abaixo de 0,6", [](Metricas& m) { m.risco_var = abaixo(0.6); }, DE_OLHO},
-                       {"0,35", [](Metricas& m) { m.risco_var = 0.35; }, DE_OLHO},
-                       {"0,34", [](Metricas& m) { m.risco_var = 0.34; }, NADA},
-                       {"logo abaixo de 0,35", [](Metricas& m) { m.risco_var = abaixo(0.35); }, NADA},
-                       {"variação NaN", [](Metricas& m) { m.risco_var = NaN; }, NADA},
-                   });
+  verificar_faixas(
+      regra_risco_inconsistente, base,
+      {
+          {"1,0", [](Metricas&) {}, PRIORIDADE},
+          {"1,0, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
+          {"logo abaixo de 1,0", [](Metricas& m) { m.risco_var = abaixo(1.0); }, ATRAPALHA},
+          {"0,6", [](Metricas& m) { m.risco_var = 0.6; }, ATRAPALHA},
+          {"0,6, 29 operações",
+           [](Metricas& m) {
+             m.risco_var = 0.6;
+             m.n = 29;
+           },
+           DE_OLHO},
+          {"logo abaixo de 0,6", [](Metricas& m) { m.risco_var = abaixo(0.6); }, DE_OLHO},
+          {"0,35", [](Metricas& m) { m.risco_var = 0.35; }, DE_OLHO},
+          {"0,34", [](Metricas& m) { m.risco_var = 0.34; }, NADA},
+          {"logo abaixo de 0,35", [](Metricas& m) { m.risco_var = abaixo(0.35); }, NADA},
+          {"variação NaN", [](Metricas& m) { m.risco_var = NaN; }, NADA},
+      });
 }
 
 TEST(RegraRiscoInconsistente, TextoNasDuasVozes) {
@@ -123,30 +150,37 @@ TEST(RegraRiscoInconsistente, TextoNasDuasVozes) {
   m.risco_medio = 40;
   m.risco_maximo = 150;
   for (const Sujeito* s : {&SUJEITO_VOCE, &SUJEITO_ROBO})
-    verificar_texto(regra_risco_inconsistente, m, *s,
-                    {DE_OLHO, "O valor arriscado muda muito de uma operação para outra",
-                     "O risco médio é R$ 40,00, mas varia cerca de 50% em torno disso — a maior "
-                     "aposta do período foi R$ 150,00. Quando o tamanho oscila, o resultado passa a "
-                     "depender de QUAIS operações deram certo, não de quantas.",
-                     "Calcule o lote a partir da distância do stop, para que todas as operações "
-                     "arrisquem o mesmo dinheiro. Lote fixo com stop variável não é risco fixo."});
+    verificar_texto(
+        regra_risco_inconsistente, m, *s,
+        {DE_OLHO, "O valor arriscado muda muito de uma operação para outra",
+         "O risco médio é R$ 40,00, mas varia cerca de 50% em torno disso — a maior "
+         "aposta do período foi R$ 150,00. Quando o tamanho oscila, o resultado passa a "
+         "depender de QUAIS operações deram certo, não de quantas.",
+         "Calcule o lote a partir da distância do stop, para que todas as operações "
+         "arrisquem o mesmo dinheiro. Lote fixo com stop variável não é risco fixo."});
 }
 
 TEST(RegraRiscoDeRuina, Faixas) {
   Metricas base = base_risco();
   base.risco_ruina = 30;
-  verificar_faixas(regra_risco_de_ruina, base,
-                   {
-                       {"30%", [](Metricas&) {}, PRIORIDADE},
-                       {"30%, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
-                       {"logo abaixo de 30%", [](Metricas& m) { m.risco_ruina = abaixo(30); }, ATRAPALHA},
-                       {"15%", [](Metricas& m) { m.risco_ruina = 15; }, ATRAPALHA},
-                       {"15%, 29 operações", [](Metricas& m) { m.risco_ruina = 15; m.n = 29; }, DE_OLHO},
-                       {"logo abaixo de 15%", [](Metricas& m) { m.risco_ruina = abaixo(15); }, DE_OLHO},
-                       {"5,01%", [](Metricas& m) { m.risco_ruina = 5.01; }, DE_OLHO},
-                       {"5%", [](Metricas& m) { m.risco_ruina = 5; }, NADA},
-                       {"NaN", [](Metricas& m) { m.risco_ruina = NaN; }, NADA},
-                   });
+  verificar_faixas(
+      regra_risco_de_ruina, base,
+      {
+          {"30%", [](Metricas&) {}, PRIORIDADE},
+          {"30%, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
+          {"logo abaixo de 30%", [](Metricas& m) { m.risco_ruina = abaixo(30); }, ATRAPALHA},
+          {"15%", [](Metricas& m) { m.risco_ruina = 15; }, ATRAPALHA},
+          {"15%, 29 operações",
+           [](Metricas& m) {
+             m.risco_ruina = 15;
+             m.n = 29;
+           },
+           DE_OLHO},
+          {"logo abaixo de 15%", [](Metricas& m) { m.risco_ruina = abaixo(15); }, DE_OLHO},
+          {"5,01%", [](Metricas& m) { m.risco_ruina = 5.01; }, DE_OLHO},
+          {"5%", [](Metricas& m) { m.risco_ruina = 5; }, NADA},
+          {"NaN", [](Metricas& m) { m.risco_ruina = NaN; }, NADA},
+      });
 }
 
 TEST(RegraRiscoDeRuina, TextoNasDuasVozes) {
@@ -166,20 +200,21 @@ TEST(RegraQualidadeSistema, Faixas) {
   Metricas base = base_risco();
   base.r_desvio = 1;
   base.qualidade = 0.8;
-  verificar_faixas(regra_qualidade_sistema, base,
-                   {
-                       {"0,8", [](Metricas&) {}, PRIORIDADE},
-                       {"0,8, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
-                       {"logo acima de 0,8", [](Metricas& m) { m.qualidade = acima(0.8); }, ATRAPALHA},
-                       {"1,5", [](Metricas& m) { m.qualidade = 1.5; }, ATRAPALHA},
-                       {"logo acima de 1,5", [](Metricas& m) { m.qualidade = acima(1.5); }, DE_OLHO},
-                       {"2,0", [](Metricas& m) { m.qualidade = 2.0; }, DE_OLHO},
-                       {"2,01", [](Metricas& m) { m.qualidade = 2.01; }, NADA},
-                       {"logo acima de 2,0", [](Metricas& m) { m.qualidade = acima(2.0); }, NADA},
-                       {"sistema perdedor", [](Metricas& m) { m.qualidade = -0.5; }, PRIORIDADE},
-                       {"sem desvio", [](Metricas& m) { m.r_desvio = 0; }, NADA},
-                       {"qualidade NaN", [](Metricas& m) { m.qualidade = NaN; }, NADA},
-                   });
+  verificar_faixas(
+      regra_qualidade_sistema, base,
+      {
+          {"0,8", [](Metricas&) {}, PRIORIDADE},
+          {"0,8, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
+          {"logo acima de 0,8", [](Metricas& m) { m.qualidade = acima(0.8); }, ATRAPALHA},
+          {"1,5", [](Metricas& m) { m.qualidade = 1.5; }, ATRAPALHA},
+          {"logo acima de 1,5", [](Metricas& m) { m.qualidade = acima(1.5); }, DE_OLHO},
+          {"2,0", [](Metricas& m) { m.qualidade = 2.0; }, DE_OLHO},
+          {"2,01", [](Metricas& m) { m.qualidade = 2.01; }, NADA},
+          {"logo acima de 2,0", [](Metricas& m) { m.qualidade = acima(2.0); }, NADA},
+          {"sistema perdedor", [](Metricas& m) { m.qualidade = -0.5; }, PRIORIDADE},
+          {"sem desvio", [](Metricas& m) { m.r_desvio = 0; }, NADA},
+          {"qualidade NaN", [](Metricas& m) { m.qualidade = NaN; }, NADA},
+      });
 }
 
 TEST(RegraQualidadeSistema, TextoNasDuasVozes) {
@@ -203,20 +238,21 @@ TEST(RegraPedagio, Faixas) {
   base.n = 100;
   base.pedagio = 50;
   base.custos = -500;
-  verificar_faixas(regra_pedagio, base,
-                   {
-                       {"50%", [](Metricas&) {}, PRIORIDADE},
-                       {"50%, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
-                       {"logo abaixo de 50%", [](Metricas& m) { m.pedagio = abaixo(50); }, ATRAPALHA},
-                       {"30%", [](Metricas& m) { m.pedagio = 30; }, ATRAPALHA},
-                       {"logo abaixo de 30%", [](Metricas& m) { m.pedagio = abaixo(30); }, DE_OLHO},
-                       {"15%", [](Metricas& m) { m.pedagio = 15; }, DE_OLHO},
-                       {"14,9%", [](Metricas& m) { m.pedagio = 14.9; }, NADA},
-                       // Swap credits above the commissions: nothing left the account.
-                       {"custos a favor", [](Metricas& m) { m.custos = 200; }, NADA},
-                       {"custos zero", [](Metricas& m) { m.custos = 0; }, NADA},
-                       {"custos NaN", [](Metricas& m) { m.custos = NaN; }, NADA},
-                   });
+  verificar_faixas(
+      regra_pedagio, base,
+      {
+          {"50%", [](Metricas&) {}, PRIORIDADE},
+          {"50%, 59 operações", [](Metricas& m) { m.n = 59; }, ATRAPALHA},
+          {"logo abaixo de 50%", [](Metricas& m) { m.pedagio = abaixo(50); }, ATRAPALHA},
+          {"30%", [](Metricas& m) { m.pedagio = 30; }, ATRAPALHA},
+          {"logo abaixo de 30%", [](Metricas& m) { m.pedagio = abaixo(30); }, DE_OLHO},
+          {"15%", [](Metricas& m) { m.pedagio = 15; }, DE_OLHO},
+          {"14,9%", [](Metricas& m) { m.pedagio = 14.9; }, NADA},
+          // Swap credits above the commissions: nothing left the account.
+          {"custos a favor", [](Metricas& m) { m.custos = 200; }, NADA},
+          {"custos zero", [](Metricas& m) { m.custos = 0; }, NADA},
+          {"custos NaN", [](Metricas& m) { m.custos = NaN; }, NADA},
+      });
 }
 
 TEST(RegraPedagio, TextoNasDuasVozes) {

@@ -18,10 +18,12 @@ inline constexpr std::string_view JUNTANDO_ACAO =
 inline constexpr std::string_view BEM_FEITO_TITULO =
     "Você fechou o período no positivo, com o risco sob controle";
 inline constexpr std::string_view BEM_FEITO_TEXTO =
-    "{0} fechou o período em {1} com {2} operações, todas com stop definido e nenhuma perda além do "
+    "{0} fechou o período em {1} com {2} operações, todas com stop definido e nenhuma perda além "
+    "do "
     "combinado. É assim que uma conta cresce sem sustos.";
 inline constexpr std::string_view BEM_FEITO_ACAO =
-    "Continue exatamente assim. Anote o que está funcionando agora — é o que você vai querer lembrar "
+    "Continue exatamente assim. Anote o que está funcionando agora — é o que você vai querer "
+    "lembrar "
     "no próximo mês difícil.";
 
 }  // namespace vuro::dicas

@@ -10,7 +10,8 @@ inline constexpr std::string_view SEM_STOP_TITULO = "O stop é o que transforma 
 inline constexpr std::string_view SEM_STOP_TEXTO =
     "{0} das {1} operações entraram sem stop ({2:.0}%). Isso tem uma consequência prática além do "
     "risco: sem a distância até o stop não existe cálculo de tamanho de posição — nem eu nem {3} "
-    "conseguimos dizer quanto cada operação estava arriscando. Todo o resto da gestão depende desse "
+    "conseguimos dizer quanto cada operação estava arriscando. Todo o resto da gestão depende "
+    "desse "
     "número existir.";
 inline constexpr std::string_view SEM_STOP_ACAO =
     "Coloque o stop na mesma ordem da entrada. Se a distância parecer grande demais para o lote, o "
@@ -20,7 +21,8 @@ inline constexpr std::string_view SEM_STOP_ACAO =
 inline constexpr std::string_view ARRASTADO_TITULO =
     "Em algumas operações a perda passou do combinado";
 inline constexpr std::string_view ARRASTADO_TEXTO =
-    "Em {0} operações a perda ficou maior do que o stop inicial autorizava. Isso costuma significar "
+    "Em {0} operações a perda ficou maior do que o stop inicial autorizava. Isso costuma "
+    "significar "
     "que o stop foi afastado no meio da operação.";
 inline constexpr std::string_view ARRASTADO_ACAO =
     "O stop só anda a favor. Se ele precisou ser afastado, a entrada é que estava errada.";
@@ -29,10 +31,12 @@ inline constexpr std::string_view ARRASTADO_ACAO =
 inline constexpr std::string_view MAO_TITULO = "O tamanho variou logo depois das perdas";
 inline constexpr std::string_view MAO_ORIGEM_MANUAL =
     " A maior parte ({0}) veio das suas operações manuais.";
-inline constexpr std::string_view MAO_ORIGEM_ROBO = " A maior parte ({0}) veio do robô de magic {1}.";
+inline constexpr std::string_view MAO_ORIGEM_ROBO =
+    " A maior parte ({0}) veio do robô de magic {1}.";
 inline constexpr std::string_view MAO_MARTINGALE = " Num robô, esse padrão tem nome: martingale.";
 inline constexpr std::string_view MAO_TEXTO =
-    "Em {0} momentos o valor arriscado até o stop subiu 20% ou mais em relação à operação anterior, "
+    "Em {0} momentos o valor arriscado até o stop subiu 20% ou mais em relação à operação "
+    "anterior, "
     "logo após duas ou mais perdas seguidas do mesmo operador.{1} Pode ser coincidência de setup — "
     "mas vale saber que aconteceu.{2}";
 inline constexpr std::string_view MAO_ACAO_MULTI =
@@ -46,17 +50,20 @@ inline constexpr std::string_view MAO_ACAO_ROBO =
     "escolha de projeto — e dá para testar com lote fixo ao lado.";
 
 // vinganca
-inline constexpr std::string_view VINGANCA_TITULO_MULTI = "Reentradas rápidas logo depois de uma perda";
+inline constexpr std::string_view VINGANCA_TITULO_MULTI =
+    "Reentradas rápidas logo depois de uma perda";
 inline constexpr std::string_view VINGANCA_TITULO = "{0} volta rápido demais depois de perder";
 inline constexpr std::string_view VINGANCA_DO_MESMO_OPERADOR = " do mesmo operador";
 inline constexpr std::string_view VINGANCA_TEXTO =
-    "Depois de uma perda{0}, houve reentrada em até 15 minutos por {1} vezes, arriscando até o stop "
+    "Depois de uma perda{0}, houve reentrada em até 15 minutos por {1} vezes, arriscando até o "
+    "stop "
     "20% ou mais do que a operação que acabou de perder. Esse grupo de operações somou {2}. {3}";
 inline constexpr std::string_view VINGANCA_FECHO_VOCE =
     "Não é falta de técnica: a decisão tomada em cima de uma perda fresca usa uma parte diferente "
     "da cabeça — e ela quer resolver, não analisar.";
 inline constexpr std::string_view VINGANCA_FECHO_ROBO =
-    "Num robô isso raramente é sinal novo: é o mesmo sinal ainda válido, disparando de novo sobre o "
+    "Num robô isso raramente é sinal novo: é o mesmo sinal ainda válido, disparando de novo sobre "
+    "o "
     "preço que acabou de se mover contra.";
 inline constexpr std::string_view VINGANCA_ACAO_MULTI =
     "Abra o modo robô para ver de onde vem. Se for seu, combine um tempo mínimo entre uma perda "
@@ -66,7 +73,8 @@ inline constexpr std::string_view VINGANCA_ACAO_VOCE =
     "Combine consigo mesmo um tempo mínimo entre uma perda grande e a próxima ordem. Não precisa "
     "ser longo; precisa ser inegociável.";
 inline constexpr std::string_view VINGANCA_ACAO_ROBO =
-    "Veja se o robô tem intervalo mínimo entre entradas. Se não tiver, é o parâmetro mais barato de "
+    "Veja se o robô tem intervalo mínimo entre entradas. Se não tiver, é o parâmetro mais barato "
+    "de "
     "testar — não muda a estratégia, só espaça o gatilho.";
 
 // dia-pesado
@@ -75,7 +83,8 @@ inline constexpr std::string_view DIA_PESADO_OPERACAO = "operação";
 inline constexpr std::string_view DIA_PESADO_OPERACOES = "operações";
 inline constexpr std::string_view DIA_PESADO_TEXTO =
     "No seu ritmo normal — até {0} {1} por dia — a média dos {2} dias foi {3}. Nos {4} dias em que "
-    "{5} passou disso, a média foi {6}. Passado certo ponto, cada operação a mais no dia vale menos "
+    "{5} passou disso, a média foi {6}. Passado certo ponto, cada operação a mais no dia vale "
+    "menos "
     "que a anterior — porque as boas já foram feitas.";
 inline constexpr std::string_view DIA_PESADO_ACAO =
     "Estabeleça um teto de operações por dia e pare ao atingir, mesmo que o dia esteja bom. O teto "

@@ -26,7 +26,8 @@ inline constexpr std::string_view PAYOFF_GANHO_COBRE = "cada ganho cobre {0} per
 inline constexpr std::string_view PAYOFF_TEXTO =
     "{0} O resultado não vem do quanto {1} acerta, vem do tamanho de cada acerto contra o tamanho "
     "de cada erro. Os ganhos valem em média {2} e as perdas {3}: {4}. Com essa proporção, seria "
-    "preciso acertar {5:.0}% para ficar no zero a zero — e cada operação hoje custa, em média, {6}.";
+    "preciso acertar {5:.0}% para ficar no zero a zero — e cada operação hoje custa, em média, "
+    "{6}.";
 inline constexpr std::string_view PAYOFF_ACAO =
     "Escolha UMA das duas pontas para mexer neste mês — deixar o ganho correr mais, ou encurtar a "
     "perda. Mexer nas duas ao mesmo tempo impede você de saber qual funcionou.";
@@ -56,7 +57,8 @@ inline constexpr std::string_view SEQUENCIA_TEXTO =
     "sempre vem junto com aumento de mão.";
 inline constexpr std::string_view SEQUENCIA_ACAO =
     "Deixe escrito, hoje, com a conta fria, o que {0} fará na próxima sequência de {1}. Decisão "
-    "tomada antes vale mais que decisão tomada no meio — e se o valor perdido nessa conta assustar, "
+    "tomada antes vale mais que decisão tomada no meio — e se o valor perdido nessa conta "
+    "assustar, "
     "o tamanho da operação é que está grande demais.";
 
 // recuo-forte

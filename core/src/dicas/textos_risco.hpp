@@ -15,22 +15,26 @@ inline constexpr std::string_view RISCO_PESADO_TITULO = "O ativo é pesado para 
 inline constexpr std::string_view RISCO_PESADO_TEXTO =
     "Cada operação coloca em média {0} em risco — {1:.1}% do saldo. Só que esse percentual não é "
     "uma escolha: as operações já estão no menor tamanho possível, e não existe meio lote. O que "
-    "você vê aqui é a divisão entre um ativo pesado e um capital pequeno — para essa mesma operação "
+    "você vê aqui é a divisão entre um ativo pesado e um capital pequeno — para essa mesma "
+    "operação "
     "representar 2% da conta, o saldo precisaria ser de cerca de {2}. Isso não quer dizer que a "
     "operação não deva ser feita; quer dizer que ela expõe mais do que a referência comum, e você "
     "precisa saber disso ao decidir quantas fazer.";
 inline constexpr std::string_view RISCO_PESADO_ACAO =
     "Como o tamanho não dá para reduzir, o que resta no seu controle é a quantidade: quantas "
-    "operações por dia, e quanto o dia inteiro pode perder. Duas operações erradas seguidas aqui já "
+    "operações por dia, e quanto o dia inteiro pode perder. Duas operações erradas seguidas aqui "
+    "já "
     "pesam como uma semana em conta maior — vale ter esse limite escrito antes de começar o dia.";
 
 // risco-alto, size chosen
-inline constexpr std::string_view RISCO_ALTO_TITULO = "O tamanho da aposta decide mais que o método";
+inline constexpr std::string_view RISCO_ALTO_TITULO =
+    "O tamanho da aposta decide mais que o método";
 inline constexpr std::string_view RISCO_ALTO_TEXTO =
     "Cada operação coloca em média {0} em risco — {1:.1}% do saldo daquele momento, {2}. Isso "
     "importa mais do que parece: com o MESMO sistema — mesmo acerto, mesmo alvo — a chance de "
     "perder um quarto da conta cresce muito rápido conforme o risco por operação sobe. Não é o "
-    "método que quebra a conta, é a dose. Quem opera com resultado auditado trabalha entre 1% e 2%, "
+    "método que quebra a conta, é a dose. Quem opera com resultado auditado trabalha entre 1% e "
+    "2%, "
     "e REDUZ esse tamanho quando está perdendo.";
 inline constexpr std::string_view RISCO_ALTO_ACAO =
     "Defina antes de abrir a tela: cada operação arrisca no máximo um valor fixo. Para ficar em 2% "
@@ -41,8 +45,10 @@ inline constexpr std::string_view RISCO_ALTO_ACAO =
 inline constexpr std::string_view RISCO_VAR_TITULO =
     "O valor arriscado muda muito de uma operação para outra";
 inline constexpr std::string_view RISCO_VAR_TEXTO =
-    "O risco médio é {0}, mas varia cerca de {1:.0}% em torno disso — a maior aposta do período foi "
-    "{2}. Quando o tamanho oscila, o resultado passa a depender de QUAIS operações deram certo, não "
+    "O risco médio é {0}, mas varia cerca de {1:.0}% em torno disso — a maior aposta do período "
+    "foi "
+    "{2}. Quando o tamanho oscila, o resultado passa a depender de QUAIS operações deram certo, "
+    "não "
     "de quantas.";
 inline constexpr std::string_view RISCO_VAR_ACAO =
     "Calcule o lote a partir da distância do stop, para que todas as operações arrisquem o mesmo "
@@ -63,7 +69,8 @@ inline constexpr std::string_view QUALIDADE_TITULO =
     "A vantagem por operação é pequena perto do sobe-e-desce";
 inline constexpr std::string_view QUALIDADE_TEXTO =
     "Cada operação devolve em média {0:.2} vez o que arriscou, mas o resultado individual varia "
-    "{1:.2} para cima e para baixo. Na régua mais usada para isso, o sistema pontua {2:.1} — abaixo "
+    "{1:.2} para cima e para baixo. Na régua mais usada para isso, o sistema pontua {2:.1} — "
+    "abaixo "
     "de 1,5 é considerado difícil de operar, porque a sequência ruim chega antes de a vantagem "
     "aparecer.";
 inline constexpr std::string_view QUALIDADE_ACAO =

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "datas.hpp"
 #include "ordenacao.hpp"
@@ -20,24 +22,54 @@ bool subiu(const std::optional<double>& anterior, const std::optional<double>& p
   return anterior && posterior && *posterior >= FATOR_RISCO_SUBIU * *anterior - EPSILON;
 }
 
-// One operation with everything the passes need, read once per call.
+// One operation with everything the passes need, read once per call. The passes walk a
+// contiguous vector of these in list order instead of chasing the records.
 struct Item {
   const Operacao* op = nullptr;
   DataHora abertura;    // all zero when the open text cannot be read
   DataHora fechamento;  // close, else open, else all zero
   bool abertura_lida = false;
   bool fechamento_lido = false;
+  std::uint32_t ativo = 0;  // index of the symbol in `Leitura::ativos`
+  std::uint32_t robo = 0;   // index of the magic number in `Leitura::robos`
   std::int64_t min_abertura = 0;
   std::int64_t min_fechamento = 0;     // of `fechamento` (close-or-open)
   std::int64_t min_so_fechamento = 0;  // close only; all zero when unreadable
-  double r = 0;                        // net result
+  std::int64_t magic = 0;
+  double r = 0;  // net result
+  double volume = 0;
   std::optional<double> risco;
 };
 
-std::vector<Item> ler_itens(std::span<const Operacao* const> operacoes) {
+struct Leitura {
+  std::vector<Item> itens;               // in the order of `ordenar_ops_por_abertura`
+  std::vector<std::string_view> ativos;  // distinct symbols, first seen first
+  std::vector<std::int64_t> robos;       // distinct magic numbers, first seen first
+};
+
+// Puts `v` in the order of `ordem` (a permutation) without a second copy of the items.
+void permutar(std::vector<Item>& v, std::vector<std::size_t>& ordem) {
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (ordem[i] == i) continue;
+    Item guardado = std::move(v[i]);
+    std::size_t j = i;
+    while (ordem[j] != i) {
+      const std::size_t k = ordem[j];
+      v[j] = std::move(v[k]);
+      ordem[j] = j;
+      j = k;
+    }
+    v[j] = std::move(guardado);
+    ordem[j] = j;
+  }
+}
+
+Leitura ler_itens(std::span<const Operacao* const> operacoes) {
   const std::int64_t minuto_zero = minutos_desde_1970(DataHora{});
-  std::vector<Item> itens;
-  itens.reserve(operacoes.size());
+  Leitura l;
+  l.itens.reserve(operacoes.size());
+  std::unordered_map<std::string_view, std::uint32_t> ids;
+  std::unordered_map<std::int64_t, std::uint32_t> ids_robo;
   for (const Operacao* op : operacoes) {
     Item it;
     it.op = op;
@@ -50,11 +82,29 @@ std::vector<Item> ler_itens(std::span<const Operacao* const> operacoes) {
     it.min_abertura = minutos_desde_1970(it.abertura);
     it.min_fechamento = minutos_desde_1970(it.fechamento);
     it.min_so_fechamento = fechamento ? it.min_fechamento : minuto_zero;
+    it.magic = op->magic;
     it.r = resultado_liquido(*op);
+    it.volume = op->volume;
     it.risco = risco_em_dinheiro(*op);
-    itens.push_back(it);
+    const auto [pos, novo] = ids.try_emplace(op->symbol, static_cast<std::uint32_t>(ids.size()));
+    if (novo) l.ativos.push_back(op->symbol);
+    it.ativo = pos->second;
+    const auto [pos_robo, novo_robo] =
+        ids_robo.try_emplace(op->magic, static_cast<std::uint32_t>(ids_robo.size()));
+    if (novo_robo) l.robos.push_back(op->magic);
+    it.robo = pos_robo->second;
+    l.itens.push_back(it);
   }
-  return itens;
+  // `ordenar_ops_por_abertura` on the keys already read. The index as last key makes the
+  // plain sort give exactly the stable order.
+  std::vector<std::pair<std::int64_t, std::size_t>> chaves(l.itens.size());
+  for (std::size_t i = 0; i < chaves.size(); ++i) chaves[i] = {l.itens[i].min_abertura, i};
+  std::sort(chaves.begin(), chaves.end());
+  std::vector<std::size_t> ordem(chaves.size());
+  for (std::size_t i = 0; i < ordem.size(); ++i) ordem[i] = chaves[i].second;
+  chaves = {};
+  permutar(l.itens, ordem);
+  return l;
 }
 
 void somar(ResumoGrupo& g, double r) {
@@ -119,11 +169,11 @@ void contar_stop(Metricas& m, const Operacao& op, double r) {
     ++*m.stop_afastado;
 }
 
-void totais(Metricas& m, const std::vector<Item>& itens, const std::vector<std::size_t>& ordem) {
+void totais(Metricas& m, const std::vector<Item>& itens) {
   double soma_ganhos = 0, soma_perdas = 0;
-  m.n = ordem.size();
-  for (std::size_t i : ordem) {
-    const double r = itens[i].r;
+  m.n = itens.size();
+  for (const Item& it : itens) {
+    const double r = it.r;
     m.resultado += r;
     if (r > 0) {
       ++m.ganhos;
@@ -145,21 +195,30 @@ void totais(Metricas& m, const std::vector<Item>& itens, const std::vector<std::
   m.payoff_empate = p > 0 ? (1 - p) / p : INFINITO;
 }
 
-void tabelas(Metricas& m, const std::vector<Item>& itens, const std::vector<std::size_t>& ordem) {
+bool mesmo_dia(const DataHora& a, const DataHora& b) {
+  return a.ano == b.ano && a.mes == b.mes && a.dia == b.dia;
+}
+
+// Group tables keyed by small numbers are summed in arrays and turned into maps at the end;
+// each key still sums its operations in list order.
+void tabelas(Metricas& m, const Leitura& l) {
   ResumoGrupo* dia = nullptr;
   DiaResumo* detalhe = nullptr;
-  const std::string* chave_dia = nullptr;
-  for (std::size_t i : ordem) {
-    const Item& it = itens[i];
+  DataHora chave_dia;
+  ResumoGrupo* mes = nullptr;
+  DataHora chave_mes;
+  std::vector<ResumoGrupo> por_ativo(l.ativos.size());
+  std::vector<ResumoGrupo> por_robo(l.robos.size());
+  std::array<ResumoGrupo, 24> por_hora{};
+  for (const Item& it : l.itens) {
     const Operacao& op = *it.op;
     const double r = it.r;
-    std::string texto_dia = texto_do_dia(it.fechamento);
-    // The list is in open order, so neighbours mostly share a day: skip the two lookups then.
-    if (!chave_dia || *chave_dia != texto_dia) {
-      auto pos = m.dias.try_emplace(texto_dia).first;
-      chave_dia = &pos->first;
-      dia = &pos->second;
-      detalhe = &m.dias_detalhe.try_emplace(std::move(texto_dia)).first->second;
+    // The list is in open order, so neighbours mostly share a day: skip the lookups then.
+    if (!dia || !mesmo_dia(chave_dia, it.fechamento)) {
+      std::string texto = texto_do_dia(it.fechamento);
+      dia = &m.dias[texto];
+      detalhe = &m.dias_detalhe[std::move(texto)];
+      chave_dia = it.fechamento;
     }
     somar(*dia, r);
     ++detalhe->n;
@@ -170,16 +229,28 @@ void tabelas(Metricas& m, const std::vector<Item>& itens, const std::vector<std:
     if (detalhe->operacoes.size() < MAX_LINHAS_POR_DIA)
       detalhe->operacoes.push_back(linha_do_dia(it));
 
-    somar(m.por_hora[it.abertura.hora], r);
+    if (it.abertura.hora < por_hora.size())
+      somar(por_hora[it.abertura.hora], r);
+    else
+      somar(m.por_hora[it.abertura.hora], r);
     somar(m.por_dia_semana[dia_da_semana(dias_desde_1970(it.abertura))], r);
-    std::string mes = texto_do_dia(it.abertura);
-    mes.resize(mes.size() - 3);  // drop "-DD"
-    somar(m.por_mes[mes], r);
-    somar(m.por_ativo[op.symbol], r);
-    somar(m.por_robo[op.magic], r);
+    if (!mes || chave_mes.ano != it.abertura.ano || chave_mes.mes != it.abertura.mes) {
+      std::string texto = texto_do_dia(it.abertura);
+      texto.resize(texto.size() - 3);  // drop "-DD"
+      mes = &m.por_mes[std::move(texto)];
+      chave_mes = it.abertura;
+    }
+    somar(*mes, r);
+    somar(por_ativo[it.ativo], r);
+    somar(por_robo[it.robo], r);
 
     contar_stop(m, op, r);
   }
+  for (std::uint32_t h = 0; h < por_hora.size(); ++h)
+    if (por_hora[h].n) m.por_hora.emplace(h, por_hora[h]);
+  for (std::size_t i = 0; i < l.ativos.size(); ++i)
+    m.por_ativo.emplace(std::string(l.ativos[i]), por_ativo[i]);
+  for (std::size_t i = 0; i < l.robos.size(); ++i) m.por_robo.emplace(l.robos[i], por_robo[i]);
 }
 
 void curva_e_queda(Metricas& m) {
@@ -197,10 +268,9 @@ void curva_e_queda(Metricas& m) {
   }
 }
 
-void duracoes(Metricas& m, const std::vector<Item>& itens, const std::vector<std::size_t>& ordem) {
+void duracoes(Metricas& m, const std::vector<Item>& itens) {
   double soma_ganho = 0, soma_perda = 0;
-  for (std::size_t i : ordem) {
-    const Item& it = itens[i];
+  for (const Item& it : itens) {
     const double d = it.abertura_lida && it.fechamento_lido
                          ? static_cast<double>(it.min_fechamento - it.min_abertura)
                          : 0;
@@ -211,54 +281,66 @@ void duracoes(Metricas& m, const std::vector<Item>& itens, const std::vector<std
   m.duracao_media_perda = m.perdas ? soma_perda / static_cast<double>(m.perdas) : 0;
 }
 
-void volumes(Metricas& m, const std::vector<Item>& itens, const std::vector<std::size_t>& ordem) {
+void volumes(Metricas& m, const std::vector<Item>& itens) {
   std::vector<double> v;
-  v.reserve(ordem.size());
+  v.reserve(itens.size());
   double soma = 0;
-  for (std::size_t i : ordem) {
-    soma += itens[i].op->volume;
-    v.push_back(itens[i].op->volume);
+  for (const Item& it : itens) {
+    soma += it.volume;
+    v.push_back(it.volume);
   }
-  m.volume_medio = soma / static_cast<double>(ordem.size());
+  m.volume_medio = soma / static_cast<double>(itens.size());
   ordenar_f64(v);
   for (std::size_t i = 0; i < v.size(); ++i)
     if (i == 0 || !(v[i] == v[i - 1])) ++m.volumes_distintos;
 }
 
-void grupos_de_robo(Metricas& m, const std::vector<Item>& itens,
-                    const std::vector<std::size_t>& ordem) {
-  std::map<std::int64_t, std::vector<std::size_t>> grupos;
-  for (std::size_t i : ordem) grupos[itens[i].op->magic].push_back(i);
-  m.operadores = grupos.size();
+void grupos_de_robo(Metricas& m, const Leitura& l) {
+  const std::vector<Item>& itens = l.itens;
+  // Bucket by magic number (stable, linear), then order each group as
+  // `ordenar_ops_por_fechamento` does. The position as last key makes the plain sort give
+  // exactly the stable order; a group already in order, the usual case, is not sorted.
+  struct Chave {
+    std::int64_t fechamento, abertura;
+    std::size_t pos;
+    auto operator<=>(const Chave&) const = default;
+  };
+  std::vector<std::size_t> limite(l.robos.size() + 1);
+  for (const Item& it : itens) ++limite[it.robo + 1];
+  for (std::size_t g = 1; g < limite.size(); ++g) limite[g] += limite[g - 1];
+  std::vector<Chave> chaves(itens.size());
+  std::vector<std::size_t> cursor(limite.begin(), limite.end() - 1);
+  for (std::size_t i = 0; i < itens.size(); ++i)
+    chaves[cursor[itens[i].robo]++] = {itens[i].min_fechamento, itens[i].min_abertura, i};
+
+  std::vector<std::uint32_t> por_magic(l.robos.size());
+  for (std::uint32_t g = 0; g < por_magic.size(); ++g) por_magic[g] = g;
+  std::sort(por_magic.begin(), por_magic.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return l.robos[a] < l.robos[b]; });
+  m.operadores = l.robos.size();
 
   std::uint64_t melhor = 0;
-  for (auto& [magic, grupo] : grupos) {
-    // Same test as `ordenar_ops_por_fechamento`, on the keys already read.
-    std::stable_sort(grupo.begin(), grupo.end(), [&](std::size_t a, std::size_t b) {
-      const Item& x = itens[a];
-      const Item& y = itens[b];
-      if (x.min_fechamento != y.min_fechamento) return x.min_fechamento < y.min_fechamento;
-      return x.min_abertura < y.min_abertura;
-    });
+  for (std::uint32_t g : por_magic) {
+    const std::int64_t magic = l.robos[g];
+    const auto inicio = chaves.begin() + static_cast<std::ptrdiff_t>(limite[g]);
+    const auto fim = chaves.begin() + static_cast<std::ptrdiff_t>(limite[g + 1]);
+    if (!std::is_sorted(inicio, fim)) std::sort(inicio, fim);
 
-    std::uint64_t seq_ganhos = 0, seq_perdas = 0;
-    for (std::size_t i : grupo) {
-      const double r = itens[i].r;
-      if (r > 0) {
+    std::uint64_t seq_ganhos = 0, seq_perdas = 0, eventos = 0, perdas_seguidas = 0;
+    for (auto k = inicio; k != fim; ++k) {
+      const Item& q = itens[k->pos];
+      if (q.r > 0) {
         ++seq_ganhos;
         seq_perdas = 0;
-      } else if (r < 0) {
+      } else if (q.r < 0) {
         ++seq_perdas;
         seq_ganhos = 0;
       }
       m.maior_seq_ganhos = std::max(m.maior_seq_ganhos, seq_ganhos);
       m.maior_seq_perdas = std::max(m.maior_seq_perdas, seq_perdas);
-    }
+      if (k == inicio) continue;
 
-    std::uint64_t eventos = 0, perdas_seguidas = 0;
-    for (std::size_t k = 1; k < grupo.size(); ++k) {
-      const Item& p = itens[grupo[k - 1]];
-      const Item& q = itens[grupo[k]];
+      const Item& p = itens[(k - 1)->pos];
       const std::int64_t intervalo = q.min_abertura - p.min_so_fechamento;
       const bool risco_maior = subiu(p.risco, q.risco);
       if (intervalo >= 0 && intervalo <= JANELA_VINGANCA_MIN && p.r < 0 && risco_maior) {
@@ -278,7 +360,6 @@ void grupos_de_robo(Metricas& m, const std::vector<Item>& itens,
     }
   }
 }
-
 void dias_normais_e_cheios(Metricas& m) {
   std::vector<std::uint64_t> contagens;
   contagens.reserve(m.dias.size());
@@ -308,20 +389,19 @@ void dias_normais_e_cheios(Metricas& m) {
   m.perda_media_dia = negativos ? soma_negativos / static_cast<double>(negativos) : 0;
 }
 
-void volume_minimo(Metricas& m, const std::vector<Item>& itens,
-                   const std::vector<std::size_t>& ordem) {
-  std::map<std::string_view, double> menor;
-  for (const Item& it : itens) {
-    auto [pos, novo] = menor.try_emplace(it.op->symbol, it.op->volume);
-    if (!novo && it.op->volume < pos->second) pos->second = it.op->volume;
+void volume_minimo(Metricas& m, const Leitura& l) {
+  std::vector<double> menor(l.ativos.size());
+  std::vector<bool> visto(l.ativos.size());
+  for (const Item& it : l.itens) {
+    if (!visto[it.ativo] || it.volume < menor[it.ativo]) menor[it.ativo] = it.volume;
+    visto[it.ativo] = true;
   }
   std::uint64_t com_risco = 0, no_minimo = 0;
   double soma_risco = 0;
-  for (std::size_t i : ordem) {
-    const Item& it = itens[i];
+  for (const Item& it : l.itens) {
     if (!it.risco) continue;
     ++com_risco;
-    if (it.op->volume <= menor.find(it.op->symbol)->second * TOLERANCIA_VOLUME) {
+    if (it.volume <= menor[it.ativo] * TOLERANCIA_VOLUME) {
       ++no_minimo;
       soma_risco += *it.risco;
     }
@@ -349,11 +429,9 @@ MediaDesvio media_desvio(const std::vector<double>& v) {
   return md;
 }
 
-void riscos(Metricas& m, const std::vector<Item>& itens, const std::vector<std::size_t>& ordem,
-            double saldo) {
+void riscos(Metricas& m, const std::vector<Item>& itens, double saldo) {
   std::vector<double> risco, em_r;
-  for (std::size_t i : ordem) {
-    const Item& it = itens[i];
+  for (const Item& it : itens) {
     if (!it.risco) continue;
     risco.push_back(*it.risco);
     em_r.push_back(it.r / *it.risco);
@@ -369,22 +447,20 @@ void riscos(Metricas& m, const std::vector<Item>& itens, const std::vector<std::
   m.r_medio = rr.media;
   m.r_desvio = rr.desvio;
   if (m.r_desvio > EPSILON)
-    m.qualidade =
-        m.r_medio / m.r_desvio *
-        std::sqrt(static_cast<double>(std::min<std::uint64_t>(m.risco_n, MAX_OPS_QUALIDADE)));
+    m.qualidade = m.r_medio / m.r_desvio *
+                  std::sqrt(static_cast<double>(std::min(m.risco_n, MAX_OPS_QUALIDADE)));
 
   if (!(saldo > 0)) return;
   // Walk back from the latest operation: the balance right after each one.
   double depois = 0, soma_pct = 0;
   std::uint64_t coletados = 0;
-  for (auto k = ordem.rbegin(); k != ordem.rend(); ++k) {
-    const Item& it = itens[*k];
+  for (auto it = itens.rbegin(); it != itens.rend(); ++it) {
     const double b = saldo - depois;
-    if (it.risco && b > 0) {
-      soma_pct += *it.risco * 100 / b;
+    if (it->risco && b > 0) {
+      soma_pct += *it->risco * 100 / b;
       ++coletados;
     }
-    depois += it.r;
+    depois += it->r;
   }
   m.risco_pct = coletados ? soma_pct / static_cast<double>(coletados) : 0;
 }
@@ -403,14 +479,12 @@ void ruina(Metricas& m) {
   m.risco_ruina = std::clamp(x, 0.0, 100.0);
 }
 
-void razoes_finais(Metricas& m, const std::vector<Item>& itens,
-                   const std::vector<std::size_t>& ordem) {
+void razoes_finais(Metricas& m, const std::vector<Item>& itens) {
   m.retorno_queda = m.queda > EPSILON ? m.resultado / m.queda : 0;
   double bruto = 0;
-  for (std::size_t i : ordem) {
-    const Operacao& op = *itens[i].op;
-    m.custos += op.commission + op.swap;
-    bruto += std::max(op.profit, 0.0);
+  for (const Item& it : itens) {
+    m.custos += it.op->commission + it.op->swap;
+    bruto += std::max(it.op->profit, 0.0);
   }
   m.pedagio = bruto > EPSILON ? std::abs(m.custos) * 100 / bruto : 0;
   m.dependencia = m.resultado > EPSILON ? m.maior_ganho * 100 / m.resultado : 0;
@@ -441,25 +515,18 @@ Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double sa
   m.saldo_base = saldo;
   if (operacoes.empty()) return m;
 
-  const std::vector<Item> itens = ler_itens(operacoes);
-  // `ordenar_ops_por_abertura` on the keys already read: the list order of every later pass.
-  std::vector<std::size_t> ordem(itens.size());
-  for (std::size_t i = 0; i < ordem.size(); ++i) ordem[i] = i;
-  std::stable_sort(ordem.begin(), ordem.end(), [&](std::size_t a, std::size_t b) {
-    return itens[a].min_abertura < itens[b].min_abertura;
-  });
-
-  totais(m, itens, ordem);
-  tabelas(m, itens, ordem);
+  const Leitura l = ler_itens(operacoes);
+  totais(m, l.itens);
+  tabelas(m, l);
   curva_e_queda(m);
-  duracoes(m, itens, ordem);
-  volumes(m, itens, ordem);
-  grupos_de_robo(m, itens, ordem);
+  duracoes(m, l.itens);
+  volumes(m, l.itens);
+  grupos_de_robo(m, l);
   dias_normais_e_cheios(m);
-  volume_minimo(m, itens, ordem);
-  riscos(m, itens, ordem, saldo);
+  volume_minimo(m, l);
+  riscos(m, l.itens, saldo);
   ruina(m);
-  razoes_finais(m, itens, ordem);
+  razoes_finais(m, l.itens);
   return m;
 }
 

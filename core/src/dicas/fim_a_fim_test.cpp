@@ -1,0 +1,134 @@
+// From a monitor's positions file to the observation cards.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "dicas_apoio.hpp"
+#include "operacao.hpp"
+
+namespace vuro::teste {
+namespace {
+
+std::string ler_arquivo(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// 60 hand-placed EURUSD trades over four weeks, three a day at 03:00, 10:00 and 16:00 on a
+// server at UTC+2 (Asia, Europe, the Americas): wins net 50 in 10 minutes, losses net -40 in 30;
+// twelve entered without a stop, three with the stop moved away.
+std::vector<Dica> dicas_do_arquivo(const std::string& texto, const Sujeito& sujeito) {
+  const auto ops = ler_posicoes_csv(texto);
+  std::vector<const Operacao*> refs;
+  for (const auto& op : ops) refs.push_back(&op);
+  const Metricas m = calcular_metricas(refs, 0);
+  // Server at UTC+2, computer at UTC-3.
+  const FusoConta fuso{300, 120, true, true};
+  return gerar_dicas(m, "R$", sujeito, fuso);
+}
+
+const std::string CAMINHO = std::string(VURO_DIR_DADOS) + "/dicas/posicoes_60.csv";
+
+TEST(DicasFimAFim, ArquivoDePosicoesViraCartoesOrdenados) {
+  const std::string texto = ler_arquivo(CAMINHO);
+  ASSERT_FALSE(texto.empty()) << CAMINHO;
+  const auto dicas = dicas_do_arquivo(texto, SUJEITO_VOCE);
+
+  const std::vector<Esperado> esperado = {
+      {PRIORIDADE, "O mesmo método rende diferente conforme a hora",
+       "Separando por sessão do mercado: da Ásia, das 19h às 04h no seu relógio, somou R$ 280,00 "
+       "em 20 operações; das Américas, das 10h às 19h no seu relógio, perdeu R$ -530,00 em 20. É a "
+       "mesma estratégia nos dois casos — muda a hora em que a ordem entra, e com ela a liquidez, "
+       "o tamanho dos movimentos e quem está do outro lado.",
+       "Antes de mudar o método, teste mudar só a janela: duas semanas sem operar a sessão das "
+       "Américas. Se o resultado melhorar, você achou o ajuste mais barato possível."},
+      {PRIORIDADE, "Você rende nas terças; perde nas sextas",
+       "Somando o período: terças deram R$ 420,00 em 12 operações; sextas deram R$ -480,00 em 12.",
+       "Vale olhar o que muda na sua sexta — rotina, horário, cansaço. Muitas vezes não é o "
+       "mercado, é o dia."},
+      {ATRAPALHA, "Você dá mais tempo para a perda do que para o ganho",
+       "As operações vencedoras duram em média 10 minutos. As perdedoras, 30 — 3,00 vezes mais. Na "
+       "prática você fecha o que está dando certo e espera o que está dando errado.",
+       "Dê ao ganho pelo menos o mesmo tempo que você dá à perda. Um alvo definido antes de entrar "
+       "resolve isso sem exigir força de vontade."},
+      {DE_OLHO, "Você acerta poucas vezes, e cada acerto não compensa",
+       "Acertar 40% é pouco — e uma frequência assim só fecha a conta se cada acerto valer bem "
+       "mais "
+       "que cada erro. O resultado não vem do quanto você acerta, vem do tamanho de cada acerto "
+       "contra o tamanho de cada erro. Os ganhos valem em média R$ 50,00 e as perdas R$ 40,00: "
+       "cada ganho cobre 1,25 perdas. Com essa proporção, seria preciso acertar 44% para ficar no "
+       "zero a zero — e cada operação hoje custa, em média, R$ -4,00.",
+       "Escolha UMA das duas pontas para mexer neste mês — deixar o ganho correr mais, ou encurtar "
+       "a perda. Mexer nas duas ao mesmo tempo impede você de saber qual funcionou."},
+      {DE_OLHO, "O stop é o que transforma risco em número",
+       "12 das 60 operações entraram sem stop (20%). Isso tem uma consequência prática além do "
+       "risco: sem a distância até o stop não existe cálculo de tamanho de posição — nem eu nem "
+       "você conseguimos dizer quanto cada operação estava arriscando. Todo o resto da gestão "
+       "depende desse número existir.",
+       "Coloque o stop na mesma ordem da entrada. Se a distância parecer grande demais para o "
+       "lote, o lote é que está grande — não o stop."},
+      {DE_OLHO, "Em algumas operações a perda passou do combinado",
+       "Em 3 operações a perda ficou maior do que o stop inicial autorizava. Isso costuma "
+       "significar que o stop foi afastado no meio da operação.",
+       "O stop só anda a favor. Se ele precisou ser afastado, a entrada é que estava errada."},
+      {DE_OLHO, "Sequência ruim não é, por si, um sinal",
+       "A maior sequência de erros no período foi de 7 operações — contra 5 acertos seguidos no "
+       "melhor momento. Para um acerto de 40% em 60 operações, o esperado é justamente algo perto "
+       "de 7: essa sequência é ruído estatístico, não um sinal de que algo quebrou. O perigo de "
+       "uma sequência raramente é ela: é a reação a ela, que quase sempre vem junto com aumento "
+       "de mão.",
+       "Deixe escrito, hoje, com a conta fria, o que você fará na próxima sequência de 8. Decisão "
+       "tomada antes vale mais que decisão tomada no meio — e se o valor perdido nessa conta "
+       "assustar, o tamanho da operação é que está grande demais."},
+      {DE_OLHO, "O quanto a conta recuou no pior momento",
+       "Em algum momento o resultado recuou R$ 570,00 desde o ponto mais alto, e o saldo final do "
+       "período foi R$ -240,00 — houve um trecho bem pior do que o número final mostra. A queda "
+       "foi de 172.7% do melhor saldo, e desfazer isso pediria 1900% de ganho. Esse recuo merece "
+       "atenção por uma razão aritmética: cair e voltar não custam a mesma coisa. Uma queda de 25% "
+       "exige 33% de ganho para empatar; uma de 50% exige 100%. É por isso que segurar a queda vem "
+       "antes de buscar o ganho.",
+       "Defina qual queda você aceita ver sem mudar nada — e qual queda te faz reduzir o tamanho "
+       "pela metade. Ter os dois números escritos evita decidir isso no pior dia."},
+  };
+  const std::vector<std::string> ids_esperados = {
+      "faixa-horario", "dia-semana",     "corta-ganho",      "payoff",
+      "sem-stop",      "stop-arrastado", "sequencia-perdas", "recuo-forte"};
+  ASSERT_EQ(ids(dicas), ids_esperados);
+  for (std::size_t i = 0; i < dicas.size(); ++i) {
+    EXPECT_EQ(dicas[i].severidade, esperado[i].grau) << dicas[i].id;
+    EXPECT_EQ(dicas[i].cor, cor_da_severidade(esperado[i].grau)) << dicas[i].id;
+    EXPECT_EQ(dicas[i].titulo, esperado[i].titulo) << dicas[i].id;
+    EXPECT_EQ(dicas[i].texto, esperado[i].texto) << dicas[i].id;
+    EXPECT_EQ(dicas[i].acao, esperado[i].acao) << dicas[i].id;
+  }
+
+  // The robot's voice changes words, never the cards or their grades.
+  const auto robo = dicas_do_arquivo(texto, SUJEITO_ROBO);
+  ASSERT_EQ(ids(robo), ids_esperados);
+  for (std::size_t i = 0; i < robo.size(); ++i) EXPECT_EQ(robo[i].severidade, dicas[i].severidade);
+}
+
+TEST(DicasFimAFim, LucroNanNoArquivoNaoViraCartaoNemQuebra) {
+  std::string texto = ler_arquivo(CAMINHO);
+  ASSERT_FALSE(texto.empty());
+  texto +=
+      "5999;2026.01.30 18:00:00;2026.01.30 18:20:00;EURUSD;buy;0.10;nan;nan;nan;-1.00;0.00;0;;"
+      "1.09500;1.09500;;1.11000;0;0;10000.00;0\n";
+  const auto dicas = dicas_do_arquivo(texto, SUJEITO_VOCE);
+  for (const auto& d : dicas) {
+    for (const std::string* t : {&d.titulo, &d.texto, &d.acao}) {
+      EXPECT_EQ(t->find("NaN"), std::string::npos) << d.id << ": " << *t;
+      EXPECT_EQ(t->find("inf"), std::string::npos) << d.id << ": " << *t;
+    }
+  }
+  // Counts stay readable, so the count-only rules still speak.
+  const auto lista = ids(dicas);
+  EXPECT_NE(std::find(lista.begin(), lista.end(), "stop-arrastado"), lista.end());
+  EXPECT_EQ(std::find(lista.begin(), lista.end(), "payoff"), lista.end());
+}
+
+}  // namespace
+}  // namespace vuro::teste

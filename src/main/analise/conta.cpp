@@ -1,0 +1,173 @@
+#include "main/analise/conta.hpp"
+
+#include <charconv>
+
+#include "decodificacao.hpp"
+#include "numeros.hpp"
+#include "plataforma/arquivo_inteiro.hpp"
+#include "plataforma/relogio.hpp"
+#include "relatorio/relatorio.hpp"
+#include "texto.hpp"
+
+namespace vuro {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Text after the last '.' of the file name, lower-cased; ".csv" alone has none.
+std::string extensao(std::string_view caminho) {
+  std::string nome = fs::path(std::string(caminho)).filename().string();
+  auto ponto = nome.rfind('.');
+  if (ponto == std::string::npos || ponto == 0) return {};
+  std::string_view ext = std::string_view(nome).substr(ponto + 1);
+  if (utf8_substituindo(ext) != ext) return {};
+  return minusculas(ext);
+}
+
+Operacao alargar(const PosicaoRelatorio& p) {
+  Operacao op;
+  op.sl_inicial = p.sl_inicial;
+  op.tp = p.tp;
+  op.abertura = p.abertura;
+  op.symbol = p.symbol;
+  op.type = p.type;
+  op.fechamento = p.fechamento;
+  op.position_id = p.position_id;
+  op.volume = p.volume;
+  op.preco_ent = p.preco_ent;
+  op.preco_sai = p.preco_sai;
+  op.commission = p.commission;
+  op.swap = p.swap;
+  op.profit = p.profit;
+  // A report shows only the last stop and nothing of its history.
+  op.sl_ultimo = p.sl_inicial;
+  op.tem_dados_stop = true;
+  op.status_stop = StatusStop::Desconhecido;
+  return op;
+}
+
+}  // namespace
+
+ContaCarregada conta_do_texto(std::string_view caminho, std::string_view bytes) {
+  ContaCarregada conta;
+  if (extensao(caminho) == "csv") {
+    conta.operacoes = ler_posicoes_csv(utf8_substituindo(bytes));
+    conta.do_monitor = true;
+    return conta;
+  }
+  RelatorioTerminal rel = ler_relatorio_html(decodificar_texto(bytes));
+  conta.campos["conta"] = rel.conta;
+  conta.campos["corretora"] = rel.empresa;
+  conta.campos["moeda"] = rel.moeda.empty() ? std::string("US$") : rel.moeda;
+  if (rel.saldo) conta.campos["saldo"] = curto(*rel.saldo);
+  conta.operacoes.reserve(rel.posicoes.size());
+  for (const auto& p : rel.posicoes) conta.operacoes.push_back(alargar(p));
+  conta.do_monitor = false;
+  return conta;
+}
+
+ContaOuErro carregar_conta(std::string_view tipo, std::string_view valor) {
+  if (tipo == "arquivo") {
+    std::string erro;
+    auto bytes = ler_arquivo_inteiro(fs::path(std::string(valor)), &erro);
+    if (!bytes) return std::string("não consegui abrir o arquivo: ") + erro;
+    return conta_do_texto(valor, *bytes);
+  }
+  const fs::path pasta{std::string(valor)};
+  auto posicoes = arquivo_do_monitor(pasta, "posicoes.csv");
+  if (!posicoes) return std::string("ainda não recebi dados desta conta");
+  auto bytes = ler_arquivo_inteiro(*posicoes);
+  if (!bytes) return std::string("não consegui ler os dados");
+  ContaCarregada conta;
+  conta.operacoes = ler_posicoes_csv(utf8_substituindo(*bytes));
+  if (auto arquivo_conta = arquivo_do_monitor(pasta, "conta.csv")) {
+    if (auto texto = ler_arquivo_inteiro(*arquivo_conta)) {
+      conta.campos = ler_campos_conta(decodificar_texto(*texto));
+    }
+  }
+  conta.do_monitor = true;
+  return conta;
+}
+
+std::string texto_do_campo(const CamposConta& campos, std::string_view chave,
+                           std::string_view padrao) {
+  auto it = campos.find(std::string(chave));
+  if (it == campos.end() || it->second.empty()) return std::string(padrao);
+  return it->second;
+}
+
+std::optional<std::int32_t> inteiro_do_campo(const CamposConta& campos, std::string_view chave) {
+  auto it = campos.find(std::string(chave));
+  if (it == campos.end()) return std::nullopt;
+  auto v = ler_com_sinal(it->second, INT32_MIN, INT32_MAX);
+  if (!v) return std::nullopt;
+  return static_cast<std::int32_t>(*v);
+}
+
+std::string conta_no_arquivo(std::string_view conta) {
+  if (conta.empty()) return "conta";
+  std::string nome(conta);
+  for (char& c : nome) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) c = '_';
+  }
+  // "." and ".." would name the folder itself or its parent.
+  if (nome == "." || nome == "..") return std::string(nome.size(), '_');
+  return nome;
+}
+
+DataHora dia_para_data(std::int64_t dia) {
+  // Day count to civil date, 400-year eras, months counted from March.
+  // Beyond ±2^31 years nothing is a real date; clamping keeps the arithmetic in range.
+  constexpr std::int64_t LIMITE = 800'000'000'000;
+  dia = dia < -LIMITE ? -LIMITE : dia > LIMITE ? LIMITE : dia;
+  std::int64_t z = dia + 719468;
+  std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  std::int64_t doe = z - era * 146097;
+  std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  std::int64_t y = yoe + era * 400;
+  std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  std::int64_t mp = (5 * doy + 2) / 153;
+  std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  if (m <= 2) ++y;
+  DataHora r;
+  // Years beyond the 32-bit range saturate: such days come only from damaged input.
+  r.ano = static_cast<std::int32_t>(y < INT32_MIN ? INT32_MIN : y > INT32_MAX ? INT32_MAX : y);
+  r.mes = static_cast<std::uint32_t>(m);
+  r.dia = static_cast<std::uint32_t>(d);
+  return r;
+}
+
+std::string texto_da_data(std::int64_t dia) { return texto_do_dia(dia_para_data(dia)); }
+
+std::optional<std::int64_t> dia_da_data(std::string_view texto) {
+  std::string s(texto);
+  for (char& c : s) {
+    if (c == '-') c = '.';
+  }
+  auto d = ler_data_hora(s + " 00:00:00");
+  if (!d) return std::nullopt;
+  return dias_desde_1970(*d);
+}
+
+std::string data_no_relogio(std::int64_t segundos_utc, std::int64_t vies_min) {
+  if (segundos_utc < 0) segundos_utc = 0;
+  std::int64_t local = segundos_utc - vies_min * 60;
+  std::int64_t dia = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
+  return texto_da_data(dia);
+}
+
+std::int64_t segundos_utc_agora() {
+  std::uint64_t ft = agora_em_tempo_de_arquivo();
+  // A clock before 1970 counts as 1970-01-01 00:00:00.
+  if (ft < INICIO_DE_1970) return 0;
+  return static_cast<std::int64_t>((ft - INICIO_DE_1970) / UNIDADES_POR_SEGUNDO);
+}
+
+std::string data_de_hoje() {
+  return data_no_relogio(segundos_utc_agora(), vies_do_fuso_em_minutos());
+}
+
+}  // namespace vuro

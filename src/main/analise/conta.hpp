@@ -1,0 +1,47 @@
+#pragma once
+// An account as loaded from a monitor folder or from one chosen file, and the small helpers
+// around it (account facts, per-account file names, day arithmetic, today's date).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "datas.hpp"
+#include "mt5/monitor.hpp"
+#include "operacao.hpp"
+
+namespace vuro {
+
+struct ContaCarregada {
+  std::vector<Operacao> operacoes;
+  CamposConta campos;
+  bool do_monitor = false;
+};
+
+// The account, or the sentence for the user.
+using ContaOuErro = std::variant<ContaCarregada, std::string>;
+
+// `tipo` "arquivo" (exactly) reads one chosen file; anything else is a platform folder.
+ContaOuErro carregar_conta(std::string_view tipo, std::string_view valor);
+
+// A chosen file's text as an account (the file is already read).
+ContaCarregada conta_do_texto(std::string_view caminho, std::string_view bytes);
+
+std::string texto_do_campo(const CamposConta& campos, std::string_view chave,
+                           std::string_view padrao);
+std::optional<std::int32_t> inteiro_do_campo(const CamposConta& campos, std::string_view chave);
+std::string conta_no_arquivo(std::string_view conta);
+
+std::string data_de_hoje();
+// Seconds since 1970 UTC on the system clock (0 before 1970).
+std::int64_t segundos_utc_agora();
+// Today's date for a UTC instant (seconds since 1970) and a UTC-minus-local bias in minutes.
+std::string data_no_relogio(std::int64_t segundos_utc, std::int64_t vies_min);
+DataHora dia_para_data(std::int64_t dia);
+std::optional<std::int64_t> dia_da_data(std::string_view texto);
+// YYYY-MM-DD of a day number.
+std::string texto_da_data(std::int64_t dia);
+
+}  // namespace vuro

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "main/analise/conta.hpp"
+#include "pasta_temporaria.hpp"
+
+namespace vuro {
+namespace {
+
+using teste::escrever_arquivo;
+
+constexpr const char* CABECALHO =
+    "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;commission;"
+    "swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;sl_afastamentos;"
+    "saldo_abertura;posicoes_abertas\n";
+constexpr const char* LINHA =
+    "7;2024.03.15 10:00:00;2024.03.15 11:00:00;EURUSD;buy;1;1.1;1.2;10;-1;0;0;;1.0;1.0;1;;0;0;"
+    "1000;0\n";
+
+TEST(CarregarConta, PastaSemPosicoesAindaNaoTemDados) {
+  teste::PastaTemporaria tmp;
+  escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/conta.csv", "campo;valor\nconta;1\n");
+  auto r = carregar_conta("pasta", tmp.caminho().string());
+  ASSERT_TRUE(std::holds_alternative<std::string>(r));
+  EXPECT_EQ(std::get<std::string>(r), "ainda não recebi dados desta conta");
+}
+
+TEST(CarregarConta, PastaComPosicoesEContaUtf16) {
+  teste::PastaTemporaria tmp;
+  escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/posicoes.csv", std::string(CABECALHO) + LINHA);
+  escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/conta.csv",
+           teste::utf16le("campo;valor\r\n conta ; 4242 \r\nmoeda;R$\r\n"));
+  auto r = carregar_conta("", tmp.caminho().string());
+  ASSERT_TRUE(std::holds_alternative<ContaCarregada>(r));
+  const auto& c = std::get<ContaCarregada>(r);
+  EXPECT_TRUE(c.do_monitor);
+  ASSERT_EQ(c.operacoes.size(), 1u);
+  EXPECT_EQ(c.campos.at("conta"), "4242");
+  EXPECT_EQ(c.campos.at("moeda"), "R$");
+}
+
+TEST(CarregarConta, SoCabecalhoEhContaVazia) {
+  teste::PastaTemporaria tmp;
+  escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/posicoes.csv", CABECALHO);
+  auto r = carregar_conta("pasta", tmp.caminho().string());
+  ASSERT_TRUE(std::holds_alternative<ContaCarregada>(r));
+  EXPECT_TRUE(std::get<ContaCarregada>(r).operacoes.empty());
+  EXPECT_TRUE(std::get<ContaCarregada>(r).campos.empty());
+}
+
+TEST(CarregarConta, ArquivoQueNaoAbre) {
+  teste::PastaTemporaria tmp;
+  auto r = carregar_conta("arquivo", (tmp / "nao-existe.csv").string());
+  ASSERT_TRUE(std::holds_alternative<std::string>(r));
+  EXPECT_EQ(std::get<std::string>(r), "não consegui abrir o arquivo: No such file or directory");
+}
+
+TEST(CarregarConta, ExtensaoDecideOLeitor) {
+  teste::PastaTemporaria tmp;
+  const std::string posicoes = std::string(CABECALHO) + LINHA;
+  struct Caso { const char* nome; bool do_monitor; };
+  for (const Caso& c : {Caso{"a.CSV", true}, Caso{"b.csv", true}, Caso{"c.htm", false},
+                        Caso{"d.html", false}, Caso{"sem_extensao", false}, Caso{".csv", false}}) {
+    escrever_arquivo(tmp / c.nome, posicoes);
+    auto r = carregar_conta("arquivo", (tmp / c.nome).string());
+    ASSERT_TRUE(std::holds_alternative<ContaCarregada>(r)) << c.nome;
+    const auto& conta = std::get<ContaCarregada>(r);
+    EXPECT_EQ(conta.do_monitor, c.do_monitor) << c.nome;
+    EXPECT_EQ(conta.operacoes.size(), c.do_monitor ? 1u : 0u) << c.nome;
+    if (!c.do_monitor) EXPECT_EQ(conta.campos.at("moeda"), "US$") << c.nome;
+  }
+}
+
+TEST(CamposDaConta, TextoEInteiro) {
+  CamposConta c{{"a", "x"}, {"vazio", ""}, {"n1", "-180"}, {"n2", "+60"}, {"n3", "-"},
+                {"n4", "1.5"}, {"n5", "12a"}, {"n6", "2147483648"}, {"n7", "-2147483648"}};
+  EXPECT_EQ(texto_do_campo(c, "a", "p"), "x");
+  EXPECT_EQ(texto_do_campo(c, "vazio", "p"), "p");
+  EXPECT_EQ(texto_do_campo(c, "falta", "p"), "p");
+  EXPECT_EQ(inteiro_do_campo(c, "n1"), -180);
+  EXPECT_EQ(inteiro_do_campo(c, "n2"), 60);
+  EXPECT_EQ(inteiro_do_campo(c, "n7"), INT32_MIN);
+  for (const char* k : {"vazio", "n3", "n4", "n5", "n6", "falta"}) {
+    EXPECT_FALSE(inteiro_do_campo(c, k).has_value()) << k;
+  }
+}
+
+TEST(ContaNoArquivo, NomeSempreSimples) {
+  EXPECT_EQ(conta_no_arquivo(""), "conta");
+  EXPECT_EQ(conta_no_arquivo("123456"), "123456");
+  EXPECT_EQ(conta_no_arquivo("a\\b/c:d*e?f\"g<h>i|j\x01k"), "a_b_c_d_e_f_g_h_i_j_k");
+  EXPECT_EQ(conta_no_arquivo(".."), "__");
+}
+
+TEST(Dias, DataEDiaSaoInversos) {
+  EXPECT_EQ(dia_para_data(0), (DataHora{1970, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(dia_para_data(-1), (DataHora{1969, 12, 31, 0, 0, 0}));
+  EXPECT_EQ(dia_para_data(19723), (DataHora{2024, 1, 1, 0, 0, 0}));
+  for (std::int64_t n = -719000; n <= 2932896; n += 997) {  // years 0 to 9999
+    EXPECT_EQ(dia_da_data(texto_da_data(n)), n);
+  }
+  EXPECT_FALSE(dia_da_data("ontem").has_value());
+  // Damaged extremes saturate instead of overflowing.
+  EXPECT_EQ(dia_para_data(INT64_MAX).ano, INT32_MAX);
+  EXPECT_EQ(dia_para_data(INT64_MIN).ano, INT32_MIN);
+}
+
+TEST(Dias, HojeNoRelogioDoComputador) {
+  // 2024-03-16 01:30 UTC is 22:30 of the 15th three hours behind UTC.
+  const std::int64_t utc = (19798LL + 0) * 86400 + 90 * 60;
+  EXPECT_EQ(data_no_relogio(utc, 180), "2024-03-15");
+  EXPECT_EQ(data_no_relogio(utc, 0), "2024-03-16");
+  EXPECT_EQ(data_no_relogio(-5, 0), "1970-01-01");
+}
+
+}  // namespace
+}  // namespace vuro

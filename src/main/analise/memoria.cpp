@@ -1,0 +1,496 @@
+#include "main/analise/memoria.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "datas.hpp"
+#include "formatacao.hpp"
+#include "main/analise/conta.hpp"
+#include "marcos/marco.hpp"
+#include "metricas/comparaveis.hpp"
+#include "metricas/metricas.hpp"
+#include "modelo.hpp"
+#include "mt5/pasta_app.hpp"
+#include "numeros.hpp"
+#include "plataforma/arquivo_inteiro.hpp"
+#include "texto.hpp"
+
+namespace vuro {
+
+namespace {
+
+constexpr double LIMIAR = 0.2;
+constexpr std::size_t MIN_OPERACOES = 20;
+
+// The compared metrics with what the notes say of each, in their fixed order.
+struct MetricaSemanal {
+  std::string_view chave;
+  std::string_view rotulo;
+  std::string_view possessivo;
+  std::string_view unidade;
+  bool maior_melhor;
+  std::string_view conselho;
+};
+
+constexpr MetricaSemanal METRICAS[] = {
+    {"acerto", "taxa de acerto", "sua", "%", true,
+     "Acerto cai quando entramos em situações que não são as do nosso plano. Vale reler o que "
+     "você combinou consigo mesmo antes de entrar."},
+    {"payoff", "payoff — ganho a cada 1 de prejuízo", "seu", "", true,
+     "É a proporção que sustenta a conta: ou o ganho médio cresce, ou a perda média encolhe. Um "
+     "alvo definido antes de entrar costuma resolver mais que tentar acertar mais vezes."},
+    {"ganho_medio", "ganho médio por operação", "seu", "", true,
+     "É quanto rende um acerto. Ele cresce quando o alvo é definido antes de entrar e a operação "
+     "boa não é encerrada no primeiro susto."},
+    {"perda_media", "perda média por operação", "sua", "", false,
+     "É quanto custa um erro. Ela encolhe com stop definido antes de entrar — e cresce toda vez "
+     "que uma perda fica aberta esperando virar."},
+    {"risco_pct", "risco por operação", "seu", "%", false,
+     "Subir o risco por operação é o caminho mais rápido para uma sequência ruim virar um "
+     "estrago. Voltar ao tamanho de antes não custa nada."},
+    {"risco_var", "consistência do tamanho", "sua", "", false,
+     "Arriscar valores muito diferentes faz o resultado depender de QUAIS operações deram certo. "
+     "Calcular o lote pela distância do stop iguala tudo."},
+    {"sem_stop_pct", "operações sem proteção", "suas", "%", false,
+     "Stop definido antes de entrar, sempre. É a única regra que não admite exceção — uma "
+     "operação sem ele pode apagar semanas."},
+    {"queda", "maior queda desde o topo (drawdown)", "sua", "", false,
+     "A queda cresce quando o tamanho cresce ou quando a perda fica aberta esperando virar. "
+     "Reduzir a operação encolhe a queda mais rápido que qualquer outra mudança."},
+};
+
+const DataHora DATA_ZERO{};
+
+std::string valor_texto(const MetricaSemanal& m, double v) {
+  return formatar_numero(v) + std::string(m.unidade);
+}
+
+std::optional<double> valor_de(const MetricasComparaveis& mapa, std::string_view chave) {
+  auto it = mapa.find(std::string(chave));
+  if (it == mapa.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string inicio(const MetricaSemanal& m, const Sujeito& s) {
+  return inicio_da_frase(m.possessivo, s.voce);
+}
+
+Dica nova_dica(std::string titulo, std::string texto, std::string acao, std::string_view id,
+               CorDica cor, Severidade severidade) {
+  Dica d;
+  d.titulo = std::move(titulo);
+  d.texto = std::move(texto);
+  d.acao = std::move(acao);
+  d.id = id;
+  d.cor = cor;
+  d.severidade = severidade;
+  return d;
+}
+
+// Halves away from zero.
+std::int64_t arredondar(double x) { return saturar_i64(std::round(x)); }
+
+std::vector<std::string_view> linhas_de(std::string_view texto) {
+  std::vector<std::string_view> linhas;
+  dividir(texto, '\n', linhas);
+  return linhas;
+}
+
+std::string ler_do_app(const std::string& nome) {
+  return ler_arquivo_inteiro(arquivo_do_app(nome)).value_or(std::string());
+}
+
+// ---- weekly history --------------------------------------------------------------------
+
+std::int64_t semana_da_operacao(const Operacao& op) {
+  return semana_desde_1970(dias_desde_1970(ler_data_hora(op.abertura).value_or(DATA_ZERO)));
+}
+
+std::int64_t semana_de_referencia(std::span<const Operacao* const> base) {
+  std::optional<std::int64_t> maior;
+  std::int64_t dia_maior = 0;
+  for (const Operacao* op : base) {
+    auto d = ler_data_hora(op->fechamento);
+    if (!d) continue;
+    std::int64_t dia = dias_desde_1970(*d);
+    std::int64_t minutos = dia * 1440 + std::int64_t{d->hora} * 60 + d->minuto;
+    if (!maior || minutos >= *maior) {
+      maior = minutos;
+      dia_maior = dia;
+    }
+  }
+  return semana_desde_1970(maior ? dia_maior : dias_desde_1970(DATA_ZERO));
+}
+
+void gravar_historico(const std::string& conta, const std::vector<SemanaHistorico>& semanas) {
+  std::error_code erro;
+  if (!std::filesystem::is_directory(pasta_do_app(), erro)) return;
+  std::string texto = "semana;inicio;operacoes";
+  for (const auto& m : METRICAS) {
+    texto += ';';
+    texto += m.chave;
+  }
+  texto += '\n';
+  for (const auto& s : semanas) {
+    texto += preencher("{0};{1};{2}", {s.semana, s.inicio, s.operacoes});
+    for (const auto& m : METRICAS) {
+      texto += ';';
+      if (auto v = valor_de(s.valores, m.chave)) texto += fixo(*v, 6);
+    }
+    texto += '\n';
+  }
+  gravar_arquivo_atomico(arquivo_do_app("historico-" + conta + ".csv"), texto);
+}
+
+// ---- weekly evolution notes ------------------------------------------------------------
+
+enum class Direcao { Boa, Ruim, Neutra };
+
+Direcao direcao(const MetricaSemanal& m, double a, double b) {
+  double mudanca = (b - a) / std::max(std::fabs(a), 1e-9);
+  if (m.maior_melhor ? mudanca > LIMIAR : mudanca < -LIMIAR) return Direcao::Boa;
+  if (m.maior_melhor ? mudanca < -LIMIAR : mudanca > LIMIAR) return Direcao::Ruim;
+  return Direcao::Neutra;
+}
+
+std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Sujeito& s) {
+  std::vector<Dica> melhoras, atencoes;
+  const std::size_t n = r.size();
+  if (n < 2) return {};
+  for (const auto& m : METRICAS) {
+    auto prev = valor_de(r[n - 2].valores, m.chave);
+    auto ultimo = valor_de(r[n - 1].valores, m.chave);
+    if (!prev || !ultimo) continue;
+    auto ruim = [&](std::size_t k) {  // the pair (r[k-1], r[k])
+      auto a = valor_de(r[k - 1].valores, m.chave), b = valor_de(r[k].valores, m.chave);
+      return a && b && direcao(m, *a, *b) == Direcao::Ruim;
+    };
+    std::size_t sequencia = 0;
+    for (std::size_t k = n - 1; k >= 1 && ruim(k); --k) ++sequencia;
+    const std::size_t inicio_freq = n > 9 ? n - 9 : 0;
+    std::size_t frequencia = 0;
+    for (std::size_t k = inicio_freq + 1; k <= n - 1; ++k) frequencia += ruim(k) ? 1 : 0;
+
+    const std::string ini = inicio(m, s);
+    if (sequencia >= 2) {
+      atencoes.push_back(nova_dica(
+          preencher("{0} {1} {2} há {3} semanas",
+                    {ini, m.rotulo, m.maior_melhor ? "vem recuando" : "vem subindo", sequencia}),
+          preencher("{0} passou de {1} para {2} no período. Duas semanas na mesma direção já "
+                    "deixam de ser azar — vale olhar com calma. {3}",
+                    {m.rotulo, valor_texto(m, *prev), valor_texto(m, *ultimo), m.conselho}),
+          "Isso faz parte do processo: todo mundo tem períodos assim, e perceber cedo é "
+          "justamente o que separa um mês ruim de um trimestre ruim. Escolha só esta métrica para "
+          "cuidar nesta semana.",
+          "evolucao-atencao", CorDica::Alerta, Severidade::DeOlho));
+    } else if (direcao(m, *prev, *ultimo) == Direcao::Boa) {
+      double pct = std::fabs((*ultimo - *prev) / std::max(std::fabs(*prev), 1e-9)) * 100;
+      melhoras.push_back(nova_dica(
+          preencher("{0} {1} melhorou nesta semana", {ini, m.rotulo}),
+          preencher("Comparando com a semana anterior, {0} saiu de {1} para {2} — {3:.0}% "
+                    "melhor. Pode parecer pouco, mas é assim que uma conta muda de patamar: uma "
+                    "semana de cada vez.",
+                    {m.rotulo, valor_texto(m, *prev), valor_texto(m, *ultimo), pct}),
+          s.voce ? "Anote o que você fez diferente nesta semana. O que produziu a melhora é "
+                   "exatamente o que você vai querer repetir na semana que vem."
+                 : "Se algum parâmetro mudou nesta semana, anote qual. Uma semana boa ainda pode "
+                   "ser mercado favorável — duas seguidas já começam a ser o robô.",
+          "evolucao-boa", CorDica::Positiva, Severidade::Evoluiu));
+    } else if (frequencia >= 3) {
+      double valor_inicial = valor_de(r[inicio_freq].valores, m.chave).value_or(*prev);
+      atencoes.push_back(nova_dica(
+          preencher("{0} {1} piora com frequência", {ini, m.rotulo}),
+          preencher("Nos últimos dois meses, {0} piorou em {1} semanas diferentes — nem sempre "
+                    "seguidas, mas sempre voltando: era {2} no valor_inicial desse período e está {3} "
+                    "agora. Repetir espaçado também é padrão. {4}",
+                    {m.rotulo, frequencia, valor_texto(m, valor_inicial), valor_texto(m, *ultimo),
+                     m.conselho}),
+          "Não é para mudar tudo: escolha esta única métrica e acompanhe por duas semanas. "
+          "Constância aparece devagar, e some quando se tenta consertar cinco coisas ao mesmo "
+          "tempo.",
+          "evolucao-intermitente", CorDica::Alerta, Severidade::DeOlho));
+    }
+  }
+  if (melhoras.size() > 2) melhoras.resize(2);
+  for (auto& d : atencoes) melhoras.push_back(std::move(d));
+  return melhoras;
+}
+
+// ---- period-comparison notes -----------------------------------------------------------
+
+std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base, std::int64_t d,
+                                      const Sujeito& s) {
+  std::int64_t janela;
+  std::string_view frase;
+  if (d == 0 || d >= 401) {
+    janela = 90, frase = "nos últimos 3 meses";
+  } else if (d <= 75) {
+    janela = 15, frase = "nos últimos 15 dias";
+  } else if (d <= 200) {
+    janela = 30, frase = "no último mês";
+  } else {
+    janela = 60, frase = "nos últimos 2 meses";
+  }
+  std::vector<std::pair<const Operacao*, std::int64_t>> com_dia;
+  com_dia.reserve(base.size());
+  std::optional<std::int64_t> referencia;
+  for (const Operacao* op : base) {
+    auto dh = ler_data_hora(op->abertura);
+    if (!dh) continue;
+    std::int64_t dia = dias_desde_1970(*dh);
+    com_dia.emplace_back(op, dia);
+    referencia = std::max(referencia.value_or(dia), dia);
+  }
+  if (!referencia) return {};
+  const std::int64_t corte = *referencia - janela;
+  std::vector<const Operacao*> recentes, anteriores;
+  for (auto& [op, dia] : com_dia) (dia >= corte ? recentes : anteriores).push_back(op);
+  if (recentes.size() < MIN_OPERACOES || anteriores.size() < MIN_OPERACOES) return {};
+
+  std::string frase_anterior;
+  const std::int64_t h = d - janela;
+  if (d == 0 || h < 1) {
+    frase_anterior = "o período anterior";
+  } else if (h < 25) {
+    frase_anterior = preencher("os {0} dias anteriores", {h});
+  } else if (h >= 75) {
+    frase_anterior = preencher("os {0} meses anteriores", {arredondar(static_cast<double>(h) / 30)});
+  } else {
+    frase_anterior = "o mês anterior";
+  }
+
+  const auto antes = metricas_comparaveis(calcular_metricas(anteriores, 0));
+  const auto agora = metricas_comparaveis(calcular_metricas(recentes, 0));
+  struct Candidato {
+    const MetricaSemanal* m;
+    double antes, agora, pct;
+    bool melhorou;
+  };
+  std::vector<Candidato> candidatos;
+  for (const auto& m : METRICAS) {
+    auto a = valor_de(antes, m.chave), b = valor_de(agora, m.chave);
+    if (!a || !b || std::fabs(*a) < 1e-9) continue;
+    double mudanca = (*b - *a) / std::fabs(*a);
+    if (std::fabs(mudanca) < LIMIAR) continue;
+    candidatos.push_back({&m, *a, *b, std::fabs(mudanca) * 100,
+                          m.maior_melhor ? mudanca > 0 : mudanca < 0});
+  }
+  std::stable_sort(candidatos.begin(), candidatos.end(),
+                   [](const Candidato& x, const Candidato& y) { return x.pct > y.pct; });
+  if (candidatos.size() > 3) candidatos.resize(3);
+
+  std::vector<Dica> notas;
+  for (const auto& c : candidatos) {
+    const std::string ini = inicio(*c.m, s);
+    notas.push_back(nova_dica(
+        preencher("{0} {1} {2} {3}", {ini, c.m->rotulo, c.melhorou ? "melhorou" : "piorou", frase}),
+        preencher("{0} {1} de {2} para {3} — {4} {5:.0}% comparando {6} ({7} operações) com {8} "
+                  "({9} operações).{10}",
+                  {ini, c.m->rotulo, valor_texto(*c.m, c.antes), valor_texto(*c.m, c.agora),
+                   c.agora > c.antes ? "subiu" : "caiu", c.pct, frase, recentes.size(),
+                   frase_anterior, anteriores.size(),
+                   c.melhorou ? "" : " Faz parte: nenhuma conta anda só para um lado."}),
+        c.melhorou ? std::string("Vale anotar o que mudou nesse período. Melhora que você não "
+                                 "sabe explicar não dá para repetir quando a próxima fase apertar.")
+                   : std::string(c.m->conselho),
+        c.melhorou ? "evolucao-boa" : "evolucao-atencao",
+        c.melhorou ? CorDica::Positiva : CorDica::Alerta,
+        c.melhorou ? Severidade::Evoluiu : Severidade::DeOlho));
+  }
+  return notas;
+}
+
+// ---- recent-improvement praise -------------------------------------------------------
+
+std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_atual) {
+  const std::string nome = "elogios-" + e.conta + ".csv";
+  const std::string texto = ler_do_app(nome);
+  const auto elogios = ler_elogios(texto);
+  std::vector<std::string_view> recentes;
+  for (const auto& el : elogios) {
+    if (semana_atual - el.semana < 2) recentes.push_back(el.chave);
+  }
+
+  std::map<std::string, std::vector<const Operacao*>> por_dia;
+  for (const Operacao* op : e.base) {
+    por_dia[texto_do_dia(ler_data_hora(op->abertura).value_or(DATA_ZERO))].push_back(op);
+  }
+  if (por_dia.size() < 6) return std::nullopt;
+  std::vector<const Operacao*> recente, anterior;
+  auto it = por_dia.end();
+  for (int i = 0; i < 6; ++i) {
+    --it;
+    auto& destino = i < 3 ? recente : anterior;
+    destino.insert(destino.end(), it->second.begin(), it->second.end());
+  }
+  if (recente.size() < MIN_OPERACOES || anterior.size() < MIN_OPERACOES) return std::nullopt;
+  const auto agora = metricas_comparaveis(calcular_metricas(recente, 0));
+  const auto antes = metricas_comparaveis(calcular_metricas(anterior, 0));
+
+  const MetricaSemanal* escolhida = nullptr;
+  double melhor = 0, v_antes = 0, v_agora = 0;
+  for (const auto& m : METRICAS) {
+    if (std::find(recentes.begin(), recentes.end(), m.chave) != recentes.end()) continue;
+    auto a = valor_de(antes, m.chave), b = valor_de(agora, m.chave);
+    if (!a || !b) continue;
+    double ganho = 100 * (*b - *a) / std::max(std::fabs(*a), 1e-9);
+    if (!m.maior_melhor) ganho = -ganho;
+    if (ganho > 200 * LIMIAR && (!escolhida || ganho > melhor)) {
+      escolhida = &m, melhor = ganho, v_antes = *a, v_agora = *b;
+    }
+  }
+  if (!escolhida) return std::nullopt;
+
+  std::string novo;
+  for (const auto& el : elogios) {
+    if (el.chave != escolhida->chave) novo += preencher("{0};{1}\n", {el.chave, el.semana});
+  }
+  novo += preencher("{0};{1}\n", {escolhida->chave, semana_atual});
+  gravar_arquivo_atomico(arquivo_do_app(nome), novo);
+
+  const Sujeito& s = *e.sujeito;
+  return nova_dica(
+      "Isso aqui está indo para o lado certo",
+      preencher("{0} {1} saiu de {2} para {3} nos últimos {4} dias em que {5} operou. Não é o "
+                "período inteiro ainda, é o comportamento recente — mas é exatamente onde uma "
+                "mudança aparece primeiro.{6}",
+                {inicio(*escolhida, s), escolhida->rotulo, valor_texto(*escolhida, v_antes),
+                 valor_texto(*escolhida, v_agora), 3, s.nome_minusculo,
+                 s.voce ? " E foi você que a fez." : ""}),
+      s.voce ? "Vale anotar o que você fez diferente. Melhora que você não sabe explicar não dá "
+               "para repetir quando a semana apertar — e se o número se mantiver por mais uma "
+               "semana, deixou de ser sorte e virou o seu jeito de operar."
+             : "Se você mexeu em algum parâmetro nesses dias, anote qual foi. Três dias ainda "
+               "podem ser sorte — uma semana já começa a ser resposta.",
+      "melhora-recente", CorDica::Positiva, Severidade::Evoluiu);
+}
+
+}  // namespace
+
+std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> base) {
+  const std::int64_t referencia = semana_de_referencia(base);
+  std::map<std::int64_t, std::vector<const Operacao*>> por_semana;
+  for (const Operacao* op : base) por_semana[semana_da_operacao(*op)].push_back(op);
+  std::vector<SemanaHistorico> semanas;
+  for (const auto& [semana, ops] : por_semana) {
+    if (semana >= referencia) break;
+    if (ops.size() < MIN_OPERACOES) continue;
+    SemanaHistorico s;
+    s.semana = semana;
+    s.inicio = texto_do_dia(ler_data_hora(ops.front()->abertura).value_or(DATA_ZERO));
+    s.operacoes = ops.size();
+    s.valores = metricas_comparaveis(calcular_metricas(ops, 0));
+    semanas.push_back(std::move(s));
+  }
+  return semanas;
+}
+
+std::vector<ElogioGravado> ler_elogios(std::string_view texto) {
+  std::vector<ElogioGravado> lidos;
+  for (std::string_view linha : linhas_de(texto)) {
+    auto sep = linha.find(';');
+    if (sep == std::string_view::npos) continue;
+    auto semana = ler_com_sinal(aparar(linha.substr(sep + 1)));
+    if (!semana) continue;
+    lidos.push_back({std::string(aparar(linha.substr(0, sep))), *semana});
+  }
+  return lidos;
+}
+
+std::vector<MarcoGravado> ler_marcos_gravados(std::string_view texto) {
+  std::vector<MarcoGravado> lidos;
+  for (std::string_view linha : linhas_de(texto)) {
+    auto a = linha.find(';');
+    if (a == std::string_view::npos) continue;
+    auto b = linha.find(';', a + 1);
+    if (b == std::string_view::npos) continue;
+    MarcoGravado m{std::string(aparar(linha.substr(0, a))),
+                   std::string(aparar(linha.substr(a + 1, b - a - 1))),
+                   std::string(aparar(linha.substr(b + 1)))};
+    if (m.id.empty() || m.data.empty()) continue;
+    lidos.push_back(std::move(m));
+  }
+  return lidos;
+}
+
+std::vector<Dica> notas_da_memoria(const EntradaMemoria& e) {
+  if (e.base.empty()) return {};
+  const Sujeito& s = *e.sujeito;
+  const std::vector<SemanaHistorico> semanas = historico_semanal(e.base);
+  gravar_historico(e.conta, semanas);
+  if (e.dias == 0 || e.dias >= 46) return notas_de_comparacao(e.base, e.dias, s);
+  std::vector<Dica> notas;
+  if (auto elogio = elogio_recente(e, semana_de_referencia(e.base))) notas.push_back(std::move(*elogio));
+  for (auto& d : notas_semanais(semanas, s)) notas.push_back(std::move(d));
+  return notas;
+}
+
+CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& e) {
+  CartoesDeMarcos cartoes;
+  std::vector<const Operacao*> manuais;
+  for (const Operacao* op : e.todas) {
+    if (op->magic == 0) manuais.push_back(op);
+  }
+  if (manuais.empty()) return cartoes;
+  const std::vector<Marco> marcos = gerar_marcos(manuais, e.moeda);
+  const std::string nome = "marcos-" + e.conta + ".csv";
+  std::vector<MarcoGravado> gravados = ler_marcos_gravados(ler_do_app(nome));
+  auto gravado = [&gravados](std::string_view id) -> const MarcoGravado* {
+    for (const auto& g : gravados) {
+      if (g.id == id) return &g;
+    }
+    return nullptr;
+  };
+  bool novos = false;
+  for (const Marco& m : marcos) {
+    if (gravado(m.id)) continue;
+    gravados.push_back({m.id, e.hoje, trocar_por_espaco(m.titulo, U';', U'\n')});
+    novos = true;
+  }
+  if (novos) {
+    std::string texto;
+    for (std::size_t i = 0; i < gravados.size(); ++i) {
+      if (i) texto += '\n';
+      texto += gravados[i].id + ';' + gravados[i].data + ';' + gravados[i].texto;
+    }
+    gravar_arquivo_atomico(arquivo_do_app(nome), texto);
+  }
+
+  const std::int64_t hoje = dia_da_data(e.hoje).value_or(0);
+  const Marco* escolhido = nullptr;
+  for (const Marco& m : marcos) {
+    const MarcoGravado* g = gravado(m.id);
+    auto dia = g ? dia_da_data(g->data) : std::nullopt;
+    if (!dia || hoje - *dia >= 8) continue;
+    if (!escolhido || m.peso >= escolhido->peso) escolhido = &m;
+  }
+  if (escolhido) {
+    cartoes.na_frente.push_back(nova_dica(escolhido->titulo, escolhido->texto, escolhido->acao,
+                                          "marco", CorDica::Positiva, Severidade::Evoluiu));
+  }
+
+  if (!gravados.empty()) {
+    std::vector<std::pair<std::string, std::string>> pares;  // (date, text)
+    for (const auto& g : gravados) pares.emplace_back(g.data, g.texto);
+    std::stable_sort(pares.begin(), pares.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string linhas;
+    for (const auto& [data, texto] : pares) {
+      if (!linhas.empty()) linhas += "<br>";
+      linhas += preencher("• <b>{0}</b> — {1}", {data_br(data), texto});
+    }
+    cartoes.no_fim.push_back(nova_dica(
+        gravados.size() == 1 ? std::string("Sua primeira conquista")
+                             : preencher("Suas {0} conquistas até aqui", {gravados.size()}),
+        linhas,
+        "Cada uma foi medida nas suas próprias operações e fica registrada para sempre, mesmo "
+        "que a sequência quebre depois. Nenhuma é comparação com outra pessoa.",
+        "conquistas", CorDica::Positiva, Severidade::MandouBem));
+  }
+  return cartoes;
+}
+
+}  // namespace vuro

@@ -1,0 +1,59 @@
+#pragma once
+// What the account analysis keeps between runs (weekly history, praise, milestones) and the
+// notes it adds to the observations because of it.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "dicas/dica.hpp"
+#include "metricas/comparaveis.hpp"
+#include "operacao.hpp"
+
+namespace vuro {
+
+struct EntradaMemoria {
+  std::string conta;  // account text as it goes into the file names
+  std::string moeda;
+  std::string hoje;  // YYYY-MM-DD
+  std::int64_t dias = 0;  // effective day count
+  const Sujeito* sujeito = nullptr;
+  std::span<const Operacao* const> base;    // manual period operations, or all period ones
+  std::span<const Operacao* const> todas;   // the whole history
+  bool do_monitor = false;
+};
+
+// One week of the history: weeks before the newest one, with 20 operations or more.
+struct SemanaHistorico {
+  std::int64_t semana = 0;
+  std::string inicio;  // opening date of the week's first operation
+  std::uint64_t operacoes = 0;
+  MetricasComparaveis valores;
+};
+std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> base);
+
+// Lines of the praise file ("chave;semana") and of the milestone file ("id;data;texto");
+// unreadable lines are dropped, so the next rewrite forgets them.
+struct ElogioGravado {
+  std::string chave;
+  std::int64_t semana = 0;
+};
+std::vector<ElogioGravado> ler_elogios(std::string_view texto);
+struct MarcoGravado {
+  std::string id;
+  std::string data;
+  std::string texto;
+};
+std::vector<MarcoGravado> ler_marcos_gravados(std::string_view texto);
+
+// Notes placed in front of the period's observations (evolution, comparison, praise).
+std::vector<Dica> notas_da_memoria(const EntradaMemoria& entrada);
+
+// Milestone memory: the card put in front and the one appended at the end, when due.
+struct CartoesDeMarcos {
+  std::vector<Dica> na_frente;
+  std::vector<Dica> no_fim;
+};
+CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& entrada);
+
+}  // namespace vuro

@@ -1,0 +1,27 @@
+#pragma once
+// The user's platform lists in the app data folder: extras, removed ones and display names.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vuro {
+
+std::vector<std::string> ler_extras();
+void gravar_extras(const std::vector<std::string>& pastas);
+std::vector<std::string> ler_removidos();
+void gravar_removidos(const std::vector<std::string>& pastas);
+
+using NomePlataforma = std::pair<std::string, std::string>;  // (folder, name)
+std::vector<NomePlataforma> ler_nomes();
+std::optional<std::string> nome_personalizado(std::string_view pasta);
+bool esta_em_removidos(std::string_view pasta);
+
+struct ResultadoTexto {
+  bool ok;
+  std::string texto;  // the answer, or the sentence for the user
+};
+ResultadoTexto renomear_plataforma(std::string_view pasta, std::string_view nome);
+
+}  // namespace vuro

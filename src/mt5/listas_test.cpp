@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "mt5/listas.hpp"
+#include "mt5/pasta_app.hpp"
+#include "pasta_temporaria.hpp"
+
+namespace vuro {
+namespace {
+
+using teste::escrever_arquivo;
+using teste::ler_arquivo;
+
+class ListasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    amb.definir("APPDATA", (tmp / "Roaming").string());
+    amb.definir("USERPROFILE", (tmp / "perfil").string());
+  }
+  teste::PastaTemporaria tmp;
+  teste::Ambiente amb;
+};
+
+TEST(MesmoCaminho, Regra) {
+  struct Caso { const char* a; const char* b; bool igual; };
+  for (const Caso& c : {Caso{"C:\\Dados\\MT5\\", "c:\\dados\\mt5", true},
+                        Caso{"", "", false},
+                        Caso{"C:/x", "C:\\x", false},
+                        Caso{"\\\\", "", false},
+                        Caso{"/home/ÁGUA", "/home/água\\\\", true}}) {
+    EXPECT_EQ(mesmo_caminho(std::string_view(c.a), std::string_view(c.b)), c.igual) << c.a << " ~ " << c.b;
+  }
+}
+
+TEST(TrocarPorEspaco, SoOsDoisCaracteres) {
+  EXPECT_EQ(trocar_por_espaco("a\tb\nc;d\r", U'\t', U'\n'), "a b c;d\r");
+  EXPECT_EQ(trocar_por_espaco("x;y\n", U';', U'\n'), "x y ");
+}
+
+TEST_F(ListasTest, CarregaArquivosDoLocalAntigoUmaVez) {
+  escrever_arquivo(tmp / "perfil/AppData/Roaming/CadrixMonitor/config.json", "{}");
+  escrever_arquivo(tmp / "perfil/AppData/Roaming/CadrixMonitor/sub/x.txt", "x");
+  auto pasta = pasta_do_app();
+  EXPECT_EQ(pasta, tmp / "Roaming/CadrixMonitor");
+  EXPECT_EQ(ler_arquivo(pasta / "config.json"), "{}");
+  EXPECT_FALSE(std::filesystem::exists(pasta / "sub"));
+  EXPECT_EQ(ler_arquivo(pasta / ".migrado"), "1");
+  // Settled: a later change of the older folder is not carried over.
+  escrever_arquivo(tmp / "perfil/AppData/Roaming/CadrixMonitor/novo.txt", "n");
+  pasta_do_app();
+  EXPECT_FALSE(std::filesystem::exists(pasta / "novo.txt"));
+}
+
+TEST_F(ListasTest, PastaComOutroArquivoNaoRecebeCopia) {
+  escrever_arquivo(tmp / "perfil/AppData/Roaming/CadrixMonitor/config.json", "{}");
+  escrever_arquivo(tmp / "Roaming/CadrixMonitor/mt5-extras.txt", "C:\\a");
+  auto pasta = pasta_do_app();
+  EXPECT_FALSE(std::filesystem::exists(pasta / "config.json"));
+  EXPECT_EQ(ler_arquivo(pasta / ".migrado"), "1");
+}
+
+TEST_F(ListasTest, ListasLidasPorLinhas) {
+  auto pasta = pasta_do_app();
+  escrever_arquivo(pasta / "mt5-extras.txt", "  C:\\um  \r\n\r\nC:\\dois\r\n   \nC:\\tres");
+  EXPECT_EQ(ler_extras(), (std::vector<std::string>{"C:\\um", "C:\\dois", "C:\\tres"}));
+  escrever_arquivo(pasta / "mt5-extras.txt", "C:\\um\n\xE9t\xE9");
+  EXPECT_TRUE(ler_extras().empty());
+  gravar_removidos({"C:\\a", "C:\\b"});
+  EXPECT_EQ(ler_arquivo(pasta / "mt5-removidos.txt"), "C:\\a\nC:\\b");
+  EXPECT_TRUE(esta_em_removidos("c:\\A\\"));
+  EXPECT_FALSE(esta_em_removidos("C:\\c"));
+}
+
+TEST_F(ListasTest, TextoQueQuebrariaLinhasNaoEGravado) {
+  gravar_extras({"C:\\bom", "C:\\mau\nC:\\forjado", "C:\\tab\tx"});
+  EXPECT_EQ(ler_extras(), (std::vector<std::string>{"C:\\bom"}));
+  auto r = renomear_plataforma("C:\\x\nC:\\y", "nome");
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(nome_personalizado("C:\\y").has_value());
+}
+
+TEST_F(ListasTest, NomesLidosPeloPrimeiroTab) {
+  escrever_arquivo(pasta_do_app() / "mt5-nomes.txt",
+           "C:\\a\t  Conta A \nsem tab\nC:\\b\t   \nC:\\c\tx\ty\n\t vazio");
+  auto nomes = ler_nomes();
+  ASSERT_EQ(nomes.size(), 2u);
+  EXPECT_EQ(nomes[0], (NomePlataforma{"C:\\a", "Conta A"}));
+  EXPECT_EQ(nomes[1], (NomePlataforma{"C:\\c", "x\ty"}));
+  EXPECT_EQ(nome_personalizado("c:\\A\\"), "Conta A");
+}
+
+TEST_F(ListasTest, Renomear) {
+  std::string quarenta;
+  for (int i = 0; i < 40; ++i) quarenta += "ç";
+  auto r = renomear_plataforma("C:\\Mt5", "  " + quarenta + "  ");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.texto, quarenta);
+  r = renomear_plataforma("C:\\Mt5", quarenta + "ç");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.texto, "nome muito longo — use até 40 caracteres");
+  EXPECT_EQ(nome_personalizado("C:\\Mt5"), quarenta);
+
+  // Another spelling of the same folder replaces the entry and keeps the new spelling.
+  r = renomear_plataforma("c:\\mt5", "Nova");
+  EXPECT_EQ(r.texto, "Nova");
+  EXPECT_EQ(ler_nomes(), (std::vector<NomePlataforma>{{"c:\\mt5", "Nova"}}));
+
+  r = renomear_plataforma("C:\\MT5", "   ");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.texto, "nome original de volta");
+  EXPECT_TRUE(ler_nomes().empty());
+}
+
+}  // namespace
+}  // namespace vuro

@@ -1,0 +1,91 @@
+#include "mt5/monitor.hpp"
+
+#include <system_error>
+
+#include "decodificacao.hpp"
+#include "plataforma/ambiente.hpp"
+#include "plataforma/arquivo_inteiro.hpp"
+#include "texto.hpp"
+
+namespace vuro {
+
+namespace fs = std::filesystem;
+
+CamposConta ler_campos_conta(std::string_view texto) {
+  CamposConta campos;
+  bool primeira = true;
+  std::size_t inicio = 0;
+  while (inicio < texto.size()) {
+    std::size_t fim = texto.find('\n', inicio);
+    if (fim == std::string_view::npos) fim = texto.size();
+    std::string_view linha = texto.substr(inicio, fim - inicio);
+    inicio = fim + 1;
+    if (primeira) {
+      primeira = false;
+      continue;
+    }
+    auto sep = linha.find(';');
+    if (sep == std::string_view::npos) continue;
+    campos.insert_or_assign(std::string(aparar(linha.substr(0, sep))),
+                            std::string(aparar(linha.substr(sep + 1))));
+  }
+  return campos;
+}
+
+namespace {
+
+bool eh_arquivo(const fs::path& p) {
+  std::error_code erro;
+  return fs::is_regular_file(p, erro);
+}
+
+}  // namespace
+
+CamposConta ler_conta_csv(const fs::path& pasta) {
+  auto bytes = ler_arquivo_inteiro(pasta / "conta.csv");
+  if (!bytes) return {};
+  return ler_campos_conta(decodificar_texto(*bytes));
+}
+
+bool eh_conta_ctrader(const fs::path& pasta) {
+  CamposConta campos = ler_conta_csv(pasta);
+  auto it = campos.find("plataforma");
+  return it != campos.end() && it->second == "ctrader";
+}
+
+std::optional<fs::path> arquivo_do_monitor(const fs::path& pasta, std::string_view nome) {
+  const fs::path arquivo{std::string(nome)};
+  if (eh_conta_ctrader(pasta)) {
+    if (eh_arquivo(pasta / arquivo)) return pasta / arquivo;
+    return std::nullopt;
+  }
+  // Older monitors wrote to CadrixVuro; the current one writes to CadrixMonitor.
+  for (const char* sub : {"CadrixMonitor", "CadrixVuro"}) {
+    fs::path p = pasta / "MQL5" / "Files" / sub / arquivo;
+    if (eh_arquivo(p)) return p;
+  }
+  return std::nullopt;
+}
+
+std::optional<fs::path> pasta_calgo() {
+  auto documentos = caminho_da_pasta(Pasta::documentos);
+  if (!documentos) return std::nullopt;
+  return *documentos / "cAlgo";
+}
+
+std::vector<fs::path> listar_contas_ctrader() {
+  std::vector<fs::path> contas;
+  auto calgo = pasta_calgo();
+  if (!calgo) return contas;
+  std::error_code erro;
+  fs::directory_iterator it(*calgo / "Data" / "cBots" / "CadrixMonitor" / "contas", erro);
+  if (erro) return contas;
+  for (; it != fs::directory_iterator(); it.increment(erro)) {
+    if (erro) break;
+    std::error_code e;
+    if (it->is_directory(e) && eh_conta_ctrader(it->path())) contas.push_back(it->path());
+  }
+  return contas;
+}
+
+}  // namespace vuro

@@ -1,0 +1,25 @@
+#pragma once
+// Where an account's monitor files lie, and conta.csv as a key/value map.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vuro {
+
+using CamposConta = std::unordered_map<std::string, std::string>;
+
+// "campo;valor" text: first line skipped, split at the first ';', both sides trimmed,
+// later keys win, lines without ';' ignored.
+CamposConta ler_campos_conta(std::string_view texto);
+
+std::optional<std::filesystem::path> arquivo_do_monitor(const std::filesystem::path& pasta,
+                                                        std::string_view nome);
+bool eh_conta_ctrader(const std::filesystem::path& pasta);
+CamposConta ler_conta_csv(const std::filesystem::path& pasta);
+std::optional<std::filesystem::path> pasta_calgo();
+std::vector<std::filesystem::path> listar_contas_ctrader();
+
+}  // namespace vuro

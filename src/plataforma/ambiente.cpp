@@ -1,0 +1,81 @@
+#include "plataforma/ambiente.hpp"
+
+#include <cstdlib>
+
+namespace vuro {
+
+std::optional<std::string> variavel_de_ambiente(const std::string& nome) {
+  const char* valor = std::getenv(nome.c_str());
+  if (valor == nullptr) return std::nullopt;
+  return std::string(valor);
+}
+
+std::string_view nome_da_pasta(Pasta pasta) {
+  switch (pasta) {
+    case Pasta::dados_do_app:
+      return "APPDATA";
+    case Pasta::dados_locais:
+      return "LOCALAPPDATA";
+    case Pasta::perfil:
+      return "USERPROFILE";
+    case Pasta::programas:
+      return "ProgramFiles";
+    case Pasta::programas_x86:
+      return "ProgramFiles(x86)";
+    case Pasta::documentos:
+      return "Documents";
+  }
+  return {};
+}
+
+namespace {
+
+std::optional<std::string> nao_vazia(std::optional<std::string> texto) {
+  if (texto && texto->empty()) return std::nullopt;
+  return texto;
+}
+
+std::optional<std::string> abaixo_da_casa(std::string_view resto) {
+  auto casa = nao_vazia(variavel_de_ambiente("HOME"));
+  if (!casa) return std::nullopt;
+  return *casa + "/" + std::string(resto);
+}
+
+// What a Linux desktop offers in place of each Windows folder.
+std::optional<std::string> padrao_linux(Pasta pasta) {
+  switch (pasta) {
+    case Pasta::dados_do_app:
+      if (auto xdg = nao_vazia(variavel_de_ambiente("XDG_CONFIG_HOME"))) return xdg;
+      return abaixo_da_casa(".config");
+    case Pasta::dados_locais:
+      if (auto xdg = nao_vazia(variavel_de_ambiente("XDG_DATA_HOME"))) return xdg;
+      return abaixo_da_casa(".local/share");
+    case Pasta::perfil:
+      return nao_vazia(variavel_de_ambiente("HOME"));
+    case Pasta::programas:
+      return std::string("/opt");
+    case Pasta::programas_x86:
+      return std::nullopt;
+    case Pasta::documentos:
+      if (auto xdg = nao_vazia(variavel_de_ambiente("XDG_DOCUMENTS_DIR"))) return xdg;
+      return abaixo_da_casa("Documents");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> pasta_do_ambiente(Pasta pasta) {
+  if (auto valor = nao_vazia(variavel_de_ambiente(std::string(nome_da_pasta(pasta))))) {
+    return valor;
+  }
+  return padrao_linux(pasta);
+}
+
+std::optional<std::filesystem::path> caminho_da_pasta(Pasta pasta) {
+  auto texto = pasta_do_ambiente(pasta);
+  if (!texto) return std::nullopt;
+  return std::filesystem::path(*texto);
+}
+
+}  // namespace vuro

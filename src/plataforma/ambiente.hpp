@@ -1,0 +1,33 @@
+#pragma once
+// The user's folders as the program knows them by their Windows names. Each is read from the
+// environment variable of that name when it is set; elsewhere a Linux default stands in for it
+// (XDG folders, the home folder), so tests steer everything through the environment.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vuro {
+
+enum class Pasta {
+  dados_do_app,   // APPDATA: roaming application data
+  dados_locais,   // LOCALAPPDATA
+  perfil,         // USERPROFILE
+  programas,      // ProgramFiles
+  programas_x86,  // ProgramFiles(x86)
+  documentos,     // Documents (a known folder on Windows)
+};
+
+// The Windows name of the folder: "APPDATA", "ProgramFiles(x86)", "Documents", ...
+std::string_view nome_da_pasta(Pasta pasta);
+
+// The folder's text, or nothing when it is unknown here. An empty variable counts as unset.
+std::optional<std::string> pasta_do_ambiente(Pasta pasta);
+
+// The same as a path.
+std::optional<std::filesystem::path> caminho_da_pasta(Pasta pasta);
+
+// One environment variable, or nothing when it is unset.
+std::optional<std::string> variavel_de_ambiente(const std::string& nome);
+
+}  // namespace vuro

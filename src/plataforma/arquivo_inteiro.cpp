@@ -1,0 +1,99 @@
+#include "plataforma/arquivo_inteiro.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+namespace vuro {
+
+namespace {
+
+std::string descrever(int erro) {
+  return std::generic_category().message(erro);
+}
+
+// Two writers of the same file (two update tasks) must not share a temporary name.
+std::filesystem::path nome_temporario(const std::filesystem::path& arquivo) {
+  static std::atomic<unsigned> contador{0};
+  std::string nome = ".";
+  nome += arquivo.filename().string();
+  nome += ".tmp-";
+  nome += std::to_string(::getpid());
+  nome += '-';
+  nome += std::to_string(contador.fetch_add(1));
+  return arquivo.parent_path() / nome;
+}
+
+int escrever_tudo(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arquivo,
+                                              std::string* erro) {
+  auto falha = [erro](int codigo) -> std::optional<std::string> {
+    if (erro) *erro = descrever(codigo);
+    return std::nullopt;
+  };
+  // Non-blocking open so that a named pipe in place of the file cannot hang the caller.
+  int fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return falha(errno);
+  struct stat estado {};
+  if (::fstat(fd, &estado) != 0 || !S_ISREG(estado.st_mode)) {
+    int codigo = S_ISDIR(estado.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return falha(codigo);
+  }
+  std::string conteudo;
+  char bloco[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, bloco, sizeof bloco);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int codigo = errno;
+      ::close(fd);
+      return falha(codigo);
+    }
+    if (n == 0) break;
+    conteudo.append(bloco, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return conteudo;
+}
+
+std::optional<std::string> gravar_arquivo_atomico(const std::filesystem::path& arquivo,
+                                                  std::string_view bytes) {
+  std::filesystem::path temporario;
+  int fd = -1;
+  for (int tentativa = 0; tentativa < 100 && fd < 0; ++tentativa) {
+    temporario = nome_temporario(arquivo);
+    fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return descrever(errno);
+  }
+  if (fd < 0) return descrever(EEXIST);
+
+  int erro = escrever_tudo(fd, bytes);
+  if (erro == 0 && ::fsync(fd) != 0) erro = errno;
+  if (::close(fd) != 0 && erro == 0) erro = errno;
+  if (erro == 0 && ::rename(temporario.c_str(), arquivo.c_str()) != 0) erro = errno;
+  if (erro != 0) {
+    ::unlink(temporario.c_str());
+    return descrever(erro);
+  }
+  return std::nullopt;
+}
+
+}  // namespace vuro

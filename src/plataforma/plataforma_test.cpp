@@ -1,0 +1,159 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "ambiente_temporario.hpp"
+#include "pasta_temporaria.hpp"
+#include "plataforma/abrir.hpp"
+#include "plataforma/ambiente.hpp"
+#include "plataforma/relogio.hpp"
+#include "plataforma/terminais.hpp"
+
+namespace vuro {
+namespace {
+
+using teste::AmbienteTemporario;
+using teste::PastaTemporaria;
+
+TEST(PastasDoAmbiente, VariavelDefinidaValeSenaoPadraoLinux) {
+  AmbienteTemporario casa("HOME", "/home/ana");
+  AmbienteTemporario xdg_config("XDG_CONFIG_HOME", std::nullopt);
+  AmbienteTemporario xdg_dados("XDG_DATA_HOME", "/dados");
+  AmbienteTemporario xdg_docs("XDG_DOCUMENTS_DIR", std::nullopt);
+  struct Caso {
+    Pasta pasta;
+    const char* variavel;
+    std::optional<std::string> valor;
+    std::optional<std::string> esperado;
+  };
+  const Caso casos[] = {
+      {Pasta::dados_do_app, "APPDATA", "C:\\Users\\ana\\AppData\\Roaming",
+       "C:\\Users\\ana\\AppData\\Roaming"},
+      {Pasta::dados_do_app, "APPDATA", std::nullopt, "/home/ana/.config"},
+      {Pasta::dados_do_app, "APPDATA", "", "/home/ana/.config"},
+      {Pasta::dados_locais, "LOCALAPPDATA", std::nullopt, "/dados"},
+      {Pasta::perfil, "USERPROFILE", std::nullopt, "/home/ana"},
+      {Pasta::perfil, "USERPROFILE", "/perfil", "/perfil"},
+      {Pasta::programas, "ProgramFiles", "/pf", "/pf"},
+      {Pasta::programas_x86, "ProgramFiles(x86)", std::nullopt, std::nullopt},
+      {Pasta::programas_x86, "ProgramFiles(x86)", "/pf86", "/pf86"},
+      {Pasta::documentos, "Documents", std::nullopt, "/home/ana/Documents"},
+      {Pasta::documentos, "Documents", "/docs", "/docs"},
+  };
+  for (const auto& caso : casos) {
+    EXPECT_EQ(nome_da_pasta(caso.pasta), caso.variavel);
+    AmbienteTemporario variavel(caso.variavel, caso.valor);
+    EXPECT_EQ(pasta_do_ambiente(caso.pasta), caso.esperado) << caso.variavel;
+  }
+  AmbienteTemporario sem_casa("HOME", std::nullopt);
+  AmbienteTemporario sem_perfil("USERPROFILE", std::nullopt);
+  EXPECT_EQ(pasta_do_ambiente(Pasta::perfil), std::nullopt);
+}
+
+// Waits for the recorder started in the background to write its file.
+std::string esperar_arquivo(const std::filesystem::path& arquivo) {
+  for (int i = 0; i < 500 && !std::filesystem::exists(arquivo); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return teste::ler_arquivo(arquivo);
+}
+
+TEST(AbrirNoSistema, AlvoViraUmArgumentoSemPassarPorShell) {
+  PastaTemporaria pasta;
+  auto registro = pasta / "chamadas.txt";
+  auto gravador = pasta / "gravador.sh";
+  teste::escrever_arquivo(
+      gravador, "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$#\" \"$1\" \"$(pwd)\" >> \"" +
+                    registro.string() + ".tmp\"\nmv \"" + registro.string() + ".tmp\" \"" +
+                    registro.string() + "\"\n");
+  ::chmod(gravador.c_str(), 0755);
+  AmbienteTemporario abridor("VURO_ABRIDOR", gravador.string());
+
+  std::string alvo =
+      "https://exemplo.example.com/a b?c=$(touch " + (pasta / "invadiu").string() + ");d";
+  EXPECT_EQ(abrir_no_sistema(alvo, pasta.caminho()), std::nullopt);
+  auto canonica = std::filesystem::canonical(pasta.caminho()).string();
+  EXPECT_EQ(esperar_arquivo(registro), "1|" + alvo + "|" + canonica + "\n");
+  EXPECT_FALSE(std::filesystem::exists(pasta / "invadiu"));
+}
+
+TEST(AbrirNoSistema, FalhaAoIniciarDaOCodigoDoSistema) {
+  PastaTemporaria pasta;
+  {
+    AmbienteTemporario abridor("VURO_ABRIDOR", (pasta / "nao-existe").string());
+    EXPECT_EQ(abrir_no_sistema("arquivo.xlsx"), ENOENT);
+  }
+  AmbienteTemporario abridor("VURO_ABRIDOR", "/bin/true");
+  EXPECT_EQ(abrir_no_sistema("x", pasta / "pasta-que-falta"), ENOENT);
+  EXPECT_EQ(abrir_no_sistema("x", pasta.caminho()), std::nullopt);
+}
+
+TEST(Relogio, TempoDeArquivoContaDe1601EmCentenasDeNanossegundos) {
+  std::uint64_t antes =
+      INICIO_DE_1970 + static_cast<std::uint64_t>(std::time(nullptr)) * UNIDADES_POR_SEGUNDO;
+  std::uint64_t agora = agora_em_tempo_de_arquivo();
+  EXPECT_GE(agora + UNIDADES_POR_SEGUNDO, antes);
+  EXPECT_LT(agora, antes + 5 * UNIDADES_POR_SEGUNDO);
+
+  PastaTemporaria pasta;
+  auto arquivo = pasta / "a.txt";
+  teste::escrever_arquivo(arquivo, "x");
+  // 2026-08-11 21:30:00 UTC and 0.5 s.
+  timespec tempos[2] = {{1786483800, 500000000}, {1786483800, 500000000}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, arquivo.c_str(), tempos, 0), 0);
+  EXPECT_EQ(escrita_em_tempo_de_arquivo(arquivo), INICIO_DE_1970 + 17864838005000000ULL);
+  EXPECT_EQ(escrita_em_tempo_de_arquivo(pasta / "falta.txt"), std::nullopt);
+}
+
+TEST(Relogio, ViesDoFusoEhUtcMenosLocal) {
+  struct Caso {
+    const char* fuso;
+    std::int32_t vies;
+  };
+  for (const auto& caso : {Caso{"UTC", 0}, Caso{"America/Sao_Paulo", 180},
+                           Caso{"Asia/Kolkata", -330}, Caso{"<-03>3", 180}}) {
+    AmbienteTemporario fuso("TZ", caso.fuso);
+    ::tzset();
+    EXPECT_EQ(vies_do_fuso_em_minutos(), caso.vies) << caso.fuso;
+  }
+  ::tzset();
+}
+
+// Run by CTest under faketime with the expected file time in VURO_AGORA_ESPERADO.
+TEST(Relogio, RelogioFixadoDeFora) {
+  auto esperado = variavel_de_ambiente("VURO_AGORA_ESPERADO");
+  if (!esperado) GTEST_SKIP() << "só sob faketime";
+  std::uint64_t agora = agora_em_tempo_de_arquivo();
+  std::uint64_t alvo = std::stoull(*esperado);
+  EXPECT_GE(agora, alvo);
+  EXPECT_LT(agora, alvo + 60 * UNIDADES_POR_SEGUNDO);
+}
+
+TEST(JanelasAbertas, NenhumaNoLinuxSalvoAsDoTeste) {
+  {
+    AmbienteTemporario sem("VURO_JANELAS_ABERTAS", std::nullopt);
+    EXPECT_TRUE(listar_janelas_abertas().empty());
+  }
+  PastaTemporaria pasta;
+  teste::escrever_arquivo(pasta / "janelas.txt",
+                          "C:\\MT5\\terminal64.exe\t123 - Servidor: Demo - Empresa\r\n"
+                          "sem tabulacao\n"
+                          "/opt/x/terminal64\t\n"
+                          "/opt/y/terminal\tTítulo ünico\n");
+  AmbienteTemporario janelas("VURO_JANELAS_ABERTAS", (pasta / "janelas.txt").string());
+  auto lista = listar_janelas_abertas();
+  ASSERT_EQ(lista.size(), 2u);
+  EXPECT_EQ(lista[0].programa, "C:\\MT5\\terminal64.exe");
+  EXPECT_EQ(lista[0].titulo, "123 - Servidor: Demo - Empresa");
+  EXPECT_EQ(lista[1].titulo, "Título ünico");
+}
+
+}  // namespace
+}  // namespace vuro

@@ -1,0 +1,160 @@
+// The two analysis commands end to end: vuro-cmd under a fixed clock, with the app data folder
+// and the user profile in a temporary folder.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+const VURO_CMD = process.env.VURO_CMD;
+const DADOS = process.env.VURO_DIR_DADOS;
+const AGORA = '2024-03-10 12:00:00';  // UTC; today is 2024-03-10
+
+const raiz = fs.mkdtempSync(path.join(os.tmpdir(), 'vuro-analise-'));
+process.on('exit', () => fs.rmSync(raiz, { recursive: true, force: true }));
+
+function rodar(comando, argumentos) {
+  const env = { ...process.env, TZ: 'UTC', APPDATA: path.join(raiz, 'Roaming'),
+                USERPROFILE: path.join(raiz, 'perfil'), FAKETIME_DONT_FAKE_MONOTONIC: '1' };
+  const saida = execFileSync('faketime', [AGORA, VURO_CMD, comando, JSON.stringify(argumentos)],
+                             { env, encoding: 'utf8' });
+  return JSON.parse(saida);
+}
+
+const CABECALHO = 'position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;' +
+  'commission;swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;' +
+  'sl_afastamentos;saldo_abertura;posicoes_abertas';
+let id = 1;
+function linha(dia, magic, lucro, comentario = '') {
+  const d = dia.replaceAll('-', '.');
+  return [id++, `${d} 10:00:00`, `${d} 10:30:00`, 'EURUSD', 'buy', 1, 1.1, 1.101, lucro, -1, 0,
+          magic, comentario, '1.09', '1.09', 100000, '', 0, 0, 1000, 0].join(';');
+}
+const LINHAS = [
+  linha('2023-06-01', 0, 10), linha('2023-06-01', 0, -5),
+  linha('2024-01-15', 0, 20), linha('2024-01-15', 0, -10),
+  linha('2024-02-20', -5, 7, 'Grade 2.0'),
+  linha('2024-03-01', 0, 15), linha('2024-03-01', 0, -8),
+  linha('2024-03-08', 0, 30), linha('2024-03-08', 0, -12),
+  linha('2024-03-09', 111, -50, 'Scalper EUR 2.0'), linha('2024-03-09', 111, 9, 'Scalper EUR 2.0'),
+];
+const POSICOES = [CABECALHO, ...LINHAS].join('\r\n') + '\r\n';
+const CONTA = ['campo;valor', 'conta;98765', 'corretora;Corretora <Teste>', 'moeda;R$',
+               'saldo;5000', 'fuso_servidor_min;120', 'servidor_menos_local_min;300',
+               'atualizado;2024.03.10 09:00'].join('\r\n') + '\r\n';
+
+function escrever(arquivo, conteudo) {
+  fs.mkdirSync(path.dirname(arquivo), { recursive: true });
+  fs.writeFileSync(arquivo, conteudo);
+}
+const utf16 = (texto) => Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(texto, 'utf16le')]);
+
+const mt5 = path.join(raiz, 'mt5');
+escrever(path.join(mt5, 'MQL5/Files/CadrixMonitor/posicoes.csv'), POSICOES);
+escrever(path.join(mt5, 'MQL5/Files/CadrixMonitor/conta.csv'), utf16(CONTA));
+escrever(path.join(raiz, 'antigas.CSV'), [CABECALHO, LINHAS[2], LINHAS[3]].join('\n'));
+escrever(path.join(raiz, 'vazio.html'), '<html><body><table><tr><td>nada</td></tr></table></body></html>');
+const CHAVES = ['ok', 'erro', 'html', 'conta', 'corretora', 'periodo', 'n_manual', 'n_robo',
+                'tem_magic', 'filtro_usado', 'nota', 'ativos'];
+const AVISO_MONITOR = '<b>O monitor desta conta foi apagado da pasta do MetaTrader.</b>';
+
+test('janelas de uma pasta do MetaTrader', () => {
+  const casos = [
+    { dias: 7, manual: 2, robo: 2, periodo: '2024-03-08 a 2024-03-09 · última semana' },
+    { dias: 30, manual: 4, robo: 3, periodo: '2024-02-20 a 2024-03-09 · últimos 1 meses' },
+    { dias: 365, manual: 8, robo: 3, periodo: '2023-06-01 a 2024-03-09 · últimos 1 ano(s)' },
+    { dias: 0, manual: 8, robo: 3, periodo: '2023-06-01 a 2024-03-09 · histórico inteiro' },
+    { dias: -3, manual: 8, robo: 3, periodo: '2023-06-01 a 2024-03-09 · histórico inteiro' },
+    { dias: 3, manual: 2, robo: 2, periodo: '2024-03-08 a 2024-03-09 · últimos 3 dias' },
+    { dias: 0, de: '2024-01-01', ate: '2024-01-31', manual: 2, robo: 0,
+      periodo: '2024-01-15 a 2024-01-15 · período escolhido' },
+  ];
+  for (const c of casos) {
+    const r = rodar('analisar_pasta', { pasta: mt5, filtro: 'conta', dias: c.dias, de: c.de ?? '',
+                                        ate: c.ate ?? '' });
+    assert.deepEqual(Object.keys(r), CHAVES, `dias ${c.dias}`);
+    assert.equal(r.ok, true);
+    assert.equal(r.conta, '98765');
+    assert.equal(r.corretora, 'Corretora <Teste>');
+    assert.equal(r.n_manual, c.manual, `dias ${c.dias}`);
+    assert.equal(r.n_robo, c.robo, `dias ${c.dias}`);
+    assert.equal(r.periodo, `${c.periodo} · dados até 2024/03/10 09:00`);
+    assert.equal(r.filtro_usado, 'conta');
+    assert.ok(r.html.startsWith('<div class="topo">'));
+    assert.ok(!r.html.includes('</body>'));
+    assert.ok(!r.html.includes('Corretora <Teste>'), 'broker escaped');
+    // Monitor gone from Experts first, then the robot that stopped sending 5 hours ago.
+    assert.ok(r.nota.startsWith(AVISO_MONITOR + '<br><b>O robô parou de enviar dados há 5 horas</b>'
+                                + ' (último registro: 2024/03/10 09:00).'), r.nota);
+    assert.deepEqual(r.ativos, c.manual + c.robo ? ['EURUSD'] : []);
+  }
+});
+
+test('modo robô, monitor presente e janela sem operações', () => {
+  escrever(path.join(mt5, 'MQL5/Experts/CadrixMonitor.ex5'), 'ex5');
+  const r = rodar('analisar_pasta', { pasta: mt5, filtro: 'robos', dias: 30 });
+  assert.equal(r.filtro_usado, 'robos');
+  assert.deepEqual(r.ativos, []);
+  assert.ok(!r.nota.includes(AVISO_MONITOR));
+  assert.ok(r.html.includes('Scalper EUR'), 'robot named after its comment');
+  assert.ok(r.html.includes('Robô -5') || r.html.includes('Grade'), 'second robot present');
+
+  const vazio = rodar('analisar_pasta', { pasta: mt5, filtro: 'robos', dias: 7, de: '2024-02-01',
+                                          ate: '2024-02-10' });
+  assert.ok(vazio.nota.endsWith('Sem operações por robô identificadas nesta conta.'), vazio.nota);
+
+  // A window with nothing traded offers the same length ending on the last operation.
+  const sem = rodar('analisar_arquivo', { caminho: path.join(raiz, 'antigas.CSV'), filtro: 'conta',
+                                          dias: 7 });
+  assert.equal(sem.ok, true);
+  assert.ok(sem.nota.includes('<b>Você não operou nesta janela.</b> A última operação foi em ' +
+    '15/01/2024. <button type="button" class="bt bt-ate-ultima" data-de="2024-01-09" ' +
+    'data-ate="2024-01-15">Ver o mesmo período desde a última operação</button>'), sem.nota);
+  assert.equal(sem.tem_magic, true);
+});
+
+test('conta do cTrader nunca recebe o aviso do monitor apagado', () => {
+  const ct = path.join(raiz, 'ctrader');
+  escrever(path.join(ct, 'posicoes.csv'), POSICOES);
+  escrever(path.join(ct, 'conta.csv'), CONTA.replace('campo;valor', 'campo;valor\r\nplataforma;ctrader'));
+  const r = rodar('analisar_pasta', { pasta: ct, filtro: 'conta', dias: 0 });
+  assert.equal(r.ok, true);
+  assert.ok(!r.nota.includes(AVISO_MONITOR));
+});
+
+test('relatórios do terminal e arquivo de posições escolhidos', () => {
+  for (const [nome, conta, manual] of [['relatorio_pt.html', '51234567', 5],
+                                       ['relatorio_en.html', '7712345', 4]]) {
+    const r = rodar('analisar_arquivo', { caminho: path.join(DADOS, 'relatorio', nome),
+                                          filtro: 'conta', dias: 0 });
+    assert.equal(r.ok, true, nome);
+    assert.equal(r.conta, conta);
+    assert.equal(r.n_manual, manual);
+    assert.equal(r.n_robo, 0);
+    assert.equal(r.tem_magic, false);
+    assert.equal(r.nota, '');
+    assert.ok(r.html.startsWith('<div class="topo">'));
+  }
+});
+
+test('frases de falha', () => {
+  const semDados = path.join(raiz, 'sem-dados');
+  escrever(path.join(semDados, 'MQL5/Files/CadrixMonitor/conta.csv'), CONTA);
+  const casos = [
+    [rodar('analisar_pasta', { pasta: semDados, filtro: 'conta', dias: 7 }),
+     'ainda não recebi dados desta conta'],
+    [rodar('analisar_arquivo', { caminho: path.join(raiz, 'nao-existe.html'), filtro: 'conta', dias: 7 }),
+     'não consegui abrir o arquivo: No such file or directory'],
+    [rodar('analisar_arquivo', { caminho: path.join(raiz, 'vazio.html'), filtro: 'conta', dias: 7 }),
+     'não encontrei operações neste arquivo'],
+  ];
+  for (const [r, erro] of casos) {
+    assert.deepEqual(Object.keys(r), CHAVES);
+    assert.equal(r.ok, false);
+    assert.equal(r.erro, erro);
+    assert.equal(r.html, '');
+    assert.ok(!r.nota.includes(AVISO_MONITOR));
+  }
+});
+

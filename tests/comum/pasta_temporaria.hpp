@@ -1,0 +1,106 @@
+#pragma once
+// A fresh folder per test, removed with everything inside when the test ends.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vuro::teste {
+
+class PastaTemporaria {
+ public:
+  PastaTemporaria() {
+    std::string modelo = (std::filesystem::temp_directory_path() / "vuro-XXXXXX").string();
+    if (::mkdtemp(modelo.data()) == nullptr) throw std::runtime_error("mkdtemp falhou");
+    caminho_ = modelo;
+  }
+  ~PastaTemporaria() {
+    std::error_code ignorado;
+    std::filesystem::remove_all(caminho_, ignorado);
+  }
+  PastaTemporaria(const PastaTemporaria&) = delete;
+  PastaTemporaria& operator=(const PastaTemporaria&) = delete;
+
+  const std::filesystem::path& caminho() const { return caminho_; }
+  std::filesystem::path operator/(std::string_view nome) const { return caminho_ / nome; }
+
+ private:
+  std::filesystem::path caminho_;
+};
+
+// Writes the bytes as they are, creating missing parent folders.
+inline void escrever_arquivo(const std::filesystem::path& arquivo, std::string_view bytes) {
+  std::filesystem::create_directories(arquivo.parent_path());
+  std::ofstream saida(arquivo, std::ios::binary | std::ios::trunc);
+  saida.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!saida) throw std::runtime_error("não consegui escrever " + arquivo.string());
+}
+
+inline std::string ler_arquivo(const std::filesystem::path& arquivo) {
+  std::ifstream entrada(arquivo, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>());
+}
+
+// Environment variables set for a test's length; the previous values come back afterwards.
+class Ambiente {
+ public:
+  Ambiente() = default;
+  Ambiente(const Ambiente&) = delete;
+  Ambiente& operator=(const Ambiente&) = delete;
+  void definir(const std::string& nome, const std::string& valor) {
+    guardar(nome);
+    ::setenv(nome.c_str(), valor.c_str(), 1);
+  }
+  void remover(const std::string& nome) {
+    guardar(nome);
+    ::unsetenv(nome.c_str());
+  }
+  ~Ambiente() {
+    for (auto it = antigos_.rbegin(); it != antigos_.rend(); ++it) {
+      if (it->second) {
+        ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      } else {
+        ::unsetenv(it->first.c_str());
+      }
+    }
+  }
+
+ private:
+  void guardar(const std::string& nome) {
+    const char* v = ::getenv(nome.c_str());
+    antigos_.emplace_back(nome, v ? std::optional<std::string>(v) : std::nullopt);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> antigos_;
+};
+
+// UTF-16LE with a byte-order mark, as the monitors and terminals write some files.
+inline std::string utf16le(std::string_view utf8) {
+  std::string r = "\xFF\xFE";
+  auto unidade = [&r](unsigned u) {
+    r.push_back(static_cast<char>(u & 0xFF));
+    r.push_back(static_cast<char>(u >> 8));
+  };
+  for (std::size_t i = 0; i < utf8.size();) {
+    unsigned c = static_cast<unsigned char>(utf8[i]);
+    unsigned n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    unsigned cp = n == 1 ? c : c & (0x7F >> n);
+    for (unsigned k = 1; k < n && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
+    i += n;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      unidade(0xD800 + (cp >> 10));
+      unidade(0xDC00 + (cp & 0x3FF));
+    } else {
+      unidade(cp);
+    }
+  }
+  return r;
+}
+
+}  // namespace vuro::teste
