@@ -44,7 +44,7 @@ const AssinaturaRelatorio ASSINATURA_RELATORIO = {
     "Equipe Orvanel",
     "Educação financeira · Orvanel",
     "Equipe de educação financeira da Orvanel, responsável pelo conteúdo do CADRIX Vuro",
-    "https://orvanel.com.br/cadrix-vuro",
+    "https://orvanel.example.com/cadrix-vuro",
     "@orvanel",
     RETRATO,
 };
