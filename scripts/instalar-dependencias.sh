@@ -42,3 +42,6 @@ raiz="$(cd "$(dirname "$0")/.." && pwd)"
 if [ -f "$raiz/tests/pagina/package.json" ] && [ ! -d "$raiz/tests/pagina/node_modules/playwright-core" ]; then
   (cd "$raiz/tests/pagina" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
 fi
+if [ -f "$raiz/tests/relatorio_pdf/package.json" ] && [ ! -d "$raiz/tests/relatorio_pdf/node_modules/playwright-core" ]; then
+  (cd "$raiz/tests/relatorio_pdf" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
+fi
