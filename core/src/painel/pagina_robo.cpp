@@ -71,12 +71,15 @@ constexpr std::string_view FIGURAS =
     "robôs</small></div><div class='kpi'><span>Saldo médio por operação</span><b "
     "class='{7}'>{8}</b><small>somando ganhos e perdas</small></div></div>{9}{10}";
 
-constexpr std::string_view DIARIO =
+// The journal around the day views, the figures, the list and the cards; the day views can
+// run to hundreds of megabytes, so the pieces are appended rather than copied into a template.
+constexpr std::string_view DIARIO_ABRE =
     "<section class=\"diario robos-diario\"><div class=\"topo-diario\"><h2 "
     "class=\"h2-diario\">Diário dos robôs</h2></div><div class=\"abas-visao\" "
     "id=\"abas-visao\"><button type=\"button\" class=\"aba-visao on\" "
-    "data-visao=\"geral\">Geral</button></div><div class=\"visoes\" "
-    "id=\"visoes\">{0}<div class=\"visao-geral\">{1}{2}{3}</div></div></section>";
+    "data-visao=\"geral\">Geral</button></div><div class=\"visoes\" id=\"visoes\">";
+constexpr std::string_view DIARIO_GERAL = "<div class=\"visao-geral\">";
+constexpr std::string_view DIARIO_FECHA = "</div></div></section>";
 
 constexpr std::string_view TOPO =
     "<div class=\"topo\"><div><h1>Modo robô<button class=\"bt-robo on\" id=\"bt-robo\" "
@@ -234,11 +237,11 @@ std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<B
   const std::string lista = tabela_operacoes(contexto_robos, operacoes_dos_robos(blocos), "",
                                              "robos", "Operações dos robôs");
   const std::string figuras = figuras_gerais(periodo_robos, contexto_robos);
-  std::string diario;
-  if (!visoes.empty() || !lista.empty() || !figuras.empty())
-    diario = preencher(DIARIO, {visoes, figuras, lista, cartoes});
+  const bool com_diario = !visoes.empty() || !lista.empty() || !figuras.empty();
 
-  std::string html = gaveta;
+  std::string html;
+  html.reserve(gaveta.size() + visoes.size() + lista.size() + cartoes.size() + 65536);
+  html += gaveta;
   html += preencher(TOPO, {seletor_periodo(contexto.dias), escapar_html(contexto.conta),
                            escapar_html(contexto.corretora), escapar_html(contexto.texto_periodo),
                            blocos.size(),
@@ -246,7 +249,15 @@ std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<B
   html += preencher(LINHA_PERIODO, {caixa_periodo(contexto.dias)});
   html += preencher(MESES_ROBOS, {calendario(historico_robos, inicio, contexto.hoje)});
   html += preencher(TABELA, {linhas_tabela});
-  html += diario;
+  if (com_diario) {
+    html += DIARIO_ABRE;
+    html += visoes;
+    html += DIARIO_GERAL;
+    html += figuras;
+    html += lista;
+    html += cartoes;
+    html += DIARIO_FECHA;
+  }
   return html;
 }
 
