@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   ctx.fuso = {180, 120, true, true};
 
   std::size_t bytes = 0;
-  double t = melhor_de_3([&] { return pagina_minha_conta(ctx, m, {}, "<b>x</b>", "verde"); }, bytes);
+  double t =
+      melhor_de_3([&] { return pagina_minha_conta(ctx, m, {}, "<b>x</b>", "verde"); }, bytes);
   std::printf("pagina_minha_conta: %zu operations, %zu days, %.1f MB, best of 3 %.3f s\n", n,
               m.dias_detalhe.size(), static_cast<double>(bytes) / 1e6, t);
 
