@@ -238,7 +238,7 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
     nota = preencher("<p class='nota-dicas'>{0}</p>", {contexto.nota_dicas});
   const std::string inicio = inicio_da_janela(m, contexto.dias, contexto.hoje);
 
-  const std::vector<ValorModelo> valores = {
+  std::vector<ValorModelo> valores = {
       robos ? "Modo robô" : "Minha conta",
       robos ? " on" : "",
       robos ? "Voltar para a conta inteira" : "Ver a análise separada por robô",
@@ -287,7 +287,7 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
   html += ESTILO_PAINEL_DOCUMENTO;
   html += ESTILO_PAINEL;
   html += ABRE_CORPO;
-  html += preencher(PAGINA, valores);
+  anexar_preenchido(html, PAGINA, valores);
   html += preencher(RODAPE, {RODAPE_PERFIL_SOCIAL, RODAPE_DOMINIO});
   return html;
 }
