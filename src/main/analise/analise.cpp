@@ -304,20 +304,24 @@ ResultadoAnalise montar_analise(const ContaCarregada& conta, std::string_view fi
 }
 
 nlohmann::ordered_json serializar_resultado_analise(const ResultadoAnalise& r) {
+  return serializar_resultado_analise(ResultadoAnalise(r));
+}
+
+nlohmann::ordered_json serializar_resultado_analise(ResultadoAnalise&& r) {
   nlohmann::ordered_json j;
   j["ok"] = r.ok;
-  j["erro"] = r.erro;
-  j["html"] = r.html;
-  j["conta"] = r.conta;
-  j["corretora"] = r.corretora;
-  j["periodo"] = r.periodo;
+  j["erro"] = std::move(r.erro);
+  j["html"] = std::move(r.html);
+  j["conta"] = std::move(r.conta);
+  j["corretora"] = std::move(r.corretora);
+  j["periodo"] = std::move(r.periodo);
   j["n_manual"] = r.n_manual;
   j["n_robo"] = r.n_robo;
   j["tem_magic"] = r.tem_magic;
-  j["filtro_usado"] = r.filtro_usado;
-  j["nota"] = r.nota;
+  j["filtro_usado"] = std::move(r.filtro_usado);
+  j["nota"] = std::move(r.nota);
   serializar_ativos(j, r.ativos);
-  if (!r.relatorio.empty()) j["relatorio"] = r.relatorio;
+  if (!r.relatorio.empty()) j["relatorio"] = std::move(r.relatorio);
   return j;
 }
 

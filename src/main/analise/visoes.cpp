@@ -96,14 +96,16 @@ std::vector<std::string> ativos_do_periodo(std::span<const Operacao* const> peri
   return ativos;
 }
 
-std::string corpo_da_pagina(const std::string& documento) {
+// The dashboard's body only, cut in place: the page supplies head and styles.
+void cortar_corpo(std::string& documento) {
   constexpr std::string_view INICIO = "<div class=\"topo\">";
   constexpr std::string_view FIM = "</div></body>";
   std::size_t a = documento.find(INICIO);
   if (a == std::string::npos) a = 0;
   std::size_t b = documento.rfind(FIM);
   if (b == std::string::npos || b < a) b = documento.size();
-  return documento.substr(a, b - a);
+  documento.resize(b);
+  documento.erase(0, a);
 }
 
 // Letters and digits of any script, as the robot names keep them.
@@ -130,9 +132,11 @@ void completar_visao_conta(const EntradaVisao& e, ResultadoAnalise& r) {
                                       e.veredito.farol, data_br(e.ctx.hoje),
                                       "Como foi o seu período", false);
   }
-  const std::string documento =
+  std::string html =
       pagina_minha_conta(e.ctx, e.periodo_m, e.dicas, e.veredito.texto, e.veredito.farol);
-  r.html = corpo_da_pagina(documento) + abas_dos_dias(e);
+  cortar_corpo(html);
+  html += abas_dos_dias(e);
+  r.html = std::move(html);
   r.ativos = ativos_do_periodo(e.periodo);
   r.filtro_usado = "conta";
   r.nota = e.nota;
