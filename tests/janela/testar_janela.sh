@@ -26,7 +26,8 @@ sleep 1
 export HOME="$saida/casa" LOCALAPPDATA="$saida/local" APPDATA="$saida/casa/roaming"
 export USERPROFILE="$saida/casa" WEBKIT_DISABLE_COMPOSITING_MODE=1 LIBGL_ALWAYS_SOFTWARE=1
 "$programa" >"$saida/programa.log" 2>&1 &
-pids+=("$!")
+programa_pid="$!"
+pids+=("$programa_pid")
 
 janela=""
 for _ in $(seq 150); do
@@ -75,4 +76,13 @@ estado="$("$controle" estado "$janela")"
 echo "depois de tentar 500x300: $estado"
 [[ "$estado" == "maximizada=0 largura=940 altura=620 minimo=940x620" ]] ||
   { echo "a janela encolheu abaixo do mínimo"; exit 1; }
+# Closed by its close button, the program ends by itself and the page's local storage stays in
+# the program's data folder for the next run.
+"$controle" fechar "$janela"
+for _ in $(seq 100); do kill -0 "$programa_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$programa_pid" 2>/dev/null; then echo "o programa não terminou ao fechar a janela"; exit 1; fi
+wait "$programa_pid" || { echo "o programa terminou com erro"; cat "$saida/programa.log"; exit 1; }
+armazenado="$(grep -rla zoom "$LOCALAPPDATA/com.orvanel.cadrixvuro/webview/dados/localstorage" || true)"
+[ -n "$armazenado" ] || { echo "o armazenamento local da página não ficou na pasta de dados"; exit 1; }
+echo "armazenamento local: $armazenado"
 echo "ok"
