@@ -78,7 +78,8 @@ int main(int argc, char** argv) try {
   std::string tabela;
   for (int i = 3; i < argc; ++i) {
     fs::path arquivo = fs::canonical(argv[i]);
-    std::string relativo = "/" + fs::relative(arquivo, raiz).generic_string();
+    std::string relativo = "/";
+    relativo += fs::relative(arquivo, raiz).generic_string();
     std::string bytes = ler(arquivo);
     if (relativo == "/index.html") hash = "sha256-" + hash_sha256_base64(script_embutido(bytes));
     std::string nome = "dados_" + std::to_string(i);
