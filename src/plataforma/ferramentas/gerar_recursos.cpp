@@ -53,6 +53,16 @@ std::string script_embutido(const std::string& pagina) {
   return achados.front();
 }
 
+// `texto` as the inside of a C++ string literal.
+std::string literal(const std::string& texto) {
+  std::string saida;
+  for (char c : texto) {
+    if (c == '"' || c == '\\') saida += '\\';
+    saida += c;
+  }
+  return saida;
+}
+
 std::string hash_sha256_base64(const std::string& texto) {
   unsigned char hash[crypto_hash_sha256_BYTES];
   crypto_hash_sha256(hash, reinterpret_cast<const unsigned char*>(texto.data()), texto.size());
@@ -90,7 +100,7 @@ int main(int argc, char** argv) try {
       codigo += ',';
     }
     codigo += "0};\n";
-    tabela += "    {\"" + relativo + "\", \"" + tipo_do_arquivo(arquivo) +
+    tabela += "    {\"" + literal(relativo) + "\", \"" + tipo_do_arquivo(arquivo) +
               "\", std::string_view(reinterpret_cast<const char*>(" + nome + "), " +
               std::to_string(bytes.size()) + ")},\n";
   }
