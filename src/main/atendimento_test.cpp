@@ -37,7 +37,9 @@ TEST(AtenderChamada, TextoJsonDeIdaEVolta) {
     }
     ASSERT_TRUE(resposta) << caso.nome;
     EXPECT_EQ(resposta->first, caso.ok);
-    if (caso.json != nullptr) EXPECT_EQ(resposta->second, caso.json);
+    if (caso.json != nullptr) {
+      EXPECT_EQ(resposta->second, caso.json);
+    }
     EXPECT_TRUE(Json::parse(resposta->second).is_string());
   }
 }
