@@ -3,7 +3,9 @@
 //   servidor-teste [porta]   prints "porta N" once listening; ends when its stdin closes.
 // Routes: GET /__vuro/ponte.js (the bridge, loaded by the page before its own script),
 // POST /__vuro/mensagem (a call or a dialog request), GET /__vuro/entregas?desde=N (long poll
-// on the ordered stream of answers and events), GET anything else (the embedded files).
+// on the ordered stream of answers and events), GET /__teste/estado (for the tests: every call
+// received, in order, and the last zoom applied), GET anything else (the embedded files).
+// VURO_DIALOGO_ARQUIVO, when set, is the path the file dialog answers (else the user cancels).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -11,8 +13,8 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -57,9 +59,23 @@ Entregas entregas;
 // Inline commands run one at a time, as on the window's event-loop thread.
 std::mutex laco_principal;
 
+// What the page asked for, for the tests to read.
+std::mutex mutex_estado;
+Json chamadas = Json::array();
+Json zoom = 1.0;
+
+Json estado_para_testes() {
+  std::lock_guard trava(mutex_estado);
+  return Json{{"chamadas", chamadas}, {"zoom", zoom}};
+}
+
 class AnfitriaoHttp : public Anfitriao {
  public:
-  bool definir_zoom(double) override { return true; }
+  bool definir_zoom(double fator) override {
+    std::lock_guard trava(mutex_estado);
+    zoom = fator;
+    return true;
+  }
   void emitir(std::string_view evento, const Json& carga) override {
     entregas.enviar(Json{{"t", "evento"}, {"nome", std::string(evento)}, {"carga", carga}});
   }
@@ -77,13 +93,18 @@ void receber_mensagem(const std::string& corpo) {
   std::int64_t id = mensagem["id"].get<std::int64_t>();
   std::string tipo = mensagem.value("t", std::string());
   if (tipo == "dialogo") {
-    // No native dialog behind a browser: the user cancels.
-    responder(id, true, "null");
+    // No native dialog behind a browser: the test's chosen file, or the user cancels.
+    const char* escolhido = std::getenv("VURO_DIALOGO_ARQUIVO");
+    responder(id, true, escolhido != nullptr ? Json(std::string(escolhido)).dump() : "null");
     return;
   }
   if (tipo != "invocar") return;
   std::string nome = mensagem.value("nome", std::string());
   std::string argumentos = mensagem.contains("args") ? mensagem["args"].dump() : "{}";
+  {
+    std::lock_guard trava(mutex_estado);
+    chamadas.push_back(Json{{"nome", nome}, {"args", mensagem.value("args", Json::object())}});
+  }
   std::lock_guard trava(laco_principal);
   bool conhecido = atender_chamada(nome, argumentos, std::make_shared<AnfitriaoHttp>(),
                                    [id](bool ok, std::string json) { responder(id, ok, json); });
@@ -156,6 +177,8 @@ void atender_conexao(int fd) {
       std::size_t desde =
           igual == std::string::npos ? 0 : std::stoul(pedido.caminho.substr(igual + 6));
       enviar_resposta(fd, 200, "application/json", entregas.desde(desde).dump());
+    } else if (pedido.metodo == "GET" && caminho == "/__teste/estado") {
+      enviar_resposta(fd, 200, "application/json", estado_para_testes().dump());
     } else if (pedido.metodo == "GET" && caminho == "/__vuro/ponte.js") {
       enviar_resposta(fd, 200, "text/javascript; charset=utf-8", script_da_ponte_http());
     } else if (pedido.metodo == "GET") {
