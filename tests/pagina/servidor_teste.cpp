@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "plataforma/memoria.hpp"
 #include "main/atendimento.hpp"
 #include "main/execucao.hpp"
 #include "main/pagina.hpp"
@@ -195,6 +196,7 @@ void atender_conexao(int fd) {
 }  // namespace vuro
 
 int main(int argc, char** argv) {
+  vuro::ajustar_memoria();
   int porta = argc > 1 ? std::atoi(argv[1]) : 0;
   int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
   int sim = 1;
