@@ -12,6 +12,7 @@
 #include "main/pagina.hpp"
 #include "plataforma/ambiente.hpp"
 #include "plataforma/janela/janela.hpp"
+#include "plataforma/memoria.hpp"
 
 namespace vuro {
 
@@ -83,6 +84,7 @@ void* construir(void* dados) {
 }  // namespace vuro
 
 int main() {
+  vuro::ajustar_memoria();
   using namespace vuro;
   Construcao construcao;
   pthread_attr_t atributos;

@@ -10,7 +10,8 @@ pids=()
 encerrar() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
 trap encerrar EXIT
 
-# iniciar_janela <programa> <pasta de saída>: sets DISPLAY, the user's folders and `janela`.
+# iniciar_janela <programa> <pasta de saída>: sets DISPLAY, the user's folders, `programa_pid`
+# and `janela`.
 iniciar_janela() {
   local programa="$1" saida="$2"
   mkdir -p "$saida/local" "$saida/casa/roaming"
@@ -26,7 +27,8 @@ iniciar_janela() {
   export HOME="$saida/casa" LOCALAPPDATA="$saida/local" APPDATA="$saida/casa/roaming"
   export USERPROFILE="$saida/casa" WEBKIT_DISABLE_COMPOSITING_MODE=1 LIBGL_ALWAYS_SOFTWARE=1
   "$programa" >"$saida/programa.log" 2>&1 &
-  pids+=("$!")
+  programa_pid="$!"
+  pids+=("$programa_pid")
 
   janela=""
   for _ in $(seq 150); do

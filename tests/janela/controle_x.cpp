@@ -4,6 +4,7 @@
 //   controle_x estado <id>               -> "maximizada=0|1 largura=W altura=H minimo=WxH"
 //   controle_x restaurar <id>            -> asks the window manager to unmaximise it
 //   controle_x redimensionar <id> <w> <h>
+//   controle_x fechar <id>               -> asks the window to close, as its close button does
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -102,6 +103,18 @@ int main(int argc, char** argv) {
   }
   if (comando == "restaurar") {
     estado_maximizado(d, w, 0);
+    return 0;
+  }
+  if (comando == "fechar") {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[1] = 1;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &ev);
+    XFlush(d);
     return 0;
   }
   if (comando == "redimensionar" && argc == 5) {

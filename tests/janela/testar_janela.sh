@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real window under Xvfb, with openbox managing it: the program starts, its page answers
-# through the bridge (the page paints its light blue once `canal` has answered), the window
+# (the logo's blue mark shows), the window
 # opens maximised, restores to 1360x940 and cannot shrink below 940x620. Leaves janela.png.
 # Exit 77 (skipped) when Xvfb is missing.
 set -euo pipefail
@@ -43,4 +43,20 @@ estado="$("$controle" estado "$janela")"
 echo "depois de tentar 500x300: $estado"
 [[ "$estado" == "maximizada=0 largura=940 altura=620 minimo=940x620" ]] ||
   { echo "a janela encolheu abaixo do mínimo"; exit 1; }
+# Ctrl+0 sets the zoom step, which the page keeps in its local storage.
+command -v xdotool >/dev/null || { echo "falta xdotool"; exit 1; }
+xdotool windowactivate --sync "$janela" >/dev/null 2>&1 || true
+xdotool mousemove --window "$janela" 400 400 click 1
+sleep 0.3
+xdotool key ctrl+0
+sleep 1
+# Closed by its close button, the program ends by itself and the page's local storage stays in
+# the program's data folder for the next run.
+"$controle" fechar "$janela"
+for _ in $(seq 100); do kill -0 "$programa_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$programa_pid" 2>/dev/null; then echo "o programa não terminou ao fechar a janela"; exit 1; fi
+wait "$programa_pid" || { echo "o programa terminou com erro"; cat "$saida/programa.log"; exit 1; }
+armazenado="$(grep -rla zoom "$LOCALAPPDATA/com.orvanel.cadrixvuro/webview/dados/localstorage" || true)"
+[ -n "$armazenado" ] || { echo "o armazenamento local da página não ficou na pasta de dados"; exit 1; }
+echo "armazenamento local: $armazenado"
 echo "ok"

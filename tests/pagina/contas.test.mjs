@@ -4,7 +4,7 @@
 // folder holding the fixture accounts.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { copyFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -51,10 +51,12 @@ before(async () => {
     pt: path.join(documentos, 'relatorio_pt.html'),
     en: path.join(documentos, 'relatorio_en.html'),
     csv: path.join(documentos, 'posicoes.csv'),
+    vazio: path.join(documentos, 'vazio.csv'),
   };
   copyFileSync(path.join(DADOS, 'relatorio/relatorio_pt.html'), arquivos.pt);
   copyFileSync(path.join(DADOS, 'relatorio/relatorio_en.html'), arquivos.en);
   writeFileSync(arquivos.csv, posicoesCsv());
+  writeFileSync(arquivos.vazio, 'nada aqui\n');
   servidor = await comum.iniciarServidor({
     HOME: casa, USERPROFILE: casa, APPDATA: path.join(casa, 'roaming'),
     LOCALAPPDATA: path.join(casa, 'local'),
@@ -188,7 +190,14 @@ test('o diálogo pede um arquivo do terminal; cancelar não faz nada; escolher m
   await abrirPeloDialogo(arquivos.pt);
   assert.deepEqual(await args('analisar_arquivo'),
     [{ filtro: 'conta', dias: 7, de: '', ate: '', caminho: arquivos.pt }]);
-  if (!analiseDisponivel) {
+  if (analiseDisponivel) {
+    // A first opening refused by the program shows its sentence twice, next to the platforms.
+    await abrirPeloDialogo(arquivos.vazio);
+    await pagina.waitForSelector('#tela-conectar:not(.oculto)');
+    assert.equal(await pagina.textContent('#aviso-ea .erro'), 'não encontrei operações neste arquivo');
+    assert.equal(await pagina.textContent('#recado-flutua'), 'não encontrei operações neste arquivo');
+    assert.equal(await pagina.$$eval('#abas .aba', (as) => as.length), 1);
+  } else {
     // A rejected command that no handler catches reaches the generic notice.
     await pagina.waitForSelector('#recado-flutua.visivel');
     assert.equal(await pagina.textContent('#recado-flutua'), 'Falhou: ' + INDISPONIVEL);
@@ -197,7 +206,14 @@ test('o diálogo pede um arquivo do terminal; cancelar não faz nada; escolher m
 });
 
 test('contas abertas em abas: página da conta, segunda aba, período, modo robô, fechar', async (t) => {
-  if (!analiseDisponivel) { t.skip('os comandos de análise ainda não estão neste programa'); return; }
+  if (analiseDisponivel) {
+    // A first opening refused by the program shows its sentence twice, next to the platforms.
+    await abrirPeloDialogo(arquivos.vazio);
+    await pagina.waitForSelector('#tela-conectar:not(.oculto)');
+    assert.equal(await pagina.textContent('#aviso-ea .erro'), 'não encontrei operações neste arquivo');
+    assert.equal(await pagina.textContent('#recado-flutua'), 'não encontrei operações neste arquivo');
+    assert.equal(await pagina.$$eval('#abas .aba', (as) => as.length), 1);
+  } else { t.skip('os comandos de análise ainda não estão neste programa'); return; }
   await carregarCom({});
 
   await abrirPeloDialogo(arquivos.pt);
@@ -216,7 +232,8 @@ test('contas abertas em abas: página da conta, segunda aba, período, modo rob�
 
   await abrirPeloDialogo(arquivos.csv);
   await pagina.waitForFunction(() => document.querySelectorAll('#abas .aba').length === 3);
-  assert.equal(await pagina.textContent('#abas .aba.on b'), 'Minha conta');
+  assert.match(await atributo('#abas .aba:nth-child(3)', 'class'), /\bon\b/);
+  const nomeCsv = await pagina.textContent('#abas .aba.on b');
   const doCsv = async () => (await args('analisar_arquivo')).filter((a) => a.caminho === arquivos.csv);
 
   // A ready window in the page's period select.
@@ -285,11 +302,21 @@ test('contas abertas em abas: página da conta, segunda aba, período, modo rob�
   const meses = await pagina.$$eval('#tela-painel .mes', (ms) => ms.filter((m) => !m.classList.contains('oculto')).length);
   assert.ok(meses <= 2);
 
+  // A re-read that fails keeps the page and the screen; the sentence shows.
+  renameSync(arquivos.csv, arquivos.csv + '.fora');
+  await marcarPagina();
+  await pagina.click('#tela-painel #bt-robo');
+  await pagina.waitForSelector('#recado-flutua.visivel');
+  assert.match(await pagina.textContent('#recado-flutua'), /^não consegui abrir o arquivo/);
+  assert.equal(await visivel('#tela-painel'), true);
+  assert.ok(await pagina.$('#tela-painel [data-velha]'), 'a página anterior continua na tela');
+  renameSync(arquivos.csv + '.fora', arquivos.csv);
+
   // Closing the middle tab, active, shows the one to its right; the last one closed goes home.
   await pagina.click('#abas .aba:nth-child(2)');
   assert.equal(await pagina.textContent('#abas .aba.on b'), 'example markets ltd');
   await pagina.click('#abas .aba:nth-child(2) .fecha-aba');
-  assert.equal(await pagina.textContent('#abas .aba.on b'), 'Minha conta');
+  assert.equal(await pagina.textContent('#abas .aba.on b'), nomeCsv);
   assert.equal(await pagina.$$eval('#abas .aba', (as) => as.length), 2);
   await pagina.click('#abas .aba.on .fecha-aba');
   assert.equal(await pagina.textContent('#abas .aba.on b'), 'corretora exemplo s.a.');

@@ -44,6 +44,11 @@ test('a página roda seu script, aplica seu estilo e fala com o programa pela po
   const fundo = await pagina.evaluate(() => getComputedStyle(document.body).backgroundColor);
   assert.equal(fundo, 'rgb(13, 13, 13)');
   assert.equal(await pagina.evaluate(() => window.__VURO__.invoke('canal')), 'site');
+  // Recorded in order whether or not its work is built yet.
+  await pagina.evaluate(() => window.__VURO__.invoke('definir_zoom', { fator: 1.25 }).catch(() => null));
+  const estado = await (await fetch(origem + '/__teste/estado')).json();
+  assert.deepEqual(estado.chamadas.slice(-2), [{ nome: 'canal', args: {} },
+                                               { nome: 'definir_zoom', args: { fator: 1.25 } }]);
 });
 
 test('a ponte recusa com o texto puro, antes de qualquer trabalho', async () => {

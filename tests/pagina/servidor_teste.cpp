@@ -3,8 +3,11 @@
 //   servidor-teste [porta]   prints "porta N" once listening; ends when its stdin closes.
 // Routes: GET /__vuro/ponte.js (the bridge, loaded by the page before its own script),
 // POST /__vuro/mensagem (a call or a dialog request), GET /__vuro/entregas?desde=N (long poll
-// on the ordered stream of answers and events), POST /__vuro/teste/dialogo (the JSON the next
+// on the ordered stream of answers and events), GET /__teste/estado (for the tests: every call
+// received, in order, and the last zoom applied), POST /__vuro/teste/dialogo (the JSON the next
 // file dialog answers: a path or null), GET anything else (the embedded files).
+// VURO_DIALOGO_ARQUIVO, when set, is the path the file dialog answers when no answer is queued
+// (else the user cancels).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -12,15 +15,16 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <deque>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "plataforma/memoria.hpp"
 #include "main/atendimento.hpp"
 #include "main/execucao.hpp"
 #include "main/pagina.hpp"
@@ -59,9 +63,23 @@ Entregas entregas;
 // Inline commands run one at a time, as on the window's event-loop thread.
 std::mutex laco_principal;
 
+// What the page asked for, for the tests to read.
+std::mutex mutex_estado;
+Json chamadas = Json::array();
+Json zoom = 1.0;
+
+Json estado_para_testes() {
+  std::lock_guard trava(mutex_estado);
+  return Json{{"chamadas", chamadas}, {"zoom", zoom}};
+}
+
 class AnfitriaoHttp : public Anfitriao {
  public:
-  bool definir_zoom(double) override { return true; }
+  bool definir_zoom(double fator) override {
+    std::lock_guard trava(mutex_estado);
+    zoom = fator;
+    return true;
+  }
   void emitir(std::string_view evento, const Json& carga) override {
     entregas.enviar(Json{{"t", "evento"}, {"nome", std::string(evento)}, {"carga", carga}});
   }
@@ -80,7 +98,10 @@ void enfileirar_escolha(const std::string& corpo) {
 
 Json proxima_escolha() {
   std::lock_guard trava(mutex_escolhas);
-  if (escolhas.empty()) return nullptr;
+  if (escolhas.empty()) {
+    const char* escolhido = std::getenv("VURO_DIALOGO_ARQUIVO");
+    return escolhido != nullptr ? Json(std::string(escolhido)) : Json(nullptr);
+  }
   Json escolha = std::move(escolhas.front());
   escolhas.pop_front();
   return escolha;
@@ -98,13 +119,18 @@ void receber_mensagem(const std::string& corpo) {
   std::int64_t id = mensagem["id"].get<std::int64_t>();
   std::string tipo = mensagem.value("t", std::string());
   if (tipo == "dialogo") {
-    // No native dialog behind a browser: the test's next answer, else the user cancels.
+    // No native dialog behind a browser: the test's queued answer, else its chosen file, else
+    // the user cancels.
     responder(id, true, proxima_escolha().dump());
     return;
   }
   if (tipo != "invocar") return;
   std::string nome = mensagem.value("nome", std::string());
   std::string argumentos = mensagem.contains("args") ? mensagem["args"].dump() : "{}";
+  {
+    std::lock_guard trava(mutex_estado);
+    chamadas.push_back(Json{{"nome", nome}, {"args", mensagem.value("args", Json::object())}});
+  }
   std::lock_guard trava(laco_principal);
   bool conhecido = atender_chamada(nome, argumentos, std::make_shared<AnfitriaoHttp>(),
                                    [id](bool ok, std::string json) { responder(id, ok, json); });
@@ -180,6 +206,8 @@ void atender_conexao(int fd) {
       std::size_t desde =
           igual == std::string::npos ? 0 : std::stoul(pedido.caminho.substr(igual + 6));
       enviar_resposta(fd, 200, "application/json", entregas.desde(desde).dump());
+    } else if (pedido.metodo == "GET" && caminho == "/__teste/estado") {
+      enviar_resposta(fd, 200, "application/json", estado_para_testes().dump());
     } else if (pedido.metodo == "GET" && caminho == "/__vuro/ponte.js") {
       enviar_resposta(fd, 200, "text/javascript; charset=utf-8", script_da_ponte_http());
     } else if (pedido.metodo == "GET") {
@@ -196,6 +224,7 @@ void atender_conexao(int fd) {
 }  // namespace vuro
 
 int main(int argc, char** argv) {
+  vuro::ajustar_memoria();
   int porta = argc > 1 ? std::atoi(argv[1]) : 0;
   int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
   int sim = 1;

@@ -41,9 +41,10 @@ struct Linha {
 };
 
 std::string linha_csv(std::uint64_t id, const Linha& l) {
-  std::string s = preencher("{0};{1};{2};{3};{4};{5:.2};{6:.5};{7:.5};{8:.2};{9:.2};{10:.2};{11};{12}",
-                            {id, l.abertura, l.fechamento, l.symbol, l.tipo, l.volume, l.entrada,
-                             l.saida, l.lucro, l.comissao, l.swap, l.magic, l.comentario});
+  std::string s =
+      preencher("{0};{1};{2};{3};{4};{5:.2};{6:.5};{7:.5};{8:.2};{9:.2};{10:.2};{11};{12}",
+                {id, l.abertura, l.fechamento, l.symbol, l.tipo, l.volume, l.entrada, l.saida,
+                 l.lucro, l.comissao, l.swap, l.magic, l.comentario});
   if (l.com_stop)
     s += preencher(";{0:.5};{1:.5};{2:.2};;0;0;;0",
                    {l.stop, l.stop_ultimo > 0 ? l.stop_ultimo : l.stop, l.valor_ponto});
@@ -113,12 +114,13 @@ std::string nota_das_dicas(const Conta& c, const std::vector<const Operacao*>& p
   if (c.dias >= 1 && c.dias <= 29) {
     std::string quanto = c.dias < 11 ? preencher("{0} dias", {c.dias})
                                      : preencher("cerca de {0} semanas", {(c.dias + 3) / 7});
-    partes.push_back(preencher(
-        "⚠ Este recorte tem {0}. Abaixo de um mês, trate o que está abaixo como "
-        "<b>suposição</b>, não como diagnóstico.",
-        {quanto}));
+    partes.push_back(
+        preencher("⚠ Este recorte tem {0}. Abaixo de um mês, trate o que está abaixo como "
+                  "<b>suposição</b>, não como diagnóstico.",
+                  {quanto}));
   }
-  const auto robos = std::count_if(periodo.begin(), periodo.end(), [](auto* o) { return o->magic != 0; });
+  const auto robos =
+      std::count_if(periodo.begin(), periodo.end(), [](auto* o) { return o->magic != 0; });
   if (!c.do_relatorio && robos > 0) {
     const auto manuais = static_cast<std::ptrdiff_t>(periodo.size()) - robos;
     partes.push_back(manuais > 0
@@ -201,8 +203,8 @@ void escrever_paginas(const Conta& c, std::vector<ArquivoPagina>& saida) {
                        calcular_metricas(robos_periodo, saldo_fim));
   saida.push_back({c.nome + "-robo.html", robo, false});
   if (!blocos.empty())
-    saida.push_back({c.nome + "-robo-pagina.html", documento_do_fragmento("Modo robô", robo), true,
-                     false});
+    saida.push_back(
+        {c.nome + "-robo-pagina.html", documento_do_fragmento("Modo robô", robo), true, false});
 }
 
 // A small deterministic generator for the long history.
@@ -247,11 +249,12 @@ std::vector<Conta> contas() {
   nove.janela = "última semana";
   nove.fuso = {0, 120, true, true};
   nove.fragmentos = true;
-  nove.texto = csv({op("2025.03.04", 9, 5, 20, 42.5), op("2025.03.04", 11, 30, 45, -18),
-                    op("2025.03.05", 10, 0, 15, 12), op("2025.03.05", 15, 40, 30, -61.25),
-                    op("2025.03.06", 8, 10, 5, 7.75), op("2025.03.06", 14, 0, 90, 130),
-                    op("2025.03.07", 9, 45, 25, -22), op("2025.03.07", 16, 20, 10, 0.5, 0, "WINJ25"),
-                    op("2025.03.07", 17, 0, 35, -9, 0, "WINJ25")});
+  nove.texto =
+      csv({op("2025.03.04", 9, 5, 20, 42.5), op("2025.03.04", 11, 30, 45, -18),
+           op("2025.03.05", 10, 0, 15, 12), op("2025.03.05", 15, 40, 30, -61.25),
+           op("2025.03.06", 8, 10, 5, 7.75), op("2025.03.06", 14, 0, 90, 130),
+           op("2025.03.07", 9, 45, 25, -22), op("2025.03.07", 16, 20, 10, 0.5, 0, "WINJ25"),
+           op("2025.03.07", 17, 0, 35, -9, 0, "WINJ25")});
   lista.push_back(nove);
 
   // Manual operations and two robots, one with a negative magic number; the server three
@@ -351,9 +354,11 @@ std::string documento_do_fragmento(const std::string& titulo, const std::string&
       ".bt{background:var(--sup2);color:var(--ink);border:1px solid var(--grid);border-radius:8px;"
       "padding:6px 14px;font:inherit;cursor:pointer}.bt.primario{background:var(--pos);"
       "border-color:var(--pos);color:#fff}\n";
-  std::string html = "<!doctype html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n"
-                     "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">\n"
-                     "<title>" + escapar_html(titulo) + " — CADRIX Vuro</title>\n<style>\n";
+  std::string html =
+      "<!doctype html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">\n"
+      "<title>" +
+      escapar_html(titulo) + " — CADRIX Vuro</title>\n<style>\n";
   html += ESTILO_PAINEL_DOCUMENTO;
   html += ESTILO_PAINEL;
   html += JANELA;

@@ -10,7 +10,7 @@ namespace vuro::teste {
 struct ArquivoPagina {
   std::string nome;  // file name, e.g. "robos-conta.html"
   std::string html;
-  bool documento;    // a whole document (account page, robot page wrapped) rather than a fragment
+  bool documento;  // a whole document (account page, robot page wrapped) rather than a fragment
   bool guardado = true;  // has a golden copy (the wrapped robot page is only for the browser)
 };
 

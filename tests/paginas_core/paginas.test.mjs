@@ -214,6 +214,8 @@ for (const tamanho of TAMANHOS) {
       await pagina.locator(`.visao-dia[data-dia="${dia}"] .robo-cab`).first().click();
       assert.equal(await corpoDoDia.evaluate((e) => getComputedStyle(e).display), 'block');
       assert.ok((await corpoDoDia.boundingBox()).height > 50);
+      assert.equal(await pagina.locator(`.visao-dia[data-dia="${dia}"] .h4-robos-dia`)
+        .evaluate((e) => getComputedStyle(e).marginTop), '30px');
 
       // Negative figures in the comparison table are red.
       const cor = await pagina.locator('.tab-robos td.neg').first().evaluate((e) => getComputedStyle(e).color);

@@ -76,14 +76,16 @@ std::vector<Elemento> elementos(std::string_view s) {
     std::size_t j = i + 1;
     if (j >= s.size() || !std::isalpha(static_cast<unsigned char>(s[j]))) continue;
     Elemento e;
-    while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '-')) e.nome += s[j++];
+    while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '-'))
+      e.nome += s[j++];
     while (j < s.size() && s[j] != '>') {
       if (std::isspace(static_cast<unsigned char>(s[j])) || s[j] == '/') {
         ++j;
         continue;
       }
       std::string nome;
-      while (j < s.size() && s[j] != '=' && s[j] != '>' && !std::isspace(static_cast<unsigned char>(s[j])))
+      while (j < s.size() && s[j] != '=' && s[j] != '>' &&
+             !std::isspace(static_cast<unsigned char>(s[j])))
         nome += s[j++];
       std::string valor;
       if (j < s.size() && s[j] == '=') {
@@ -104,7 +106,8 @@ std::size_t com_classe(const std::vector<Elemento>& es, std::string_view c) {
 }
 
 std::size_t com_id(const std::vector<Elemento>& es, std::string_view id) {
-  return std::count_if(es.begin(), es.end(), [&](const Elemento& e) { return e.atributo("id") == id; });
+  return std::count_if(es.begin(), es.end(),
+                       [&](const Elemento& e) { return e.atributo("id") == id; });
 }
 
 std::vector<std::string> valores_das_opcoes(std::string_view html, std::string_view inicio) {
@@ -125,7 +128,8 @@ TEST(PaginasDeExemplo, IguaisAsCopiasGuardadas) {
     GTEST_SKIP() << "cópias reescritas em " << PASTA;
   }
   std::set<std::string> guardadas;
-  for (const auto& entrada : fs::directory_iterator(PASTA)) guardadas.insert(entrada.path().filename());
+  for (const auto& entrada : fs::directory_iterator(PASTA))
+    guardadas.insert(entrada.path().filename());
   std::set<std::string> feitas;
   for (const ArquivoPagina& p : paginas()) {
     if (!p.guardado) continue;
@@ -157,15 +161,15 @@ TEST(PaginasDeExemplo, GanchosDaPaginaDaConta) {
     const std::string html = corpo(p);
     EXPECT_TRUE(html.starts_with("\n<div class=\"topo\">")) << conta;
     const auto es = elementos(html);
-    for (std::string_view id : {"bt-robo", "so-periodo", "mes-ant", "mes-prox", "acoes-diario",
-                                "abas-visao", "visoes", "ver-dicas", "abre-periodo",
-                                "caixa-periodo", "fundo-periodo", "periodo-pronto", "periodo-de",
-                                "periodo-ate", "erro-periodo", "ok-periodo", "cancela-periodo"})
+    for (std::string_view id :
+         {"bt-robo", "so-periodo", "mes-ant", "mes-prox", "acoes-diario", "abas-visao", "visoes",
+          "ver-dicas", "abre-periodo", "caixa-periodo", "fundo-periodo", "periodo-pronto",
+          "periodo-de", "periodo-ate", "erro-periodo", "ok-periodo", "cancela-periodo"})
       EXPECT_EQ(com_id(es, id), 1u) << conta << " #" << id;
-    for (std::string_view classe : {"sel-periodo-painel", "h2-nav", "chave-gaveta", "puxador",
-                                    "seta", "veu", "fecha-lado", "fecha-gaveta", "gaveta",
-                                    "obs-corpo", "obs-escopo", "meses", "abas-visao", "visoes",
-                                    "visao-geral", "aba-visao"})
+    for (std::string_view classe :
+         {"sel-periodo-painel", "h2-nav", "chave-gaveta", "puxador", "seta", "veu", "fecha-lado",
+          "fecha-gaveta", "gaveta", "obs-corpo", "obs-escopo", "meses", "abas-visao", "visoes",
+          "visao-geral", "aba-visao"})
       EXPECT_EQ(com_classe(es, classe), 1u) << conta << " ." << classe;
     EXPECT_NE(html.find("<button type=\"button\" class=\"aba-visao on\" data-visao=\"geral\">"),
               std::string::npos);
@@ -173,10 +177,12 @@ TEST(PaginasDeExemplo, GanchosDaPaginaDaConta) {
               std::string::npos);
     EXPECT_EQ(valores_das_opcoes(html, "id='periodo-pronto'"),
               (std::vector<std::string>{"1", "7", "30", "90", "180", "365", "0", "-1"}));
-    EXPECT_EQ(valores_das_opcoes(html, "class='sel-periodo-painel'"),
-              (std::vector<std::string>{"7", "14", "30", "60", "90", "180", "365", "545", "730", "0"}));
+    EXPECT_EQ(
+        valores_das_opcoes(html, "class='sel-periodo-painel'"),
+        (std::vector<std::string>{"7", "14", "30", "60", "90", "180", "365", "545", "730", "0"}));
     // At most eight cards in the drawer.
-    const auto gaveta = html.substr(html.find("<aside"), html.find("</aside>") - html.find("<aside"));
+    const auto gaveta =
+        html.substr(html.find("<aside"), html.find("</aside>") - html.find("<aside"));
     EXPECT_LE(ocorrencias(gaveta, "<article class='dica"), 8u) << conta;
   }
 }

@@ -31,20 +31,26 @@ constexpr std::string_view ABRE_CORPO = "</style>\n</head>\n<body><div class=\"w
 // The frame ({0}–{16}) and the general view ({17}–{39}).
 constexpr std::string_view PAGINA =
     "<div class=\"topo\">\n"
-    "<div><h1>{0}<button class=\"bt-robo{1}\" id=\"bt-robo\" title=\"{2}\">🤖<sup>?</sup></button>{3}</h1>\n"
+    "<div><h1>{0}<button class=\"bt-robo{1}\" id=\"bt-robo\" "
+    "title=\"{2}\">🤖<sup>?</sup></button>{3}</h1>\n"
     "<div class=\"meta\">conta {4} · {5} · {6} · {7}</div></div>\n"
     "<div class=\"meta\">CADRIX Vuro</div>\n"
     "</div>\n"
     "<input type=\"checkbox\" id=\"ver-dicas\" class=\"chave-gaveta\">\n"
     "<label class=\"puxador\" for=\"ver-dicas\"><span class=\"seta\"></span>{8}</label>\n"
     "<label class=\"veu\" for=\"ver-dicas\"></label>\n"
-    "<label class=\"fecha-lado\" for=\"ver-dicas\" title=\"Fechar as observações\" aria-hidden=\"true\">‹</label>\n"
+    "<label class=\"fecha-lado\" for=\"ver-dicas\" title=\"Fechar as observações\" "
+    "aria-hidden=\"true\">‹</label>\n"
     "<aside class=\"gaveta\" aria-label=\"Observações sobre esta conta\">\n"
-    "<label class=\"fecha-gaveta\" for=\"ver-dicas\" title=\"Fechar as observações\">‹ fechar</label>\n"
+    "<label class=\"fecha-gaveta\" for=\"ver-dicas\" title=\"Fechar as observações\">‹ "
+    "fechar</label>\n"
     "<h2>O que fazer agora</h2>\n"
-    "<p class=\"isencao\">As observações abaixo são geradas por <b>cálculo matemático e critérios de gestão de risco</b>,\n"
-    "a partir do histórico desta conta e das especificações do analista credenciado. <b>Em nenhum momento constituem\n"
-    "recomendação de investimento</b>, indicação de compra ou venda, ou promessa de resultado.</p>\n"
+    "<p class=\"isencao\">As observações abaixo são geradas por <b>cálculo matemático e critérios "
+    "de gestão de risco</b>,\n"
+    "a partir do histórico desta conta e das especificações do analista credenciado. <b>Em nenhum "
+    "momento constituem\n"
+    "recomendação de investimento</b>, indicação de compra ou venda, ou promessa de "
+    "resultado.</p>\n"
     "<p class=\"obs-escopo\"></p>\n"
     "<div class=\"obs-corpo\">{9}\n  {10}</div>\n"
     "</aside>\n"
@@ -52,7 +58,8 @@ constexpr std::string_view PAGINA =
     "<h2 class=\"h2-nav h2-so-nav\">Selecionar período:<span class=\"nav-meses\">"
     "<button class=\"setinha\" id=\"mes-ant\" title=\"Dois meses anteriores\">‹</button>"
     "<button class=\"setinha\" id=\"mes-prox\" title=\"Dois meses seguintes\">›</button>{14}</span>"
-    "<label class=\"filtro-periodo\" for=\"so-periodo\"><input type=\"checkbox\" id=\"so-periodo\"> "
+    "<label class=\"filtro-periodo\" for=\"so-periodo\"><input type=\"checkbox\" "
+    "id=\"so-periodo\"> "
     "Destacar só o período selecionado</label></h2>\n"
     "<div class=\"meses\">{15}</div>\n"
     "<section class=\"diario\">\n"
@@ -78,7 +85,8 @@ constexpr std::string_view PAGINA =
     "{32}\n"
     "</div>\n"
     "<h2>Como o lucro/prejuízo evoluiu</h2>\n<div class=\"cartao\">{33}{34}</div>\n"
-    "<h2>Por sessão do mercado</h2>\n<div class=\"cartao\">{35}<p class=\"nota-fuso\">{36}</p></div>\n"
+    "<h2>Por sessão do mercado</h2>\n<div class=\"cartao\">{35}<p "
+    "class=\"nota-fuso\">{36}</p></div>\n"
     "<h2>Por dia da semana</h2>\n<div class=\"cartao\">{37}</div>\n"
     "<h2>Por ativo</h2>\n<div class=\"cartao\">{38}</div>\n"
     "<h2>Você ou robô</h2>\n<div class=\"cartao\">{39}</div>\n"
@@ -101,7 +109,8 @@ constexpr std::string_view CARTAO_RETORNO =
     "<div class=\"kpi\"><span>Retorno no período</span><b class=\"{0}\">{1}{2}%</b><small>sobre o "
     "capital do início do período</small></div>";
 constexpr std::string_view CARTAO_FATOR =
-    "<div class=\"kpi\"><span>Fator de lucro</span><b class=\"{0}\">{1}</b><small>{2}</small></div>";
+    "<div class=\"kpi\"><span>Fator de lucro</span><b "
+    "class=\"{0}\">{1}</b><small>{2}</small></div>";
 constexpr std::string_view CARTAO_QUEDA =
     "<div class=\"kpi\"><span>{0}</span><b class=\"neg\">{1} {2}</b><small>o quanto a conta "
     "devolveu do melhor momento até o pior</small></div>";
@@ -134,18 +143,17 @@ std::string cartao_fator(const Metricas& m) {
   const double f = m.fator_lucro;
   if (m.n == 0 || !std::isfinite(f) || !(f > 0)) return {};
   const bool bom = f >= 1;
-  return preencher(CARTAO_FATOR, {bom ? "pos" : "neg", formatar_dinheiro(f),
-                                  bom ? "ganhou isso para cada 1,00 que perdeu"
-                                      : "devolveu mais do que ganhou"});
+  return preencher(CARTAO_FATOR,
+                   {bom ? "pos" : "neg", formatar_dinheiro(f),
+                    bom ? "ganhou isso para cada 1,00 que perdeu" : "devolveu mais do que ganhou"});
 }
 
 std::string cartoes_de_risco(const Metricas& m, std::string_view moeda) {
   if (m.risco_n < 10) return {};
-  std::string detalhe =
-      m.risco_pct > 0
-          ? preencher("{0:.1}% do saldo · varia {1:.0}% entre operações",
-                      {m.risco_pct, m.risco_var * 100})
-          : preencher("varia {0:.0}% de uma para outra", {m.risco_var * 100});
+  std::string detalhe = m.risco_pct > 0
+                            ? preencher("{0:.1}% do saldo · varia {1:.0}% entre operações",
+                                        {m.risco_pct, m.risco_var * 100})
+                            : preencher("varia {0:.0}% de uma para outra", {m.risco_var * 100});
   std::string html =
       preencher(CARTAO_RISCO, {dinheiro_da_pagina(moeda, m.risco_medio), std::move(detalhe)});
   if (m.r_desvio > 0) html += preencher(CARTAO_R, {classe_do_sinal(m.r_medio), m.r_medio});
@@ -189,9 +197,8 @@ std::vector<LinhaBarra> linhas_de_ativo(const Metricas& m) {
 std::vector<LinhaBarra> linhas_de_origem(const Metricas& m) {
   std::vector<LinhaBarra> linhas;
   for (const auto& [magic, g] : m.por_robo)
-    linhas.push_back(
-        {magic == 0 ? std::string("você (manual)") : preencher("robô {0}", {magic}), g.n,
-         g.resultado});
+    linhas.push_back({magic == 0 ? std::string("você (manual)") : preencher("robô {0}", {magic}),
+                      g.n, g.resultado});
   return linhas;
 }
 
@@ -231,7 +238,7 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
     nota = preencher("<p class='nota-dicas'>{0}</p>", {contexto.nota_dicas});
   const std::string inicio = inicio_da_janela(m, contexto.dias, contexto.hoje);
 
-  const std::vector<ValorModelo> valores = {
+  std::vector<ValorModelo> valores = {
       robos ? "Modo robô" : "Minha conta",
       robos ? " on" : "",
       robos ? "Voltar para a conta inteira" : "Ver a análise separada por robô",
@@ -280,7 +287,7 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
   html += ESTILO_PAINEL_DOCUMENTO;
   html += ESTILO_PAINEL;
   html += ABRE_CORPO;
-  html += preencher(PAGINA, valores);
+  anexar_preenchido(html, PAGINA, valores);
   html += preencher(RODAPE, {RODAPE_PERFIL_SOCIAL, RODAPE_DOMINIO});
   return html;
 }

@@ -15,7 +15,7 @@ namespace vuro {
 
 // Deployment settings shown in the footer beside the maker's name.
 inline constexpr std::string_view RODAPE_PERFIL_SOCIAL = "@orvanel";
-inline constexpr std::string_view RODAPE_DOMINIO = "orvanel.com.br";
+inline constexpr std::string_view RODAPE_DOMINIO = "orvanel.example.com";
 
 inline constexpr std::string_view TEXTO_SEM_DICAS =
     "Ainda juntando dados. As observações aparecem quando houver operações suficientes para uma "

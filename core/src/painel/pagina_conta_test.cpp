@@ -25,7 +25,8 @@ ContextoPainel contexto() {
   return c;
 }
 
-std::string pagina(const ContextoPainel& c, const Metricas& m, const std::vector<Dica>& dicas = {}) {
+std::string pagina(const ContextoPainel& c, const Metricas& m,
+                   const std::vector<Dica>& dicas = {}) {
   return pagina_minha_conta(c, m, dicas, "<b>Ainda são poucas.</b>", "amarelo");
 }
 
@@ -65,9 +66,8 @@ TEST(PaginaMinhaConta, CorteVazio) {
   EXPECT_NE(c.find("<b>0%</b>"), std::string::npos);
   EXPECT_NE(c.find("0 certas · 0 erradas"), std::string::npos);
   EXPECT_NE(c.find("<b class=\"neg\">US$ 0,00</b>"), std::string::npos);
-  for (std::string_view ausente :
-       {"Retorno no período", "Fator de lucro", "Risco por operação", "class='explica'",
-        "class='aviso'", "nota-dicas"})
+  for (std::string_view ausente : {"Retorno no período", "Fator de lucro", "Risco por operação",
+                                   "class='explica'", "class='aviso'", "nota-dicas"})
     EXPECT_EQ(ocorrencias(c, ausente), 0u) << ausente;
   EXPECT_EQ(ocorrencias(c, "Ainda juntando dados para desenhar a curva."), 1u);
   // Sessions, weekdays, symbols and origin.
@@ -142,38 +142,62 @@ struct CasoCartao {
 
 TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
   const std::vector<CasoCartao> casos = {
-      {"fator 1", [](Metricas& m) { m.n = 20, m.fator_lucro = 1; },
-       {"<b class=\"pos\">1,00</b><small>ganhou isso para cada 1,00 que perdeu</small>"}, {}},
-      {"fator 0.5", [](Metricas& m) { m.n = 20, m.fator_lucro = 0.5; },
-       {"<b class=\"neg\">0,50</b><small>devolveu mais do que ganhou</small>"}, {}},
-      {"fator infinito", [](Metricas& m) { m.n = 20, m.fator_lucro = std::numeric_limits<double>::infinity(); }, {},
+      {"fator 1",
+       [](Metricas& m) { m.n = 20, m.fator_lucro = 1; },
+       {"<b class=\"pos\">1,00</b><small>ganhou isso para cada 1,00 que perdeu</small>"},
+       {}},
+      {"fator 0.5",
+       [](Metricas& m) { m.n = 20, m.fator_lucro = 0.5; },
+       {"<b class=\"neg\">0,50</b><small>devolveu mais do que ganhou</small>"},
+       {}},
+      {"fator infinito",
+       [](Metricas& m) { m.n = 20, m.fator_lucro = std::numeric_limits<double>::infinity(); },
+       {},
        {"Fator de lucro"}},
-      {"retorno", [](Metricas& m) { m.n = 20, m.resultado = 500, m.saldo_base = 10500; },
-       {"<span>Retorno no período</span><b class=\"pos\">+5,00%</b>"}, {}},
-      {"retorno negativo", [](Metricas& m) { m.n = 20, m.resultado = -325, m.saldo_base = 9675; },
-       {"<b class=\"neg\">−3,25%</b>"}, {}},
-      {"sem saldo", [](Metricas& m) { m.n = 20, m.resultado = 500, m.saldo_base = 0; }, {},
+      {"retorno",
+       [](Metricas& m) { m.n = 20, m.resultado = 500, m.saldo_base = 10500; },
+       {"<span>Retorno no período</span><b class=\"pos\">+5,00%</b>"},
+       {}},
+      {"retorno negativo",
+       [](Metricas& m) { m.n = 20, m.resultado = -325, m.saldo_base = 9675; },
+       {"<b class=\"neg\">−3,25%</b>"},
+       {}},
+      {"sem saldo",
+       [](Metricas& m) { m.n = 20, m.resultado = 500, m.saldo_base = 0; },
+       {},
        {"Retorno no período"}},
-      {"queda de 100%", [](Metricas& m) { m.queda = 80, m.queda_pct = 100; },
+      {"queda de 100%",
+       [](Metricas& m) { m.queda = 80, m.queda_pct = 100; },
        {"Aqui foram <b>US$ 80,00</b> — mais do que tudo o que a conta tinha acumulado até ali. É"},
        {"Para voltar"}},
-      {"queda de 50%", [](Metricas& m) { m.queda = 80, m.queda_pct = 50; },
+      {"queda de 50%",
+       [](Metricas& m) { m.queda = 80, m.queda_pct = 50; },
        {"cerca de 50% do que a conta tinha acumulado naquele ponto. Para voltar",
         "ganhar cerca de 100% sobre o que sobrou"},
        {}},
-      {"ruína 15", [](Metricas& m) { m.risco_n = 10, m.risco_ruina = 15; },
-       {"<b class=\"neg\">15%</b><small>mantendo"}, {}},
-      {"ruína 14.9", [](Metricas& m) { m.risco_n = 10, m.risco_ruina = 14.9; },
-       {"<b class=\"zero\">15%</b><small>mantendo"}, {}},
-      {"ruína 0", [](Metricas& m) { m.risco_n = 10, m.risco_ruina = 0; },
-       {"varia 0% de uma para outra"}, {"Risco de perder metade", "Retorno por risco"}},
+      {"ruína 15",
+       [](Metricas& m) { m.risco_n = 10, m.risco_ruina = 15; },
+       {"<b class=\"neg\">15%</b><small>mantendo"},
+       {}},
+      {"ruína 14.9",
+       [](Metricas& m) { m.risco_n = 10, m.risco_ruina = 14.9; },
+       {"<b class=\"zero\">15%</b><small>mantendo"},
+       {}},
+      {"ruína 0",
+       [](Metricas& m) { m.risco_n = 10, m.risco_ruina = 0; },
+       {"varia 0% de uma para outra"},
+       {"Risco de perder metade", "Retorno por risco"}},
       {"risco com saldo",
-       [](Metricas& m) { m.risco_n = 12, m.risco_medio = 40, m.risco_pct = 1.25, m.risco_var = 0.3,
-                         m.r_desvio = 1, m.r_medio = -0.125; },
+       [](Metricas& m) {
+         m.risco_n = 12, m.risco_medio = 40, m.risco_pct = 1.25, m.risco_var = 0.3, m.r_desvio = 1,
+         m.r_medio = -0.125;
+       },
        {"<b>US$ 40,00</b><small>1.2% do saldo · varia 30% entre operações</small>",
         "<b class=\"neg\">-0.12×</b>"},
        {}},
-      {"poucos riscos", [](Metricas& m) { m.risco_n = 9, m.risco_ruina = 40; }, {},
+      {"poucos riscos",
+       [](Metricas& m) { m.risco_n = 9, m.risco_ruina = 40; },
+       {},
        {"Risco por operação"}},
   };
   for (const CasoCartao& caso : casos) {
@@ -200,7 +224,8 @@ TEST(PaginaMinhaConta, BarrasPorDiaAtivoEOrigem) {
   const auto win = v.find(">WIN<"), aud = v.find(">AUDUSD<"), eur = v.find(">EURUSD<");
   EXPECT_LT(win, aud);
   EXPECT_LT(aud, eur);
-  const auto r7 = v.find(">robô -7<"), manual = v.find(">você (manual)<"), r12 = v.find(">robô 12<");
+  const auto r7 = v.find(">robô -7<"), manual = v.find(">você (manual)<"),
+             r12 = v.find(">robô 12<");
   EXPECT_LT(r7, manual);
   EXPECT_LT(manual, r12);
 }

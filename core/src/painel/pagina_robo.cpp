@@ -71,16 +71,20 @@ constexpr std::string_view FIGURAS =
     "robôs</small></div><div class='kpi'><span>Saldo médio por operação</span><b "
     "class='{7}'>{8}</b><small>somando ganhos e perdas</small></div></div>{9}{10}";
 
-constexpr std::string_view DIARIO =
+// The journal around the day views, the figures, the list and the cards; the day views can
+// run to hundreds of megabytes, so the pieces are appended rather than copied into a template.
+constexpr std::string_view DIARIO_ABRE =
     "<section class=\"diario robos-diario\"><div class=\"topo-diario\"><h2 "
     "class=\"h2-diario\">Diário dos robôs</h2></div><div class=\"abas-visao\" "
     "id=\"abas-visao\"><button type=\"button\" class=\"aba-visao on\" "
-    "data-visao=\"geral\">Geral</button></div><div class=\"visoes\" "
-    "id=\"visoes\">{0}<div class=\"visao-geral\">{1}{2}{3}</div></div></section>";
+    "data-visao=\"geral\">Geral</button></div><div class=\"visoes\" id=\"visoes\">";
+constexpr std::string_view DIARIO_GERAL = "<div class=\"visao-geral\">";
+constexpr std::string_view DIARIO_FECHA = "</div></div></section>";
 
 constexpr std::string_view TOPO =
     "<div class=\"topo\"><div><h1>Modo robô<button class=\"bt-robo on\" id=\"bt-robo\" "
-    "title=\"Voltar para a conta inteira\">🤖<sup>?</sup></button>{0}</h1><div class=\"meta\">conta "
+    "title=\"Voltar para a conta inteira\">🤖<sup>?</sup></button>{0}</h1><div "
+    "class=\"meta\">conta "
     "{1} · {2} · {3} · {4} {5}</div></div><div class=\"meta\">CADRIX Vuro</div></div>";
 
 constexpr std::string_view LINHA_PERIODO =
@@ -109,8 +113,8 @@ constexpr std::string_view CARTAO_ROBO_DO_DIA =
 std::string rotulo_do_mes(const std::string& chave) {
   const auto am = ler_ano_mes(chave);
   if (!am || am->mes < 1 || am->mes > 12) return chave;
-  return preencher("{0}/{1}", {NOMES_MESES[static_cast<std::size_t>(am->mes - 1)].substr(0, 3),
-                               am->ano % 100});
+  return preencher(
+      "{0}/{1}", {NOMES_MESES[static_cast<std::size_t>(am->mes - 1)].substr(0, 3), am->ano % 100});
 }
 
 std::string fator_da_tabela(double f) {
@@ -135,17 +139,30 @@ std::string cartao_de_observacao(const BlocoRobo& b) {
 std::string cartao_do_robo(const BlocoRobo& b, const ContextoPainel& contexto) {
   const Metricas& m = b.metricas_periodo;
   std::vector<LinhaBarra> meses, ativos;
-  for (const auto& [chave, g] : m.por_mes) meses.push_back({rotulo_do_mes(chave), g.n, g.resultado});
+  for (const auto& [chave, g] : m.por_mes)
+    meses.push_back({rotulo_do_mes(chave), g.n, g.resultado});
   for (const auto& [ativo, g] : m.por_ativo) ativos.push_back({ativo, g.n, g.resultado});
-  return preencher(
-      CARTAO_ROBO,
-      {b.magic, b.magic, escapar_html(b.nome), b.magic, m.n, taxa_de_acerto(m.ganhos, m.n),
-       classe_do_sinal(m.resultado), dinheiro_da_pagina(contexto.moeda, m.resultado), m.n,
-       m.ganhos, m.perdas, classe_do_sinal(m.expectativa),
-       dinheiro_da_pagina(contexto.moeda, m.expectativa), dinheiro_da_pagina(contexto.moeda, m.queda),
-       m.maior_seq_ganhos, m.maior_seq_perdas, curva_html(m.curva), barras_html(std::move(meses)),
-       barras_html(linhas_de_sessao(m, contexto.fuso)), nota_do_fuso(contexto.fuso),
-       barras_html(std::move(ativos))});
+  return preencher(CARTAO_ROBO, {b.magic,
+                                 b.magic,
+                                 escapar_html(b.nome),
+                                 b.magic,
+                                 m.n,
+                                 taxa_de_acerto(m.ganhos, m.n),
+                                 classe_do_sinal(m.resultado),
+                                 dinheiro_da_pagina(contexto.moeda, m.resultado),
+                                 m.n,
+                                 m.ganhos,
+                                 m.perdas,
+                                 classe_do_sinal(m.expectativa),
+                                 dinheiro_da_pagina(contexto.moeda, m.expectativa),
+                                 dinheiro_da_pagina(contexto.moeda, m.queda),
+                                 m.maior_seq_ganhos,
+                                 m.maior_seq_perdas,
+                                 curva_html(m.curva),
+                                 barras_html(std::move(meses)),
+                                 barras_html(linhas_de_sessao(m, contexto.fuso)),
+                                 nota_do_fuso(contexto.fuso),
+                                 barras_html(std::move(ativos))});
 }
 
 // The robots' rows of the cut, day by day in time order, at most MAX_LINHAS_LISTA.
@@ -188,12 +205,12 @@ std::string figuras_gerais(const Metricas& m, const ContextoPainel& contexto) {
     ativos = preencher("<h4>Por ativo</h4><div class='cartao'>{0}</div>",
                        {barras_html(std::move(linhas))});
   }
-  return preencher(FIGURAS, {classe_do_sinal(m.resultado),
-                             dinheiro_da_pagina(contexto.moeda, m.resultado),
-                             escapar_html(contexto.texto_periodo), m.n, m.ganhos, m.perdas,
-                             taxa_de_acerto(m.ganhos, m.n), classe_do_sinal(m.expectativa),
-                             dinheiro_da_pagina(contexto.moeda, m.expectativa), std::move(sessoes),
-                             std::move(ativos)});
+  return preencher(
+      FIGURAS,
+      {classe_do_sinal(m.resultado), dinheiro_da_pagina(contexto.moeda, m.resultado),
+       escapar_html(contexto.texto_periodo), m.n, m.ganhos, m.perdas, taxa_de_acerto(m.ganhos, m.n),
+       classe_do_sinal(m.expectativa), dinheiro_da_pagina(contexto.moeda, m.expectativa),
+       std::move(sessoes), std::move(ativos)});
 }
 
 }  // namespace
@@ -206,13 +223,13 @@ std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<B
   std::size_t n_observacoes = 0;
   for (const BlocoRobo& b : blocos) {
     const Metricas& m = b.metricas_periodo;
-    linhas_tabela += preencher(
-        LINHA_COMPARACAO,
-        {escapar_html(b.nome), b.magic, m.n, classe_do_sinal(m.resultado),
-         dinheiro_da_pagina(contexto.moeda, m.resultado), taxa_de_acerto(m.ganhos, m.n),
-         fator_da_tabela(m.fator_lucro), classe_do_sinal(m.expectativa),
-         dinheiro_da_pagina(contexto.moeda, m.expectativa),
-         dinheiro_da_pagina(contexto.moeda, m.queda)});
+    linhas_tabela +=
+        preencher(LINHA_COMPARACAO,
+                  {escapar_html(b.nome), b.magic, m.n, classe_do_sinal(m.resultado),
+                   dinheiro_da_pagina(contexto.moeda, m.resultado), taxa_de_acerto(m.ganhos, m.n),
+                   fator_da_tabela(m.fator_lucro), classe_do_sinal(m.expectativa),
+                   dinheiro_da_pagina(contexto.moeda, m.expectativa),
+                   dinheiro_da_pagina(contexto.moeda, m.queda)});
     if (!b.dicas.empty()) {
       observacoes += cartao_de_observacao(b);
       ++n_observacoes;
@@ -228,25 +245,33 @@ std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<B
   ContextoPainel contexto_robos = contexto;
   contexto_robos.modo_robos = true;
   const std::string inicio = inicio_da_janela(historico_robos, contexto.dias, contexto.hoje);
-  const std::string visoes = visao_do_dia(
-      historico_robos, contexto_robos,
-      [&](std::string_view dia) { return robos_do_dia(dia, contexto_robos, blocos); });
+  const std::string visoes =
+      visao_do_dia(historico_robos, contexto_robos,
+                   [&](std::string_view dia) { return robos_do_dia(dia, contexto_robos, blocos); });
   const std::string lista = tabela_operacoes(contexto_robos, operacoes_dos_robos(blocos), "",
                                              "robos", "Operações dos robôs");
   const std::string figuras = figuras_gerais(periodo_robos, contexto_robos);
-  std::string diario;
-  if (!visoes.empty() || !lista.empty() || !figuras.empty())
-    diario = preencher(DIARIO, {visoes, figuras, lista, cartoes});
+  const bool com_diario = !visoes.empty() || !lista.empty() || !figuras.empty();
 
-  std::string html = gaveta;
-  html += preencher(TOPO, {seletor_periodo(contexto.dias), escapar_html(contexto.conta),
-                           escapar_html(contexto.corretora), escapar_html(contexto.texto_periodo),
-                           blocos.size(),
-                           blocos.size() == 1 ? "robô identificado" : "robôs identificados"});
+  std::string html;
+  html.reserve(gaveta.size() + visoes.size() + lista.size() + cartoes.size() + 65536);
+  html += gaveta;
+  html += preencher(
+      TOPO, {seletor_periodo(contexto.dias), escapar_html(contexto.conta),
+             escapar_html(contexto.corretora), escapar_html(contexto.texto_periodo), blocos.size(),
+             blocos.size() == 1 ? "robô identificado" : "robôs identificados"});
   html += preencher(LINHA_PERIODO, {caixa_periodo(contexto.dias)});
   html += preencher(MESES_ROBOS, {calendario(historico_robos, inicio, contexto.hoje)});
   html += preencher(TABELA, {linhas_tabela});
-  html += diario;
+  if (com_diario) {
+    html += DIARIO_ABRE;
+    html += visoes;
+    html += DIARIO_GERAL;
+    html += figuras;
+    html += lista;
+    html += cartoes;
+    html += DIARIO_FECHA;
+  }
   return html;
 }
 

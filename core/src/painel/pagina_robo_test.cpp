@@ -61,8 +61,8 @@ Pagina duas(const ContextoPainel& c = contexto()) {
   std::vector<Operacao> cinco = {op("2025.03.03 09:00:00", 20, 5),
                                  op("2025.03.04 08:00:00", 30, 5, "AUDUSD")};
   p.blocos = {bloco(-7, "Grade <X>", menos7), bloco(5, "Robô 5", cinco)};
-  p.blocos[0].dicas = {Dica{"Perdendo", "texto", "ação", "id", CorDica::Negativa,
-                            Severidade::Prioridade}};
+  p.blocos[0].dicas = {
+      Dica{"Perdendo", "texto", "ação", "id", CorDica::Negativa, Severidade::Prioridade}};
   p.todas = menos7;
   p.todas.insert(p.todas.end(), cinco.begin(), cinco.end());
   const Metricas m = metricas_de(p.todas);
@@ -72,7 +72,8 @@ Pagina duas(const ContextoPainel& c = contexto()) {
 
 TEST(PaginaModoRobo, SemBlocosAvisoFixo) {
   const std::string html = pagina_modo_robo(contexto(), {}, Metricas{}, Metricas{});
-  EXPECT_TRUE(html.starts_with("<div class=\"topo\"><div><h1>Modo robô<button class=\"bt-robo on\""));
+  EXPECT_TRUE(
+      html.starts_with("<div class=\"topo\"><div><h1>Modo robô<button class=\"bt-robo on\""));
   EXPECT_EQ(ocorrencias(html, "id='bt-voltar-conta'"), 1u);
   EXPECT_EQ(ocorrencias(html, "diario"), 0u);
   EXPECT_EQ(teste::problemas_de_estrutura(html), "");
@@ -149,15 +150,17 @@ TEST(PaginaModoRobo, ListaDosRobosCortadaEmTrezentasEmOrdemDeHora) {
   EXPECT_EQ(ocorrencias(lista, "data-magic='2'"), 30u);
   EXPECT_EQ(ocorrencias(lista, "Mostrando as 300 primeiras operações."), 1u);
   // Within the first day the 09:00 rows come before the 10:00 ones.
-  EXPECT_LT(lista.rfind("data-abriu='2025-03-03 09:00'"), lista.find("data-abriu='2025-03-03 10:00'"));
+  EXPECT_LT(lista.rfind("data-abriu='2025-03-03 09:00'"),
+            lista.find("data-abriu='2025-03-03 10:00'"));
 }
 
 TEST(RobosDoDia, DiaSemRoboNadaEscreve) {
   const Pagina p = duas();
   EXPECT_EQ(robos_do_dia("2025-03-09", contexto(), p.blocos), "");
   const std::string dia = robos_do_dia("2025-03-04", contexto(), p.blocos);
-  EXPECT_TRUE(dia.starts_with("<h4 class='h4-robos-dia'>Por robô, neste dia</h4><div "
-                              "class='robo'><input type='checkbox' id='robo-2025-03-04--7'"));
+  EXPECT_TRUE(
+      dia.starts_with("<h4 class='h4-robos-dia'>Por robô, neste dia</h4><div "
+                      "class='robo'><input type='checkbox' id='robo-2025-03-04--7'"));
   EXPECT_NE(dia.find("<small>magic -7</small></span><span class='robo-resumo'>1 operações · 0% de "
                      "acerto · média US$ −30,00</span><span class='neg'>US$ −30,00</span>"),
             std::string::npos);

@@ -4,10 +4,9 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
-#include <deque>
-#include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "plataforma/fila_da_pagina.hpp"
 #include "plataforma/ponte.hpp"
 
 namespace vuro::janela {
@@ -15,64 +14,6 @@ namespace vuro::janela {
 namespace {
 
 using nlohmann::json;
-
-// Everything sent to one web view: scripts run in the order queued, on the main thread. One
-// queue for answers and events keeps a task's events ahead of its answer.
-class Fila {
- public:
-  explicit Fila(WebKitWebView* visao) : visao_(visao) {}
-
-  void enviar(std::string script) {
-    std::lock_guard trava(mutex_);
-    if (visao_ == nullptr) return;
-    scripts_.push_back(std::move(script));
-    if (agendada_) return;
-    agendada_ = true;
-    auto* dono = new std::shared_ptr<Fila>(eu_.lock());
-    g_idle_add_full(G_PRIORITY_DEFAULT, &Fila::drenar, dono,
-                    [](gpointer p) { delete static_cast<std::shared_ptr<Fila>*>(p); });
-  }
-
-  // Main thread: the view is going away; whatever is still sent is dropped.
-  void encerrar() {
-    std::lock_guard trava(mutex_);
-    visao_ = nullptr;
-    scripts_.clear();
-  }
-
-  WebKitWebView* visao() const { return visao_; }
-
-  static std::shared_ptr<Fila> criar(WebKitWebView* visao) {
-    auto fila = std::make_shared<Fila>(visao);
-    fila->eu_ = fila;
-    return fila;
-  }
-
- private:
-  static gboolean drenar(gpointer dados) {
-    auto& fila = **static_cast<std::shared_ptr<Fila>*>(dados);
-    std::deque<std::string> scripts;
-    WebKitWebView* visao;
-    {
-      std::lock_guard trava(fila.mutex_);
-      scripts.swap(fila.scripts_);
-      fila.agendada_ = false;
-      visao = fila.visao_;
-    }
-    for (const auto& script : scripts) {
-      if (visao == nullptr) break;
-      webkit_web_view_evaluate_javascript(visao, script.c_str(), static_cast<gssize>(script.size()),
-                                          nullptr, nullptr, nullptr, nullptr, nullptr);
-    }
-    return G_SOURCE_REMOVE;
-  }
-
-  std::mutex mutex_;
-  WebKitWebView* visao_;
-  std::deque<std::string> scripts_;
-  bool agendada_ = false;
-  std::weak_ptr<Fila> eu_;
-};
 
 std::string entrega(const std::string& mensagem) {
   return "window.__VURO_ENTREGA__(" + mensagem + ");";
@@ -83,11 +24,29 @@ std::string resposta(std::int64_t id, bool ok, const std::string& valor_json) {
                  ",\"ok\":" + (ok ? "true" : "false") + ",\"v\":" + valor_json + "}");
 }
 
+// The web view while it exists; emptied, on the main thread, when its window is destroyed.
+struct Vida {
+  WebKitWebView* visao = nullptr;
+};
+
+// Runs `f` soon on the main thread; callable from any thread.
+void no_laco_principal(std::function<void()> f) {
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer dados) -> gboolean {
+        (*static_cast<std::function<void()>*>(dados))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(f)),
+      [](gpointer dados) { delete static_cast<std::function<void()>*>(dados); });
+}
+
 class VisaoWebKit : public Visao {
  public:
-  explicit VisaoWebKit(std::shared_ptr<Fila> fila) : fila_(std::move(fila)) {}
+  VisaoWebKit(std::shared_ptr<FilaDaPagina> fila, std::shared_ptr<Vida> vida)
+      : fila_(std::move(fila)), vida_(std::move(vida)) {}
   bool definir_zoom(double fator) override {
-    WebKitWebView* visao = fila_->visao();
+    WebKitWebView* visao = vida_->visao;
     if (visao == nullptr) return false;
     webkit_web_view_set_zoom_level(visao, fator);
     return true;
@@ -98,14 +57,16 @@ class VisaoWebKit : public Visao {
   }
 
  private:
-  std::shared_ptr<Fila> fila_;
+  std::shared_ptr<FilaDaPagina> fila_;
+  std::shared_ptr<Vida> vida_;
 };
 
 struct Estado : Shell {
   Aplicacao aplicacao;
   GtkWidget* janela = nullptr;
   WebKitWebView* visao = nullptr;
-  std::shared_ptr<Fila> fila;
+  std::shared_ptr<Vida> vida = std::make_shared<Vida>();
+  std::shared_ptr<FilaDaPagina> fila;
   std::string prefixo_da_pagina;  // "vuro://app/"
 
   bool maximizar(std::string_view rotulo) override {
@@ -186,7 +147,7 @@ void abrir_dialogo(Estado* estado, std::int64_t id, const json& opcoes) {
     gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialogo), f);
   }
   struct Pedido {
-    std::shared_ptr<Fila> fila;
+    std::shared_ptr<FilaDaPagina> fila;
     std::int64_t id;
   };
   auto* pedido = new Pedido{estado->fila, id};
@@ -231,7 +192,7 @@ void receber_mensagem(WebKitUserContentManager*, WebKitJavascriptResult* resulta
   std::string nome = mensagem.value("nome", std::string());
   ChamadaDaPagina chamada{
       nome, mensagem.contains("args") ? mensagem["args"].dump() : std::string("{}"),
-      std::make_shared<VisaoWebKit>(fila),
+      std::make_shared<VisaoWebKit>(fila, estado->vida),
       [fila, id](bool ok, std::string valor_json) { fila->enviar(resposta(id, ok, valor_json)); }};
   if (!estado->aplicacao.manipulador(std::move(chamada))) {
     fila->enviar(resposta(id, false,
@@ -276,7 +237,12 @@ std::optional<std::string> executar(Aplicacao aplicacao) {
                                              "user-content-manager", conteudo, nullptr));
   g_object_unref(conteudo);
   estado.visao = WEBKIT_WEB_VIEW(visao);
-  estado.fila = Fila::criar(estado.visao);
+  estado.vida->visao = estado.visao;
+  estado.fila = FilaDaPagina::criar(no_laco_principal, [vida = estado.vida](const std::string& js) {
+    if (vida->visao == nullptr) return;
+    webkit_web_view_evaluate_javascript(vida->visao, js.c_str(), static_cast<gssize>(js.size()),
+                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+  });
   WebKitSettings* ajustes = webkit_web_view_get_settings(estado.visao);
   webkit_settings_set_enable_developer_extras(ajustes, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(ajustes, FALSE);
@@ -296,6 +262,7 @@ std::optional<std::string> executar(Aplicacao aplicacao) {
   g_signal_connect(janela, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer dados) {
                      auto* e = static_cast<Estado*>(dados);
                      e->fila->encerrar();
+                     e->vida->visao = nullptr;
                      e->janela = nullptr;
                      gtk_main_quit();
                    }),
