@@ -325,3 +325,18 @@ test('contas abertas em abas: página da conta, segunda aba, período, modo rob�
   assert.equal(await visivel('#tela-inicio'), true);
   assert.equal(await visivel('#bt-pesquisa'), false);
 });
+
+test('erros sem tratamento viram recados; um recado novo reinicia o prazo', async () => {
+  await carregarCom({});
+  await pagina.evaluate(() => { Promise.reject('o programa recusou'); });
+  await pagina.waitForSelector('#recado-flutua.visivel');
+  assert.equal(await pagina.textContent('#recado-flutua'), 'Falhou: o programa recusou');
+  await pagina.evaluate(() => { setTimeout(() => { throw new Error('quebrou'); }); });
+  await pagina.waitForFunction(() => document.querySelector('#recado-flutua').textContent.startsWith('Erro na tela: quebrou ('));
+  await pagina.waitForTimeout(2500);
+  await pagina.evaluate(() => { Promise.reject(new Error('de novo')); });
+  await pagina.waitForTimeout(2000);
+  assert.equal(await pagina.textContent('#recado-flutua'), 'Falhou: de novo');
+  assert.match(await atributo('#recado-flutua', 'class'), /visivel/);
+  await pagina.waitForFunction(() => !document.querySelector('#recado-flutua').classList.contains('visivel'));
+});
