@@ -32,13 +32,15 @@ export async function encerrarServidor(servidor) {
   if (servidor.filho.exitCode === null) await once(servidor.filho, 'exit');
 }
 
-// A persistent profile, so local storage survives a reload as it does in the window.
-export async function abrirNavegador(origem) {
+// A persistent profile, so local storage survives a reload as it does in the window; `opcoes`
+// go to the browser context (a time zone, for one).
+export async function abrirNavegador(origem, opcoes = {}) {
   const pastaUsuario = mkdtempSync(path.join(tmpdir(), 'vuro-chromium-'));
   const contexto = await chromium.launchPersistentContext(pastaUsuario, {
     executablePath: '/usr/bin/chromium',
     headless: true,
     viewport: { width: 1360, height: 900 },
+    ...opcoes,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });

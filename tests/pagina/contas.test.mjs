@@ -340,3 +340,23 @@ test('erros sem tratamento viram recados; um recado novo reinicia o prazo', asyn
   assert.match(await atributo('#recado-flutua', 'class'), /visivel/);
   await pagina.waitForFunction(() => !document.querySelector('#recado-flutua').classList.contains('visivel'));
 });
+
+test('hoje é o dia do calendário local, também às 21h30 de Brasília', async (t) => {
+  if (!analiseDisponivel) { t.skip('os comandos de análise ainda não estão neste programa'); return; }
+  const outro = await comum.abrirNavegador(origem, { timezoneId: 'America/Sao_Paulo' });
+  try {
+    await comum.gravarChamadas(outro.contexto);
+    await outro.contexto.clock.setFixedTime(new Date('2026-08-12T00:30:00Z'));
+    const p = outro.pagina;
+    await comum.abrirPagina(p, origem);
+    await comum.escolherNoDialogo(origem, arquivos.csv);
+    await p.click('#bt-arquivo');
+    await p.click('#tela-painel #abre-periodo');
+    assert.equal(await p.inputValue('#periodo-ate'), '2026-08-11');
+    assert.equal(await p.inputValue('#periodo-de'), '2026-07-12');
+    await p.selectOption('#periodo-pronto', '7');
+    assert.equal(await p.inputValue('#periodo-de'), '2026-08-05');
+  } finally {
+    await outro.fechar();
+  }
+});
