@@ -84,9 +84,8 @@ const std::array<std::string, 3> ESPELHOS = {espelho(enderecos::HOST_CONTEUDO_1)
                                              espelho(enderecos::HOST_CONTEUDO_2)};
 
 FontesRemotas fontes_padrao() {
-  return {std::vector<std::string>(ESPELHOS.begin(), ESPELHOS.end()), [](std::string& erro) {
-            return criar_cliente_http(OpcoesHttp{}, erro);
-          }};
+  return {std::vector<std::string>(ESPELHOS.begin(), ESPELHOS.end()),
+          [](std::string& erro) { return criar_cliente_http(OpcoesHttp{}, erro); }};
 }
 
 std::optional<BaseRemota> ler_base_remota(std::string_view texto, std::string* erro) {
@@ -123,7 +122,8 @@ ResultadoBase procurar_base(const FontesRemotas& fontes) {
   if (!cliente) return resultado;
   // The body's bytes are read as JSON directly, whatever the answer says it holds.
   auto achado = primeiro_documento(
-      *cliente, fontes, [](const ResultadoHttp& r) -> std::optional<std::pair<BaseRemota, std::string>> {
+      *cliente, fontes,
+      [](const ResultadoHttp& r) -> std::optional<std::pair<BaseRemota, std::string>> {
         const auto* resposta = std::get_if<RespostaHttp>(&r);
         if (resposta == nullptr || !status_de_sucesso(resposta->status)) return std::nullopt;
         auto base = ler_base_remota(resposta->corpo);

@@ -20,25 +20,18 @@ using teste::PastaDoAppTemporaria;
 using teste::resposta_http;
 using teste::ServidorHttp;
 
-// One server holding the three mirrors under /m1, /m2 and /m3; unknown paths answer 404.
+// One server holding the three mirrors under /m1, /m2 and /m3.
 class Espelhos {
  public:
-  explicit Espelhos(std::map<std::string, std::string> respostas)
-      : respostas_(std::move(respostas)), servidor_([this](const teste::PedidoHttp& p) {
-          auto it = respostas_.find(p.caminho);
-          return it != respostas_.end() ? it->second : resposta_http(404, "", "text/plain");
-        }) {}
-  std::string base(int n) const { return servidor_.base() + "/m" + std::to_string(n); }
-  FontesRemotas fontes() const { return fontes_locais({base(1), base(2), base(3)}); }
-  std::vector<std::string> caminhos() const {
-    std::vector<std::string> r;
-    for (const auto& p : servidor_.pedidos()) r.push_back(p.caminho);
-    return r;
+  explicit Espelhos(std::map<std::string, std::string> respostas) {
+    rotas_.respostas = std::move(respostas);
   }
+  std::string base(int n) const { return rotas_.base() + "/m" + std::to_string(n); }
+  FontesRemotas fontes() const { return fontes_locais({base(1), base(2), base(3)}); }
+  std::vector<std::string> caminhos() const { return rotas_.caminhos(); }
 
  private:
-  std::map<std::string, std::string> respostas_;
-  ServidorHttp servidor_;
+  teste::ServidorRotas rotas_;
 };
 
 std::string json_ok(std::string_view corpo) {
@@ -64,7 +57,8 @@ TEST(LerBaseRemota, FormasAceitasERecusadas) {
       {R"({"versao":0,"dicas":null,"outra":[1,{"x":2}]})", true},
       {R"([3,"2026-01-02","n","1.0.0",{"r":1},[],[],null])", true},
       {R"([3])", true},
-      {R"({"versao":1,"redes":[{"rotulo":"x","url":"http://sem-tls"}]})", true},  // read, not judged
+      {R"({"versao":1,"redes":[{"rotulo":"x","url":"http://sem-tls"}]})",
+       true},  // read, not judged
       {R"({"versao":1,"app":null})", true},
       {" \t\r\n{\"versao\":1}\n ", true},
       {R"([])", false},
@@ -102,8 +96,9 @@ TEST(LerBaseRemota, FormasAceitasERecusadas) {
 TEST(ProcurarBase, SemDicasESemServidorAnswersDefaultsAndWritesNothing) {
   PastaDoAppTemporaria app;
   ResultadoBase r = procurar_base(fontes_locais({base_recusada(), base_recusada()}));
-  EXPECT_EQ(json_do_resultado_base(r).dump(),
-            R"({"tem":false,"versao":1,"versao_local":1,"publicada_em":"","novidades":"","app":null})");
+  EXPECT_EQ(
+      json_do_resultado_base(r).dump(),
+      R"({"tem":false,"versao":1,"versao_local":1,"publicada_em":"","novidades":"","app":null})");
   EXPECT_FALSE(std::filesystem::exists(app / "config.json"));
   EXPECT_FALSE(std::filesystem::exists(app / "dicas.json"));
 }
@@ -205,8 +200,8 @@ TEST(ProcurarBase, AvisoDeVersaoNovaSoQuandoValidoEMaisNovo) {
     SCOPED_TRACE(caso.app);
     PastaDoAppTemporaria app;
     // An old base with an unusable minimum still carries its notice.
-    Espelhos espelhos({{"/m1/base.json",
-                        json_ok(documento(1, R"("app_minimo":"9.0.0","app":)" + caso.app))}});
+    Espelhos espelhos(
+        {{"/m1/base.json", json_ok(documento(1, R"("app_minimo":"9.0.0","app":)" + caso.app))}});
     ResultadoBase r = procurar_base(espelhos.fontes());
     EXPECT_FALSE(r.tem);
     EXPECT_EQ(r.app.has_value(), caso.aviso);
@@ -221,9 +216,10 @@ TEST(ProcurarBase, AvisoGuardadoAcompanhaODocumento) {
     Espelhos espelhos({{"/m1/base.json", json_ok(documento(1, R"("app":)" + APP_NOVO))}});
     ResultadoBase r = procurar_base(espelhos.fontes());
     ASSERT_TRUE(r.app);
-    EXPECT_EQ(json_do_resultado_base(r).dump(),
-              R"({"tem":false,"versao":1,"versao_local":1,"publicada_em":"","novidades":"",)"
-              R"("app":{"versao":"1.2.0","rotulo":"Nova","texto":"Baixe","url":"https://b.example.com/v"}})");
+    EXPECT_EQ(
+        json_do_resultado_base(r).dump(),
+        R"({"tem":false,"versao":1,"versao_local":1,"publicada_em":"","novidades":"",)"
+        R"("app":{"versao":"1.2.0","rotulo":"Nova","texto":"Baixe","url":"https://b.example.com/v"}})");
     Config esperada = config_padrao();
     esperada.baixar_app = r.app;
     EXPECT_EQ(ler_arquivo(app / "config.json"), config_formatada(esperada));
@@ -259,7 +255,8 @@ TEST(AplicarBase, GravaOTextoDecodificadoEAtualizaLinksEVideos) {
       "{\"rotulo\":\"boa\",\"url\":\"https://a.example.com\"},"
       "{\"rotulo\":\"ruim\",\"url\":\"http://a.example.com\"}],"
       "\"videos\":[{\"titulo\":\"V\",\"url\":\"https://v.example.com/1\"}]}";
-  Espelhos espelhos({{"/m1/base.json", resposta_http(200, latin1, "application/json; charset=\"ISO-8859-1\"")}});
+  Espelhos espelhos(
+      {{"/m1/base.json", resposta_http(200, latin1, "application/json; charset=\"ISO-8859-1\"")}});
   auto r = aplicar_base(espelhos.fontes());
   ASSERT_TRUE(std::holds_alternative<std::uint32_t>(r));
   EXPECT_EQ(std::get<std::uint32_t>(r), 7u);
@@ -319,14 +316,18 @@ TEST(AplicarBase, FalhasLembramAUltimaCausa) {
   const std::string cortada =
       "HTTP/1.1 200 OK\r\nContent-Length: 50\r\nConnection: close\r\n\r\n{\"versao\":";
   const Caso casos[] = {
-      {"500 com HTML e o resto fora do ar", {{"/m1/base.json", resposta_http(500, "<html>", "text/html")}},
-       false, "o arquivo recebido não está no formato esperado"},
+      {"500 com HTML e o resto fora do ar",
+       {{"/m1/base.json", resposta_http(500, "<html>", "text/html")}},
+       false,
+       "o arquivo recebido não está no formato esperado"},
       {"tudo fora do ar", {}, true, "não consegui falar com o servidor"},
       {"corpo cortado por último",
-       {{"/m2/base.json", resposta_http(200, "[]")}, {"/m3/base.json", cortada}}, true,
+       {{"/m2/base.json", resposta_http(200, "[]")}, {"/m3/base.json", cortada}},
+       true,
        "resposta incompleta do servidor"},
       {"formato por último",
-       {{"/m2/base.json", cortada}, {"/m3/base.json", resposta_http(404, "")}}, true,
+       {{"/m2/base.json", cortada}, {"/m3/base.json", resposta_http(404, "")}},
+       true,
        "o arquivo recebido não está no formato esperado"},
   };
   for (const auto& caso : casos) {
@@ -349,8 +350,8 @@ TEST(AplicarBase, FalhasLembramAUltimaCausa) {
 TEST(AplicarBase, FalhaAoGravarDicasDeixaAConfiguracao) {
   PastaDoAppTemporaria app;
   std::filesystem::create_directories(app / "dicas.json" / "ocupado");
-  Espelhos espelhos({{"/m1/base.json",
-                      json_ok(documento(3, R"("redes":[{"rotulo":"r","url":"https://a"}])"))}});
+  Espelhos espelhos(
+      {{"/m1/base.json", json_ok(documento(3, R"("redes":[{"rotulo":"r","url":"https://a"}])"))}});
   auto r = aplicar_base(espelhos.fontes());
   ASSERT_TRUE(std::holds_alternative<std::string>(r));
   EXPECT_TRUE(std::get<std::string>(r).starts_with("não consegui gravar: "));
@@ -360,7 +361,8 @@ TEST(AplicarBase, FalhaAoGravarDicasDeixaAConfiguracao) {
 
 TEST(AplicarBase, ClienteQueNaoSeMontaDizPorque) {
   PastaDoAppTemporaria app;
-  FontesRemotas fontes{{"http://127.0.0.1:1"}, [](std::string& erro) -> std::unique_ptr<ClienteHttp> {
+  FontesRemotas fontes{{"http://127.0.0.1:1"},
+                       [](std::string& erro) -> std::unique_ptr<ClienteHttp> {
                          erro = "sem TLS";
                          return nullptr;
                        }};

@@ -91,7 +91,8 @@ class ClienteCurl : public ClienteHttp {
     if (!opcoes_.agente.empty()) curl_easy_setopt(curl_, CURLOPT_USERAGENT, opcoes_.agente.c_str());
     if (opcoes_.bytes_por_segundo_minimo > 0) {
       curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, opcoes_.bytes_por_segundo_minimo);
-      curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(opcoes_.tempo_lento.count()));
+      curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME,
+                       static_cast<long>(opcoes_.tempo_lento.count()));
     }
     if (corpo != nullptr) {
       curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(corpo->size()));
@@ -102,7 +103,7 @@ class ClienteCurl : public ClienteHttp {
     long status = 0;
     curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
     if (codigo != CURLE_OK) {
-      std::string descricao = recepcao.excedeu ? "resposta grande demais"
+      std::string descricao = recepcao.excedeu     ? "resposta grande demais"
                               : detalhe[0] != '\0' ? std::string(detalhe)
                                                    : std::string(curl_easy_strerror(codigo));
       FalhaHttp tipo = status > 0 || recepcao.excedeu ? FalhaHttp::corpo : FalhaHttp::envio;

@@ -40,7 +40,8 @@ using ResultadoHttp = std::variant<RespostaHttp, ErroHttp>;
 class ClienteHttp {
  public:
   virtual ~ClienteHttp() = default;
-  virtual ResultadoHttp get(const std::string& url, std::span<const CabecalhoHttp> cabecalhos = {}) = 0;
+  virtual ResultadoHttp get(const std::string& url,
+                            std::span<const CabecalhoHttp> cabecalhos = {}) = 0;
   virtual ResultadoHttp post(const std::string& url, std::span<const CabecalhoHttp> cabecalhos,
                              std::string_view corpo) = 0;
 };

@@ -11,8 +11,9 @@
 
 namespace vuro::teste {
 
-inline FontesRemotas fontes_locais(std::vector<std::string> bases,
-                                   std::chrono::milliseconds tempo = std::chrono::milliseconds(2000)) {
+inline FontesRemotas fontes_locais(
+    std::vector<std::string> bases,
+    std::chrono::milliseconds tempo = std::chrono::milliseconds(2000)) {
   return {std::move(bases), [tempo](std::string& erro) {
             OpcoesHttp opcoes;
             opcoes.tempo_limite = tempo;

@@ -162,3 +162,26 @@ class ServidorHttp {
 };
 
 }  // namespace vuro::teste
+
+namespace vuro::teste {
+
+// A server answering each path with fixed bytes, and 404 for any other path. Set `respostas`
+// before the first request.
+struct ServidorRotas {
+  std::map<std::string, std::string> respostas;
+  ServidorHttp servidor{[this](const PedidoHttp& p) {
+    auto it = respostas.find(p.caminho);
+    return it != respostas.end() ? it->second : resposta_http(404, "", "");
+  }};
+
+  std::string base() const { return servidor.base(); }
+  std::vector<PedidoHttp> pedidos() const { return servidor.pedidos(); }
+  // The paths asked for, in order.
+  std::vector<std::string> caminhos() const {
+    std::vector<std::string> r;
+    for (const auto& p : servidor.pedidos()) r.push_back(p.caminho);
+    return r;
+  }
+};
+
+}  // namespace vuro::teste
