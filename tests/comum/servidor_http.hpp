@@ -4,6 +4,7 @@
 // short or stay silent). Every request is kept for the test to look at.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +26,17 @@ struct PedidoHttp {
   std::map<std::string, std::string> cabecalhos;  // names in lower case
   std::string corpo;
 };
+
+// The test servers are reached directly even where the environment names a proxy.
+inline const bool SEM_PROXY_LOCAL = [] {
+  for (const char* nome : {"no_proxy", "NO_PROXY"}) {
+    const char* antes = ::getenv(nome);
+    std::string valor = antes != nullptr && *antes != '\0' ? std::string(antes) + ",127.0.0.1"
+                                                           : std::string("127.0.0.1");
+    ::setenv(nome, valor.c_str(), 1);
+  }
+  return true;
+}();
 
 // A whole answer with Content-Length and the connection closed after it.
 inline std::string resposta_http(int status, std::string_view corpo,
