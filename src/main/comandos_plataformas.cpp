@@ -3,7 +3,10 @@
 // starting a terminal, and the whole-computer search.
 #include <algorithm>
 
+#include "main/busca.hpp"
+#include "main/execucao.hpp"
 #include "main/manipuladores.hpp"
+#include "mt5/busca_ampla.hpp"
 #include "mt5/descoberta.hpp"
 #include "mt5/listas.hpp"
 #include "mt5/monitor.hpp"
@@ -63,6 +66,29 @@ VURO_MANIPULADOR(listar_removidos) {
     lista.push_back(montar_status(fs::path(*pasta), janelas));
   }
   return resposta_valor(lista_em_json(lista));
+}
+
+VURO_MANIPULADOR(buscar_mt5_amplo) {
+  auto anfitriao = contexto.anfitriao;
+  std::vector<StatusInstalacao> achados;
+  try {
+    achados = esperar_bloqueante([anfitriao] {
+      return varrer_computador(
+          [&anfitriao](const StatusInstalacao& status) {
+            if (!anfitriao) return;
+            try {
+              anfitriao->emitir("mt5-achado", status_em_json(status));
+            } catch (...) {
+              // a find the page could not be told about is still in the answer
+            }
+          },
+          BUSCA_CANCELADA);
+    });
+  } catch (...) {
+    // A failed walk answers the empty list, like a search that found nothing.
+    achados.clear();
+  }
+  return resposta_valor(lista_em_json(achados));
 }
 
 }  // namespace vuro

@@ -159,11 +159,17 @@ TEST(StatusMt5, MonitorRecebendoConectadoEVersao) {
 
 TEST(StatusMt5, VersaoDoMonitor) {
   const std::pair<const char*, std::uint32_t> casos[] = {
-      {"ea_versao;4", 4},         {"ea_versao; +4 \r", 4}, {"ea_versao;4.0", 0},
-      {"ea_versao;-4", 0},        {"ea_versao;", 0},       {"ea_versao;+", 0},
-      {"ea_versao;4294967295", 4294967295u},                {"ea_versao;4294967296", 0},
+      {"ea_versao;4", 4},
+      {"ea_versao; +4 \r", 4},
+      {"ea_versao;4.0", 0},
+      {"ea_versao;-4", 0},
+      {"ea_versao;", 0},
+      {"ea_versao;+", 0},
+      {"ea_versao;4294967295", 4294967295u},
+      {"ea_versao;4294967296", 0},
       // a line that does not begin with the key is passed over: the next one counts
-      {" ea_versao;4", 9},        {"versao;4", 9},
+      {" ea_versao;4", 9},
+      {"versao;4", 9},
   };
   Computador pc;
   fs::path d = pc.terminal("ABC");
@@ -299,7 +305,8 @@ TEST(StatusInstalacao, JsonCompactoNaOrdemDasChaves) {
 TEST(MensagemFalhaCopia, PermissaoRecusadaTrazOConselho) {
   const fs::path experts = "/mt5/MQL5/Experts";
   const std::string conselho =
-      ".\n\n         Isso acontece quando o MetaTrader foi instalado em modo PORTÁTIL, dentro de uma "
+      ".\n\n         Isso acontece quando o MetaTrader foi instalado em modo PORTÁTIL, dentro de "
+      "uma "
       "pasta          protegida do sistema. Dois caminhos, nesta ordem:\n\n         1. Use a "
       "instalação normal do MetaTrader (a que guarda os dados na sua pasta de          usuário) — "
       "é a que aparece na lista sem aviso;\n         2. ou copie o arquivo à mão: no MetaTrader, "

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "mt5/status.hpp"
 #include "pasta_temporaria.hpp"
 #include "plataforma/relogio.hpp"
 
@@ -29,6 +31,13 @@ inline void definir_escrita(const std::filesystem::path& caminho, std::uint64_t 
 // So many seconds (tenths allowed) before now.
 inline std::uint64_t ha_segundos(double segundos) {
   return agora_em_tempo_de_arquivo() - static_cast<std::uint64_t>(segundos * 1e7);
+}
+
+// The folders of a list of statuses, in order.
+inline std::vector<std::string> pastas_dos_status(const std::vector<StatusInstalacao>& lista) {
+  std::vector<std::string> saida;
+  for (const auto& status : lista) saida.push_back(status.pasta_dados);
+  return saida;
 }
 
 // A computer of its own: every folder the bridge looks at lies under one temporary folder.
