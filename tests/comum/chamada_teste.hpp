@@ -5,6 +5,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +35,12 @@ class AnfitriaoGravador : public Anfitriao {
 struct Respondido {
   bool ok;
   Json valor;
+  bool operator==(const Respondido&) const = default;
 };
+
+inline void PrintTo(const Respondido& r, std::ostream* saida) {
+  *saida << (r.ok ? "ok " : "recusa ") << r.valor.dump();
+}
 
 inline Respondido chamar_comando(std::string nome, Json argumentos = Json::object(),
                                  std::shared_ptr<Anfitriao> anfitriao = nullptr) {
