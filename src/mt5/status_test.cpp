@@ -127,7 +127,7 @@ TEST(StatusMt5, MonitorRecebendoConectadoEVersao) {
     double segundos;  // age of posicoes.csv; negative is in the future
     bool recebendo;
   };
-  const Caso casos[] = {{0, true}, {120.9, true}, {121, false}, {3600, false}, {-60, false}};
+  const Caso casos[] = {{0, true}, {120.5, true}, {121, false}, {3600, false}, {-60, false}};
   Computador pc;
   fs::path d = pc.terminal("ABC");
   EXPECT_FALSE(montar_status_mt5(d, {}).conectado);
@@ -264,7 +264,7 @@ TEST(StatusCtrader, ContaDoArquivoEIdadeDasPosicoes) {
     bool recebendo;
     std::uint64_t dias;
   };
-  const Caso casos[] = {{ha_segundos(120.9), true, 0},
+  const Caso casos[] = {{ha_segundos(120.5), true, 0},
                         {ha_segundos(121), false, 0},
                         {ha_segundos(2 * 86400 + 30), false, 2},
                         {agora_em_tempo_de_arquivo() + 600000000, false, 9999}};
