@@ -1,7 +1,6 @@
-// The page's platform commands: the three listings, the user's choices about
-// each platform (accept, refuse, restore, rename, remove), installing the
-// monitor or the order-ticket tool, starting a terminal, and the whole-computer
-// search.
+// The page's platform commands: the three listings, the user's choices about each platform
+// (accept, refuse, restore, rename, remove), installing the monitor or the order-ticket tool,
+// starting a terminal, and the whole-computer search.
 #include <algorithm>
 
 #include "main/busca.hpp"
@@ -27,8 +26,7 @@ namespace {
 constexpr std::string_view NAO_EH_PLATAFORMA =
     "este endereço não é (ou não é mais) um MetaTrader nem uma conta cTrader";
 constexpr std::string_view SUMIU =
-    "esta plataforma não está mais neste endereço — use \"Procurar no "
-    "computador\" para achá-lo "
+    "esta plataforma não está mais neste endereço — use \"Procurar no computador\" para achá-lo "
     "onde ele está agora";
 constexpr std::string_view SEM_CTRADER = "não encontrei o cTrader neste computador";
 constexpr std::string_view SEM_EXPERTS = "não encontrei a pasta de Experts em ";
@@ -67,9 +65,8 @@ Resposta resposta_caminho(const fs::path& caminho) {
   return resposta_valor(texto_do_caminho(caminho));
 }
 
-// Writes one carried file into a terminal's MQL5\Experts. The file is written
-// beside its final name and renamed over it, so a link planted under that name
-// is replaced, never followed.
+// Writes one carried file into a terminal's MQL5\Experts. The file is written beside its final
+// name and renamed over it, so a link planted under that name is replaced, never followed.
 std::error_code gravar_carregado(const fs::path& pasta, std::string_view nome) {
   return gravar_arquivo_atomico_codigo(pasta / std::string(nome), bytes_carregados(nome));
 }
@@ -81,8 +78,7 @@ Resposta instalar_no_ctrader() {
   if (auto erro = gravar_arquivo_atomico(pacote, bytes_carregados(CBOT_ALGO))) {
     return resposta_texto("não consegui preparar o cBot: " + *erro);
   }
-  // The file association hands the package to cTrader, which asks the user to
-  // confirm.
+  // The file association hands the package to cTrader, which asks the user to confirm.
   if (auto erro = abrir_pelo_windows(pacote.string())) {
     return resposta_texto("não consegui entregar o cBot ao cTrader: " + *erro);
   }
@@ -94,8 +90,8 @@ Resposta instalar_no_ctrader() {
 VURO_MANIPULADOR(listar_mt5) {
   std::error_code erro;
   if ([[maybe_unused]] auto estado = fs::status(arquivo_do_app("mt5-extras.txt"), erro); erro) {
-    // First run: what is found in the usual places, refused ones excluded,
-    // becomes the list; from then on only the file decides what is followed.
+    // First run: what is found in the usual places, refused ones excluded, becomes the list;
+    // from then on only the file decides what is followed.
     std::vector<std::string> extras;
     for (const auto& status : descobrir_plataformas(listar_terminais_abertos(), ler_removidos())) {
       extras.push_back(status.pasta_dados);
@@ -216,13 +212,16 @@ VURO_MANIPULADOR(instalar_valdor) {
 VURO_MANIPULADOR(abrir_mt5) {
   const fs::path pasta(argumentos.texto("pasta"));
   const bool ctrader = eh_conta_ctrader(pasta);
-  std::optional<fs::path> programa = ctrader ? achar_ctrader_exe() : achar_terminal64(pasta);
+  // A folder text that is not absolute names no installation: it would pick a program from
+  // wherever this program happens to run.
+  std::optional<fs::path> programa = ctrader               ? achar_ctrader_exe()
+                                     : pasta.is_absolute() ? achar_terminal64(pasta)
+                                                           : std::nullopt;
   if (!programa) {
     return resposta_texto(ctrader ? SEM_CTRADER
                                   : "não encontrei o programa do MetaTrader desta instalação");
   }
-  // Only the program found inside the platform's own folders is started, never
-  // a page text.
+  // Only the program found inside the platform's own folders is started, never a page text.
   if (auto erro = abrir_pelo_windows(programa->string(), programa->parent_path())) {
     return resposta_texto(
         (ctrader ? "não consegui abrir o cTrader: " : "não consegui abrir o MetaTrader: ") + *erro);

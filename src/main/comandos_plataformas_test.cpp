@@ -316,7 +316,16 @@ TEST_F(ComAbridor, AbrirOProgramaDaPlataforma) {
   fs::create_directories(portatil / "MQL5" / "Experts");
   EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(portatil)),
             recusa("não encontrei o programa do MetaTrader desta instalação"));
+  // A relative or empty folder never starts a program found beside the running one.
+  const fs::path antes = fs::current_path();
+  fs::current_path(portatil);
   escrever_arquivo(portatil / "terminal64.exe", "");
+  for (const char* relativa : {"", ".", "MQL5/.."}) {
+    EXPECT_EQ(chamar_comando("abrir_mt5", Json{{"pasta", relativa}}),
+              recusa("não encontrei o programa do MetaTrader desta instalação"))
+        << relativa;
+  }
+  fs::current_path(antes);
   EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(portatil)),
             ok((portatil / "terminal64.exe").string()));
   // Started in the folder that holds it, with its path as the only argument.
