@@ -4,10 +4,10 @@
 #include <array>
 
 #include "decodificacao.hpp"
+#include "mt5/leitura_terminal.hpp"
 #include "mt5/listas.hpp"
 #include "mt5/monitor.hpp"
 #include "mt5/pasta_app.hpp"
-#include "numeros.hpp"
 #include "plataforma/ambiente.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "plataforma/relogio.hpp"
@@ -45,58 +45,11 @@ bool escrito_ha_pouco(const fs::path& arquivo) {
   return agora >= *quando && agora - *quando < LIMITE_RECEBENDO;
 }
 
-std::uint32_t ler_versao(std::string_view valor) {
-  return static_cast<std::uint32_t>(ler_sem_sinal(aparar(valor), UINT32_MAX).value_or(0));
-}
-
-// The first "ea_versao;" line of a monitor's conta.csv; 0 when there is none.
-std::uint32_t versao_no_texto(std::string_view texto) {
-  constexpr std::string_view CHAVE = "ea_versao;";
-  for (std::string_view linha : dividir(texto, '\n')) {
-    if (linha.starts_with(CHAVE)) return ler_versao(linha.substr(CHAVE.size()));
-  }
-  return 0;
-}
-
-bool eh_digitos(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool igual_sem_caixa_ascii(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            auto baixa = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
            return baixa(x) == baixa(y);
          });
-}
-
-// The text up to the first `fim` (the whole rest when there is none), trimmed.
-std::string ate(std::string_view texto, std::string_view fim) {
-  return std::string(aparar(texto.substr(0, texto.find(fim))));
-}
-
-struct DadosDoDiario {
-  std::string conta;
-  std::string servidor;
-  std::string empresa;
-  bool vazio() const { return conta.empty() && servidor.empty() && empresa.empty(); }
-};
-
-void ler_linha_do_diario(std::string_view linha, DadosDoDiario& dados) {
-  constexpr std::string_view AUTORIZADO = "authorized on ";
-  constexpr std::string_view SINCRONIZADO = "terminal synchronized with ";
-  auto abre = linha.find('\'');
-  if (abre == std::string_view::npos) return;
-  auto fecha = linha.find('\'', abre + 1);
-  if (fecha == std::string_view::npos) return;
-  std::string_view token = linha.substr(abre + 1, fecha - abre - 1);
-  if (!eh_digitos(token)) return;
-  if (auto p = linha.find(AUTORIZADO); p != std::string_view::npos) {
-    dados.conta = token;
-    dados.servidor = ate(linha.substr(p + AUTORIZADO.size()), " through ");
-  } else if (auto q = linha.find(SINCRONIZADO); q != std::string_view::npos) {
-    dados.conta = token;
-    dados.empresa = ate(linha.substr(q + SINCRONIZADO.size()), ":");
-  }
 }
 
 // The account, server and company the terminal's journal names, from the newest of up to
@@ -113,8 +66,7 @@ DadosDoDiario ler_diarios(const fs::path& pasta_dados) {
   for (std::size_t lidos = 0; lidos < 3 && lidos < logs.size(); ++lidos) {
     auto bytes = ler_arquivo_inteiro(logs[logs.size() - 1 - lidos]);
     if (!bytes) continue;
-    std::string texto = decodificar_texto(*bytes);
-    for (std::string_view linha : dividir(aparar(texto), '\n')) ler_linha_do_diario(linha, dados);
+    ler_texto_do_diario(decodificar_texto(*bytes), dados);
     if (!dados.vazio()) break;
   }
   return dados;
@@ -167,7 +119,7 @@ StatusInstalacao montar_status_ctrader(const fs::path& pasta,
   status.conectado = eh_arquivo(pasta / "posicoes.csv");
   status.removido_antes = esta_em_removidos(status.pasta_dados);
   status.pode_abrir = !status.recebendo && achar_ctrader_exe().has_value();
-  status.ea_versao = ler_versao(campo("ea_versao"));
+  status.ea_versao = ler_versao_do_monitor(campo("ea_versao"));
   status.plataforma = "ctrader";
   return status;
 }
@@ -208,30 +160,6 @@ nlohmann::ordered_json lista_em_json(const std::vector<StatusInstalacao>& lista)
 std::string serializar_status(const StatusInstalacao& status) {
   return status_em_json(status).dump(-1, ' ', false,
                                      nlohmann::ordered_json::error_handler_t::replace);
-}
-
-std::optional<TituloTerminal> ler_titulo_terminal(std::string_view titulo) {
-  constexpr std::string_view SEPARADOR = " - ";
-  std::vector<std::string_view> partes;
-  for (std::size_t inicio = 0;;) {
-    std::size_t fim = titulo.find(SEPARADOR, inicio);
-    if (fim == std::string_view::npos) {
-      partes.push_back(aparar(titulo.substr(inicio)));
-      break;
-    }
-    partes.push_back(aparar(titulo.substr(inicio, fim - inicio)));
-    inicio = fim + SEPARADOR.size();
-  }
-  // The chart's symbol and period come last, in brackets.
-  while (!partes.empty() && !partes.back().empty() && partes.back().front() == '[') {
-    partes.pop_back();
-  }
-  if (partes.size() < 2 || !eh_digitos(partes[0])) return std::nullopt;
-  TituloTerminal lido;
-  lido.conta = partes[0];
-  lido.servidor = ate(partes[1], ":");
-  if (partes.size() >= 4) lido.ultima = partes.back();
-  return lido;
 }
 
 std::vector<JanelaTerminal> listar_terminais_abertos() {

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "mt5/leitura_terminal.hpp"
+
 namespace vuro {
 
 // Format number of the monitor files written by the agents this program carries.
@@ -51,18 +53,6 @@ struct JanelaTerminal {
 
   bool operator==(const JanelaTerminal&) const = default;
 };
-
-struct TituloTerminal {
-  std::string conta;
-  std::string servidor;
-  std::string ultima;
-
-  bool operator==(const TituloTerminal&) const = default;
-};
-
-// "123 - Servidor-Demo: Demo Account - Hedge - Corretora S.A. - [EURUSD,H1]" → 123,
-// Servidor-Demo, Corretora S.A.; nothing when the first part is not all digits.
-std::optional<TituloTerminal> ler_titulo_terminal(std::string_view titulo);
 
 // Gathered once per listing or search and handed to every status of that request.
 std::vector<JanelaTerminal> listar_terminais_abertos();

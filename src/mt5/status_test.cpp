@@ -14,32 +14,6 @@ using teste::definir_escrita;
 using teste::escrever_arquivo;
 using teste::ha_segundos;
 
-TEST(TituloTerminal, Partes) {
-  struct Caso {
-    const char* titulo;
-    std::optional<TituloTerminal> esperado;
-  };
-  const Caso casos[] = {
-      {"5012345 - Corretora-Demo: Demo Account - Hedge - Corretora S.A. - [EURUSD,H1]",
-       TituloTerminal{"5012345", "Corretora-Demo", "Corretora S.A."}},
-      // two parts only: no company, so the name falls back to the server
-      {"77 - Servidor-Real", TituloTerminal{"77", "Servidor-Real", ""}},
-      {"77 - Srv: Real - Netting", TituloTerminal{"77", "Srv", ""}},
-      // every bracketed part at the end goes, an empty one stops the dropping
-      {" 12 -  Srv  - a - b - [x] - [y]", TituloTerminal{"12", "Srv", "b"}},
-      {"12 - Srv - a - b -  - [y]", TituloTerminal{"12", "Srv", ""}},
-      {"MetaTrader 5 - Srv", std::nullopt},
-      {"12a - Srv", std::nullopt},
-      {" - Srv - x - y", std::nullopt},
-      {"12", std::nullopt},
-      {"12 - [EURUSD,H1]", std::nullopt},
-      {"１２ - Srv", std::nullopt},  // full-width digits are not ASCII digits
-  };
-  for (const auto& caso : casos) {
-    EXPECT_EQ(ler_titulo_terminal(caso.titulo), caso.esperado) << caso.titulo;
-  }
-}
-
 TEST(TerminaisAbertos, SoProgramasDoTerminalEJanelasSeguidasDoMesmo) {
   Computador pc;
   pc.janelas(
