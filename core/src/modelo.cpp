@@ -106,9 +106,13 @@ std::string formatar(const ValorModelo& v, const Espec& e) {
 }
 
 template <class Lista>
-std::string preencher_lista(std::string_view modelo, const Lista& valores) {
-  std::string r;
-  r.reserve(modelo.size() + 16);
+void anexar_lista(std::string& r, std::string_view modelo, const Lista& valores) {
+  // Page fragments can be megabytes: reserve once, and copy texts straight into the result.
+  std::size_t total = r.size() + modelo.size();
+  for (const ValorModelo& v : valores) {
+    if (const auto* t = std::get_if<std::string>(&v.valor)) total += t->size();
+  }
+  r.reserve(total + 16 * valores.size());
   std::size_t i = 0;
   while (i < modelo.size()) {
     const char c = modelo[i];
@@ -127,25 +131,40 @@ std::string preencher_lista(std::string_view modelo, const Lista& valores) {
       Espec e;
       if (fecha != std::string_view::npos && ler_espec(modelo.substr(i + 1, fecha - i - 1), e) &&
           e.indice < valores.size()) {
-        r += formatar(*(valores.begin() + static_cast<std::ptrdiff_t>(e.indice)), e);
+        const ValorModelo& v = *(valores.begin() + static_cast<std::ptrdiff_t>(e.indice));
+        if (const auto* t = std::get_if<std::string>(&v.valor)) {
+          r += *t;  // texts ignore format specs
+        } else {
+          r += formatar(v, e);
+        }
         i = fecha + 1;
         continue;
       }
     }
-    r.push_back(c);
-    ++i;
+    const std::size_t proximo = modelo.find_first_of("{}", i + 1);
+    const std::size_t fim = proximo == std::string_view::npos ? modelo.size() : proximo;
+    r.append(modelo.substr(i, fim - i));
+    i = fim;
   }
-  return r;
 }
 
 }  // namespace
 
+void anexar_preenchido(std::string& destino, std::string_view modelo,
+                       const std::vector<ValorModelo>& valores) {
+  anexar_lista(destino, modelo, valores);
+}
+
 std::string preencher(std::string_view modelo, std::initializer_list<ValorModelo> valores) {
-  return preencher_lista(modelo, valores);
+  std::string r;
+  anexar_lista(r, modelo, valores);
+  return r;
 }
 
 std::string preencher(std::string_view modelo, const std::vector<ValorModelo>& valores) {
-  return preencher_lista(modelo, valores);
+  std::string r;
+  anexar_lista(r, modelo, valores);
+  return r;
 }
 
 }  // namespace vuro

@@ -29,5 +29,8 @@ struct ValorModelo {
 // "{{" and "}}" stand for single braces. A placeholder that names no value is left as written.
 std::string preencher(std::string_view modelo, std::initializer_list<ValorModelo> valores);
 std::string preencher(std::string_view modelo, const std::vector<ValorModelo>& valores);
+// The same, appended to `destino` (no copy of a large result).
+void anexar_preenchido(std::string& destino, std::string_view modelo,
+                       const std::vector<ValorModelo>& valores);
 
 }  // namespace vuro

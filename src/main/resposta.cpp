@@ -1,12 +1,99 @@
 #include "main/resposta.hpp"
 
+#include "texto.hpp"
+
 namespace vuro {
+
+namespace {
+
+// Strings are escaped here rather than by the library's writer: analysis answers carry pages of
+// tens of megabytes, and plain runs of bytes can be copied whole. Same output as the library's
+// (UTF-8 kept, the usual short escapes, other control characters as \u00XX).
+bool anexar_texto_json(std::string& saida, const std::string& texto) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  saida.push_back('"');
+  std::size_t inicio = 0;
+  std::size_t i = 0;
+  const std::size_t n = texto.size();
+  while (i < n) {
+    const unsigned char c = static_cast<unsigned char>(texto[i]);
+    if (c >= 0x80) {
+      std::size_t subparte = 0;
+      const std::size_t t = sequencia_utf8(texto, i, subparte);
+      if (t == 0) return false;
+      i += t;
+      continue;
+    }
+    if (c >= 0x20 && c != '"' && c != '\\') {
+      ++i;
+      continue;
+    }
+    saida.append(texto, inicio, i - inicio);
+    switch (c) {
+      case '"': saida += "\\\""; break;
+      case '\\': saida += "\\\\"; break;
+      case '\b': saida += "\\b"; break;
+      case '\f': saida += "\\f"; break;
+      case '\n': saida += "\\n"; break;
+      case '\r': saida += "\\r"; break;
+      case '\t': saida += "\\t"; break;
+      default:
+        saida += "\\u00";
+        saida.push_back(HEX[c >> 4]);
+        saida.push_back(HEX[c & 0xF]);
+    }
+    inicio = ++i;
+  }
+  saida.append(texto, inicio, n - inicio);
+  saida.push_back('"');
+  return true;
+}
+
+bool anexar_json(std::string& saida, const Json& valor) {
+  switch (valor.type()) {
+    case Json::value_t::string:
+      return anexar_texto_json(saida, valor.get_ref<const std::string&>());
+    case Json::value_t::array: {
+      saida.push_back('[');
+      bool primeiro = true;
+      for (const auto& item : valor) {
+        if (!primeiro) saida.push_back(',');
+        primeiro = false;
+        if (!anexar_json(saida, item)) return false;
+      }
+      saida.push_back(']');
+      return true;
+    }
+    case Json::value_t::object: {
+      saida.push_back('{');
+      bool primeiro = true;
+      for (const auto& [chave, item] : valor.items()) {
+        if (!primeiro) saida.push_back(',');
+        primeiro = false;
+        if (!anexar_texto_json(saida, chave)) return false;
+        saida.push_back(':');
+        if (!anexar_json(saida, item)) return false;
+      }
+      saida.push_back('}');
+      return true;
+    }
+    default:
+      // Numbers, booleans and null: the library's own text (a float that is not finite is null).
+      saida += valor.dump();
+      return true;
+  }
+}
+
+}  // namespace
 
 Resposta resposta_texto(std::string_view texto) {
   return Resposta{false, Json(std::string(texto))};
 }
 
 std::optional<std::string> escrever_json(const Json& valor, std::string* erro) {
+  std::string saida;
+  if (anexar_json(saida, valor)) return saida;
+  // Invalid UTF-8 somewhere: the library says where and why.
   try {
     return valor.dump();
   } catch (const Json::exception& e) {

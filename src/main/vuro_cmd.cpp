@@ -9,6 +9,7 @@
 
 #include "main/comandos.hpp"
 #include "main/execucao.hpp"
+#include "plataforma/memoria.hpp"
 
 namespace {
 
@@ -28,6 +29,7 @@ class AnfitriaoLinhaDeComando : public vuro::Anfitriao {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vuro::ajustar_memoria();
   if (argc < 2 || argc > 3) {
     std::cerr << "uso: vuro-cmd <comando> ['{\"argumento\":valor}']\n";
     return 2;

@@ -45,6 +45,8 @@ ResultadoAnalise montar_analise(const ContaCarregada& conta, std::string_view fi
                                 bool com_relatorio);
 
 nlohmann::ordered_json serializar_resultado_analise(const ResultadoAnalise& r);
+// The same, taking the texts over instead of copying them (pages can be tens of megabytes).
+nlohmann::ordered_json serializar_resultado_analise(ResultadoAnalise&& r);
 void serializar_ativos(nlohmann::ordered_json& destino, const std::vector<std::string>& ativos);
 
 ResultadoAnalise analisar_arquivo(std::string_view caminho, std::string_view filtro,

@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "main/resposta.hpp"
+
+namespace vuro {
+namespace {
+
+TEST(EscreverJson, IgualAoDaBiblioteca) {
+  Json j;
+  j["html"] = std::string("<div class=\"a\">\\ \b\f\n\r\t\x01\x1f ção — 🙂</div>");
+  j["n"] = 3;
+  j["x"] = 1.5;
+  j["nan"] = std::nan("");
+  j["lista"] = Json::array({"a\"b", true, nullptr});
+  j["vazio"] = Json::object();
+  auto texto = escrever_json(j);
+  ASSERT_TRUE(texto.has_value());
+  EXPECT_EQ(*texto, j.dump());
+}
+
+TEST(EscreverJson, TextoQueNaoEUtf8ViraRecusa) {
+  Json j = std::string("ok \xC3(");
+  std::string erro;
+  EXPECT_FALSE(escrever_json(j, &erro).has_value());
+  EXPECT_FALSE(erro.empty());
+  auto r = escrever_resposta(resposta_valor(j));
+  EXPECT_FALSE(r.ok);
+}
+
+}  // namespace
+}  // namespace vuro
