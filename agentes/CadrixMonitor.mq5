@@ -130,14 +130,21 @@ int Insere(const long id, const double sl, const long abertura, const double tp,
 
 void CarregaStops()
   {
-   int arquivo = FileOpen(ARQ_STOPS, FILE_READ | FILE_TXT | FILE_ANSI);
+   // lido inteiro e cortado em LF: o arquivo e' gravado com LF sozinho
+   int arquivo = FileOpen(ARQ_STOPS, FILE_READ | FILE_BIN);
    if(arquivo == INVALID_HANDLE)
       return;
-   while(!FileIsEnding(arquivo))
+   uchar bytes[];
+   uint lidos = FileReadArray(arquivo, bytes);
+   FileClose(arquivo);
+   if(lidos == 0)
+      return;
+   string linhas[];
+   int total = StringSplit(CharArrayToString(bytes, 0, (int)lidos, CP_UTF8), '\n', linhas);
+   for(int l = 0; l < total; l++)
      {
-      string linha = FileReadString(arquivo);
       string campos[];
-      int n = StringSplit(linha, ';', campos);
+      int n = StringSplit(linhas[l], ';', campos);
       if(n < 4)
          continue;   // linha danificada: so ela se perde
       int k = Insere(StringToInteger(campos[0]), StringToDouble(campos[1]),
@@ -150,7 +157,6 @@ void CarregaStops()
                      n > 9 ? (int)StringToInteger(campos[9]) : 0);
       g_rastros[k].sl_ultimo = StringToDouble(campos[2]);
      }
-   FileClose(arquivo);
   }
 
 void SalvaStops()
