@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "main/exportacao/arquivos.hpp"
+#include "main/exportacao/comparacoes.hpp"
 #include "main/exportacao/dia_csv.hpp"
 #include "main/manipuladores.hpp"
+#include "planilha/planilha.hpp"
 
 namespace vuro {
 
@@ -33,6 +35,26 @@ VURO_MANIPULADOR(exportar_dia) {
   // Same day, same name: the earlier export of the day is replaced (whole, never half).
   return gravar_exportacao(std::get<std::filesystem::path>(pasta) / nome,
                            conteudo_csv_dia(cabecalho, linhas));
+}
+
+VURO_MANIPULADOR(exportar_comparacoes) {
+  const std::string& conta = argumentos.texto("conta");
+  const std::string& corretora = argumentos.texto("corretora");
+  const std::string& carimbo = argumentos.texto("carimbo");
+  std::vector<LinhaExport> linhas;
+  try {
+    linhas = ler_linhas_export(argumentos.lista("linhas"));
+  } catch (const ErroFormato& e) {
+    return rejeicao_de_argumento("exportar_comparacoes", "linhas", e.what());
+  }
+  const bool completa = argumentos.booleano("completa");
+
+  if (linhas.empty()) return resposta_texto(TEXTO_SEM_COMPARACAO);
+  auto pasta = pasta_de_exportacao();
+  if (auto* erro = std::get_if<std::string>(&pasta)) return resposta_texto(*erro);
+  auto arquivo = nome_livre(std::get<std::filesystem::path>(pasta),
+                            base_do_nome_comparacoes(conta, carimbo, completa), ".xlsx");
+  return gravar_exportacao(arquivo, escrever_xlsx(conta, corretora, linhas, completa));
 }
 
 }  // namespace vuro

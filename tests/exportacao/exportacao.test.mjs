@@ -45,3 +45,79 @@ test('exportar_dia grava o CSV do dia e o substitui na segunda vez', () => {
   const sem_perfil = rodar('exportar_dia', args, { USERPROFILE: '', HOME: '' });
   assert.deepEqual(sem_perfil, { ok: false, valor: 'não achei a sua pasta de usuário' });
 });
+
+const PYTHON = ['python3', 'python'].find((p) => spawnSync(p, ['--version']).status === 0);
+const SOFFICE = spawnSync('soffice', ['--version']).status === 0;
+
+function validarXlsx(arquivo) {
+  const r = spawnSync(PYTHON, [path.join(import.meta.dirname, 'validar_xlsx.py'), arquivo],
+                      { encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+  return r.stdout.trim().split('\n');
+}
+
+// The first sheet as CSV through a headless LibreOffice, when one is installed.
+function folhaComoCsv(arquivo) {
+  const saida = fs.mkdtempSync(path.join(raiz, 'csv-'));
+  const r = spawnSync('soffice', [`-env:UserInstallation=file://${path.join(raiz, 'lo')}`, '--headless',
+                                  '--norestore', '--convert-to', 'csv:Text - txt - csv (StarCalc):59,34,76',
+                                  '--outdir', saida, arquivo], { encoding: 'utf8', timeout: 120000 });
+  assert.equal(r.status, 0, r.stderr);
+  const csv = fs.readdirSync(saida).find((n) => n.endsWith('.csv'));
+  return fs.readFileSync(path.join(saida, csv), 'utf8').split('\n').map((l) => l.split(';'));
+}
+
+const COMPARACAO = {
+  de: '2024-05-01', ate: '2024-05-31', de_ant: '2024-04-01', ate_ant: '2024-04-30', n: 12, n_ant: 10,
+  resultado: -1500.5, resultado_ant: 100, moeda: 'R$', veredito: 'melhor', media_pct: 3,
+  deltas: [{ chave: 'acerto', valor: '52,3%', variacao_pct: 12.35, melhorou: true, rotulo: 'Acerto' },
+           { chave: 'queda_pct', valor: '−12,5%', variacao_pct: -0.05, melhorou: false }],
+};
+
+test('exportar_comparacoes grava uma pasta de trabalho que abre', () => {
+  const args = { conta: '<Demo & Co>', corretora: 'Corretora X', carimbo: '20240513-0942',
+                 linhas: [COMPARACAO, { ...COMPARACAO, de: '2024-06-01', deltas: [] }], completa: true };
+  const r = rodar('exportar_comparacoes', args);
+  assert.equal(r.ok, true, r.valor);
+  assert.equal(r.valor, path.join(downloads, 'cadrix-comparacoes-_Demo___Co_-20240513-0942.xlsx'));
+  assert.deepEqual(validarXlsx(r.valor).slice(-3),
+                   ['xl/drawings/_rels/drawing1.xml.rels', 'xl/charts/chart1.xml', 'xl/charts/chart2.xml']);
+
+  // Same minute again: a new name, the first file untouched.
+  const antes = fs.readFileSync(r.valor);
+  const segunda = rodar('exportar_comparacoes', args);
+  assert.equal(segunda.valor, path.join(downloads, 'cadrix-comparacoes-_Demo___Co_-20240513-0942-2.xlsx'));
+  assert.deepEqual(fs.readFileSync(r.valor), antes);
+
+  const curta = rodar('exportar_comparacoes', { ...args, completa: false });
+  assert.equal(curta.valor, path.join(downloads, 'cadrix-comparacoes-_Demo___Co_-20240513-0942-numeros.xlsx'));
+  assert.equal(validarXlsx(curta.valor).length, 6);
+
+  if (SOFFICE) {
+    const folha = folhaComoCsv(r.valor);
+    assert.equal(folha[0][0], 'CADRIX Vuro — comparações de período');
+    assert.equal(folha[1][0], 'Conta <Demo & Co> · Corretora X');
+    assert.equal(folha[3][4], 'Lucro/prejuízo (R$)');
+    assert.deepEqual(folha[4].slice(0, 4), ['01/05/2024 a 31/05/2024', '01/04/2024 a 30/04/2024', '12', '10']);
+    assert.equal(folha[20][0], '01/06/2024 a 31/05/2024');
+    const numeros = folhaComoCsv(curta.valor);
+    assert.equal(numeros[0][0], 'Período');
+    assert.equal(numeros[2][0], '01/06/2024 a 31/05/2024');
+  }
+});
+
+test('exportar_comparacoes recusa antes de qualquer trabalho', () => {
+  const vazio = path.join(raiz, 'perfil-vazio');
+  const ambiente = { USERPROFILE: vazio };
+  const base = { conta: '1', corretora: 'B', carimbo: '20240513-0942', completa: true };
+  assert.deepEqual(rodar('exportar_comparacoes', { ...base, linhas: [] }, ambiente),
+                   { ok: false, valor: 'não há comparação salva para exportar' });
+  for (const ruim of [{ ...COMPARACAO, n: 12.5 }, { ...COMPARACAO, n: -1 }, { ...COMPARACAO, deltas: undefined }]) {
+    const r = rodar('exportar_comparacoes', { ...base, linhas: [COMPARACAO, ruim] }, ambiente);
+    assert.equal(r.ok, false);
+    assert.match(r.valor, /^argumento inválido no comando exportar_comparacoes: linhas item 1: /);
+  }
+  assert.equal(fs.existsSync(vazio), false);
+  assert.equal(rodar('exportar_comparacoes', { ...base, linhas: [{ ...COMPARACAO, resultado: 100 }] }, ambiente).ok, true);
+  assert.deepEqual(fs.readdirSync(path.join(vazio, 'Downloads')).length, 1);
+});
