@@ -38,7 +38,12 @@ if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
 fi
 
 # Page tests drive Debian's chromium through playwright-core (never a browser download).
+# Every test folder with a package.json gets its modules once.
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
-if [ -f "$raiz/tests/pagina/package.json" ] && [ ! -d "$raiz/tests/pagina/node_modules/playwright-core" ]; then
-  (cd "$raiz/tests/pagina" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
-fi
+for pacote in "$raiz"/tests/*/package.json; do
+  [ -f "$pacote" ] || continue
+  pasta="$(dirname "$pacote")"
+  if [ ! -d "$pasta/node_modules/playwright-core" ]; then
+    (cd "$pasta" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
+  fi
+done

@@ -18,7 +18,8 @@ ctest --test-dir build/release --output-on-failure -j "$nucleos" --timeout 600
 echo "== build: address + undefined sanitizers"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVURO_SANITIZE=ON >/dev/null
 cmake --build build/asan -j "$nucleos"
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# faketime is preloaded by the clock tests; ASan must accept not coming first.
+ASAN_OPTIONS=verify_asan_link_order=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j "$nucleos" --timeout 900
 
 if [ "$fuzz_segundos" -gt 0 ]; then

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datas.hpp"
@@ -14,6 +16,14 @@
 #include "operacao.hpp"
 
 namespace vuro {
+
+// `ler_data_hora` with a shortcut for the exact layout the monitors write, "YYYY.MM.DD
+// HH:MM:SS" (or with '-' in the date): the date-time keys of a million operations are read in
+// every statistics call. Any other text goes through `ler_data_hora` itself.
+std::optional<DataHora> ler_momento(std::string_view texto);
+
+// `data_hora_da_operacao` through `ler_momento`: close, else open, else all zero.
+DataHora momento_da_operacao(const Operacao& op);
 
 // Day number × 1440 + hour × 60 + minute; seconds are left out.
 std::int64_t minutos_desde_1970(const DataHora& d);

@@ -21,6 +21,51 @@ TEST(MinutosDesde1970, SegundosNaoContam) {
   EXPECT_LT(minutos_desde_1970(DataHora{}), minutos_desde_1970(DataHora{1, 1, 1, 0, 0, 0}));
 }
 
+TEST(LerMomento, IgualALerDataHora) {
+  const char* textos[] = {"2024.03.04 10:05:09",
+                          "2024-03-04 10:05:09",
+                          "2024.03-04 23:59:59",
+                          "0000.00.00 00:00:00",
+                          "9999.99.99 99:99:99",
+                          "2024.13.40 25:61:61",
+                          " 2024.03.04 10:05:09",
+                          "2024.03.04 10:05:09 ",
+                          "2024.03.04 10:05",
+                          "2024.03.04T10:05:09",
+                          "2024.3.4 1:2:3",
+                          "+024.03.04 10:05:09",
+                          "2024.03.04 10:05:0x",
+                          "",
+                          "?"};
+  for (const char* t : textos) EXPECT_EQ(ler_momento(t), ler_data_hora(t)) << t;
+  // Every digit position and separator of the fixed layout, at random.
+  std::uint32_t x = 12345;
+  const char alfabeto[] = "0123456789.-: x";
+  for (int i = 0; i < 20000; ++i) {
+    std::string t = "2024.03.04 10:05:09";
+    for (char& c : t) {
+      x = x * 1664525 + 1013904223;
+      if (x % 4 == 0)
+        c = (x >> 8) % 3 ? static_cast<char>('0' + (x >> 12) % 10) : alfabeto[(x >> 12) % 15];
+    }
+    ASSERT_EQ(ler_momento(t), ler_data_hora(t)) << t;
+  }
+}
+
+TEST(LerMomento, MomentoDaOperacao) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"2024.03.04 10:05:09", "2024.03.05 11:00:00"},
+      {"2024.03.04 10:05:09", "?"},
+      {"?", "2024.03.05 11:00:00"},
+      {"", ""},
+  };
+  for (const auto& [abre, fecha] : casos) {
+    const Operacao op = operacao(abre, fecha, 0);
+    EXPECT_EQ(momento_da_operacao(op), data_hora_da_operacao(op)) << abre << " / " << fecha;
+    EXPECT_EQ(minuto_de_fechamento(op), minutos_desde_1970(data_hora_da_operacao(op)));
+  }
+}
+
 // The position of each operation of `ops` after sorting their references.
 template <class Ordena>
 std::vector<int> posicoes(const std::vector<Operacao>& ops, Ordena ordena) {

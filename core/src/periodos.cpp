@@ -4,6 +4,7 @@
 #include <string>
 
 #include "datas.hpp"
+#include "ordenacao.hpp"
 
 namespace vuro {
 
@@ -16,13 +17,19 @@ std::string com_hifens(std::string_view dia) {
   return s;
 }
 
+// `dia_da_operacao` through the shortcut reader: cuts of a million operations are taken
+// several times per request.
+std::string dia_de(const Operacao& op) {
+  return texto_do_dia(momento_da_operacao(op));
+}
+
 // Step of the lazy filters: the next operation from `posicao` whose day passes `aceita`.
 template <class Aceita>
 const Operacao* proxima(std::span<const Operacao* const> operacoes, std::size_t& posicao,
                         Aceita aceita) {
   while (posicao < operacoes.size()) {
     const Operacao* op = operacoes[posicao++];
-    if (aceita(dia_da_operacao(*op))) return op;
+    if (aceita(dia_de(*op))) return op;
   }
   return nullptr;
 }
@@ -61,7 +68,7 @@ double saldo_no_inicio(std::span<const Operacao* const> operacoes, double saldo,
   const std::string limite = com_hifens(dia);
   double depois = 0;
   for (const Operacao* op : operacoes)
-    if (dia_da_operacao(*op) > limite) depois += resultado_liquido(*op);
+    if (dia_de(*op) > limite) depois += resultado_liquido(*op);
   return saldo - depois;
 }
 

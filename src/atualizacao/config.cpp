@@ -5,6 +5,7 @@
 
 #include "atualizacao/enderecos.hpp"
 #include "atualizacao/versao.hpp"
+#include "mt5/pasta_app.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "texto.hpp"
 
@@ -166,12 +167,10 @@ std::string config_formatada(const Config& config) {
   return json_da_config(config).dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
-Config carregar_config(const std::filesystem::path& arquivo) {
-  std::optional<std::string> bytes = ler_arquivo_inteiro(arquivo);
-  if (!bytes) return config_padrao();
+Config config_dos_bytes(std::string_view bytes) {
   Config config;
   try {
-    config = ler_config_json(ler_json_estrito(*bytes));
+    config = ler_config_json(ler_json_estrito(bytes));
   } catch (const ErroFormato&) {
     return config_padrao();
   }
@@ -185,6 +184,11 @@ Config carregar_config(const std::filesystem::path& arquivo) {
   return config;
 }
 
+Config carregar_config(const std::filesystem::path& arquivo) {
+  std::optional<std::string> bytes = ler_arquivo_inteiro(arquivo);
+  return bytes ? config_dos_bytes(*bytes) : config_padrao();
+}
+
 std::optional<std::string> gravar_config(const Config& config,
                                          const std::filesystem::path& arquivo) {
   bool valida = std::all_of(config.redes.begin(), config.redes.end(), rede_valida) &&
@@ -195,6 +199,14 @@ std::optional<std::string> gravar_config(const Config& config,
     return std::string(ERRO_GRAVAR) + *erro;
   }
   return std::nullopt;
+}
+
+Config carregar_config() {
+  return carregar_config(arquivo_do_app(NOME_CONFIG));
+}
+
+std::optional<std::string> gravar_config(const Config& config) {
+  return gravar_config(config, arquivo_do_app(NOME_CONFIG));
 }
 
 }  // namespace vuro

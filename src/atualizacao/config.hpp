@@ -75,12 +75,18 @@ void escrever_app_novo(Json& objeto, std::string_view chave, const std::optional
 // config.json's form: two-space indentation, no line end after the last brace.
 std::string config_formatada(const Config& config);
 
-// Reads the file; missing, unreadable or malformed gives the defaults, entries failing their
-// validator are dropped, empty lists fall back to the default ones. Never fails, never writes.
+// The configuration a file's bytes give: malformed bytes give the defaults, entries failing
+// their validator are dropped, empty lists fall back to the default ones. Never fails.
+Config config_dos_bytes(std::string_view bytes);
+// The same from the file; a missing or unreadable file gives the defaults. Never writes.
 Config carregar_config(const std::filesystem::path& arquivo);
 // Writes the file whole through a temporary name, so a reader never meets half of it.
 // Answers the error text, or nothing on success.
 std::optional<std::string> gravar_config(const Config& config,
                                          const std::filesystem::path& arquivo);
+
+// The same for config.json in the app data folder.
+Config carregar_config();
+std::optional<std::string> gravar_config(const Config& config);
 
 }  // namespace vuro

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "pasta_temporaria.hpp"
 
@@ -385,6 +387,30 @@ TEST(GravarConfig, EntradaInvalidaNaoTocaNoArquivo) {
               "configuração recebida tem entradas inválidas");
   }
   EXPECT_EQ(ler_arquivo(pasta / "config.json"), "anterior");
+}
+
+// A reader running beside the writer meets the old file or the new one, never half of one
+// (which would read as the defaults).
+TEST(GravarConfig, LeitorNuncaEncontraArquivoPelaMetade) {
+  PastaTemporaria pasta;
+  Config a = config_padrao();
+  for (int i = 0; i < 2000; ++i) a.redes.push_back({"", "Rede " + std::to_string(i), URL_A});
+  Config b = a;
+  b.versao = 2;
+  ASSERT_EQ(gravar_config(a, pasta / "config.json"), std::nullopt);
+  std::atomic<bool> fim{false};
+  std::thread escritor([&] {
+    for (int i = 0; i < 40; ++i) gravar_config(i % 2 ? a : b, pasta / "config.json");
+    fim = true;
+  });
+  int leituras = 0, incompletas = 0;
+  while (!fim || leituras == 0) {
+    Config lida = carregar_config(pasta / "config.json");
+    if (lida != a && lida != b) ++incompletas;
+    ++leituras;
+  }
+  escritor.join();
+  EXPECT_EQ(incompletas, 0) << "de " << leituras << " leituras";
 }
 
 TEST(GravarConfig, FalhaDeEscritaDizPorQueEMantemOAnterior) {

@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vuro {
+#include "versao_app.hpp"  // VERSAO_APP, kept in the core that writes it into documents
 
-// The running program's version.
-inline constexpr std::string_view VERSAO_APP = "1.1.6";
+namespace vuro {
 
 struct Versao {
   std::uint32_t maior = 0;

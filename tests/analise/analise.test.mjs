@@ -85,8 +85,9 @@ test('janelas de uma pasta do MetaTrader', () => {
     assert.ok(!r.html.includes('</body>'));
     assert.ok(!r.html.includes('Corretora <Teste>'), 'broker escaped');
     // Monitor gone from Experts first, then the robot that stopped sending 5 hours ago.
-    assert.ok(r.nota.startsWith(AVISO_MONITOR + '<br><b>O robô parou de enviar dados há 5 horas</b>'
-                                + ' (último registro: 2024/03/10 09:00).'), r.nota);
+    assert.ok(r.nota.startsWith(AVISO_MONITOR), r.nota);
+    assert.ok(r.nota.includes('monitorada.<br><b>O robô parou de enviar dados há 5 horas</b>' +
+                              ' (último registro: 2024/03/10 09:00).'), r.nota);
     assert.deepEqual(r.ativos, c.manual + c.robo ? ['EURUSD'] : []);
   }
 });

@@ -73,8 +73,8 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes) {
   for (const Operacao* op : operacoes) {
     Item it;
     it.op = op;
-    const auto abertura = ler_data_hora(op->abertura);
-    const auto fechamento = ler_data_hora(op->fechamento);
+    const auto abertura = ler_momento(op->abertura);
+    const auto fechamento = ler_momento(op->fechamento);
     it.abertura_lida = abertura.has_value();
     it.fechamento_lido = fechamento.has_value();
     it.abertura = abertura.value_or(DataHora{});
@@ -235,8 +235,10 @@ void tabelas(Metricas& m, const Leitura& l) {
       somar(m.por_hora[it.abertura.hora], r);
     somar(m.por_dia_semana[dia_da_semana(dias_desde_1970(it.abertura))], r);
     if (!mes || chave_mes.ano != it.abertura.ano || chave_mes.mes != it.abertura.mes) {
-      std::string texto = texto_do_dia(it.abertura);
-      texto.resize(texto.size() - 3);  // drop "-DD"
+      // The day text of the 1st of that month without its "-01": an unchecked day number
+      // of any width cannot leak into the month.
+      std::string texto = texto_do_dia(DataHora{it.abertura.ano, it.abertura.mes, 1});
+      texto.resize(texto.size() - 3);
       mes = &m.por_mes[std::move(texto)];
       chave_mes = it.abertura;
     }

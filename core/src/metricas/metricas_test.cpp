@@ -230,6 +230,19 @@ TEST(DiasDetalhe, DatasIlegiveisCaemNoDiaZero) {
   EXPECT_EQ(m.pior_dia, "0000-00-00");
 }
 
+TEST(DiasDetalhe, ValoresForaDaFaixaNaoQuebramAsChaves) {
+  // Read as they come (the reader checks digits, not ranges).
+  const Metricas m = calcular({operacao("2024.03.4294967295 99:07:00", "2024.03.05 10:00:00", 1)});
+  EXPECT_EQ(m.por_mes.begin()->first, "2024-03");
+  EXPECT_EQ(m.por_hora.begin()->first, 99u);
+  const OperacaoDia& l = m.dias_detalhe.at("2024-03-05").operacoes.at(0);
+  EXPECT_EQ(l.hora, "99:07");
+  EXPECT_EQ(l.duracao_min, 0u);  // "closed" long before it opened
+  std::uint64_t na_semana = 0;
+  for (const ResumoGrupo& g : m.por_dia_semana) na_semana += g.n;
+  EXPECT_EQ(na_semana, 1u);
+}
+
 TEST(DiasDetalhe, TabelasPorGrupo) {
   std::vector<Operacao> ops = {
       operacao("2024.03.04 09:10:00", "2024.03.04 09:20:00", 10),  // Monday
@@ -386,6 +399,20 @@ TEST(Comportamento, Vinganca) {
       calcular({operacao("2024.03.04 09:30:00", "2024.03.04 10:00:00", -10),
                 com_risco(operacao("2024.03.04 10:05:00", "2024.03.04 10:40:00", 7), 25)});
   EXPECT_EQ(sem_risco.vingancas, 0u);
+}
+
+TEST(Comportamento, ParesSeguemAOrdemDeFechamento) {
+  // Opened A, B, C but closed B, A, C: the pairs are (B, A) and (A, C).
+  const std::vector<Operacao> ops = {
+      com_risco(operacao("2024.03.04 09:00:00", "2024.03.04 10:00:00", -10), 10),   // A
+      com_risco(operacao("2024.03.04 09:30:00", "2024.03.04 09:40:00", -10), 100),  // B
+      com_risco(operacao("2024.03.04 10:05:00", "2024.03.04 10:30:00", 5), 20),     // C
+  };
+  const Metricas m = calcular(ops);
+  EXPECT_EQ(m.vingancas, 1u);
+  EXPECT_DOUBLE_EQ(m.resultado_vingancas, 5);
+  EXPECT_EQ(m.mao_crescente, 1u);
+  EXPECT_EQ(m.operador_destaque, (OperadorDestaque{0, 2}));
 }
 
 TEST(Comportamento, MaoCrescenteEDestaque) {

@@ -1,9 +1,10 @@
 #include "main/analise/conta.hpp"
 
-#include <charconv>
+#include <algorithm>
 
 #include "decodificacao.hpp"
 #include "numeros.hpp"
+#include "painel/dia_civil.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "plataforma/relogio.hpp"
 #include "relatorio/relatorio.hpp"
@@ -118,29 +119,16 @@ std::string conta_no_arquivo(std::string_view conta) {
 }
 
 DataHora dia_para_data(std::int64_t dia) {
-  // Day count to civil date, 400-year eras, months counted from March.
-  // Beyond ±2^31 years nothing is a real date; clamping keeps the arithmetic in range.
-  constexpr std::int64_t LIMITE = 800'000'000'000;
-  dia = dia < -LIMITE ? -LIMITE : dia > LIMITE ? LIMITE : dia;
-  std::int64_t z = dia + 719468;
-  std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  std::int64_t doe = z - era * 146097;
-  std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  std::int64_t y = yoe + era * 400;
-  std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  std::int64_t mp = (5 * doy + 2) / 153;
-  std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
-  std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
-  if (m <= 2) ++y;
+  DiaCivil c = dia_civil(dia);
   DataHora r;
-  // Years beyond the 32-bit range saturate: such days come only from damaged input.
-  r.ano = static_cast<std::int32_t>(y < INT32_MIN ? INT32_MIN : y > INT32_MAX ? INT32_MAX : y);
-  r.mes = static_cast<std::uint32_t>(m);
-  r.dia = static_cast<std::uint32_t>(d);
+  // Years beyond the 32-bit range come only from damaged input: they saturate.
+  r.ano = static_cast<std::int32_t>(std::clamp<std::int64_t>(c.ano, INT32_MIN, INT32_MAX));
+  r.mes = c.mes;
+  r.dia = c.dia;
   return r;
 }
 
-std::string texto_da_data(std::int64_t dia) { return texto_do_dia(dia_para_data(dia)); }
+std::string texto_da_data(std::int64_t dia) { return texto_do_dia_civil(dia); }
 
 std::optional<std::int64_t> dia_da_data(std::string_view texto) {
   std::string s(texto);

@@ -12,6 +12,7 @@
 #include "marcos/marco.hpp"
 #include "metricas/comparaveis.hpp"
 #include "metricas/metricas.hpp"
+#include "metricas/metricas_semanais.hpp"
 #include "modelo.hpp"
 #include "mt5/pasta_app.hpp"
 #include "numeros.hpp"
@@ -24,43 +25,6 @@ namespace {
 
 constexpr double LIMIAR = 0.2;
 constexpr std::size_t MIN_OPERACOES = 20;
-
-// The compared metrics with what the notes say of each, in their fixed order.
-struct MetricaSemanal {
-  std::string_view chave;
-  std::string_view rotulo;
-  std::string_view possessivo;
-  std::string_view unidade;
-  bool maior_melhor;
-  std::string_view conselho;
-};
-
-constexpr MetricaSemanal METRICAS[] = {
-    {"acerto", "taxa de acerto", "sua", "%", true,
-     "Acerto cai quando entramos em situações que não são as do nosso plano. Vale reler o que "
-     "você combinou consigo mesmo antes de entrar."},
-    {"payoff", "payoff — ganho a cada 1 de prejuízo", "seu", "", true,
-     "É a proporção que sustenta a conta: ou o ganho médio cresce, ou a perda média encolhe. Um "
-     "alvo definido antes de entrar costuma resolver mais que tentar acertar mais vezes."},
-    {"ganho_medio", "ganho médio por operação", "seu", "", true,
-     "É quanto rende um acerto. Ele cresce quando o alvo é definido antes de entrar e a operação "
-     "boa não é encerrada no primeiro susto."},
-    {"perda_media", "perda média por operação", "sua", "", false,
-     "É quanto custa um erro. Ela encolhe com stop definido antes de entrar — e cresce toda vez "
-     "que uma perda fica aberta esperando virar."},
-    {"risco_pct", "risco por operação", "seu", "%", false,
-     "Subir o risco por operação é o caminho mais rápido para uma sequência ruim virar um "
-     "estrago. Voltar ao tamanho de antes não custa nada."},
-    {"risco_var", "consistência do tamanho", "sua", "", false,
-     "Arriscar valores muito diferentes faz o resultado depender de QUAIS operações deram certo. "
-     "Calcular o lote pela distância do stop iguala tudo."},
-    {"sem_stop_pct", "operações sem proteção", "suas", "%", false,
-     "Stop definido antes de entrar, sempre. É a única regra que não admite exceção — uma "
-     "operação sem ele pode apagar semanas."},
-    {"queda", "maior queda desde o topo (drawdown)", "sua", "", false,
-     "A queda cresce quando o tamanho cresce ou quando a perda fica aberta esperando virar. "
-     "Reduzir a operação encolhe a queda mais rápido que qualquer outra mudança."},
-};
 
 const DataHora DATA_ZERO{};
 
@@ -129,14 +93,14 @@ void gravar_historico(const std::string& conta, const std::vector<SemanaHistoric
   std::error_code erro;
   if (!std::filesystem::is_directory(pasta_do_app(), erro)) return;
   std::string texto = "semana;inicio;operacoes";
-  for (const auto& m : METRICAS) {
+  for (const auto& m : METRICAS_SEMANAIS) {
     texto += ';';
     texto += m.chave;
   }
   texto += '\n';
   for (const auto& s : semanas) {
     texto += preencher("{0};{1};{2}", {s.semana, s.inicio, s.operacoes});
-    for (const auto& m : METRICAS) {
+    for (const auto& m : METRICAS_SEMANAIS) {
       texto += ';';
       if (auto v = valor_de(s.valores, m.chave)) texto += fixo(*v, 6);
     }
@@ -160,7 +124,7 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
   std::vector<Dica> melhoras, atencoes;
   const std::size_t n = r.size();
   if (n < 2) return {};
-  for (const auto& m : METRICAS) {
+  for (const auto& m : METRICAS_SEMANAIS) {
     auto prev = valor_de(r[n - 2].valores, m.chave);
     auto ultimo = valor_de(r[n - 1].valores, m.chave);
     if (!prev || !ultimo) continue;
@@ -270,7 +234,7 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base, std
     bool melhorou;
   };
   std::vector<Candidato> candidatos;
-  for (const auto& m : METRICAS) {
+  for (const auto& m : METRICAS_SEMANAIS) {
     auto a = valor_de(antes, m.chave), b = valor_de(agora, m.chave);
     if (!a || !b || std::fabs(*a) < 1e-9) continue;
     double mudanca = (*b - *a) / std::fabs(*a);
@@ -332,7 +296,7 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
 
   const MetricaSemanal* escolhida = nullptr;
   double melhor = 0, v_antes = 0, v_agora = 0;
-  for (const auto& m : METRICAS) {
+  for (const auto& m : METRICAS_SEMANAIS) {
     if (std::find(recentes.begin(), recentes.end(), m.chave) != recentes.end()) continue;
     auto a = valor_de(antes, m.chave), b = valor_de(agora, m.chave);
     if (!a || !b) continue;

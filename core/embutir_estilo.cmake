@@ -1,0 +1,10 @@
+# Turns a CSS file into a C++ string constant: cmake -DENTRADA=<css> -DSAIDA=<cpp> -DNOME=<name> -P
+file(READ "${ENTRADA}" conteudo)
+string(FIND "${conteudo}" ")vuro_css\"" fim)
+if(NOT fim EQUAL -1)
+  message(FATAL_ERROR "${ENTRADA} holds the raw string's closing delimiter")
+endif()
+set(texto "// Made by the build from ${ENTRADA}; edit that file instead.\n#include \"painel/estilo_painel.hpp\"\n\nnamespace vuro {\n\nconst std::string_view ${NOME} = R\"vuro_css(${conteudo})vuro_css\";\n\n}  // namespace vuro\n")
+file(WRITE "${SAIDA}.novo" "${texto}")
+file(COPY_FILE "${SAIDA}.novo" "${SAIDA}" ONLY_IF_DIFFERENT)
+file(REMOVE "${SAIDA}.novo")

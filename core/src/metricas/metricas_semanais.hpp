@@ -1,0 +1,48 @@
+#pragma once
+// The eight metrics by which two cuts are compared, in the order every reader walks them: the
+// period comparison page, the weekly history file and the evolution notes. One table, so the
+// page and the notes can never disagree on a label or on which way a metric improves.
+#include <array>
+#include <string_view>
+
+namespace vuro {
+
+struct MetricaSemanal {
+  std::string_view chave;       // key of `metricas_comparaveis`
+  std::string_view rotulo;      // label, plain text
+  std::string_view possessivo;  // "sua", "seu", "suas": starts the notes' sentences
+  std::string_view unidade;     // "%" or nothing, written right after the value
+  bool maior_melhor;            // a higher value is better
+  bool como_perda;              // a positive amount shown with a leading minus
+  double limiar;                // relative change that makes a weekly note
+  std::string_view conselho;    // advice of the notes when the metric got worse
+};
+
+inline constexpr std::array<MetricaSemanal, 8> METRICAS_SEMANAIS = {{
+    {"acerto", "taxa de acerto", "sua", "%", true, false, 0.2,
+     "Acerto cai quando entramos em situações que não são as do nosso plano. Vale reler o que "
+     "você combinou consigo mesmo antes de entrar."},
+    {"payoff", "payoff — ganho a cada 1 de prejuízo", "seu", "", true, false, 0.2,
+     "É a proporção que sustenta a conta: ou o ganho médio cresce, ou a perda média encolhe. Um "
+     "alvo definido antes de entrar costuma resolver mais que tentar acertar mais vezes."},
+    {"ganho_medio", "ganho médio por operação", "seu", "", true, false, 0.2,
+     "É quanto rende um acerto. Ele cresce quando o alvo é definido antes de entrar e a operação "
+     "boa não é encerrada no primeiro susto."},
+    {"perda_media", "perda média por operação", "sua", "", false, true, 0.2,
+     "É quanto custa um erro. Ela encolhe com stop definido antes de entrar — e cresce toda vez "
+     "que uma perda fica aberta esperando virar."},
+    {"risco_pct", "risco por operação", "seu", "%", false, false, 0.2,
+     "Subir o risco por operação é o caminho mais rápido para uma sequência ruim virar um "
+     "estrago. Voltar ao tamanho de antes não custa nada."},
+    {"risco_var", "consistência do tamanho", "sua", "", false, false, 0.2,
+     "Arriscar valores muito diferentes faz o resultado depender de QUAIS operações deram certo. "
+     "Calcular o lote pela distância do stop iguala tudo."},
+    {"sem_stop_pct", "operações sem proteção", "suas", "%", false, false, 0.2,
+     "Stop definido antes de entrar, sempre. É a única regra que não admite exceção — uma "
+     "operação sem ele pode apagar semanas."},
+    {"queda", "maior queda desde o topo (drawdown)", "sua", "", false, false, 0.2,
+     "A queda cresce quando o tamanho cresce ou quando a perda fica aberta esperando virar. "
+     "Reduzir a operação encolhe a queda mais rápido que qualquer outra mudança."},
+}};
+
+}  // namespace vuro

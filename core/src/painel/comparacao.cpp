@@ -1,0 +1,190 @@
+#include "painel/comparacao.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "datas.hpp"
+#include "formatacao.hpp"
+#include "metricas/comparaveis.hpp"
+#include "metricas/metricas.hpp"
+#include "metricas/metricas_semanais.hpp"
+#include "modelo.hpp"
+
+namespace vuro {
+
+namespace {
+
+constexpr double MINIMO = 1e-9;
+constexpr double SEM_MUDANCA = 0.5;  // changes below half a percent count as none
+
+constexpr std::string_view ARCO =
+    "<path d='M {0:.1} {1:.1} A {2} {2} 0 0 1 {3:.1} {4:.1}' fill='none' stroke='{5}' "
+    "stroke-width='13' stroke-linecap='butt' opacity='.85'/>";
+constexpr std::string_view VELOCIMETRO =
+    "<svg viewBox='0 0 200 118' class='velocimetro' role='img' aria-label='{0} — {1:.0}% de "
+    "melhora'>{2}{3}{4}{5}{6}<circle cx='{7}' cy='{8}' r='6' fill='var(--ink2)'/><line x1='{7}' "
+    "y1='{8}' x2='{9:.1}' y2='{10:.1}' stroke='var(--ink)' stroke-width='3.5' "
+    "stroke-linecap='round'/><text x='{7}' y='{11:.0}' text-anchor='middle' class='vel-num' "
+    "fill='{12}'>{13}</text></svg>";
+constexpr std::string_view CARTAO =
+    "<div class='cartao vel-cartao'><h4>{0}</h4>{1}<div class='vel-nivel' "
+    "style='color:{2}'>{3}</div><p class='vel-frase'>{4}</p><p class='vel-agora'>{5} a {6}: "
+    "<b>{7}{8}</b></p><p class='vel-antes'>antes, de {9} a {10}: <b>{11}{12}</b></p></div>";
+constexpr std::string_view PAGINA =
+    "<div class=\"topo\"><div><h1>Como foi este período</h1><div class=\"meta\">{0} a {1} · {2} "
+    "operações — comparadas com {3} a {4} · {5} operações</div></div><div "
+    "class=\"meta\">CADRIX Vuro</div></div><p class=\"isencao\">Comparação por <b>cálculo "
+    "matemático</b> entre o período que você escolheu e o período imediatamente anterior, do "
+    "mesmo tamanho. <b>Não é recomendação de investimento</b> nem promessa de resultado.</p><div "
+    "class=\"hero\"><span class=\"farol {6}\"></span><p><b>No conjunto: {7}</b> — média de "
+    "{8:+.0}% entre as {9} medidas comparáveis. O lucro/prejuízo do período foi {10} "
+    "{11}.{12}</p></div><h2>Métrica por métrica</h2><div class=\"vel-grade\">{13}</div>";
+constexpr std::string_view SEM_COMPARAVEIS =
+    "<div class='aviso'>Não há métricas comparáveis entre os dois períodos.</div>";
+constexpr std::string_view AINDA_NEGATIVA =
+    " O caminho melhorou, mas a conta ainda fechou negativa no período: a direção mudou, o "
+    "resultado ainda não.";
+
+// The dial: upper half circle of radius 74 around (100, 92), split at these angles.
+constexpr int RAIO = 74;
+constexpr double CENTRO_X = 100, CENTRO_Y = 92;
+constexpr double AGULHA = 60.68;
+
+struct Faixa {
+  double de, ate;  // degrees
+  std::string_view cor;
+};
+constexpr std::array<Faixa, 5> FAIXAS = {{
+    {180, 126, "var(--neg)"},
+    {126, 90, "var(--alerta)"},
+    {90, 54, "var(--alerta)"},
+    {54, 13.5, "var(--pos)"},
+    {13.5, 0, "var(--pos)"},
+}};
+
+double radianos(double graus) {
+  return graus * std::numbers::pi / 180;
+}
+
+// Pins a score to the dial; NaN goes to the worst end, as its grade does.
+double no_mostrador(double x) {
+  if (std::isnan(x)) return -100;
+  return std::clamp(x, -100.0, 100.0);
+}
+
+std::string arco(const Faixa& f) {
+  double a = radianos(f.de), b = radianos(f.ate);
+  return preencher(ARCO, {CENTRO_X + RAIO * std::cos(a), CENTRO_Y - RAIO * std::sin(a), RAIO,
+                          CENTRO_X + RAIO * std::cos(b), CENTRO_Y - RAIO * std::sin(b), f.cor});
+}
+
+// The dial is the same on every card.
+const std::array<std::string, 5>& arcos() {
+  static const std::array<std::string, 5> prontos = {
+      arco(FAIXAS[0]), arco(FAIXAS[1]), arco(FAIXAS[2]), arco(FAIXAS[3]), arco(FAIXAS[4])};
+  return prontos;
+}
+
+std::string texto_do_valor(double x, bool como_perda) {
+  if (como_perda && std::fabs(x) > MINIMO) return "−" + formatar_dinheiro(std::fabs(x));
+  return formatar_dinheiro(x);
+}
+
+}  // namespace
+
+NivelEvolucao nivel_de_evolucao(double s) {
+  for (std::size_t i = 0; i + 1 < NIVEIS_EVOLUCAO.size(); ++i)
+    if (s >= NIVEIS_EVOLUCAO[i].desde) return static_cast<NivelEvolucao>(i);
+  return NivelEvolucao::HoraDeAjustar;
+}
+
+const TextosNivel& textos_do_nivel(NivelEvolucao nivel) {
+  return NIVEIS_EVOLUCAO[static_cast<std::size_t>(nivel)];
+}
+
+std::string velocimetro(std::string_view rotulo, double s, double v) {
+  // The page never passes a value that is not finite; should one come, it is pinned to the
+  // dial rather than written as "inf" into the drawing.
+  if (!std::isfinite(s)) s = no_mostrador(s);
+  if (!std::isfinite(v)) v = no_mostrador(v);
+  const TextosNivel& nivel = textos_do_nivel(nivel_de_evolucao(s));
+  const double c = no_mostrador(s);
+  const double a = radianos((c + 100) / 200 * 180 - 180);
+  std::string legenda;
+  if (std::fabs(s) < SEM_MUDANCA)
+    legenda = "não mudou";
+  else if (v > 0)
+    legenda = preencher("subiu {0:.0}%", {v});
+  else
+    legenda = preencher("caiu {0:.0}%", {std::fabs(v)});
+  const auto& a5 = arcos();
+  return preencher(VELOCIMETRO, {escapar_html(rotulo), s, a5[0], a5[1], a5[2], a5[3], a5[4], 100,
+                                 92, CENTRO_X + AGULHA * std::cos(a),
+                                 CENTRO_Y + AGULHA * std::sin(a), 114, nivel.cor, legenda});
+}
+
+ComparacaoPeriodos pagina_comparacao(const Metricas& anterior, const Metricas& escolhido,
+                                     std::string_view de, std::string_view ate,
+                                     std::string_view de_ant, std::string_view ate_ant,
+                                     std::uint64_t n_anterior, std::uint64_t n_escolhido,
+                                     std::string_view moeda) {
+  const MetricasComparaveis x = metricas_comparaveis(anterior);
+  const MetricasComparaveis y = metricas_comparaveis(escolhido);
+  const std::string de_dm = dia_mes_br(de), ate_dm = dia_mes_br(ate);
+  const std::string de_ant_dm = dia_mes_br(de_ant), ate_ant_dm = dia_mes_br(ate_ant);
+
+  ComparacaoPeriodos r;
+  std::vector<double> notas;
+  for (const MetricaSemanal& m : METRICAS_SEMANAIS) {
+    auto fx = x.find(std::string(m.chave));
+    auto fy = y.find(std::string(m.chave));
+    if (fx == x.end() || fy == y.end()) continue;
+    const double f = fx->second, e = fy->second;
+    if (std::fabs(f) < MINIMO && std::fabs(e) < MINIMO) continue;
+    double v = (e - f) / std::max(std::fabs(f), MINIMO) * 100;
+    // A value that is not a number (a corrupt operation) measures nothing, like a missing one;
+    // so does a change too large to be written.
+    if (!std::isfinite(e) || !std::isfinite(f) || !std::isfinite(v)) continue;
+    double s = m.maior_melhor ? v : -v;
+    if (std::fabs(v) < SEM_MUDANCA) v = s = 0;
+    const TextosNivel& g = textos_do_nivel(nivel_de_evolucao(s));
+    const std::string agora = texto_do_valor(e, m.como_perda);
+
+    r.deltas.push_back({agora + std::string(m.unidade), m.chave, m.rotulo, v, s >= 0});
+    r.cards += preencher(CARTAO, {escapar_html(m.rotulo), velocimetro(m.rotulo, s, v), g.cor,
+                                  g.nome, g.frase, de_dm, ate_dm, agora, m.unidade, de_ant_dm,
+                                  ate_ant_dm, texto_do_valor(f, m.como_perda), m.unidade});
+    notas.push_back(s);
+  }
+  if (notas.empty()) {
+    r.html = SEM_COMPARAVEIS;
+    return r;
+  }
+
+  const double quantas = static_cast<double>(notas.size());
+  double soma = 0;
+  for (double s : notas) soma += s;
+  double media = soma / quantas;
+  if (!std::isfinite(media)) {  // scores near the largest double overflow the plain sum
+    media = 0;
+    for (double s : notas) media += s / quantas;
+  }
+
+  NivelEvolucao g = nivel_de_evolucao(media);
+  std::string_view extra;
+  if (escolhido.resultado < 0 && media >= 0) {
+    if (g == NivelEvolucao::Excelente || g == NivelEvolucao::Otimo) g = NivelEvolucao::FoiBom;
+    extra = AINDA_NEGATIVA;
+  }
+  const TextosNivel& geral = textos_do_nivel(g);
+  r.html = preencher(PAGINA,
+                     {data_br(de), data_br(ate), n_escolhido, data_br(de_ant), data_br(ate_ant),
+                      n_anterior, geral.farol, geral.nome, media, notas.size(), escapar_html(moeda),
+                      formatar_dinheiro(escolhido.resultado), extra, r.cards});
+  r.veredito = geral.plano;
+  r.media_pct = media;
+  return r;
+}
+
+}  // namespace vuro

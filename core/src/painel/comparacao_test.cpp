@@ -1,0 +1,344 @@
+#include "painel/comparacao.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <regex>
+
+#include "estrutura_html.hpp"
+#include "metricas/comparaveis.hpp"
+#include "metricas/metricas.hpp"
+#include "metricas/metricas_semanais.hpp"
+
+namespace vuro {
+namespace {
+
+constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+// A record whose comparable metrics are only the win rate (n = 100) and what is set after.
+Metricas com_acerto(std::uint64_t ganhos) {
+  Metricas m;
+  m.n = 100;
+  m.ganhos = ganhos;
+  return m;
+}
+
+ComparacaoPeriodos comparar(const Metricas& a, const Metricas& b) {
+  return pagina_comparacao(a, b, "2025-03-08", "2025-03-14", "2025-03-01", "2025-03-07", 40, 42,
+                           "R$");
+}
+
+// Every attribute value of the text, in order.
+std::vector<std::string> atributos(const std::string& html) {
+  std::vector<std::string> v;
+  static const std::regex re("=(['\"])([^'\"]*)\\1");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), re); it != std::sregex_iterator();
+       ++it)
+    v.push_back((*it)[2]);
+  return v;
+}
+
+void sem_numero_quebrado(const std::string& html) {
+  for (const std::string& a : atributos(html)) {
+    std::string baixo = a;
+    for (char& c : baixo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(baixo.find("nan"), std::string::npos) << a;
+    EXPECT_EQ(baixo.find("inf"), std::string::npos) << a;
+  }
+}
+
+TEST(MetricasSemanais, ChavesSaoAsDasMetricasComparaveisMenosPedagio) {
+  Metricas m = com_acerto(50);
+  m.ganho_medio = 1;
+  m.perdas = 50;
+  m.perda_media = -1;
+  m.risco_n = 1;
+  m.sem_stop = 0;
+  MetricasComparaveis c = metricas_comparaveis(m);
+  c.erase("pedagio");
+  ASSERT_EQ(c.size(), METRICAS_SEMANAIS.size());
+  for (const MetricaSemanal& linha : METRICAS_SEMANAIS)
+    EXPECT_TRUE(c.count(std::string(linha.chave)));
+  EXPECT_EQ(METRICAS_SEMANAIS[3].chave, "perda_media");
+  for (std::size_t i = 0; i < METRICAS_SEMANAIS.size(); ++i)
+    EXPECT_EQ(METRICAS_SEMANAIS[i].como_perda, i == 3);
+}
+
+TEST(NivelEvolucao, CadaFaixaNaBorda) {
+  const double abaixo = 1e-9;
+  struct Caso {
+    double s;
+    NivelEvolucao g;
+  };
+  const Caso casos[] = {
+      {INF, NivelEvolucao::Excelente},
+      {100, NivelEvolucao::Excelente},
+      {85, NivelEvolucao::Excelente},
+      {85 - abaixo, NivelEvolucao::Otimo},
+      {60, NivelEvolucao::Otimo},
+      {60 - abaixo, NivelEvolucao::FoiBom},
+      {40, NivelEvolucao::FoiBom},
+      {40 - abaixo, NivelEvolucao::NoCaminho},
+      {0, NivelEvolucao::NoCaminho},
+      {-0.0, NivelEvolucao::NoCaminho},
+      {-abaixo, NivelEvolucao::Recuada},
+      {-15, NivelEvolucao::Recuada},
+      {-15 - abaixo, NivelEvolucao::ValeOlhada},
+      {-40, NivelEvolucao::ValeOlhada},
+      {-40 - abaixo, NivelEvolucao::HoraDeAjustar},
+      {-INF, NivelEvolucao::HoraDeAjustar},
+      {NAN_, NivelEvolucao::HoraDeAjustar},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(nivel_de_evolucao(c.s), c.g) << c.s;
+  const char* farois[] = {"verde",    "verde",    "amarelo", "amarelo",
+                          "vermelho", "vermelho", "vermelho"};
+  for (std::size_t i = 0; i < 7; ++i)
+    EXPECT_EQ(textos_do_nivel(static_cast<NivelEvolucao>(i)).farol, farois[i]);
+}
+
+TEST(Velocimetro, ArcosComOsPontosDoMostrador) {
+  const std::string svg = velocimetro("taxa de acerto", 10, 10);
+  const char* arcos[] = {
+      "<path d='M 26.0 92.0 A 74 74 0 0 1 56.5 32.1' fill='none' stroke='var(--neg)' "
+      "stroke-width='13' stroke-linecap='butt' opacity='.85'/>",
+      "<path d='M 56.5 32.1 A 74 74 0 0 1 100.0 18.0' fill='none' stroke='var(--alerta)' "
+      "stroke-width='13' stroke-linecap='butt' opacity='.85'/>",
+      "<path d='M 100.0 18.0 A 74 74 0 0 1 143.5 32.1' fill='none' stroke='var(--alerta)' "
+      "stroke-width='13' stroke-linecap='butt' opacity='.85'/>",
+      "<path d='M 143.5 32.1 A 74 74 0 0 1 172.0 74.7' fill='none' stroke='var(--pos)' "
+      "stroke-width='13' stroke-linecap='butt' opacity='.85'/>",
+      "<path d='M 172.0 74.7 A 74 74 0 0 1 174.0 92.0' fill='none' stroke='var(--pos)' "
+      "stroke-width='13' stroke-linecap='butt' opacity='.85'/>",
+  };
+  std::string todos;
+  for (const char* a : arcos) todos += a;
+  EXPECT_NE(svg.find("aria-label='taxa de acerto — 10% de melhora'>" + todos + "<circle"),
+            std::string::npos)
+      << svg;
+  EXPECT_EQ(teste::problemas_de_estrutura(svg), "");
+}
+
+TEST(Velocimetro, AgulhaLegendaECor) {
+  struct Caso {
+    double s, v;
+    const char* ponta;
+    const char* legenda;
+    const char* cor;
+  };
+  const Caso casos[] = {
+      {0, 0, "x2='100.0' y2='31.3'", ">não mudou<", "var(--alerta)"},
+      {0.4, 0.4, "x2='100.4' y2='31.3'", ">não mudou<", "var(--alerta)"},
+      {-100, 100, "x2='39.3' y2='92.0'", ">subiu 100%<", "var(--neg)"},
+      {100, 100, "x2='160.7' y2='92.0'", ">subiu 100%<", "var(--pos)"},
+      {250, 250, "x2='160.7' y2='92.0'", ">subiu 250%<", "var(--pos)"},
+      {20, -20, "x2='118.8' y2='34.3'", ">caiu 20%<", "var(--alerta)"},
+      {-50, 50, "x2='57.1' y2='49.1'", ">subiu 50%<", "var(--neg)"},
+      // Not reachable from the page, yet the drawing must stay valid.
+      {NAN_, NAN_, "x2='39.3' y2='92.0'", ">caiu 100%<", "var(--neg)"},
+      {INF, INF, "x2='160.7' y2='92.0'", ">subiu 100%<", "var(--pos)"},
+      {-INF, -INF, "x2='39.3' y2='92.0'", ">caiu 100%<", "var(--neg)"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.s);
+    const std::string svg = velocimetro("x", c.s, c.v);
+    EXPECT_NE(svg.find(std::string("x1='100' y1='92' ") + c.ponta), std::string::npos) << svg;
+    EXPECT_NE(svg.find(c.legenda), std::string::npos) << svg;
+    EXPECT_NE(svg.find(std::string("class='vel-num' fill='") + c.cor + "'"), std::string::npos);
+    sem_numero_quebrado(svg);
+  }
+}
+
+TEST(PaginaComparacao, UmaMetricaPorCasoDoTexto) {
+  struct Caso {
+    const char* nome;
+    Metricas antes, agora;
+    const char* chave;
+    double variacao;
+    bool melhorou;
+    const char* nivel;
+    const char* legenda;
+    const char* valores;  // "now" paragraph then "before" paragraph
+  };
+  Metricas perda_antes = {}, perda_agora = {};
+  perda_antes.perdas = perda_agora.perdas = 10;
+  perda_antes.perda_media = -100;
+  perda_agora.perda_media = -80;
+  Metricas risco_antes = {}, risco_agora = {};
+  risco_antes.risco_n = risco_agora.risco_n = 5;
+  risco_antes.risco_pct = 2;
+  risco_agora.risco_pct = 3;
+  const Caso casos[] = {
+      {"acerto sobe", com_acerto(50), com_acerto(55), "acerto", 10, true, "Está no caminho 😉",
+       "subiu 10%",
+       "<p class='vel-agora'>08/03 a 14/03: <b>55,00%</b></p><p class='vel-antes'>antes, de "
+       "01/03 a 07/03: <b>50,00%</b></p>"},
+      {"perda cai", perda_antes, perda_agora, "perda_media", -20, true, "Está no caminho 😉",
+       "caiu 20%", "<b>−80,00</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>−100,00</b>"},
+      {"risco sobe", risco_antes, risco_agora, "risco_pct", 50, false, "Hora de ajustar",
+       "subiu 50%", "<b>3,00%</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>2,00%</b>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const ComparacaoPeriodos r = comparar(c.antes, c.agora);
+    ASSERT_EQ(r.deltas.size(), 1u);
+    EXPECT_EQ(r.deltas[0].chave, c.chave);
+    EXPECT_DOUBLE_EQ(r.deltas[0].variacao_pct, c.variacao);
+    EXPECT_EQ(r.deltas[0].melhorou, c.melhorou);
+    EXPECT_NE(r.cards.find(std::string(">") + c.nivel + "</div>"), std::string::npos) << r.cards;
+    EXPECT_NE(r.cards.find(std::string(">") + c.legenda + "</text>"), std::string::npos);
+    EXPECT_NE(r.cards.find(c.valores), std::string::npos) << r.cards;
+    EXPECT_NE(r.html.find(r.cards), std::string::npos);
+    EXPECT_EQ(teste::problemas_de_estrutura(r.html), "");
+  }
+  EXPECT_EQ(comparar(com_acerto(50), com_acerto(55)).deltas[0].valor, "55,00%");
+  EXPECT_EQ(comparar(perda_antes, perda_agora).deltas[0].valor, "−80,00");
+}
+
+TEST(PaginaComparacao, MudancaPequenaContaComoNenhuma) {
+  Metricas antes = com_acerto(50), agora = com_acerto(50);
+  antes.n = agora.n = 1000;
+  antes.ganhos = 500;
+  agora.ganhos = 502;  // 50.0 -> 50.2: +0.4 %
+  const ComparacaoPeriodos r = comparar(antes, agora);
+  ASSERT_EQ(r.deltas.size(), 1u);
+  EXPECT_EQ(r.deltas[0].variacao_pct, 0);
+  EXPECT_TRUE(r.deltas[0].melhorou);
+  EXPECT_NE(r.cards.find(">não mudou</text>"), std::string::npos);
+  EXPECT_NE(r.cards.find(">Está no caminho 😉</div>"), std::string::npos);
+  EXPECT_EQ(r.veredito, "Está no caminho");
+  EXPECT_NE(r.html.find("média de +0% entre as 1 medidas"), std::string::npos);
+}
+
+TEST(PaginaComparacao, MetricaAusenteOuZeradaNosDoisFicaDeFora) {
+  Metricas antes = com_acerto(50), agora = com_acerto(60);
+  antes.payoff = 1.5;  // payoff only before: still compared (present in both, 0 now)
+  antes.perdas = 10;   // loss average only before: left out
+  antes.perda_media = -5;
+  // queda 0 and 0: left out
+  const ComparacaoPeriodos r = comparar(antes, agora);
+  ASSERT_EQ(r.deltas.size(), 2u);
+  EXPECT_EQ(r.deltas[0].chave, "acerto");
+  EXPECT_EQ(r.deltas[1].chave, "payoff");
+  EXPECT_DOUBLE_EQ(r.deltas[1].variacao_pct, -100);
+  EXPECT_NE(r.html.find("entre as 2 medidas comparáveis"), std::string::npos);
+}
+
+TEST(PaginaComparacao, NadaComparavel) {
+  const ComparacaoPeriodos r = comparar(Metricas{}, Metricas{});
+  EXPECT_EQ(r.html, "<div class='aviso'>Não há métricas comparáveis entre os dois períodos.</div>");
+  EXPECT_EQ(r.cards, "");
+  EXPECT_EQ(r.veredito, "");
+  EXPECT_TRUE(r.deltas.empty());
+  EXPECT_EQ(r.media_pct, 0);
+}
+
+TEST(PaginaComparacao, VereditoGeralComResultadoNegativo) {
+  const std::string extra =
+      " O caminho melhorou, mas a conta ainda fechou negativa no período: a direção mudou, o "
+      "resultado ainda não.";
+  struct Caso {
+    std::uint64_t ganhos_agora;
+    double resultado;
+    const char* veredito;
+    const char* farol;
+    const char* nome;
+    bool com_extra;
+  };
+  const Caso casos[] = {
+      {85, -10, "Foi bom", "amarelo", "Foi bom", true},                    // +70
+      {85, 10, "Ótimo", "verde", "Ótimo", false},                          // +70
+      {45, -10, "Deu uma recuada", "vermelho", "Deu uma recuada", false},  // -10
+      {52, -10, "Está no caminho", "amarelo", "Está no caminho 😉", true},  // +4
+      {100, -1, "Foi bom", "amarelo", "Foi bom", true},                    // +100
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.ganhos_agora);
+    Metricas agora = com_acerto(c.ganhos_agora);
+    agora.resultado = c.resultado;
+    const ComparacaoPeriodos r = comparar(com_acerto(50), agora);
+    EXPECT_EQ(r.veredito, c.veredito);
+    EXPECT_NE(r.html.find(std::string("<span class=\"farol ") + c.farol +
+                          "\"></span><p><b>No "
+                          "conjunto: " +
+                          c.nome + "</b>"),
+              std::string::npos)
+        << r.html;
+    EXPECT_EQ(r.html.find(extra) != std::string::npos, c.com_extra);
+  }
+}
+
+TEST(PaginaComparacao, PaginaInteira) {
+  Metricas antes = com_acerto(50), agora = com_acerto(55);
+  antes.queda = 200;
+  agora.queda = 100;  // better lower: +50
+  agora.resultado = -1234.5;
+  const ComparacaoPeriodos r = pagina_comparacao(antes, agora, "2025-03-08", "2025-03-14",
+                                                 "2025-03-01", "2025-03-07", 40, 42, "R$<b>");
+  EXPECT_EQ(r.html.substr(0, r.html.find("<div class=\"vel-grade\">")),
+            "<div class=\"topo\"><div><h1>Como foi este período</h1><div class=\"meta\">08/03/2025 "
+            "a 14/03/2025 · 42 operações — comparadas com 01/03/2025 a 07/03/2025 · 40 "
+            "operações</div></div><div class=\"meta\">CADRIX Vuro</div></div><p "
+            "class=\"isencao\">Comparação por <b>cálculo matemático</b> entre o período que você "
+            "escolheu e o período imediatamente anterior, do mesmo tamanho. <b>Não é recomendação "
+            "de investimento</b> nem promessa de resultado.</p><div class=\"hero\"><span "
+            "class=\"farol amarelo\"></span><p><b>No conjunto: Está no caminho 😉</b> — média de "
+            "+30% entre as 2 medidas comparáveis. O lucro/prejuízo do período foi R$&lt;b&gt; "
+            "−1.234,50. O caminho melhorou, mas a conta ainda fechou negativa no período: a "
+            "direção mudou, o resultado ainda não.</p></div><h2>Métrica por métrica</h2>");
+  EXPECT_EQ(r.html.substr(r.html.size() - r.cards.size() - 29),
+            "<div class=\"vel-grade\">" + r.cards + "</div>");
+  EXPECT_EQ(teste::ocorrencias(r.cards, "<div class='cartao vel-cartao'>"), 2u);
+  EXPECT_LT(r.cards.find("<h4>taxa de acerto</h4>"),
+            r.cards.find("<h4>maior queda desde o topo (drawdown)</h4>"));
+  EXPECT_DOUBLE_EQ(r.media_pct, 30);
+  EXPECT_EQ(teste::problemas_de_estrutura(r.html), "");
+}
+
+TEST(PaginaComparacao, MediaSemLimiteAgulhaNoFim) {
+  Metricas antes = com_acerto(20), agora = com_acerto(70);  // +250
+  const ComparacaoPeriodos r = comparar(antes, agora);
+  EXPECT_DOUBLE_EQ(r.media_pct, 250);
+  EXPECT_NE(r.cards.find("x2='160.7' y2='92.0'"), std::string::npos);
+  EXPECT_NE(r.cards.find("aria-label='taxa de acerto — 250% de melhora'"), std::string::npos);
+  EXPECT_EQ(r.veredito, "Excelente");
+}
+
+TEST(PaginaComparacao, ValorAnteriorZeroDaMudancaEnorme) {
+  Metricas antes = com_acerto(0), agora = com_acerto(10);
+  const ComparacaoPeriodos r = comparar(antes, agora);
+  ASSERT_EQ(r.deltas.size(), 1u);
+  EXPECT_DOUBLE_EQ(r.deltas[0].variacao_pct, 1e12);
+  EXPECT_NE(r.cards.find(">subiu 1000000000000%</text>"), std::string::npos);
+  EXPECT_NE(r.cards.find("x2='160.7' y2='92.0'"), std::string::npos);
+  sem_numero_quebrado(r.html);
+}
+
+TEST(PaginaComparacao, ValorQueNaoENumeroNaoQuebraODesenho) {
+  for (double ruim : {NAN_, INF, -INF}) {
+    SCOPED_TRACE(ruim);
+    Metricas antes = com_acerto(50), agora = com_acerto(55);
+    antes.queda = 100;
+    agora.queda = ruim;
+    antes.payoff = ruim;
+    agora.payoff = 2;
+    ComparacaoPeriodos r = comparar(antes, agora);
+    ASSERT_EQ(r.deltas.size(), 1u);
+    EXPECT_EQ(r.deltas[0].chave, "acerto");
+    sem_numero_quebrado(r.html);
+    EXPECT_TRUE(std::isfinite(r.media_pct));
+
+    // Finite values whose change does not fit in a double.
+    antes = com_acerto(50);
+    agora = com_acerto(50);
+    agora.queda = std::numeric_limits<double>::max();
+    antes.queda = -std::numeric_limits<double>::max();
+    r = comparar(antes, agora);
+    sem_numero_quebrado(r.html);
+    EXPECT_TRUE(std::isfinite(r.media_pct));
+  }
+}
+
+}  // namespace
+}  // namespace vuro

@@ -1,0 +1,288 @@
+#include "painel/pagina_conta.hpp"
+
+#include <cmath>
+
+#include "formatacao.hpp"
+#include "modelo.hpp"
+#include "ordenacao.hpp"
+#include "painel/calendario.hpp"
+#include "painel/estilo_painel.hpp"
+#include "painel/observacoes.hpp"
+#include "painel/periodo.hpp"
+#include "painel/visao_dia.hpp"
+#include "sessoes.hpp"
+
+namespace vuro {
+
+namespace {
+
+constexpr std::string_view CABECA =
+    "<!doctype html>\n"
+    "<html lang=\"pt-BR\">\n"
+    "<head>\n"
+    "<meta charset=\"utf-8\">\n"
+    "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">\n"
+    "<meta name=\"color-scheme\" content=\"light dark\">\n"
+    "<title>Minha conta — CADRIX Vuro</title>\n"
+    "<style>\n";
+
+constexpr std::string_view ABRE_CORPO = "</style>\n</head>\n<body><div class=\"wrap\">\n";
+
+// The frame ({0}–{16}) and the general view ({17}–{39}).
+constexpr std::string_view PAGINA =
+    "<div class=\"topo\">\n"
+    "<div><h1>{0}<button class=\"bt-robo{1}\" id=\"bt-robo\" title=\"{2}\">🤖<sup>?</sup></button>{3}</h1>\n"
+    "<div class=\"meta\">conta {4} · {5} · {6} · {7}</div></div>\n"
+    "<div class=\"meta\">CADRIX Vuro</div>\n"
+    "</div>\n"
+    "<input type=\"checkbox\" id=\"ver-dicas\" class=\"chave-gaveta\">\n"
+    "<label class=\"puxador\" for=\"ver-dicas\"><span class=\"seta\"></span>{8}</label>\n"
+    "<label class=\"veu\" for=\"ver-dicas\"></label>\n"
+    "<label class=\"fecha-lado\" for=\"ver-dicas\" title=\"Fechar as observações\" aria-hidden=\"true\">‹</label>\n"
+    "<aside class=\"gaveta\" aria-label=\"Observações sobre esta conta\">\n"
+    "<label class=\"fecha-gaveta\" for=\"ver-dicas\" title=\"Fechar as observações\">‹ fechar</label>\n"
+    "<h2>O que fazer agora</h2>\n"
+    "<p class=\"isencao\">As observações abaixo são geradas por <b>cálculo matemático e critérios de gestão de risco</b>,\n"
+    "a partir do histórico desta conta e das especificações do analista credenciado. <b>Em nenhum momento constituem\n"
+    "recomendação de investimento</b>, indicação de compra ou venda, ou promessa de resultado.</p>\n"
+    "<p class=\"obs-escopo\"></p>\n"
+    "<div class=\"obs-corpo\">{9}\n  {10}</div>\n"
+    "</aside>\n"
+    "{11}<div class=\"hero\"><span class=\"farol {12}\"></span><p>{13}</p></div>\n"
+    "<h2 class=\"h2-nav h2-so-nav\">Selecionar período:<span class=\"nav-meses\">"
+    "<button class=\"setinha\" id=\"mes-ant\" title=\"Dois meses anteriores\">‹</button>"
+    "<button class=\"setinha\" id=\"mes-prox\" title=\"Dois meses seguintes\">›</button>{14}</span>"
+    "<label class=\"filtro-periodo\" for=\"so-periodo\"><input type=\"checkbox\" id=\"so-periodo\"> "
+    "Destacar só o período selecionado</label></h2>\n"
+    "<div class=\"meses\">{15}</div>\n"
+    "<section class=\"diario\">\n"
+    "<div class=\"topo-diario\"><h2 class=\"h2-diario\">Diário do Trader</h2>"
+    "<span class=\"acoes-diario\" id=\"acoes-diario\"></span></div>\n"
+    "<div class=\"abas-visao\" id=\"abas-visao\"><button type=\"button\" class=\"aba-visao on\" "
+    "data-visao=\"geral\">Geral</button></div>\n"
+    "<div class=\"visoes\" id=\"visoes\">{16}<div class=\"visao-geral\">\n"
+    "<div class=\"kpis\">\n"
+    "<div class=\"kpi\"><span>Lucro/prejuízo no período</span><b class=\"{17}\">{18}</b>\n"
+    "<small>{19} operações</small></div>\n"
+    "{20}\n"
+    "{21}\n"
+    "<div class=\"kpi\"><span>Taxa de acerto</span><b>{22:.0}%</b>\n"
+    "<small>{23} certas · {24} erradas</small></div>\n"
+    "<div class=\"kpi\"><span>Quando ganha, leva</span><b class=\"pos\">{25}</b>\n"
+    "<small>quando perde, deixa {26}</small></div>\n"
+    "<div class=\"kpi\"><span>Saldo médio por operação</span><b class=\"{27}\">{28}</b>\n"
+    "<small>somando ganhos e perdas</small></div>\n"
+    "{29}\n"
+    "<div class=\"kpi\"><span>Sequências</span><b>{30} / {31}</b>\n"
+    "<small>maior sequência de acertos / de erros</small></div>\n"
+    "{32}\n"
+    "</div>\n"
+    "<h2>Como o lucro/prejuízo evoluiu</h2>\n<div class=\"cartao\">{33}{34}</div>\n"
+    "<h2>Por sessão do mercado</h2>\n<div class=\"cartao\">{35}<p class=\"nota-fuso\">{36}</p></div>\n"
+    "<h2>Por dia da semana</h2>\n<div class=\"cartao\">{37}</div>\n"
+    "<h2>Por ativo</h2>\n<div class=\"cartao\">{38}</div>\n"
+    "<h2>Você ou robô</h2>\n<div class=\"cartao\">{39}</div>\n"
+    "</div>\n"
+    "</div>\n"
+    "</section>\n";
+
+constexpr std::string_view RODAPE =
+    "<div class=\"rodape\"><div><span class=\"marca\">Orvanel</span> · {0} · {1}</div>"
+    "<div>Seus dados não saem deste computador.</div></div>\n"
+    "</div></body>\n"
+    "</html>\n";
+
+constexpr std::string_view AVISO_RELATORIO =
+    "<div class='aviso'>Este arquivo não identifica quais operações foram de robô. Os números "
+    "abaixo podem misturar o que você operou com o que um robô operou — conecte pelo MetaTrader "
+    "para separar.</div>";
+
+constexpr std::string_view CARTAO_RETORNO =
+    "<div class=\"kpi\"><span>Retorno no período</span><b class=\"{0}\">{1}{2}%</b><small>sobre o "
+    "capital do início do período</small></div>";
+constexpr std::string_view CARTAO_FATOR =
+    "<div class=\"kpi\"><span>Fator de lucro</span><b class=\"{0}\">{1}</b><small>{2}</small></div>";
+constexpr std::string_view CARTAO_QUEDA =
+    "<div class=\"kpi\"><span>{0}</span><b class=\"neg\">{1} {2}</b><small>o quanto a conta "
+    "devolveu do melhor momento até o pior</small></div>";
+constexpr std::string_view NOME_QUEDA =
+    "Maior queda desde o topo <small class=\"apelido\">(drawdown)</small>";
+constexpr std::string_view CARTAO_RISCO =
+    "<div class=\"kpi\"><span>Risco por operação</span><b>{0}</b><small>{1}</small></div>";
+constexpr std::string_view CARTAO_R =
+    "<div class=\"kpi\"><span>Retorno por risco</span><b class=\"{0}\">{1:.2}×</b><small>cada "
+    "operação devolve isso do que arriscou</small></div>";
+constexpr std::string_view CARTAO_RUINA =
+    "<div class=\"kpi\"><span>Risco de perder metade</span><b class=\"{0}\">{1:.0}%</b><small>"
+    "mantendo este tamanho de aposta</small></div>";
+constexpr std::string_view EXPLICA_QUEDA =
+    "<p class='explica'><b>O que é “maior queda desde o topo”</b> (o mercado chama de "
+    "<i>drawdown</i>): é a maior distância entre um pico da linha acima e o fundo que veio depois "
+    "dele. Não é o prejuízo do período — é o quanto a conta chegou a <b>devolver</b> do melhor "
+    "momento até o pior. Aqui foram <b>{0}</b>{1}.{2} É o número que mede o susto, e susto é o que "
+    "faz a maioria desistir no meio do caminho.</p>";
+
+std::string cartao_retorno(const Metricas& m) {
+  const double base = m.saldo_base - m.resultado;
+  if (m.n == 0 || !(m.saldo_base > 0) || !(base > 0)) return {};
+  const double p = m.resultado * 100 / base;
+  return preencher(CARTAO_RETORNO,
+                   {classe_do_sinal(m.resultado), p > 0 ? "+" : "", formatar_dinheiro(p)});
+}
+
+std::string cartao_fator(const Metricas& m) {
+  const double f = m.fator_lucro;
+  if (m.n == 0 || !std::isfinite(f) || !(f > 0)) return {};
+  const bool bom = f >= 1;
+  return preencher(CARTAO_FATOR, {bom ? "pos" : "neg", formatar_dinheiro(f),
+                                  bom ? "ganhou isso para cada 1,00 que perdeu"
+                                      : "devolveu mais do que ganhou"});
+}
+
+std::string cartoes_de_risco(const Metricas& m, std::string_view moeda) {
+  if (m.risco_n < 10) return {};
+  std::string detalhe =
+      m.risco_pct > 0
+          ? preencher("{0:.1}% do saldo · varia {1:.0}% entre operações",
+                      {m.risco_pct, m.risco_var * 100})
+          : preencher("varia {0:.0}% de uma para outra", {m.risco_var * 100});
+  std::string html =
+      preencher(CARTAO_RISCO, {dinheiro_da_pagina(moeda, m.risco_medio), std::move(detalhe)});
+  if (m.r_desvio > 0) html += preencher(CARTAO_R, {classe_do_sinal(m.r_medio), m.r_medio});
+  if (m.risco_ruina > 0)
+    html += preencher(CARTAO_RUINA, {m.risco_ruina >= 15 ? "neg" : "zero", m.risco_ruina});
+  return html;
+}
+
+std::string explicacao_da_queda(const Metricas& m, std::string_view moeda) {
+  if (!(m.queda > 0)) return {};
+  const double q = m.queda_pct;
+  std::string parte, recuperar;
+  if (q >= 100) {
+    parte = " — mais do que tudo o que a conta tinha acumulado até ali";
+  } else if (q > 0) {
+    parte = preencher(" — cerca de {0:.0}% do que a conta tinha acumulado naquele ponto", {q});
+    recuperar = preencher(
+        " Para voltar ao ponto mais alto depois de uma queda dessas, é preciso ganhar cerca de "
+        "{0:.0}% sobre o que sobrou — sempre mais do que se perdeu, porque a base encolheu junto.",
+        {q * 100 / (100 - q)});
+  }
+  return preencher(EXPLICA_QUEDA, {dinheiro_da_pagina(moeda, m.queda), parte, recuperar});
+}
+
+std::vector<LinhaBarra> linhas_de_dia_da_semana(const Metricas& m) {
+  std::vector<LinhaBarra> linhas;
+  for (std::size_t d = 0; d < m.por_dia_semana.size(); ++d) {
+    const ResumoGrupo& g = m.por_dia_semana[d];
+    if (g.n >= 5) linhas.push_back({std::string(ROTULOS_DIA_SEMANA[d]), g.n, g.resultado});
+  }
+  return linhas;
+}
+
+std::vector<LinhaBarra> linhas_de_ativo(const Metricas& m) {
+  std::vector<LinhaBarra> linhas;
+  for (const auto& [ativo, g] : m.por_ativo) linhas.push_back({ativo, g.n, g.resultado});
+  ordenar_por_valor(linhas);
+  return linhas;
+}
+
+std::vector<LinhaBarra> linhas_de_origem(const Metricas& m) {
+  std::vector<LinhaBarra> linhas;
+  for (const auto& [magic, g] : m.por_robo)
+    linhas.push_back(
+        {magic == 0 ? std::string("você (manual)") : preencher("robô {0}", {magic}), g.n,
+         g.resultado});
+  return linhas;
+}
+
+}  // namespace
+
+std::string dinheiro_da_pagina(std::string_view moeda, double valor) {
+  return escapar_html(moeda) + " " + formatar_dinheiro(valor);
+}
+
+double taxa_de_acerto(std::uint64_t ganhos, std::uint64_t n) {
+  return n == 0 ? 0.0 : static_cast<double>(ganhos) * 100 / static_cast<double>(n);
+}
+
+std::string rotulo_de_observacoes(std::size_t n) {
+  if (n == 0) return "Observações";
+  if (n == 1) return "1 observação";
+  return preencher("{0} observações", {n});
+}
+
+std::vector<LinhaBarra> linhas_de_sessao(const Metricas& m, const FusoConta& fuso) {
+  std::vector<LinhaBarra> linhas;
+  for (const ResumoSessao& s : resumo_por_sessao(m, fuso.fuso_servidor_min, fuso.tem_fuso_servidor))
+    linhas.push_back({rotulo_da_sessao(fuso, s.sessao), s.operacoes, s.resultado});
+  return linhas;
+}
+
+std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& periodo,
+                               const std::vector<Dica>& dicas, std::string_view veredito_texto,
+                               std::string_view farol) {
+  const Metricas& m = periodo;
+  const Metricas& m_cal = contexto.metricas_historico ? *contexto.metricas_historico : periodo;
+  const bool robos = contexto.modo_robos;
+  const std::string& moeda = contexto.moeda;
+
+  std::string nota;
+  if (!contexto.nota_dicas.empty())
+    nota = preencher("<p class='nota-dicas'>{0}</p>", {contexto.nota_dicas});
+  const std::string inicio = inicio_da_janela(m, contexto.dias, contexto.hoje);
+
+  const std::vector<ValorModelo> valores = {
+      robos ? "Modo robô" : "Minha conta",
+      robos ? " on" : "",
+      robos ? "Voltar para a conta inteira" : "Ver a análise separada por robô",
+      seletor_periodo(contexto.dias),
+      escapar_html(contexto.conta),
+      escapar_html(contexto.corretora),
+      escapar_html(contexto.texto_periodo),
+      escapar_html(contexto.rotulo_origem),
+      rotulo_de_observacoes(dicas.size()),
+      std::move(nota),
+      cartoes_dicas(dicas, TEXTO_SEM_DICAS),
+      contexto.do_relatorio_terminal ? AVISO_RELATORIO : std::string_view(),
+      farol,
+      veredito_texto,
+      caixa_periodo(contexto.dias),
+      calendario(m_cal, inicio, contexto.hoje),
+      visao_do_dia(m_cal, contexto, bloco_vazio_do_dia),
+      classe_do_sinal(m.resultado),
+      dinheiro_da_pagina(moeda, m.resultado),
+      m.n,
+      cartao_retorno(m),
+      cartao_fator(m),
+      taxa_de_acerto(m.ganhos, m.n),
+      m.ganhos,
+      m.perdas,
+      dinheiro_da_pagina(moeda, m.ganho_medio),
+      dinheiro_da_pagina(moeda, std::fabs(m.perda_media)),
+      classe_do_sinal(m.expectativa),
+      dinheiro_da_pagina(moeda, m.expectativa),
+      preencher(CARTAO_QUEDA, {NOME_QUEDA, escapar_html(moeda), formatar_dinheiro(m.queda)}),
+      m.maior_seq_ganhos,
+      m.maior_seq_perdas,
+      cartoes_de_risco(m, moeda),
+      curva_html(m.curva),
+      explicacao_da_queda(m, moeda),
+      barras_html(linhas_de_sessao(m, contexto.fuso)),
+      nota_do_fuso(contexto.fuso),
+      barras_html(linhas_de_dia_da_semana(m)),
+      barras_html(linhas_de_ativo(m)),
+      barras_html(linhas_de_origem(m)),
+  };
+
+  std::string html;
+  html.reserve(CABECA.size() + ESTILO_PAINEL_DOCUMENTO.size() + ESTILO_PAINEL.size() + 4096);
+  html += CABECA;
+  html += ESTILO_PAINEL_DOCUMENTO;
+  html += ESTILO_PAINEL;
+  html += ABRE_CORPO;
+  html += preencher(PAGINA, valores);
+  html += preencher(RODAPE, {RODAPE_PERFIL_SOCIAL, RODAPE_DOMINIO});
+  return html;
+}
+
+}  // namespace vuro

@@ -1,0 +1,209 @@
+#include "painel/pagina_conta.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "estrutura_html.hpp"
+#include "operacao_teste.hpp"
+#include "painel/estilo_painel.hpp"
+
+namespace vuro {
+namespace {
+
+using teste::ocorrencias;
+
+ContextoPainel contexto() {
+  ContextoPainel c;
+  c.conta = "123";
+  c.corretora = "Corretora";
+  c.moeda = "US$";
+  c.texto_periodo = "2025-03-03 a 2025-03-07 · última semana";
+  c.rotulo_origem = "operações suas";
+  c.hoje = "2025-03-10";
+  c.dias = 7;
+  return c;
+}
+
+std::string pagina(const ContextoPainel& c, const Metricas& m, const std::vector<Dica>& dicas = {}) {
+  return pagina_minha_conta(c, m, dicas, "<b>Ainda são poucas.</b>", "amarelo");
+}
+
+// The body as the program's window keeps it, without head and style sheet.
+std::string corpo(const std::string& documento) {
+  auto a = documento.find("<div class=\"topo\">");
+  auto b = documento.rfind("</div></body>");
+  return documento.substr(a, b - a);
+}
+
+std::string visao_geral(const Metricas& m) {
+  std::string doc = pagina(contexto(), m);
+  return doc.substr(doc.find("<div class=\"visao-geral\">"));
+}
+
+TEST(PaginaMinhaConta, DocumentoComEstiloECorteDoCorpo) {
+  const std::string doc = pagina(contexto(), Metricas{});
+  EXPECT_TRUE(doc.starts_with("<!doctype html>\n<html lang=\"pt-BR\">"));
+  EXPECT_NE(doc.find("<title>Minha conta — CADRIX Vuro</title>"), std::string::npos);
+  EXPECT_NE(doc.find(ESTILO_PAINEL), std::string::npos);
+  EXPECT_NE(doc.find(ESTILO_PAINEL_DOCUMENTO), std::string::npos);
+  EXPECT_NE(doc.find("--pos:#2a78d6"), std::string::npos);
+  EXPECT_NE(doc.find("<body><div class=\"wrap\">\n<div class=\"topo\">"), std::string::npos);
+  EXPECT_TRUE(doc.ends_with("</div></body>\n</html>\n"));
+  // The window's cut keeps everything from the header to the footer.
+  const std::string c = corpo(doc);
+  EXPECT_EQ(ocorrencias(c, "<style"), 0u);
+  EXPECT_NE(c.find("Seus dados não saem deste computador."), std::string::npos);
+  EXPECT_EQ(teste::problemas_de_estrutura(c), "");
+}
+
+TEST(PaginaMinhaConta, CorteVazio) {
+  const std::string c = corpo(pagina(contexto(), Metricas{}));
+  EXPECT_NE(c.find("<span class=\"seta\"></span>Observações</label>"), std::string::npos);
+  EXPECT_NE(c.find(std::string("<p class='vazio'>") + std::string(TEXTO_SEM_DICAS) + "</p>"),
+            std::string::npos);
+  EXPECT_NE(c.find("<b>0%</b>"), std::string::npos);
+  EXPECT_NE(c.find("0 certas · 0 erradas"), std::string::npos);
+  EXPECT_NE(c.find("<b class=\"neg\">US$ 0,00</b>"), std::string::npos);
+  for (std::string_view ausente :
+       {"Retorno no período", "Fator de lucro", "Risco por operação", "class='explica'",
+        "class='aviso'", "nota-dicas"})
+    EXPECT_EQ(ocorrencias(c, ausente), 0u) << ausente;
+  EXPECT_EQ(ocorrencias(c, "Ainda juntando dados para desenhar a curva."), 1u);
+  // Sessions, weekdays, symbols and origin.
+  EXPECT_EQ(ocorrencias(c, "<p class='vazio'>Ainda juntando dados.</p>"), 4u);
+  EXPECT_NE(c.find("<div class=\"hero\"><span class=\"farol amarelo\"></span><p><b>Ainda são "
+                   "poucas.</b></p></div>"),
+            std::string::npos);
+}
+
+TEST(PaginaMinhaConta, ModoDoBotaoDoRobo) {
+  ContextoPainel c = contexto();
+  std::string conta = pagina(c, Metricas{});
+  EXPECT_NE(conta.find("<h1>Minha conta<button class=\"bt-robo\" id=\"bt-robo\" title=\"Ver a "
+                       "análise separada por robô\">"),
+            std::string::npos);
+  c.modo_robos = true;
+  std::string robo = pagina(c, Metricas{});
+  EXPECT_NE(robo.find("<h1>Modo robô<button class=\"bt-robo on\" id=\"bt-robo\" title=\"Voltar "
+                      "para a conta inteira\">"),
+            std::string::npos);
+}
+
+TEST(PaginaMinhaConta, TextosDeDadosEscapadosENotaComoHtml) {
+  ContextoPainel c = contexto();
+  c.conta = "<12&3>";
+  c.moeda = "R&$";
+  c.nota_dicas = "⚠ Este recorte tem <b>7 dias</b>";
+  c.do_relatorio_terminal = true;
+  const std::string doc = pagina(c, Metricas{});
+  EXPECT_NE(doc.find("conta &lt;12&amp;3&gt; · Corretora"), std::string::npos);
+  EXPECT_EQ(ocorrencias(doc, "R&$"), 0u);
+  EXPECT_NE(doc.find("R&amp;$ 0,00"), std::string::npos);
+  EXPECT_NE(doc.find("<p class='nota-dicas'>⚠ Este recorte tem <b>7 dias</b></p>\n  <p "
+                     "class='vazio'>"),
+            std::string::npos);
+  EXPECT_EQ(ocorrencias(doc, "<div class='aviso'>Este arquivo não identifica"), 1u);
+  EXPECT_EQ(teste::problemas_de_estrutura(corpo(doc)), "");
+}
+
+TEST(PaginaMinhaConta, RotuloDoPuxadorContaTodasAsObservacoes) {
+  std::vector<Dica> dicas(12, Dica{"t", "x", "a", "id", CorDica::Alerta, Severidade::DeOlho});
+  const std::string doc = pagina(contexto(), Metricas{}, dicas);
+  EXPECT_NE(doc.find("</span>12 observações</label>"), std::string::npos);
+  EXPECT_EQ(ocorrencias(doc, "<article class='dica a'>"), 8u);
+  EXPECT_EQ(rotulo_de_observacoes(1), "1 observação");
+}
+
+TEST(PaginaMinhaConta, CalendarioEDiasUsamOHistoricoQuandoHa) {
+  std::vector<Operacao> ops = {teste::operacao("2025.01.06 10:00:00", "2025.01.06 10:30:00", 5),
+                               teste::operacao("2025.03.05 10:00:00", "2025.03.05 10:30:00", -3)};
+  std::vector<const Operacao*> todas = {&ops[0], &ops[1]}, periodo = {&ops[1]};
+  const Metricas historico = calcular_metricas(todas, 0);
+  const Metricas m = calcular_metricas(periodo, 0);
+  ContextoPainel c = contexto();
+  std::string sem = pagina(c, m);
+  EXPECT_EQ(ocorrencias(sem, "data-dia='2025-01-06'"), 1u);  // an empty calendar day
+  EXPECT_EQ(ocorrencias(sem, "<div class='visao-dia' data-dia='2025-01-06'>"), 0u);
+  c.metricas_historico = &historico;
+  std::string com = pagina(c, m);
+  EXPECT_EQ(ocorrencias(com, "<div class='visao-dia' data-dia='2025-01-06'>"), 1u);
+  EXPECT_NE(com.find("<button type='button' class='dia pos fora-periodo' data-dia='2025-01-06'"),
+            std::string::npos);
+  EXPECT_EQ(teste::problemas_de_estrutura(corpo(com)), "");
+}
+
+struct CasoCartao {
+  const char* nome;
+  void (*preparar)(Metricas&);
+  std::vector<std::string> presentes;
+  std::vector<std::string> ausentes;
+};
+
+TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
+  const std::vector<CasoCartao> casos = {
+      {"fator 1", [](Metricas& m) { m.n = 20, m.fator_lucro = 1; },
+       {"<b class=\"pos\">1,00</b><small>ganhou isso para cada 1,00 que perdeu</small>"}, {}},
+      {"fator 0.5", [](Metricas& m) { m.n = 20, m.fator_lucro = 0.5; },
+       {"<b class=\"neg\">0,50</b><small>devolveu mais do que ganhou</small>"}, {}},
+      {"fator infinito", [](Metricas& m) { m.n = 20, m.fator_lucro = std::numeric_limits<double>::infinity(); }, {},
+       {"Fator de lucro"}},
+      {"retorno", [](Metricas& m) { m.n = 20, m.resultado = 500, m.saldo_base = 10500; },
+       {"<span>Retorno no período</span><b class=\"pos\">+5,00%</b>"}, {}},
+      {"retorno negativo", [](Metricas& m) { m.n = 20, m.resultado = -325, m.saldo_base = 9675; },
+       {"<b class=\"neg\">−3,25%</b>"}, {}},
+      {"sem saldo", [](Metricas& m) { m.n = 20, m.resultado = 500, m.saldo_base = 0; }, {},
+       {"Retorno no período"}},
+      {"queda de 100%", [](Metricas& m) { m.queda = 80, m.queda_pct = 100; },
+       {"Aqui foram <b>US$ 80,00</b> — mais do que tudo o que a conta tinha acumulado até ali. É"},
+       {"Para voltar"}},
+      {"queda de 50%", [](Metricas& m) { m.queda = 80, m.queda_pct = 50; },
+       {"cerca de 50% do que a conta tinha acumulado naquele ponto. Para voltar",
+        "ganhar cerca de 100% sobre o que sobrou"},
+       {}},
+      {"ruína 15", [](Metricas& m) { m.risco_n = 10, m.risco_ruina = 15; },
+       {"<b class=\"neg\">15%</b><small>mantendo"}, {}},
+      {"ruína 14.9", [](Metricas& m) { m.risco_n = 10, m.risco_ruina = 14.9; },
+       {"<b class=\"zero\">15%</b><small>mantendo"}, {}},
+      {"ruína 0", [](Metricas& m) { m.risco_n = 10, m.risco_ruina = 0; },
+       {"varia 0% de uma para outra"}, {"Risco de perder metade", "Retorno por risco"}},
+      {"risco com saldo",
+       [](Metricas& m) { m.risco_n = 12, m.risco_medio = 40, m.risco_pct = 1.25, m.risco_var = 0.3,
+                         m.r_desvio = 1, m.r_medio = -0.125; },
+       {"<b>US$ 40,00</b><small>1.2% do saldo · varia 30% entre operações</small>",
+        "<b class=\"neg\">-0.12×</b>"},
+       {}},
+      {"poucos riscos", [](Metricas& m) { m.risco_n = 9, m.risco_ruina = 40; }, {},
+       {"Risco por operação"}},
+  };
+  for (const CasoCartao& caso : casos) {
+    Metricas m;
+    caso.preparar(m);
+    const std::string v = visao_geral(m);
+    for (const std::string& p : caso.presentes)
+      EXPECT_NE(v.find(p), std::string::npos) << caso.nome << ": " << p;
+    for (const std::string& a : caso.ausentes)
+      EXPECT_EQ(v.find(a), std::string::npos) << caso.nome << ": " << a;
+  }
+}
+
+TEST(PaginaMinhaConta, BarrasPorDiaAtivoEOrigem) {
+  Metricas m;
+  m.n = 9;
+  m.por_dia_semana[0] = {4, 10, 2};
+  m.por_dia_semana[4] = {5, -20, 1};
+  m.por_ativo = {{"AUDUSD", {1, 7, 1}}, {"EURUSD", {1, 7, 1}}, {"WIN", {3, -2, 0}}};
+  m.por_robo = {{-7, {2, 1, 1}}, {0, {5, 3, 2}}, {12, {2, -1, 0}}};
+  const std::string v = visao_geral(m);
+  EXPECT_EQ(ocorrencias(v, ">segunda<"), 0u);
+  EXPECT_EQ(ocorrencias(v, ">sexta<"), 1u);
+  const auto win = v.find(">WIN<"), aud = v.find(">AUDUSD<"), eur = v.find(">EURUSD<");
+  EXPECT_LT(win, aud);
+  EXPECT_LT(aud, eur);
+  const auto r7 = v.find(">robô -7<"), manual = v.find(">você (manual)<"), r12 = v.find(">robô 12<");
+  EXPECT_LT(r7, manual);
+  EXPECT_LT(manual, r12);
+}
+
+}  // namespace
+}  // namespace vuro

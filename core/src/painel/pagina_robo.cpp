@@ -1,0 +1,274 @@
+#include "painel/pagina_robo.hpp"
+
+#include <cmath>
+#include <map>
+
+#include "formatacao.hpp"
+#include "modelo.hpp"
+#include "ordenacao.hpp"
+#include "painel/barras.hpp"
+#include "painel/calendario.hpp"
+#include "painel/observacoes.hpp"
+#include "painel/operacoes.hpp"
+#include "painel/pagina_conta.hpp"
+#include "painel/periodo.hpp"
+#include "painel/visao_dia.hpp"
+
+namespace vuro {
+
+namespace {
+
+constexpr std::string_view SEM_ROBOS =
+    "<div class=\"topo\"><div><h1>Modo robô<button class=\"bt-robo on\" id=\"bt-robo\" "
+    "title=\"Voltar para a conta inteira\">🤖<sup>?</sup></button></h1></div><div "
+    "class=\"meta\">CADRIX Vuro</div></div><div class='aviso'><b>Sem operações por robô "
+    "identificadas nesta conta.</b><br>Tudo o que está aqui foi aberto manualmente — o que é uma "
+    "informação boa, não um problema.<div style='margin-top:11px'><button class='bt primario' "
+    "id='bt-voltar-conta'>Voltar para a minha conta</button></div></div>";
+
+constexpr std::string_view LINHA_COMPARACAO =
+    "<tr><td><b>{0}</b><small>magic {1}</small></td><td>{2}</td><td class='{3}'>{4}</td>"
+    "<td>{5:.0}%</td><td>{6}</td><td class='{7}'>{8}</td><td class='neg'>{9}</td></tr>";
+
+constexpr std::string_view CARTAO_ROBO =
+    "<div class='robo'><input type='checkbox' id='robo-{0}' class='chave-robo'><label "
+    "class='robo-cab' for='robo-{1}'><span class='mais-robo'></span><span class='robo-tit'>{2} "
+    "<small>magic {3}</small></span><span class='robo-resumo'>{4} operações · {5:.0}% de "
+    "acerto</span><span class='{6}'>{7}</span></label><div class='robo-corpo'><div "
+    "class='kpis'><div class='kpi'><span>Operações</span><b>{8}</b><small>{9} certas · {10} "
+    "erradas</small></div><div class='kpi'><span>Saldo médio por operação</span><b "
+    "class='{11}'>{12}</b><small>somando ganhos e perdas</small></div><div class='kpi'><span>Maior "
+    "queda desde o topo <small class=\"apelido\">(drawdown)</small></span><b "
+    "class='neg'>{13}</b><small>o quanto recuou no pior momento</small></div><div "
+    "class='kpi'><span>Sequências</span><b>{14} / {15}</b><small>acertos / erros "
+    "seguidos</small></div></div><div class='cartao curva-robo'>{16}</div><h4>Mês a mês</h4><div "
+    "class='cartao'>{17}</div><h4>Por sessão do mercado</h4><div class='cartao'>{18}<p "
+    "class='nota-fuso'>{19}</p></div><h4>Por ativo</h4><div class='cartao'>{20}</div></div></div>";
+
+constexpr std::string_view GAVETA =
+    "<input type=\"checkbox\" id=\"ver-dicas\" class=\"chave-gaveta\"><label class=\"puxador\" "
+    "for=\"ver-dicas\"><span class=\"seta\"></span>{0}</label><label class=\"veu\" "
+    "for=\"ver-dicas\"></label><label class=\"fecha-lado\" for=\"ver-dicas\" title=\"Fechar as "
+    "observações\" aria-hidden=\"true\">‹</label><aside class=\"gaveta\" aria-label=\"Observações "
+    "sobre os robôs\"><label class=\"fecha-gaveta\" for=\"ver-dicas\" title=\"Fechar\">‹ "
+    "fechar</label><h2>O que fazer agora</h2><p class=\"isencao\">As observações abaixo são "
+    "geradas por <b>cálculo matemático e critérios de gestão de risco</b>, a partir do histórico "
+    "desta conta e das especificações do analista credenciado. <b>Em nenhum momento constituem "
+    "recomendação de investimento</b>, indicação de compra ou venda, ou promessa de "
+    "resultado.</p><p class=\"nota-dicas\">Uma observação por robô — a mais relevante de cada "
+    "um.</p>{1}</aside>";
+
+constexpr std::string_view MESES_ROBOS =
+    "<div class=\"meses\">{0}</div><p class=\"nota-fuso nota-escolhe\">Clique num <b>dia com "
+    "operação</b> para abrir a lista daquele dia no Diário dos robôs, logo abaixo. O período de "
+    "análise se escolhe no botão aqui de cima.</p>";
+
+constexpr std::string_view FIGURAS =
+    "<div class='kpis'><div class='kpi'><span>Lucro/prejuízo no período</span><b "
+    "class='{0}'>{1}</b><small>{2}</small></div><div "
+    "class='kpi'><span>Operações</span><b>{3}</b><small>{4} certas · {5} erradas</small></div><div "
+    "class='kpi'><span>Taxa de acerto</span><b>{6:.0}%</b><small>somando todos os "
+    "robôs</small></div><div class='kpi'><span>Saldo médio por operação</span><b "
+    "class='{7}'>{8}</b><small>somando ganhos e perdas</small></div></div>{9}{10}";
+
+constexpr std::string_view DIARIO =
+    "<section class=\"diario robos-diario\"><div class=\"topo-diario\"><h2 "
+    "class=\"h2-diario\">Diário dos robôs</h2></div><div class=\"abas-visao\" "
+    "id=\"abas-visao\"><button type=\"button\" class=\"aba-visao on\" "
+    "data-visao=\"geral\">Geral</button></div><div class=\"visoes\" "
+    "id=\"visoes\">{0}<div class=\"visao-geral\">{1}{2}{3}</div></div></section>";
+
+constexpr std::string_view TOPO =
+    "<div class=\"topo\"><div><h1>Modo robô<button class=\"bt-robo on\" id=\"bt-robo\" "
+    "title=\"Voltar para a conta inteira\">🤖<sup>?</sup></button>{0}</h1><div class=\"meta\">conta "
+    "{1} · {2} · {3} · {4} {5}</div></div><div class=\"meta\">CADRIX Vuro</div></div>";
+
+constexpr std::string_view LINHA_PERIODO =
+    "<h2 class=\"h2-nav h2-so-nav\">Selecionar período:<span class=\"nav-meses\"><button "
+    "class=\"setinha\" id=\"mes-ant\" title=\"Dois meses anteriores\">‹</button><button "
+    "class=\"setinha\" id=\"mes-prox\" title=\"Dois meses seguintes\">›</button>{0}</span><label "
+    "class=\"filtro-periodo\" for=\"so-periodo\"><input type=\"checkbox\" id=\"so-periodo\"> "
+    "Destacar só o período selecionado</label></h2>";
+
+constexpr std::string_view TABELA =
+    "<h2>Comparação entre os robôs</h2><div class=\"cartao tw\"><table "
+    "class=\"tab-robos\"><thead><tr><th>Robô</th><th>Operações</th><th>Lucro/prejuízo</th><th>"
+    "Acerto</th><th>Ganha ÷ perde</th><th>Por operação</th><th>Maior "
+    "queda</th></tr></thead><tbody>{0}</tbody></table><p class='nota-fuso'>Ordenados do que mais "
+    "custou para o que mais rendeu. <b>Ganha ÷ perde</b> abaixo de 1,00 significa que o robô "
+    "devolveu mais do que ganhou.</p></div>";
+
+constexpr std::string_view CARTAO_ROBO_DO_DIA =
+    "<div class='robo'><input type='checkbox' id='robo-{0}-{1}' class='chave-robo'><label "
+    "class='robo-cab' for='robo-{0}-{2}'><span class='mais-robo'></span><span "
+    "class='robo-tit'>{3} <small>magic {4}</small></span><span class='robo-resumo'>{5} operações "
+    "· {6:.0}% de acerto · média {7}</span><span class='{8}'>{9}</span></label><div "
+    "class='robo-corpo'>{10}</div></div>";
+
+// "mar/25"; a key without year and month keeps its own text.
+std::string rotulo_do_mes(const std::string& chave) {
+  const auto am = ler_ano_mes(chave);
+  if (!am || am->mes < 1 || am->mes > 12) return chave;
+  return preencher("{0}/{1}", {NOMES_MESES[static_cast<std::size_t>(am->mes - 1)].substr(0, 3),
+                               am->ano % 100});
+}
+
+std::string fator_da_tabela(double f) {
+  if (!std::isfinite(f)) return "—";
+  return preencher("{0:.2}", {f});
+}
+
+// The shared card vocabulary, with the robot's name (escaped) before the title.
+std::string cartao_de_observacao(const BlocoRobo& b) {
+  constexpr std::string_view MARCA = "\x01";
+  Dica d = b.dicas.front();
+  const std::string titulo = texto_de_observacao(d.titulo);
+  d.titulo = MARCA;
+  std::string html = cartoes_dicas({&d, 1}, "");
+  const std::string h3 = "<h3>" + std::string(MARCA) + "</h3>";
+  const auto onde = html.find(h3);
+  if (onde != std::string::npos)
+    html.replace(onde, h3.size(), "<h3>" + escapar_html(b.nome) + " — " + titulo + "</h3>");
+  return html;
+}
+
+std::string cartao_do_robo(const BlocoRobo& b, const ContextoPainel& contexto) {
+  const Metricas& m = b.metricas_periodo;
+  std::vector<LinhaBarra> meses, ativos;
+  for (const auto& [chave, g] : m.por_mes) meses.push_back({rotulo_do_mes(chave), g.n, g.resultado});
+  for (const auto& [ativo, g] : m.por_ativo) ativos.push_back({ativo, g.n, g.resultado});
+  return preencher(
+      CARTAO_ROBO,
+      {b.magic, b.magic, escapar_html(b.nome), b.magic, m.n, taxa_de_acerto(m.ganhos, m.n),
+       classe_do_sinal(m.resultado), dinheiro_da_pagina(contexto.moeda, m.resultado), m.n,
+       m.ganhos, m.perdas, classe_do_sinal(m.expectativa),
+       dinheiro_da_pagina(contexto.moeda, m.expectativa), dinheiro_da_pagina(contexto.moeda, m.queda),
+       m.maior_seq_ganhos, m.maior_seq_perdas, curva_html(m.curva), barras_html(std::move(meses)),
+       barras_html(linhas_de_sessao(m, contexto.fuso)), nota_do_fuso(contexto.fuso),
+       barras_html(std::move(ativos))});
+}
+
+// The robots' rows of the cut, day by day in time order, at most MAX_LINHAS_LISTA.
+std::vector<OperacaoDia> operacoes_dos_robos(const std::vector<BlocoRobo>& blocos) {
+  std::map<std::string, std::vector<OperacaoDia>> por_dia;
+  for (const BlocoRobo& b : blocos)
+    for (const auto& [dia, r] : b.metricas_periodo.dias_detalhe) {
+      auto& linhas = por_dia[dia];
+      linhas.insert(linhas.end(), r.operacoes.begin(), r.operacoes.end());
+    }
+  std::vector<OperacaoDia> lista;
+  for (auto& [dia, linhas] : por_dia) {
+    ordenar_por_horario(linhas);
+    for (OperacaoDia& l : linhas) {
+      if (lista.size() >= MAX_LINHAS_LISTA) break;
+      lista.push_back(std::move(l));
+    }
+    if (lista.size() >= MAX_LINHAS_LISTA) break;
+  }
+  return lista;
+}
+
+std::string figuras_gerais(const Metricas& m, const ContextoPainel& contexto) {
+  if (m.n == 0) return {};
+  std::string sessoes;
+  if (std::vector<LinhaBarra> linhas = linhas_de_sessao(m, contexto.fuso); !linhas.empty())
+    sessoes = preencher(
+        "<h4>Por sessão do mercado</h4><div class='cartao'>{0}<p class='nota-fuso'>{1}</p></div>",
+        {barras_html(std::move(linhas)), nota_do_fuso(contexto.fuso)});
+  std::string ativos;
+  if (m.por_ativo.size() == 1) {
+    const auto& [ativo, g] = *m.por_ativo.begin();
+    ativos = preencher(
+        "<p class='nota-fuso'>Todas as {0} operações dos robôs no período foram no "
+        "<b>{1}</b>.</p>",
+        {g.n, escapar_html(ativo)});
+  } else if (m.por_ativo.size() > 1) {
+    std::vector<LinhaBarra> linhas;
+    for (const auto& [ativo, g] : m.por_ativo) linhas.push_back({ativo, g.n, g.resultado});
+    ativos = preencher("<h4>Por ativo</h4><div class='cartao'>{0}</div>",
+                       {barras_html(std::move(linhas))});
+  }
+  return preencher(FIGURAS, {classe_do_sinal(m.resultado),
+                             dinheiro_da_pagina(contexto.moeda, m.resultado),
+                             escapar_html(contexto.texto_periodo), m.n, m.ganhos, m.perdas,
+                             taxa_de_acerto(m.ganhos, m.n), classe_do_sinal(m.expectativa),
+                             dinheiro_da_pagina(contexto.moeda, m.expectativa), std::move(sessoes),
+                             std::move(ativos)});
+}
+
+}  // namespace
+
+std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<BlocoRobo>& blocos,
+                             const Metricas& historico_robos, const Metricas& periodo_robos) {
+  if (blocos.empty()) return std::string(SEM_ROBOS);
+
+  std::string linhas_tabela, cartoes, observacoes;
+  std::size_t n_observacoes = 0;
+  for (const BlocoRobo& b : blocos) {
+    const Metricas& m = b.metricas_periodo;
+    linhas_tabela += preencher(
+        LINHA_COMPARACAO,
+        {escapar_html(b.nome), b.magic, m.n, classe_do_sinal(m.resultado),
+         dinheiro_da_pagina(contexto.moeda, m.resultado), taxa_de_acerto(m.ganhos, m.n),
+         fator_da_tabela(m.fator_lucro), classe_do_sinal(m.expectativa),
+         dinheiro_da_pagina(contexto.moeda, m.expectativa),
+         dinheiro_da_pagina(contexto.moeda, m.queda)});
+    if (!b.dicas.empty()) {
+      observacoes += cartao_de_observacao(b);
+      ++n_observacoes;
+    }
+    cartoes += cartao_do_robo(b, contexto);
+  }
+  const std::string gaveta = preencher(
+      GAVETA, {rotulo_de_observacoes(n_observacoes),
+               n_observacoes == 0
+                   ? std::string("<p class='vazio'>Ainda juntando dados sobre estes robôs.</p>")
+                   : std::move(observacoes)});
+
+  ContextoPainel contexto_robos = contexto;
+  contexto_robos.modo_robos = true;
+  const std::string inicio = inicio_da_janela(historico_robos, contexto.dias, contexto.hoje);
+  const std::string visoes = visao_do_dia(
+      historico_robos, contexto_robos,
+      [&](std::string_view dia) { return robos_do_dia(dia, contexto_robos, blocos); });
+  const std::string lista = tabela_operacoes(contexto_robos, operacoes_dos_robos(blocos), "",
+                                             "robos", "Operações dos robôs");
+  const std::string figuras = figuras_gerais(periodo_robos, contexto_robos);
+  std::string diario;
+  if (!visoes.empty() || !lista.empty() || !figuras.empty())
+    diario = preencher(DIARIO, {visoes, figuras, lista, cartoes});
+
+  std::string html = gaveta;
+  html += preencher(TOPO, {seletor_periodo(contexto.dias), escapar_html(contexto.conta),
+                           escapar_html(contexto.corretora), escapar_html(contexto.texto_periodo),
+                           blocos.size(),
+                           blocos.size() == 1 ? "robô identificado" : "robôs identificados"});
+  html += preencher(LINHA_PERIODO, {caixa_periodo(contexto.dias)});
+  html += preencher(MESES_ROBOS, {calendario(historico_robos, inicio, contexto.hoje)});
+  html += preencher(TABELA, {linhas_tabela});
+  html += diario;
+  return html;
+}
+
+std::string robos_do_dia(std::string_view dia, const ContextoPainel& contexto,
+                         const std::vector<BlocoRobo>& blocos) {
+  std::string cartoes;
+  for (const BlocoRobo& b : blocos) {
+    const auto& detalhe = b.metricas_historico.dias_detalhe;
+    const auto it = detalhe.find(std::string(dia));
+    if (it == detalhe.end() || it->second.operacoes.empty()) continue;
+    const DiaResumo& r = it->second;
+    const double n1 = static_cast<double>(std::max<std::uint64_t>(r.n, 1));
+    cartoes += preencher(
+        CARTAO_ROBO_DO_DIA,
+        {escapar_html(dia), b.magic, b.magic, escapar_html(b.nome), b.magic, r.n,
+         static_cast<double>(r.ganhos) * 100 / n1,
+         dinheiro_da_pagina(contexto.moeda, r.resultado / n1), classe_do_sinal(r.resultado),
+         dinheiro_da_pagina(contexto.moeda, r.resultado),
+         tabela_operacoes(contexto, r.operacoes, dia, "", "Operações deste robô no dia")});
+  }
+  if (cartoes.empty()) return {};
+  return "<h4 class='h4-robos-dia'>Por robô, neste dia</h4>" + cartoes;
+}
+
+}  // namespace vuro

@@ -1,0 +1,352 @@
+#include "main/analise/analise.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include "datas.hpp"
+#include "dicas/dica.hpp"
+#include "formatacao.hpp"
+#include "main/analise/memoria.hpp"
+#include "main/analise/visoes.hpp"
+#include "metricas/metricas.hpp"
+#include "modelo.hpp"
+#include "numeros.hpp"
+#include "painel/contexto.hpp"
+#include "painel/observacoes.hpp"
+#include "periodos.hpp"
+#include "sessoes.hpp"
+#include "texto.hpp"
+
+namespace vuro {
+
+namespace {
+
+constexpr std::string_view ROTULO_SUAS = "operações suas";
+constexpr std::string_view ROTULO_ROBO = "operações de robô";
+constexpr std::string_view ROTULO_TODAS = "todas as operações";
+
+constexpr std::string_view NOTA_SO_MANUAIS =
+    "As observações abaixo olham apenas as <b>suas {0} operações manuais</b>.                   "
+    "As {1} de robô são avaliadas separadamente, uma a uma, no <b>modo robô</b>.";
+constexpr std::string_view NOTA_SO_ROBOS =
+    "Todas as operações desta conta vieram de robô. As observações sobre cada um estão no        "
+    "   <b>modo robô</b> — o botão ao lado do título.";
+constexpr std::string_view AVISO_RECORTE_CURTO =
+    "⚠ Este recorte tem {0}. Abaixo de um mês, trate o que está abaixo como <b>suposição</b>, "
+    "não como diagnóstico: tão importante quanto o número de operações é o <b>tempo</b> que elas "
+    "cobrem. Hábito aparece atravessando semanas — a semana que deu certo, a que não deu, o dia "
+    "seguinte ao prejuízo grande. Num recorte curto, o que se vê costuma ser o humor do período.";
+constexpr std::string_view AVISO_ROBO_PAROU =
+    "<b>O robô parou de enviar dados há {0}</b> (último registro: {1}). O que você está vendo "
+    "pode estar incompleto — principalmente o dia de hoje. Confira se o MetaTrader desta conta "
+    "está aberto e com o CadrixMonitor num gráfico que recebe preço.";
+constexpr std::string_view AVISO_SEM_OPERAR =
+    "<b>Você não operou nesta janela.</b> A última operação foi em {0}. "
+    "<button type=\"button\" class=\"bt bt-ate-ultima\" data-de=\"{1}\" data-ate=\"{2}\">"
+    "Ver o mesmo período desde a última operação</button>";
+constexpr std::string_view AVISO_MONITOR_APAGADO =
+    "<b>O monitor desta conta foi apagado da pasta do MetaTrader.</b> Ele continua enviando "
+    "enquanto estiver no gráfico, e para de vez quando o MetaTrader for reiniciado — a partir "
+    "daí esta conta não é mais monitorada.";
+
+std::int64_t somar_saturado(std::int64_t a, std::int64_t b) {
+  std::int64_t r;
+  if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
+  return r;
+}
+
+// Halves away from zero, as the period labels want.
+std::int64_t arredondar(double x) { return saturar_i64(std::round(x)); }
+
+bool data_hora_menor(const DataHora& a, const DataHora& b) {
+  if (a.ano != b.ano) return a.ano < b.ano;
+  if (a.mes != b.mes) return a.mes < b.mes;
+  if (a.dia != b.dia) return a.dia < b.dia;
+  if (a.hora != b.hora) return a.hora < b.hora;
+  if (a.minuto != b.minuto) return a.minuto < b.minuto;
+  return a.segundo < b.segundo;
+}
+
+std::string rotulo_da_janela(bool escolhido, std::int64_t dias) {
+  if (escolhido) return "período escolhido";
+  if (dias <= 0) return "histórico inteiro";
+  if (dias == 7) return "última semana";
+  if (dias == 14) return "últimas 2 semanas";
+  if (dias % 365 == 0) return preencher("últimos {0} ano(s)", {dias / 365});
+  // Below half a month the month count would read 0.
+  if (dias < 15) return preencher("últimos {0} dias", {dias});
+  return preencher("últimos {0} meses", {arredondar(static_cast<double>(dias) / 30.0)});
+}
+
+std::string trocar_pontos(std::string_view s, char por) {
+  std::string r(s);
+  std::replace(r.begin(), r.end(), '.', por);
+  return r;
+}
+
+std::string texto_do_periodo(std::span<const Operacao* const> periodo, bool escolhido,
+                             std::int64_t dias, std::string_view atualizado) {
+  std::optional<DataHora> menor, maior;
+  for (const Operacao* op : periodo) {
+    auto d = ler_data_hora(op->abertura);
+    if (!d) continue;
+    if (!menor || data_hora_menor(*d, *menor)) menor = d;
+    if (!maior || data_hora_menor(*maior, *d)) maior = d;
+  }
+  std::string texto = preencher("{0} a {1} · {2}", {menor ? texto_do_dia(*menor) : std::string(),
+                                                    maior ? texto_do_dia(*maior) : std::string(),
+                                                    rotulo_da_janela(escolhido, dias)});
+  // Plain text: the page makers escape it where it enters HTML.
+  if (!atualizado.empty()) texto += " · dados até " + trocar_pontos(atualizado, '/');
+  return texto;
+}
+
+std::string aviso_robo_parou(std::string_view atualizado, const FusoConta& fuso,
+                             std::int64_t agora_utc_seg) {
+  if (!fuso.tem_fuso_servidor) return {};
+  auto d = ler_data_hora(atualizado);
+  if (!d) return {};
+  std::int64_t agora_min = (agora_utc_seg >= 0 ? agora_utc_seg / 60 : -((-agora_utc_seg + 59) / 60));
+  agora_min += fuso.fuso_servidor_min;
+  std::int64_t registro = dias_desde_1970(*d) * 1440 + std::int64_t{d->hora} * 60 + d->minuto;
+  std::int64_t sem_dados = agora_min - registro;
+  if (sem_dados < 120) return {};
+  std::string tempo = sem_dados < 2880 ? preencher("{0} horas", {sem_dados / 60})
+                                        : preencher("{0} dias", {sem_dados / 1440});
+  return preencher(AVISO_ROBO_PAROU, {tempo, escapar_html(trocar_pontos(atualizado, '/'))});
+}
+
+std::string aviso_sem_operar(std::span<const Operacao> todas, std::int64_t dias) {
+  std::string ultimo;
+  for (const Operacao& op : todas) {
+    std::string d = dia_da_operacao(op);
+    if (d > ultimo) ultimo = d;
+  }
+  std::int64_t n_ultimo = dia_da_data(ultimo).value_or(0);
+  std::string antes = texto_da_data(somar_saturado(n_ultimo, -(dias - 1)));
+  return preencher(AVISO_SEM_OPERAR, {data_br(ultimo), antes, ultimo});
+}
+
+std::string juntar_notas(const std::string& a, const std::string& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return a + "<br>" + b;
+}
+
+void suavizar(std::vector<Dica>& dicas) {
+  for (Dica& d : dicas) {
+    if (d.severidade == Severidade::Prioridade) {
+      d.severidade = Severidade::Atrapalha;
+    } else if (d.severidade == Severidade::Atrapalha) {
+      d.severidade = Severidade::DeOlho;
+    }
+    d.cor = static_cast<std::uint8_t>(d.severidade) >= 2 ? CorDica::Alerta : CorDica::Positiva;
+  }
+}
+
+std::string aviso_recorte_curto(std::int64_t dias) {
+  std::string tempo = dias < 11
+                          ? preencher("{0} dias", {dias})
+                          : preencher("cerca de {0} semanas",
+                                      {arredondar(static_cast<double>(dias) / 7.0)});
+  return preencher(AVISO_RECORTE_CURTO, {tempo});
+}
+
+double saldo_da_conta(const CamposConta& campos) {
+  auto it = campos.find("saldo");
+  if (it == campos.end()) return 0;
+  auto v = ler_numero(it->second);
+  return v && std::isfinite(*v) ? *v : 0;
+}
+
+}  // namespace
+
+ResultadoAnalise falha_de_analise(std::string erro) {
+  ResultadoAnalise r;
+  r.erro = std::move(erro);
+  return r;
+}
+
+Relogio relogio_do_sistema() { return {segundos_utc_agora(), data_de_hoje()}; }
+
+ResultadoAnalise montar_analise(const ContaCarregada& conta, std::string_view filtro,
+                                std::int64_t dias, std::string_view de, std::string_view ate,
+                                bool com_relatorio) {
+  return montar_analise(conta, filtro, dias, de, ate, com_relatorio, relogio_do_sistema());
+}
+
+ResultadoAnalise montar_analise(const ContaCarregada& conta, std::string_view filtro,
+                                std::int64_t dias, std::string_view de, std::string_view ate,
+                                bool com_relatorio, const Relogio& relogio) {
+  const std::string nome_conta = texto_do_campo(conta.campos, "conta", "");
+  const std::string corretora = texto_do_campo(conta.campos, "corretora", "MetaTrader 5");
+  const std::string moeda = texto_do_campo(conta.campos, "moeda", "US$");
+  if (conta.operacoes.empty()) return falha_de_analise("não encontrei operações neste arquivo");
+
+  // Period cut.
+  const std::vector<const Operacao*> todas = referencias(conta.operacoes);
+  const bool escolhido = !de.empty() && !ate.empty() && de <= ate;
+  std::vector<const Operacao*> periodo;
+  std::int64_t dias_efetivos = dias < 0 ? 0 : dias;  // a negative window is the whole history
+  if (escolhido) {
+    periodo = filtrar_periodo(todas, de, ate);
+    auto d0 = dia_da_data(de), d1 = dia_da_data(ate);
+    dias_efetivos = d0 && d1 ? somar_saturado(*d1 - *d0, 1) : 0;
+  } else if (dias_efetivos > 0) {
+    std::string referencia = relogio.hoje;
+    if (referencia.size() < 10) {
+      referencia.clear();
+      for (const Operacao& op : conta.operacoes) referencia = std::max(referencia, dia_da_operacao(op));
+    }
+    std::string inicio =
+        texto_da_data(somar_saturado(dia_da_data(referencia).value_or(0), -dias_efetivos));
+    std::size_t pos = 0;
+    while (const Operacao* op = primeira_op_desde(todas, pos, inicio)) periodo.push_back(op);
+  } else {
+    periodo = todas;
+  }
+
+  std::vector<const Operacao*> manuais;
+  for (const Operacao* op : periodo) {
+    if (op->magic == 0) manuais.push_back(op);
+  }
+  const std::uint64_t n_manual = manuais.size();
+  const std::uint64_t n_robo = periodo.size() - manuais.size();
+  const std::string_view rotulo = n_robo == 0 ? ROTULO_SUAS : n_manual == 0 ? ROTULO_ROBO : ROTULO_TODAS;
+
+  const FusoConta fuso = fuso_da_conta(conta.campos);
+  const std::string atualizado = conta.campos.contains("atualizado") ? conta.campos.at("atualizado") : "";
+  const double saldo = saldo_da_conta(conta.campos);
+  const Metricas m_periodo = calcular_metricas(periodo, saldo);
+  std::optional<Metricas> m_historico;
+  if (dias_efetivos > 0) m_historico = calcular_metricas(todas, saldo);
+
+  // Observations and the note about whose operations they read.
+  std::vector<Dica> dicas;
+  std::string nota_obs;
+  if (conta.do_monitor) {
+    if (n_robo == 0) {
+      dicas = gerar_dicas(m_periodo, moeda, SUJEITO_VOCE, fuso);
+    } else if (n_manual > 0) {
+      dicas = gerar_dicas(calcular_metricas(manuais, saldo), moeda, SUJEITO_VOCE, fuso);
+      nota_obs = preencher(NOTA_SO_MANUAIS, {n_manual, n_robo});
+    } else {
+      nota_obs = std::string(NOTA_SO_ROBOS);
+    }
+  } else {
+    dicas = gerar_dicas(m_periodo, moeda, sujeito_do_recorte(rotulo), fuso);
+  }
+
+  // Notes from the account's memory go in front.
+  const std::span<const Operacao* const> base =
+      conta.do_monitor && !manuais.empty() ? std::span<const Operacao* const>(manuais)
+                                           : std::span<const Operacao* const>(periodo);
+  EntradaMemoria memoria{conta_no_arquivo(nome_conta), moeda, relogio.hoje, dias_efetivos,
+                         conta.do_monitor && n_manual == 0 ? &SUJEITO_ROBO : &SUJEITO_VOCE,
+                         base, todas, conta.do_monitor};
+  if (!base.empty()) {
+    std::vector<Dica> notas = notas_da_memoria(memoria);
+    dicas.insert(dicas.begin(), std::make_move_iterator(notas.begin()),
+                 std::make_move_iterator(notas.end()));
+  }
+  const bool curto = dias_efetivos >= 1 && dias_efetivos <= 29;
+  if (curto) suavizar(dicas);
+  const std::string nota_observacoes =
+      curto ? juntar_notas(aviso_recorte_curto(dias_efetivos), nota_obs) : nota_obs;
+  if (conta.do_monitor) {
+    CartoesDeMarcos cartoes = cartoes_de_marcos(memoria);
+    dicas.insert(dicas.begin(), std::make_move_iterator(cartoes.na_frente.begin()),
+                 std::make_move_iterator(cartoes.na_frente.end()));
+    dicas.insert(dicas.end(), std::make_move_iterator(cartoes.no_fim.begin()),
+                 std::make_move_iterator(cartoes.no_fim.end()));
+  }
+
+  const VereditoPeriodo veredito = veredito_periodo(m_periodo, moeda, sujeito_do_recorte(rotulo));
+  const std::string periodo_texto = texto_do_periodo(periodo, escolhido, escolhido ? 0 : dias_efetivos, atualizado);
+
+  std::string nota = aviso_robo_parou(atualizado, fuso, relogio.agora_utc_seg);
+  if (m_periodo.n == 0 && !escolhido && dias_efetivos > 0) {
+    nota = juntar_notas(nota, aviso_sem_operar(conta.operacoes, dias_efetivos));
+  }
+
+  ContextoPainel ctx;
+  ctx.conta = nome_conta;
+  ctx.corretora = corretora;
+  ctx.moeda = moeda;
+  ctx.texto_periodo = periodo_texto;
+  ctx.rotulo_origem = std::string(rotulo);
+  ctx.hoje = relogio.hoje;
+  ctx.nota_dicas = nota_observacoes;
+  ctx.metricas_historico = m_historico ? &*m_historico : nullptr;
+  ctx.dias = dias_efetivos;
+  ctx.fuso = fuso;
+  ctx.do_relatorio_terminal = !conta.do_monitor;
+  ctx.modo_robos = filtro == "robos";
+
+  ResultadoAnalise r;
+  r.ok = true;
+  r.conta = nome_conta;
+  r.corretora = corretora;
+  r.periodo = periodo_texto;
+  r.n_manual = n_manual;
+  r.n_robo = n_robo;
+  r.tem_magic = conta.do_monitor;
+  EntradaVisao visao{ctx, m_periodo, dicas, veredito, todas, periodo, saldo, moeda, fuso,
+                     conta.do_monitor, n_robo, com_relatorio, nota};
+  if (ctx.modo_robos) {
+    completar_visao_robos(visao, r);
+  } else {
+    completar_visao_conta(visao, r);
+  }
+  return r;
+}
+
+nlohmann::ordered_json serializar_resultado_analise(const ResultadoAnalise& r) {
+  nlohmann::ordered_json j;
+  j["ok"] = r.ok;
+  j["erro"] = r.erro;
+  j["html"] = r.html;
+  j["conta"] = r.conta;
+  j["corretora"] = r.corretora;
+  j["periodo"] = r.periodo;
+  j["n_manual"] = r.n_manual;
+  j["n_robo"] = r.n_robo;
+  j["tem_magic"] = r.tem_magic;
+  j["filtro_usado"] = r.filtro_usado;
+  j["nota"] = r.nota;
+  serializar_ativos(j, r.ativos);
+  if (!r.relatorio.empty()) j["relatorio"] = r.relatorio;
+  return j;
+}
+
+void serializar_ativos(nlohmann::ordered_json& destino, const std::vector<std::string>& ativos) {
+  destino["ativos"] = nlohmann::ordered_json::array();
+  for (const auto& a : ativos) destino["ativos"].push_back(a);
+}
+
+ResultadoAnalise analisar_arquivo(std::string_view caminho, std::string_view filtro,
+                                  std::int64_t dias, std::string_view de, std::string_view ate) {
+  ContaOuErro carregada = carregar_conta("arquivo", caminho);
+  if (auto* erro = std::get_if<std::string>(&carregada)) return falha_de_analise(*erro);
+  return montar_analise(std::get<ContaCarregada>(carregada), filtro, dias, de, ate, false);
+}
+
+ResultadoAnalise analisar_pasta(std::string_view pasta, std::string_view filtro, std::int64_t dias,
+                                std::string_view de, std::string_view ate) {
+  ContaOuErro carregada = carregar_conta("pasta", pasta);
+  if (auto* erro = std::get_if<std::string>(&carregada)) return falha_de_analise(*erro);
+  ResultadoAnalise r = montar_analise(std::get<ContaCarregada>(carregada), filtro, dias, de, ate, false);
+  const std::filesystem::path p{std::string(pasta)};
+  if (r.ok && !eh_conta_ctrader(p)) {
+    std::error_code erro;
+    // Only the name's presence matters: a folder of that name does not run as the monitor.
+    if (!std::filesystem::is_regular_file(p / "MQL5" / "Experts" / "CadrixMonitor.ex5", erro)) {
+      r.nota = juntar_notas(std::string(AVISO_MONITOR_APAGADO), r.nota);
+    }
+  }
+  return r;
+}
+
+}  // namespace vuro

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "main/analise/analise.hpp"
+#include "main/analise/visoes.hpp"
+#include "modelo.hpp"
+#include "pasta_temporaria.hpp"
+#include "periodos.hpp"
+
+namespace vuro {
+namespace {
+
+Operacao op(std::string dia, std::int64_t magic, double lucro, std::string simbolo = "EURUSD",
+            std::string comentario = "") {
+  Operacao o;
+  std::string d = dia;
+  std::replace(d.begin(), d.end(), '-', '.');
+  o.abertura = d + " 10:00:00";
+  o.fechamento = d + " 10:30:00";
+  o.symbol = std::move(simbolo);
+  o.type = "buy";
+  o.volume = 1;
+  o.profit = lucro;
+  o.magic = magic;
+  o.comment = std::move(comentario);
+  return o;
+}
+
+class AnaliseTest : public ::testing::Test {
+ protected:
+  void SetUp() override { amb.definir("APPDATA", tmp.caminho().string()); }
+  ResultadoAnalise analisar(const ContaCarregada& c, std::int64_t dias, std::string_view de = "",
+                            std::string_view ate = "", std::string_view filtro = "conta") {
+    // 2024-03-10 12:00 UTC
+    return montar_analise(c, filtro, dias, de, ate, false, Relogio{1710072000, "2024-03-10"});
+  }
+  teste::PastaTemporaria tmp;
+  teste::Ambiente amb;
+};
+
+TEST_F(AnaliseTest, ContaSemOperacoes) {
+  ContaCarregada c;
+  auto r = analisar(c, 7);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.erro, "não encontrei operações neste arquivo");
+  auto j = serializar_resultado_analise(r);
+  EXPECT_FALSE(j.contains("relatorio"));
+  EXPECT_EQ(j.dump(), R"({"ok":false,"erro":"não encontrei operações neste arquivo","html":"","conta":"","corretora":"","periodo":"","n_manual":0,"n_robo":0,"tem_magic":false,"filtro_usado":"","nota":"","ativos":[]})");
+}
+
+TEST_F(AnaliseTest, NotaDasObservacoesEAvisoDeRecorteCurto) {
+  ContaCarregada c;
+  c.do_monitor = true;
+  for (int i = 0; i < 5; ++i) c.operacoes.push_back(op("2024-03-08", 0, 10));
+  for (int i = 0; i < 3; ++i) c.operacoes.push_back(op("2024-03-08", 77, 10));
+  auto r = analisar(c, 10);
+  EXPECT_EQ(r.n_manual, 5u);
+  EXPECT_EQ(r.n_robo, 3u);
+  EXPECT_NE(r.html.find("⚠ Este recorte tem 10 dias. Abaixo de um mês"), std::string::npos);
+  EXPECT_NE(r.html.find("As observações abaixo olham apenas as <b>suas 5 operações manuais</b>."
+                        "                   As 3 de robô são avaliadas separadamente"),
+            std::string::npos);
+  r = analisar(c, 20);
+  EXPECT_NE(r.html.find("⚠ Este recorte tem cerca de 3 semanas."), std::string::npos);
+}
+
+TEST_F(AnaliseTest, AbasDosDiasEAtivos) {
+  ContaCarregada c;
+  c.do_monitor = true;
+  for (int i = 0; i < 5; ++i) c.operacoes.push_back(op("2024-03-08", 0, 1, "EURUSD"));
+  for (int i = 0; i < 5; ++i) c.operacoes.push_back(op("2024-03-08", 0, 1, "AUDUSD"));
+  for (int i = 0; i < 9; ++i) c.operacoes.push_back(op("2024-03-07", 0, 1, "WIN"));
+  for (int i = 0; i < 4; ++i) c.operacoes.push_back(op("2024-03-06", 5, 1, "WIN"));
+  c.operacoes.push_back(op("2024-03-05", 5, 1, "WIN"));
+  auto r = analisar(c, 0);
+  EXPECT_EQ(r.ativos, (std::vector<std::string>{"WIN", "AUDUSD", "EURUSD"}));
+  EXPECT_NE(r.html.find("As 4 operações deste dia vieram de robô — não há hábito seu"), std::string::npos);
+  EXPECT_NE(r.html.find("A operação deste dia vieram de robô"), std::string::npos);
+  EXPECT_EQ(r.html.find("</body>"), std::string::npos);
+  EXPECT_EQ(r.html.rfind("<div class=\"topo\">", 0), 0u);
+}
+
+TEST(NomeDoRobo, RegraDoComentario) {
+  struct Caso { std::vector<std::string> comentarios; std::string nome; };
+  const std::vector<Caso> casos = {
+      {{"Scalper EUR 2.0", "Scalper EUR 2.0", "outro"}, "Scalper EUR"},
+      {{">> Grade @"}, "Grade"},
+      {{"2024 setup"}, "Robô 42"},
+      {{"EA1"}, "Robô 42"},
+      {{"Ação"}, "Ação"},
+      {{"", "  "}, "Robô 42"},
+      {{"  Tendência @@ "}, "Tendência"},
+  };
+  for (const auto& caso : casos) {
+    std::vector<Operacao> ops;
+    for (const auto& cm : caso.comentarios) ops.push_back(op("2024-03-08", 42, 1, "X", cm));
+    auto refs = referencias(ops);
+    EXPECT_EQ(nome_do_robo(refs, 42), caso.nome) << caso.comentarios[0];
+  }
+}
+
+TEST_F(AnaliseTest, SemRobosNoPeriodo) {
+  ContaCarregada c;
+  c.do_monitor = true;
+  c.operacoes.push_back(op("2024-03-08", 0, 10));
+  auto r = analisar(c, 0, "", "", "robos");
+  EXPECT_EQ(r.filtro_usado, "robos");
+  EXPECT_EQ(r.nota, "Sem operações por robô identificadas nesta conta.");
+  EXPECT_TRUE(r.ativos.empty());
+}
+
+}  // namespace
+}  // namespace vuro

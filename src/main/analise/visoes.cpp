@@ -1,0 +1,209 @@
+#include "main/analise/visoes.hpp"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "datas.hpp"
+#include "formatacao.hpp"
+#include "modelo.hpp"
+#include "painel/pagina_conta.hpp"
+#include "painel/pagina_robo.hpp"
+#include "painel/relatorio_documento.hpp"
+#include "ordenacao.hpp"
+#include "texto.hpp"
+
+#include <unicode/uchar.h>
+#include <cctype>
+
+namespace vuro {
+
+namespace {
+
+constexpr std::string_view VAZIO_DIA_ROBO =
+    "{0} deste dia vieram de robô — não há hábito seu para observar aqui. As                      "
+    "observações sobre cada robô estão no <b>modo robô</b>, o botão ao lado do                      "
+    "título.";
+constexpr std::string_view VAZIO_DIA_POUCAS =
+    "As observações precisam de mais operações do que este dia teve ({0}) para concluir"
+    "                  alguma coisa sem chutar. O que dá para ver do dia está ao lado; o diagnóstico de"
+    "                  comportamento está na aba <b>Geral</b>.";
+constexpr std::string_view SEM_ROBOS = "Sem operações por robô identificadas nesta conta.";
+
+struct DiaDeOperacoes {
+  std::vector<const Operacao*> operacoes;
+  double soma = 0;  // net results of the day, for the balance at the start of each day
+};
+
+// Day tabs of the journal: one per day of the whole history, each with its own statistics.
+std::string abas_dos_dias(const EntradaVisao& e) {
+  std::map<std::string, DiaDeOperacoes> dias;
+  for (const Operacao* op : e.todas) {
+    DiaDeOperacoes& d = dias[dia_da_operacao(*op)];
+    d.operacoes.push_back(op);
+    d.soma += resultado_liquido(*op);
+  }
+  // Balance at the start of a day = balance minus every later day's result: one pass from the end.
+  std::vector<double> saldo_inicio(dias.size());
+  {
+    double posteriores = 0;
+    std::size_t i = dias.size();
+    for (auto it = dias.rbegin(); it != dias.rend(); ++it) {
+      saldo_inicio[--i] = e.saldo <= 0 ? 0 : e.saldo - posteriores;
+      posteriores += it->second.soma;
+    }
+  }
+  const bool so_manuais = e.do_monitor && e.n_robo > 0;
+  const Sujeito& sujeito = so_manuais ? SUJEITO_VOCE : sujeito_do_recorte(e.ctx.rotulo_origem);
+  std::string abas;
+  std::size_t i = 0;
+  std::vector<const Operacao*> observadas;
+  for (const auto& [dia, d] : dias) {
+    const double saldo_dia = saldo_inicio[i++];
+    observadas.clear();
+    for (const Operacao* op : d.operacoes) {
+      if (!so_manuais || op->magic == 0) observadas.push_back(op);
+    }
+    if (observadas.empty()) {
+      std::string quem = d.operacoes.size() == 1
+                             ? std::string("A operação")
+                             : preencher("As {0} operações", {d.operacoes.size()});
+      abas += aba_observacoes(dia, {}, preencher(VAZIO_DIA_ROBO, {quem}));
+      continue;
+    }
+    Metricas m = calcular_metricas(observadas, saldo_dia);
+    std::vector<Dica> dicas = gerar_dicas(m, e.moeda, sujeito, e.fuso);
+    std::string quantas = observadas.size() == 1
+                              ? std::string("1 operação")
+                              : preencher("{0} operações", {observadas.size()});
+    abas += aba_observacoes(dia, dicas, preencher(VAZIO_DIA_POUCAS, {quantas}));
+  }
+  return abas;
+}
+
+// Symbols of the period, most traded first, ties in byte order.
+std::vector<std::string> ativos_do_periodo(std::span<const Operacao* const> periodo) {
+  std::unordered_map<std::string_view, std::size_t> contagem;
+  for (const Operacao* op : periodo) ++contagem[op->symbol];
+  std::vector<std::pair<std::string_view, std::size_t>> lista(contagem.begin(), contagem.end());
+  std::sort(lista.begin(), lista.end(), [](const auto& a, const auto& b) {
+    if (a.second != b.second) return a.second > b.second;
+    return a.first < b.first;
+  });
+  std::vector<std::string> ativos;
+  ativos.reserve(lista.size());
+  for (const auto& [s, n] : lista) ativos.emplace_back(s);
+  return ativos;
+}
+
+std::string corpo_da_pagina(const std::string& documento) {
+  constexpr std::string_view INICIO = "<div class=\"topo\">";
+  constexpr std::string_view FIM = "</div></body>";
+  std::size_t a = documento.find(INICIO);
+  if (a == std::string::npos) a = 0;
+  std::size_t b = documento.rfind(FIM);
+  if (b == std::string::npos || b < a) b = documento.size();
+  return documento.substr(a, b - a);
+}
+
+// Letters and digits of any script, as the robot names keep them.
+bool eh_letra_ou_digito(char32_t c) {
+  if (c < 0x80) return std::isalnum(static_cast<int>(c)) != 0;
+  UChar32 u = static_cast<UChar32>(c);
+  if (u_hasBinaryProperty(u, UCHAR_ALPHABETIC)) return true;
+  auto tipo = u_charType(u);
+  return tipo == U_DECIMAL_DIGIT_NUMBER || tipo == U_LETTER_NUMBER || tipo == U_OTHER_NUMBER;
+}
+
+// Period result, smallest first; equal results keep ascending magic order.
+void ordenar_blocos_robo(std::vector<BlocoRobo>& blocos) {
+  std::stable_sort(blocos.begin(), blocos.end(), [](const BlocoRobo& a, const BlocoRobo& b) {
+    return detalhe::antes_crescente(a.metricas_periodo.resultado, b.metricas_periodo.resultado);
+  });
+}
+
+}  // namespace
+
+void completar_visao_conta(const EntradaVisao& e, ResultadoAnalise& r) {
+  if (e.com_relatorio) {
+    r.relatorio = documento_relatorio(e.ctx, e.periodo_m, e.dicas, e.veredito.texto,
+                                      e.veredito.farol, data_br(e.ctx.hoje),
+                                      "Como foi o seu período", false);
+  }
+  const std::string documento =
+      pagina_minha_conta(e.ctx, e.periodo_m, e.dicas, e.veredito.texto, e.veredito.farol);
+  r.html = corpo_da_pagina(documento) + abas_dos_dias(e);
+  r.ativos = ativos_do_periodo(e.periodo);
+  r.filtro_usado = "conta";
+  r.nota = e.nota;
+}
+
+std::string nome_do_robo(std::span<const Operacao* const> operacoes, std::int64_t magic) {
+  const std::string padrao = preencher("Robô {0}", {magic});
+  // The most frequent comment; among equals, the first met.
+  std::unordered_map<std::string_view, std::size_t> contagem;
+  std::string_view melhor;
+  std::size_t melhor_n = 0;
+  for (const Operacao* op : operacoes) {
+    std::string_view c = aparar(op->comment);
+    if (c.empty()) continue;
+    std::size_t n = ++contagem[c];
+    if (n > melhor_n) {
+      melhor_n = n;
+      melhor = c;
+    }
+  }
+  if (melhor_n == 0) return padrao;
+  std::string_view nome = melhor.substr(0, std::min(melhor.find_first_of("0123456789"), melhor.size()));
+  std::size_t i = 0;
+  while (i < nome.size()) {
+    PontoDeCodigo p = ler_ponto(nome, i);
+    if (eh_letra_ou_digito(p.valor)) break;
+    i += p.tamanho;
+  }
+  nome = aparar(nome.substr(i));
+  while (!nome.empty() && nome.back() == '@') nome.remove_suffix(1);
+  nome = aparar(nome);
+  std::size_t caracteres = 0;
+  for (std::size_t j = 0; j < nome.size(); j += ler_ponto(nome, j).tamanho) ++caracteres;
+  return caracteres < 3 ? padrao : std::string(nome);
+}
+
+void completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r) {
+  // Robots bucketed once, ascending magic.
+  std::map<std::int64_t, std::vector<const Operacao*>> periodo_por_robo, historico_por_robo;
+  std::vector<const Operacao*> periodo_robos, historico_robos;
+  for (const Operacao* op : e.periodo) {
+    if (op->magic == 0) continue;
+    periodo_por_robo[op->magic].push_back(op);
+    periodo_robos.push_back(op);
+  }
+  for (const Operacao* op : e.todas) {
+    if (op->magic == 0) continue;
+    historico_robos.push_back(op);
+    if (periodo_por_robo.contains(op->magic)) historico_por_robo[op->magic].push_back(op);
+  }
+  std::vector<BlocoRobo> blocos;
+  blocos.reserve(periodo_por_robo.size());
+  for (const auto& [magic, ops] : periodo_por_robo) {
+    BlocoRobo b;
+    b.metricas_periodo = calcular_metricas(ops, e.saldo);
+    b.metricas_historico = calcular_metricas(historico_por_robo[magic], e.saldo);
+    b.nome = nome_do_robo(ops, magic);
+    b.dicas = gerar_dicas(b.metricas_periodo, e.moeda, SUJEITO_ROBO, e.fuso);
+    b.moeda = e.moeda;
+    b.magic = magic;
+    blocos.push_back(std::move(b));
+  }
+  ordenar_blocos_robo(blocos);
+  const Metricas m_hist = calcular_metricas(historico_robos, e.saldo);
+  const Metricas m_per = calcular_metricas(periodo_robos, e.saldo);
+  r.html = pagina_modo_robo(e.ctx, blocos, m_hist, m_per);
+  r.filtro_usado = "robos";
+  r.ativos.clear();
+  r.relatorio.clear();
+  r.nota = blocos.empty() ? (e.nota.empty() ? std::string(SEM_ROBOS) : e.nota + "<br>" + std::string(SEM_ROBOS))
+                          : e.nota;
+}
+
+}  // namespace vuro

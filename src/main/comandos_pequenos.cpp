@@ -1,0 +1,154 @@
+#include "main/comandos_pequenos.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "atualizacao/enderecos.hpp"
+#include "atualizacao/versao.hpp"
+#include "decodificacao.hpp"
+#include "main/busca.hpp"
+#include "main/manipuladores.hpp"
+#include "plataforma/abrir.hpp"
+#include "plataforma/ambiente.hpp"
+#include "texto.hpp"
+
+namespace vuro {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view ENDERECO_NAO_PERMITIDO = "endereço não permitido";
+constexpr std::string_view FALHA_NAVEGADOR = "não consegui abrir o navegador: ";
+constexpr std::string_view ARQUIVO_NAO_ACHADO = "não achei esse arquivo";
+constexpr std::string_view NAO_EH_ARQUIVO = "isso não é um arquivo";
+constexpr std::string_view TIPO_NAO_PERMITIDO = "só abro planilhas e relatórios";
+constexpr std::string_view PERFIL_NAO_ACHADO = "não achei a sua pasta de usuário";
+constexpr std::string_view FORA_DO_PERFIL = "só abro arquivos que estão na sua pasta de usuário";
+constexpr std::string_view FALHA_ABRIR = "não consegui abrir: ";
+
+constexpr double ZOOM_MINIMO = 0.8;
+constexpr double ZOOM_MAXIMO = 1.5;
+
+bool utf8_valido(std::string_view s) {
+  return utf8_substituindo(s) == s;
+}
+
+// The text after the name's last '.', lower-cased; empty when there is none, when the only '.'
+// opens the name (".csv"), or when it is not valid UTF-8.
+std::string extensao(const fs::path& arquivo) {
+  std::string nome = arquivo.filename().string();
+  std::size_t ponto = nome.rfind('.');
+  if (ponto == std::string::npos || ponto == 0) return {};
+  std::string_view resto = std::string_view(nome).substr(ponto + 1);
+  if (!utf8_valido(resto)) return {};
+  return minusculas(resto);
+}
+
+// Component by component, so /home/ana2 is not inside /home/ana.
+bool esta_dentro(const fs::path& arquivo, const fs::path& pasta) {
+  auto [fim_pasta, parada] =
+      std::mismatch(pasta.begin(), pasta.end(), arquivo.begin(), arquivo.end());
+  return fim_pasta == pasta.end();
+}
+
+std::optional<std::string> falha(std::string_view inicio, const std::string& motivo = {}) {
+  return std::string(inicio) + motivo;
+}
+
+}  // namespace
+
+std::optional<std::string> abrir_pelo_windows(const std::string& alvo,
+                                              const std::optional<std::filesystem::path>& pasta) {
+  std::optional<int> codigo = abrir_no_sistema(alvo, pasta);
+  if (!codigo) return std::nullopt;
+  return "o Windows não conseguiu abrir (código " + std::to_string(*codigo) + ")";
+}
+
+std::vector<std::string> enderecos_permitidos(const Config& config) {
+  std::vector<std::string> enderecos;
+  for (const Rede& rede : config.redes) enderecos.push_back(rede.url);
+  enderecos.emplace_back(enderecos::PAGINA_NOVIDADES);
+  if (config.baixar_app) enderecos.push_back(config.baixar_app->url);
+  return enderecos;
+}
+
+std::optional<std::string> abrir_link(const std::string& url, const Config& config,
+                                      const Abridor& abrir) {
+  std::vector<std::string> permitidos = enderecos_permitidos(config);
+  if (std::find(permitidos.begin(), permitidos.end(), url) == permitidos.end()) {
+    return falha(ENDERECO_NAO_PERMITIDO);
+  }
+  if (auto erro = abrir(url)) return falha(FALHA_NAVEGADOR, *erro);
+  return std::nullopt;
+}
+
+std::optional<std::string> abrir_arquivo(const std::string& caminho,
+                                         const std::optional<std::string>& perfil,
+                                         const Abridor& abrir) {
+  // The system would read the text only up to a NUL, which would then name another file.
+  if (caminho.find('\0') != std::string::npos) return falha(ARQUIVO_NAO_ACHADO);
+  std::error_code erro;
+  fs::path arquivo = fs::canonical(caminho, erro);
+  if (erro) return falha(ARQUIVO_NAO_ACHADO);
+  if (!fs::is_regular_file(arquivo, erro)) return falha(NAO_EH_ARQUIVO);
+  std::string tipo = extensao(arquivo);
+  if (tipo != "xlsx" && tipo != "html" && tipo != "csv") return falha(TIPO_NAO_PERMITIDO);
+  if (!perfil || !utf8_valido(*perfil)) return falha(PERFIL_NAO_ACHADO);
+  fs::path pasta = fs::canonical(*perfil, erro);
+  if (erro) return falha(PERFIL_NAO_ACHADO);
+  if (!esta_dentro(arquivo, pasta)) return falha(FORA_DO_PERFIL);
+  if (auto motivo = abrir(arquivo.string())) return falha(FALHA_ABRIR, *motivo);
+  return std::nullopt;
+}
+
+double fator_de_zoom(double fator) {
+  if (!std::isfinite(fator)) return 1.0;
+  return std::clamp(fator, ZOOM_MINIMO, ZOOM_MAXIMO);
+}
+
+namespace {
+
+// The commands open with no working folder.
+std::optional<std::string> abrir_sem_pasta(const std::string& alvo) {
+  return abrir_pelo_windows(alvo);
+}
+
+Resposta resposta_de(const std::optional<std::string>& falha_do_comando) {
+  return falha_do_comando ? resposta_texto(*falha_do_comando) : resposta_valor(nullptr);
+}
+
+}  // namespace
+
+VURO_MANIPULADOR(versao_do_app) {
+  return resposta_valor(std::string(VERSAO_APP));
+}
+
+VURO_MANIPULADOR(ler_config) {
+  return resposta_valor(json_da_config(carregar_config()));
+}
+
+VURO_MANIPULADOR(abrir_link) {
+  return resposta_de(abrir_link(argumentos.texto("url"), carregar_config(), abrir_sem_pasta));
+}
+
+VURO_MANIPULADOR(abrir_arquivo) {
+  return resposta_de(abrir_arquivo(argumentos.texto("caminho"), pasta_do_ambiente(Pasta::perfil),
+                                   abrir_sem_pasta));
+}
+
+VURO_MANIPULADOR(definir_zoom) {
+  double fator = fator_de_zoom(argumentos.numero("fator"));
+  // The page keeps its own zoom step; a web view that refuses the factor changes nothing here.
+  if (contexto.anfitriao) contexto.anfitriao->definir_zoom(fator);
+  return resposta_valor(fator);
+}
+
+VURO_MANIPULADOR(parar_busca) {
+  BUSCA_CANCELADA.store(true);
+  return resposta_valor(nullptr);
+}
+
+}  // namespace vuro
