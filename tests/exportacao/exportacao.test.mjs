@@ -121,3 +121,64 @@ test('exportar_comparacoes recusa antes de qualquer trabalho', () => {
   assert.equal(rodar('exportar_comparacoes', { ...base, linhas: [{ ...COMPARACAO, resultado: 100 }] }, ambiente).ok, true);
   assert.deepEqual(fs.readdirSync(path.join(vazio, 'Downloads')).length, 1);
 });
+
+// A monitor folder with a few days of one symbol, manual and robot operations.
+const CABECALHO_POSICOES = 'position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;' +
+  'commission;swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;' +
+  'sl_afastamentos;saldo_abertura;posicoes_abertas';
+let id = 1;
+function posicao(dia, magic, lucro, ativo = 'WIN$N') {
+  const d = dia.replaceAll('-', '.');
+  return [id++, `${d} 10:00:00`, `${d} 10:30:00`, ativo, 'buy', 1, 1.1, 1.101, lucro, -1, 0,
+          magic, '', '1.09', '1.09', 100000, '', 0, 0, 1000, 0].join(';');
+}
+const mt5 = path.join(raiz, 'mt5');
+const monitor = path.join(mt5, 'MQL5/Files/CadrixMonitor');
+fs.mkdirSync(monitor, { recursive: true });
+fs.writeFileSync(path.join(monitor, 'posicoes.csv'), [CABECALHO_POSICOES,
+  posicao('2024-03-01', 0, 15), posicao('2024-03-01', 0, -8), posicao('2024-03-08', 0, 30),
+  posicao('2024-03-08', 111, -12), posicao('2024-03-09', 111, 9, 'EURUSD')].join('\r\n') + '\r\n');
+fs.writeFileSync(path.join(monitor, 'conta.csv'),
+                 'campo;valor\r\nconta;98765-1\r\nmoeda;R$\r\nsaldo;5000\r\n');
+
+test('exportar_relatorio grava o relatório do período, do dia e do ativo', () => {
+  const base = { tipo: 'pasta', valor: mt5, filtro: 'conta', dias: 0, carimbo: '20240310-1200' };
+  const casos = [
+    [{ de: '2024-03-01', ate: '2024-03-09' }, 'cadrix-relatorio-98765_1-2024-03-01-a-2024-03-09-20240310-1200.html',
+     'Como foi o seu período'],
+    [{ escopo: 'outro', dias: 30 }, 'cadrix-relatorio-98765_1-30dias-20240310-1200.html', 'Como foi o seu período'],
+    [{ escopo: 'dia', alvo: '2024-03-08', de: '2024-01-01', ate: '2024-01-02', filtro: 'robos' },
+     'cadrix-relatorio-98765_1-2024-03-08-20240310-1200.html', 'Como foi o dia 08/03/2024'],
+    [{ escopo: 'ativo', alvo: 'WIN$N', de: '2024-03-01', ate: '2024-03-31' },
+     'cadrix-relatorio-98765_1-WIN_N-20240310-1200.html', 'Como você foi com o WIN$N'],
+  ];
+  for (const [args, nome, titulo] of casos) {
+    const r = rodar('exportar_relatorio', { ...base, ...args });
+    assert.equal(r.ok, true, r.valor);
+    assert.equal(r.valor, path.join(downloads, nome));
+    const html = fs.readFileSync(r.valor, 'utf8');
+    assert.match(html, /^<!DOCTYPE html>/i);
+    assert.ok(html.includes(titulo), titulo);
+  }
+  const de_novo = rodar('exportar_relatorio', { ...base, escopo: 'dia', alvo: '2024-03-08' });
+  assert.equal(de_novo.valor, path.join(downloads, 'cadrix-relatorio-98765_1-2024-03-08-20240310-1200-2.html'));
+});
+
+test('exportar_relatorio falha sem gravar nada', () => {
+  const vazio = path.join(raiz, 'perfil-relatorio');
+  const base = { tipo: 'pasta', valor: mt5, filtro: 'conta', dias: 0, carimbo: '20240310-1200' };
+  const casos = [
+    [{ escopo: 'dia', alvo: '2024-03-02' }, {}, 'não há operação neste recorte'],
+    [{ escopo: 'ativo', alvo: 'win$n', de: '2024-03-01', ate: '2024-03-31' }, {}, 'não há operação neste recorte'],
+    [{ escopo: 'ativo', alvo: 'WIN$N' }, {}, 'não há operação neste recorte'],
+    [{ filtro: 'robos' }, {}, 'não há relatório da visão dos robôs'],
+    // The account's own failure comes first, even without a profile folder.
+    [{ valor: path.join(raiz, 'nada') }, { USERPROFILE: '', HOME: '' }, 'ainda não recebi dados desta conta'],
+    [{}, { USERPROFILE: '', HOME: '' }, 'não achei a sua pasta de usuário'],
+  ];
+  for (const [args, ambiente, erro] of casos) {
+    const r = rodar('exportar_relatorio', { ...base, ...args }, { USERPROFILE: vazio, ...ambiente });
+    assert.deepEqual(r, { ok: false, valor: erro });
+  }
+  assert.equal(fs.existsSync(vazio), false);
+});
