@@ -186,7 +186,16 @@ Celula nova_celula(std::uint32_t linha, std::uint32_t coluna, std::uint32_t esti
 }
 
 std::string escapar_xml(std::string_view texto) {
-  std::string r = substituir_todos(texto, "&", "&amp;");
+  // XML 1.0 cannot hold control characters other than tab and line ends, not even escaped:
+  // a name carrying one would leave a workbook that does not open.
+  std::string limpo;
+  limpo.reserve(texto.size());
+  for (char c : texto) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
+    limpo.push_back(c);
+  }
+  std::string r = substituir_todos(limpo, "&", "&amp;");
   r = substituir_todos(r, "<", "&lt;");
   r = substituir_todos(r, ">", "&gt;");
   return substituir_todos(r, "\"", "&quot;");

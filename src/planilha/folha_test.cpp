@@ -39,6 +39,8 @@ TEST(Folha, LetrasDaColuna) {
 TEST(Folha, EscaparXml) {
   EXPECT_EQ(escapar_xml("<Demo & Co> \"x\" 'y' &amp;"),
             "&lt;Demo &amp; Co&gt; &quot;x&quot; 'y' &amp;amp;");
+  // Control characters cannot stand in XML 1.0 at all; tab and line ends can.
+  EXPECT_EQ(escapar_xml(std::string("a\x01" "b\x1f" "\tc\nd\re\0f", 12)), "ab\tc\nd\ref");
 }
 
 TEST(Folha, FormaCurtaComUmaComparacao) {

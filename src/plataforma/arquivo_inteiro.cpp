@@ -18,10 +18,9 @@ std::string descrever(int erro) {
 
 // Two writers of the same file (two update tasks) must not share a temporary name.
 std::filesystem::path nome_temporario(const std::filesystem::path& arquivo) {
+  // Short and independent of the final name, so a name near the system's limit still fits.
   static std::atomic<unsigned> contador{0};
-  std::string nome = ".";
-  nome += arquivo.filename().string();
-  nome += ".tmp-";
+  std::string nome = ".vuro-tmp-";
   nome += std::to_string(::getpid());
   nome += '-';
   nome += std::to_string(contador.fetch_add(1));
