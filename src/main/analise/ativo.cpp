@@ -75,23 +75,22 @@ void anexar_kpi(std::string& html, const Kpi& k) {
 
 void anexar_kpis(std::string& html, const Metricas& m, std::string_view ativo, std::string_view de,
                  std::string_view ate, const std::string& moeda) {
-  const std::string moeda_html = escapar_html(moeda);
-  auto dinheiro = [&](double x) { return moeda_html + " " + formatar_dinheiro(x); };
   const double acerto = static_cast<double>(m.ganhos) * 100 / static_cast<double>(m.n);
   const Kpi kpis[] = {
       {"Lucro/prejuízo em " + escapar_html(ativo), classe_do_sinal(m.resultado),
-       dinheiro(m.resultado), escapar_html(dia_mes_br(de)) + " a " + escapar_html(dia_mes_br(ate))},
+       dinheiro_da_pagina(moeda, m.resultado),
+       escapar_html(dia_mes_br(de)) + " a " + escapar_html(dia_mes_br(ate))},
       {"Operações",
        {},
        preencher("{0}", {m.n}),
        preencher("{0} certas · {1} erradas", {m.ganhos, m.perdas})},
       {"Taxa de acerto", {}, fixo(acerto, 0) + "%", "neste ativo, neste período"},
-      {"Quando ganha, leva", "pos", dinheiro(m.ganho_medio),
-       "quando perde, deixa " + dinheiro(std::fabs(m.perda_media))},
-      {"Saldo médio por operação", classe_do_sinal(m.expectativa), dinheiro(m.expectativa),
-       "somando ganhos e perdas"},
+      {"Quando ganha, leva", "pos", dinheiro_da_pagina(moeda, m.ganho_medio),
+       "quando perde, deixa " + dinheiro_da_pagina(moeda, std::fabs(m.perda_media))},
+      {"Saldo médio por operação", classe_do_sinal(m.expectativa),
+       dinheiro_da_pagina(moeda, m.expectativa), "somando ganhos e perdas"},
       {"Maior queda desde o topo <small class=\"apelido\">(drawdown)</small>", "neg",
-       dinheiro(m.queda), "o quanto devolveu do melhor momento até o pior"},
+       dinheiro_da_pagina(moeda, m.queda), "o quanto devolveu do melhor momento até o pior"},
   };
   html += "<div class='kpis'>";
   for (const Kpi& k : kpis) anexar_kpi(html, k);
