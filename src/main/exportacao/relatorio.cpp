@@ -21,26 +21,6 @@ std::optional<std::string> campo(const CamposConta& campos, std::string_view cha
   return it->second;
 }
 
-double saldo_da_conta(const CamposConta& campos) {
-  auto texto = campo(campos, "saldo");
-  auto valor = texto ? ler_numero(*texto) : std::nullopt;
-  // "nan" or "inf" in the account file is no balance.
-  return valor && std::isfinite(*valor) ? *valor : 0.0;
-}
-
-FusoConta fuso_dos_campos(const CamposConta& campos) {
-  FusoConta fuso;
-  if (auto v = inteiro_do_campo(campos, CHAVE_SERVIDOR_MENOS_LOCAL)) {
-    fuso.servidor_menos_local_min = *v;
-    fuso.tem_servidor_menos_local = true;
-  }
-  if (auto v = inteiro_do_campo(campos, CHAVE_FUSO_SERVIDOR)) {
-    fuso.fuso_servidor_min = *v;
-    fuso.tem_fuso_servidor = true;
-  }
-  return fuso;
-}
-
 std::string_view rotulo_da_origem(const std::vector<const Operacao*>& recorte) {
   const auto robos = std::count_if(recorte.begin(), recorte.end(),
                                    [](const Operacao* op) { return op->magic != 0; });
@@ -75,14 +55,14 @@ RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escop
   }
   if (recorte.empty()) return std::string(TEXTO_RECORTE_VAZIO);
 
-  const std::string moeda = campo(campos, "moeda").value_or("US$");
+  const std::string moeda = moeda_como_esta(campos);
   r.metricas =
       calcular_metricas(recorte, saldo_no_inicio(todas, saldo_da_conta(campos), ultimo_dia));
   r.contexto.conta = campo(campos, "conta").value_or("");
   r.contexto.corretora = campo(campos, "corretora").value_or("");
   r.contexto.moeda = moeda;
   r.contexto.rotulo_origem = rotulo_da_origem(recorte);
-  r.contexto.fuso = fuso_dos_campos(campos);
+  r.contexto.fuso = fuso_da_conta(campos);
   const Sujeito& sujeito = sujeito_do_recorte(r.contexto.rotulo_origem);
   r.dicas = gerar_dicas(r.metricas, moeda, sujeito, r.contexto.fuso);
   r.veredito = veredito_periodo(r.metricas, moeda, sujeito);
