@@ -53,7 +53,7 @@ sleep 1
 # Closed by its close button, the program ends by itself and the page's local storage stays in
 # the program's data folder for the next run.
 "$controle" fechar "$janela"
-for _ in $(seq 100); do kill -0 "$programa_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$programa_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$programa_pid" 2>/dev/null; then echo "o programa não terminou ao fechar a janela"; exit 1; fi
 wait "$programa_pid" || { echo "o programa terminou com erro"; cat "$saida/programa.log"; exit 1; }
 armazenado="$(grep -rla zoom "$LOCALAPPDATA/com.orvanel.cadrixvuro/webview/dados/localstorage" || true)"

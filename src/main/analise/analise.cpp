@@ -154,13 +154,6 @@ std::string aviso_recorte_curto(std::int64_t dias) {
   return preencher(AVISO_RECORTE_CURTO, {tempo});
 }
 
-double saldo_da_conta(const CamposConta& campos) {
-  auto it = campos.find("saldo");
-  if (it == campos.end()) return 0;
-  auto v = ler_numero(it->second);
-  return v && std::isfinite(*v) ? *v : 0;
-}
-
 }  // namespace
 
 ResultadoAnalise falha_de_analise(std::string erro) {

@@ -1,6 +1,7 @@
 #include "main/analise/conta.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "decodificacao.hpp"
 #include "numeros.hpp"
@@ -104,6 +105,18 @@ std::optional<std::int32_t> inteiro_do_campo(const CamposConta& campos, std::str
   auto v = ler_com_sinal(it->second, INT32_MIN, INT32_MAX);
   if (!v) return std::nullopt;
   return static_cast<std::int32_t>(*v);
+}
+
+double saldo_da_conta(const CamposConta& campos) {
+  auto it = campos.find("saldo");
+  if (it == campos.end()) return 0;
+  auto v = ler_numero(it->second);
+  return v && std::isfinite(*v) ? *v : 0;
+}
+
+std::string moeda_como_esta(const CamposConta& campos) {
+  auto it = campos.find("moeda");
+  return it == campos.end() ? std::string("US$") : it->second;
 }
 
 std::string conta_no_arquivo(std::string_view conta) {

@@ -33,6 +33,10 @@ std::string texto_do_campo(const CamposConta& campos, std::string_view chave,
                            std::string_view padrao);
 std::optional<std::int32_t> inteiro_do_campo(const CamposConta& campos, std::string_view chave);
 std::string conta_no_arquivo(std::string_view conta);
+// The `saldo` fact as a decimal number; 0 when missing, unreadable or not finite.
+double saldo_da_conta(const CamposConta& campos);
+// The `moeda` fact as it stands, even empty; "US$" only when the key is missing.
+std::string moeda_como_esta(const CamposConta& campos);
 
 std::string data_de_hoje();
 // Seconds since 1970 UTC on the system clock (0 before 1970).

@@ -1,0 +1,161 @@
+#include "main/analise/desempenho.hpp"
+
+#include "main/analise/corte.hpp"
+#include "metricas/metricas.hpp"
+#include "modelo.hpp"
+
+namespace vuro {
+
+namespace {
+
+constexpr std::string_view SEM_OPERACOES = "não encontrei operações";
+constexpr std::string_view DATAS_INVALIDAS = "escolha uma data inicial e uma final válidas";
+constexpr std::string_view POUCAS_NO_ESCOLHIDO =
+    "o período escolhido tem {0} operação(ões), e a comparação precisa de pelo menos 10 para não "
+    "virar sorte. Experimente um período maior.";
+constexpr std::string_view POUCAS_NO_ANTERIOR =
+    "o período anterior de mesmo tamanho tem só {0} operação(ões) — não dá para comparar com "
+    "ele. Escolha um período mais antigo, ou um mais longo.";
+// Fewer operations than this and a change between periods is mostly luck.
+constexpr std::size_t MIN_OPERACOES = 10;
+
+// Both periods and the balances at their ends, from one walk over the account.
+struct Cortes {
+  std::vector<const Operacao*> escolhidas;
+  std::vector<const Operacao*> anteriores;
+  double saldo = 0;
+  double saldo_ant = 0;
+};
+
+Cortes cortar(std::span<const Operacao> operacoes, std::string_view de, std::string_view ate,
+              std::int64_t primeiro_ant, std::int64_t fim_ant, std::string_view ate_ant,
+              double saldo_atual) {
+  const PeriodoDeDias escolhido(de, ate);
+  SaldoNoFim no_fim(ate), no_fim_ant(ate_ant);
+  Cortes c;
+  for (const Operacao& op : operacoes) {
+    const DiaDaOperacao dia = ler_dia_da_operacao(op);
+    no_fim.somar(op, dia.texto);
+    no_fim_ant.somar(op, dia.texto);
+    if (escolhido.contem(dia.texto)) c.escolhidas.push_back(&op);
+    if (primeiro_ant <= dia.numero && dia.numero < fim_ant) c.anteriores.push_back(&op);
+  }
+  c.saldo = no_fim.saldo(saldo_atual);
+  c.saldo_ant = no_fim_ant.saldo(saldo_atual);
+  return c;
+}
+
+}  // namespace
+
+ResultadoComparacao comparacao_com_erro(std::string erro) {
+  ResultadoComparacao r;
+  r.erro = std::move(erro);
+  return r;
+}
+
+std::vector<DeltaComparacao> copiar_deltas(std::span<const DeltaMetrica> deltas) {
+  std::vector<DeltaComparacao> copia;
+  copia.reserve(deltas.size());
+  for (const DeltaMetrica& d : deltas) {
+    copia.push_back(
+        {std::string(d.chave), std::string(d.rotulo), d.valor, d.variacao_pct, d.melhorou});
+  }
+  return copia;
+}
+
+ResultadoComparacao montar_comparacao(const ContaCarregada& conta, std::string_view de,
+                                      std::string_view ate) {
+  if (conta.operacoes.empty()) return comparacao_com_erro(std::string(SEM_OPERACOES));
+  const double saldo_atual = saldo_da_conta(conta.campos);
+  const std::string moeda = moeda_como_esta(conta.campos);
+  if (de.empty() || ate.empty() || de > ate) {
+    return comparacao_com_erro(std::string(DATAS_INVALIDAS));
+  }
+
+  // The previous period has the chosen one's length and ends the day before it. Real day
+  // numbers stay within a few hundred billion and an unreadable date is a quarter of the range
+  // away, so none of this can overflow.
+  const std::int64_t d = numero_do_dia(de);
+  const std::int64_t dias = numero_do_dia(ate) - d + 1;
+  const std::int64_t primeiro_ant = d - dias;
+  const std::string de_ant = texto_da_data(primeiro_ant);
+  const std::string ate_ant = texto_da_data(d - 1);
+
+  Cortes c = cortar(conta.operacoes, de, ate, primeiro_ant, d, ate_ant, saldo_atual);
+  if (c.escolhidas.size() < MIN_OPERACOES) {
+    return comparacao_com_erro(preencher(POUCAS_NO_ESCOLHIDO, {c.escolhidas.size()}));
+  }
+  if (c.anteriores.size() < MIN_OPERACOES) {
+    return comparacao_com_erro(preencher(POUCAS_NO_ANTERIOR, {c.anteriores.size()}));
+  }
+
+  const Metricas m_ant = calcular_metricas(c.anteriores, c.saldo_ant);
+  const Metricas m = calcular_metricas(c.escolhidas, c.saldo);
+  ComparacaoPeriodos pagina = pagina_comparacao(m_ant, m, de, ate, de_ant, ate_ant,
+                                                c.anteriores.size(), c.escolhidas.size(), moeda);
+
+  ResultadoComparacao r;
+  r.ok = true;
+  r.html = std::move(pagina.html);
+  r.cards = std::move(pagina.cards);
+  ResumoComparacao& s = r.resumo;
+  s.de = de;
+  s.ate = ate;
+  s.de_ant = de_ant;
+  s.ate_ant = ate_ant;
+  s.moeda = moeda;
+  s.veredito = std::move(pagina.veredito);
+  s.deltas = copiar_deltas(pagina.deltas);
+  s.n = c.escolhidas.size();
+  s.n_ant = c.anteriores.size();
+  s.resultado = m.resultado;
+  s.resultado_ant = m_ant.resultado;
+  s.media_pct = pagina.media_pct;
+  return r;
+}
+
+ResultadoComparacao pesquisar_desempenho(std::string_view tipo, std::string_view valor,
+                                         std::string_view de, std::string_view ate) {
+  ContaOuErro carregada = carregar_conta(tipo, valor);
+  if (auto* erro = std::get_if<std::string>(&carregada)) {
+    return comparacao_com_erro(std::move(*erro));
+  }
+  return montar_comparacao(std::get<ContaCarregada>(carregada), de, ate);
+}
+
+nlohmann::ordered_json serializar_resultado_comparacao(ResultadoComparacao&& r) {
+  nlohmann::ordered_json resumo;
+  ResumoComparacao& s = r.resumo;
+  resumo["de"] = std::move(s.de);
+  resumo["ate"] = std::move(s.ate);
+  resumo["de_ant"] = std::move(s.de_ant);
+  resumo["ate_ant"] = std::move(s.ate_ant);
+  resumo["n"] = s.n;
+  resumo["n_ant"] = s.n_ant;
+  resumo["resultado"] = s.resultado;
+  resumo["resultado_ant"] = s.resultado_ant;
+  resumo["moeda"] = std::move(s.moeda);
+  resumo["veredito"] = std::move(s.veredito);
+  resumo["media_pct"] = s.media_pct;
+  nlohmann::ordered_json deltas = nlohmann::ordered_json::array();
+  for (DeltaComparacao& d : s.deltas) {
+    nlohmann::ordered_json item;
+    item["chave"] = std::move(d.chave);
+    item["rotulo"] = std::move(d.rotulo);
+    item["variacao_pct"] = d.variacao_pct;
+    item["melhorou"] = d.melhorou;
+    item["valor"] = std::move(d.valor);
+    deltas.push_back(std::move(item));
+  }
+  resumo["deltas"] = std::move(deltas);
+
+  nlohmann::ordered_json j;
+  j["ok"] = r.ok;
+  j["erro"] = std::move(r.erro);
+  j["html"] = std::move(r.html);
+  j["cards"] = std::move(r.cards);
+  j["resumo"] = std::move(resumo);
+  return j;
+}
+
+}  // namespace vuro

@@ -1,0 +1,106 @@
+// The three exports into the Downloads folder: the day CSV, the comparisons workbook and the
+// HTML report.
+#include <string>
+#include <vector>
+
+#include "datas.hpp"
+#include "main/analise/analise.hpp"
+#include "main/exportacao/arquivos.hpp"
+#include "main/exportacao/comparacoes.hpp"
+#include "main/exportacao/dia_csv.hpp"
+#include "main/exportacao/relatorio.hpp"
+#include "main/manipuladores.hpp"
+#include "painel/relatorio_documento.hpp"
+#include "planilha/planilha.hpp"
+
+namespace vuro {
+
+namespace {
+
+// The dispatcher already checked that every item is a text.
+std::vector<std::string> textos(const Json& lista) {
+  std::vector<std::string> r;
+  r.reserve(lista.size());
+  for (const auto& item : lista) r.push_back(item.get<std::string>());
+  return r;
+}
+
+// The robot view builds no report document; an empty file would pass for a report.
+constexpr std::string_view TEXTO_SEM_RELATORIO_ROBOS = "não há relatório da visão dos robôs";
+
+}  // namespace
+
+VURO_MANIPULADOR(exportar_dia) {
+  const std::string& dia = argumentos.texto("dia");
+  auto cabecalho = textos(argumentos.lista("cabecalho"));
+  std::vector<std::vector<std::string>> linhas;
+  for (const auto& linha : argumentos.lista("linhas")) linhas.push_back(textos(linha));
+
+  auto nome = nome_csv_dia(dia);
+  auto pasta = pasta_de_exportacao();
+  if (auto* erro = std::get_if<std::string>(&pasta)) return resposta_texto(*erro);
+  // Same day, same name: the earlier export of the day is replaced (whole, never half).
+  return gravar_exportacao(std::get<std::filesystem::path>(pasta) / nome,
+                           conteudo_csv_dia(cabecalho, linhas));
+}
+
+VURO_MANIPULADOR(exportar_comparacoes) {
+  const std::string& conta = argumentos.texto("conta");
+  const std::string& corretora = argumentos.texto("corretora");
+  const std::string& carimbo = argumentos.texto("carimbo");
+  std::vector<LinhaExport> linhas;
+  try {
+    linhas = ler_linhas_export(argumentos.lista("linhas"));
+  } catch (const ErroFormato& e) {
+    return rejeicao_de_argumento("exportar_comparacoes", "linhas", e.what());
+  }
+  const bool completa = argumentos.booleano("completa");
+
+  if (linhas.empty()) return resposta_texto(TEXTO_SEM_COMPARACAO);
+  auto pasta = pasta_de_exportacao();
+  if (auto* erro = std::get_if<std::string>(&pasta)) return resposta_texto(*erro);
+  auto arquivo = nome_livre(std::get<std::filesystem::path>(pasta),
+                            base_do_nome_comparacoes(conta, carimbo, completa), ".xlsx");
+  return gravar_exportacao(arquivo, escrever_xlsx(conta, corretora, linhas, completa));
+}
+
+VURO_MANIPULADOR(exportar_relatorio) {
+  const std::string de = argumentos.texto_opcional("de").value_or("");
+  const std::string ate = argumentos.texto_opcional("ate").value_or("");
+  const std::string escopo = argumentos.texto_opcional("escopo").value_or("periodo");
+  const std::string alvo = argumentos.texto_opcional("alvo").value_or("");
+
+  auto carregada = carregar_conta(argumentos.texto("tipo"), argumentos.texto("valor"));
+  if (auto* erro = std::get_if<std::string>(&carregada)) return resposta_texto(*erro);
+  const auto& conta = std::get<ContaCarregada>(carregada);
+
+  std::string documento;
+  std::string nome_da_conta;
+  std::string recorte;
+  if (escopo == "dia" || escopo == "ativo") {
+    auto montado = montar_recorte(conta, escopo, alvo, de, ate);
+    if (auto* erro = std::get_if<std::string>(&montado)) return resposta_texto(*erro);
+    const auto& r = std::get<RelatorioDoRecorte>(montado);
+    documento = documento_relatorio(r.contexto, r.metricas, r.dicas, r.veredito.texto,
+                                    r.veredito.farol, data_br(data_de_hoje()), r.titulo, r.ativo);
+    nome_da_conta = r.contexto.conta;
+    recorte = alvo;
+  } else {
+    const std::int64_t dias = argumentos.inteiro("dias");
+    auto analise = montar_analise(conta, argumentos.texto("filtro"), dias, de, ate, true);
+    if (!analise.ok) return resposta_texto(analise.erro);
+    if (analise.relatorio.empty()) return resposta_texto(TEXTO_SEM_RELATORIO_ROBOS);
+    documento = std::move(analise.relatorio);
+    nome_da_conta = std::move(analise.conta);
+    recorte = recorte_do_periodo(de, ate, dias);
+  }
+
+  auto pasta = pasta_de_exportacao();
+  if (auto* erro = std::get_if<std::string>(&pasta)) return resposta_texto(*erro);
+  auto arquivo = nome_livre(
+      std::get<std::filesystem::path>(pasta),
+      base_do_nome_relatorio(nome_da_conta, recorte, argumentos.texto("carimbo")), ".html");
+  return gravar_exportacao(arquivo, documento);
+}
+
+}  // namespace vuro

@@ -1,0 +1,90 @@
+#include "main/exportacao/comparacoes.hpp"
+
+#include <array>
+#include <string>
+
+#include "main/exportacao/arquivos.hpp"
+
+namespace vuro {
+
+namespace {
+
+template <class R, std::string R::*campo>
+void ler_texto(const Json& valor, R& registro) {
+  registro.*campo = texto_do_json(valor, "texto");
+}
+
+template <class R, double R::*campo>
+void ler_numero_json(const Json& valor, R& registro) {
+  if (!valor.is_number()) throw ErroFormato("esperava número");
+  registro.*campo = valor.get<double>();
+}
+
+template <std::uint32_t LinhaExport::*campo>
+void ler_contagem(const Json& valor, LinhaExport& registro) {
+  registro.*campo = u32_do_json(valor, "contagem");
+}
+
+void ler_melhorou(const Json& valor, DeltaExport& registro) {
+  if (!valor.is_boolean()) throw ErroFormato("melhorou: esperava true ou false");
+  registro.melhorou = valor.get<bool>();
+}
+
+void ler_deltas(const Json& valor, LinhaExport& registro) {
+  registro.deltas = ler_deltas_export(valor);
+}
+
+const std::array<Campo<DeltaExport>, 4> CAMPOS_DELTA = {{
+    {"chave", true, ler_texto<DeltaExport, &DeltaExport::chave>},
+    {"valor", true, ler_texto<DeltaExport, &DeltaExport::valor>},
+    {"variacao_pct", true, ler_numero_json<DeltaExport, &DeltaExport::variacao_pct>},
+    {"melhorou", true, ler_melhorou},
+}};
+
+const std::array<Campo<LinhaExport>, 10> CAMPOS_LINHA = {{
+    {"de", true, ler_texto<LinhaExport, &LinhaExport::de>},
+    {"ate", true, ler_texto<LinhaExport, &LinhaExport::ate>},
+    {"de_ant", true, ler_texto<LinhaExport, &LinhaExport::de_ant>},
+    {"ate_ant", true, ler_texto<LinhaExport, &LinhaExport::ate_ant>},
+    {"n", true, ler_contagem<&LinhaExport::n>},
+    {"n_ant", true, ler_contagem<&LinhaExport::n_ant>},
+    {"resultado", true, ler_numero_json<LinhaExport, &LinhaExport::resultado>},
+    {"resultado_ant", true, ler_numero_json<LinhaExport, &LinhaExport::resultado_ant>},
+    {"moeda", true, ler_texto<LinhaExport, &LinhaExport::moeda>},
+    {"deltas", true, ler_deltas},
+}};
+
+template <class R, std::size_t N>
+std::vector<R> ler_lista(const Json& lista, const std::array<Campo<R>, N>& campos,
+                         std::string_view nome) {
+  const Json& itens = lista_do_json(lista, nome);
+  std::vector<R> registros;
+  registros.reserve(itens.size());
+  for (std::size_t i = 0; i < itens.size(); ++i) {
+    try {
+      registros.push_back(ler_registro(itens[i], campos, nome));
+    } catch (const ErroFormato& e) {
+      throw ErroFormato("item " + std::to_string(i) + ": " + e.what());
+    }
+  }
+  return registros;
+}
+
+}  // namespace
+
+std::vector<DeltaExport> ler_deltas_export(const Json& lista) {
+  return ler_lista(lista, CAMPOS_DELTA, "struct DeltaExport");
+}
+
+std::vector<LinhaExport> ler_linhas_export(const Json& lista) {
+  return ler_lista(lista, CAMPOS_LINHA, "struct LinhaExport");
+}
+
+std::string base_do_nome_comparacoes(std::string_view conta, std::string_view carimbo,
+                                     bool completa) {
+  std::string base = "cadrix-comparacoes-" + limpar_conta(conta) + "-" + limpar_carimbo(carimbo);
+  if (!completa) base += "-numeros";
+  return base;
+}
+
+}  // namespace vuro

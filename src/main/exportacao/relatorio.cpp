@@ -1,0 +1,84 @@
+#include "main/exportacao/relatorio.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "datas.hpp"
+#include "formatacao.hpp"
+#include "main/exportacao/arquivos.hpp"
+#include "modelo.hpp"
+#include "numeros.hpp"
+#include "periodos.hpp"
+
+namespace vuro {
+
+namespace {
+
+std::optional<std::string> campo(const CamposConta& campos, std::string_view chave) {
+  auto it = campos.find(std::string(chave));
+  if (it == campos.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string_view rotulo_da_origem(const std::vector<const Operacao*>& recorte) {
+  const auto robos = std::count_if(recorte.begin(), recorte.end(),
+                                   [](const Operacao* op) { return op->magic != 0; });
+  if (robos == 0) return "operações suas";
+  if (static_cast<std::size_t>(robos) == recorte.size()) return "operações de robô";
+  return "todas as operações";
+}
+
+}  // namespace
+
+RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escopo,
+                             std::string_view alvo, std::string_view de, std::string_view ate) {
+  if (conta.operacoes.empty()) return std::string(TEXTO_SEM_OPERACOES);
+  const auto& campos = conta.campos;
+  const auto todas = referencias(conta.operacoes);
+
+  RelatorioDoRecorte r;
+  r.ativo = escopo == "ativo";
+  std::vector<const Operacao*> recorte;
+  std::string_view ultimo_dia;
+  if (r.ativo) {
+    recorte = filtrar_periodo(todas, de, ate);
+    std::erase_if(recorte, [alvo](const Operacao* op) { return op->symbol != alvo; });
+    r.contexto.texto_periodo = preencher("{0} · {1} a {2}", {alvo, data_br(de), data_br(ate)});
+    r.titulo = preencher("Como você foi com o {0}", {alvo});
+    ultimo_dia = ate;
+  } else {
+    recorte = filtrar_periodo(todas, alvo, alvo);
+    r.contexto.texto_periodo = preencher("dia {0}", {data_br(alvo)});
+    r.titulo = preencher("Como foi o dia {0}", {data_br(alvo)});
+    ultimo_dia = alvo;
+  }
+  if (recorte.empty()) return std::string(TEXTO_RECORTE_VAZIO);
+
+  const std::string moeda = moeda_como_esta(campos);
+  r.metricas =
+      calcular_metricas(recorte, saldo_no_inicio(todas, saldo_da_conta(campos), ultimo_dia));
+  r.contexto.conta = campo(campos, "conta").value_or("");
+  r.contexto.corretora = campo(campos, "corretora").value_or("");
+  r.contexto.moeda = moeda;
+  r.contexto.rotulo_origem = rotulo_da_origem(recorte);
+  r.contexto.fuso = fuso_da_conta(campos);
+  const Sujeito& sujeito = sujeito_do_recorte(r.contexto.rotulo_origem);
+  r.dicas = gerar_dicas(r.metricas, moeda, sujeito, r.contexto.fuso);
+  r.veredito = veredito_periodo(r.metricas, moeda, sujeito);
+  return r;
+}
+
+std::string recorte_do_periodo(std::string_view de, std::string_view ate, std::int64_t dias) {
+  if (!de.empty() && !ate.empty()) return preencher("{0}-a-{1}", {de, ate});
+  if (dias > 0) return preencher("{0}dias", {dias});
+  return "historico";
+}
+
+std::string base_do_nome_relatorio(std::string_view conta, std::string_view recorte,
+                                   std::string_view carimbo) {
+  return "cadrix-relatorio-" + limpar_conta(conta) + "-" + limpar_trecho(recorte) + "-" +
+         limpar_carimbo(carimbo);
+}
+
+}  // namespace vuro

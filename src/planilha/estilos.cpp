@@ -1,0 +1,56 @@
+#include "planilha/estilos.hpp"
+
+namespace vuro {
+
+// Cell formats by index: 0 default, 1 title, 2 account line, 3 column titles, 4 texts,
+// 5 counts, 6 plain money (unused), 7/8 result blue/red, 9/10 change blue/red, 11 metric value,
+// 12 metric value in percent, 13 period cells of the complete form.
+const std::string_view ESTILOS_XML =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+    R"(<numFmts count="4">)"
+    R"(<numFmt numFmtId="164" formatCode="#,##0.00"/>)"
+    R"(<numFmt numFmtId="165" formatCode="+0&quot;%&quot;;-0&quot;%&quot;;0&quot;%&quot;"/>)"
+    R"(<numFmt numFmtId="166" formatCode="#,##0.00"/>)"
+    R"(<numFmt numFmtId="167" formatCode="0.00&quot;%&quot;"/>)"
+    R"(</numFmts>)"
+    R"(<fonts count="7">)"
+    R"(<font><sz val="11"/><name val="Calibri"/></font>)"
+    R"(<font><b/><sz val="16"/><color rgb="FF0B0B0B"/><name val="Calibri"/></font>)"
+    R"(<font><sz val="10"/><color rgb="FF898781"/><name val="Calibri"/></font>)"
+    R"(<font><b/><sz val="11"/><color rgb="FFFFFFFF"/><name val="Calibri"/></font>)"
+    R"(<font><sz val="11"/><color rgb="FF2A78D6"/><name val="Calibri"/></font>)"
+    R"(<font><sz val="11"/><color rgb="FFD03B3B"/><name val="Calibri"/></font>)"
+    R"(<font><b/><sz val="11"/><name val="Calibri"/></font>)"
+    R"(</fonts>)"
+    R"(<fills count="4">)"
+    R"(<fill><patternFill patternType="none"/></fill>)"
+    R"(<fill><patternFill patternType="gray125"/></fill>)"
+    R"(<fill><patternFill patternType="solid"><fgColor rgb="FF1A1A19"/><bgColor indexed="64"/></patternFill></fill>)"
+    R"(<fill><patternFill patternType="solid"><fgColor rgb="FFF1F1EE"/><bgColor indexed="64"/></patternFill></fill>)"
+    R"(</fills>)"
+    R"(<borders count="3">)"
+    R"(<border><left/><right/><top/><bottom/><diagonal/></border>)"
+    R"(<border><left/><right/><top/><bottom style="thin"><color rgb="FFE1E0D9"/></bottom><diagonal/></border>)"
+    R"(<border><left/><right/><top style="medium"><color rgb="FF898781"/></top><bottom style="thin"><color rgb="FFE1E0D9"/></bottom><diagonal/></border>)"
+    R"(</borders>)"
+    R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>)"
+    R"(<cellXfs count="14">)"
+    R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>)"
+    R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="0" xfId="0" applyFont="1"/>)"
+    R"(<xf numFmtId="0" fontId="2" fillId="0" borderId="0" xfId="0" applyFont="1"/>)"
+    R"(<xf numFmtId="0" fontId="3" fillId="2" borderId="0" xfId="0" applyFont="1" applyFill="1" applyAlignment="1"><alignment horizontal="center" vertical="center" wrapText="1"/></xf>)"
+    R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="1" xfId="0" applyBorder="1"/>)"
+    R"(<xf numFmtId="1" fontId="0" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyBorder="1"/>)"
+    R"(<xf numFmtId="164" fontId="0" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyBorder="1"/>)"
+    R"(<xf numFmtId="164" fontId="4" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyFont="1" applyBorder="1"/>)"
+    R"(<xf numFmtId="164" fontId="5" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyFont="1" applyBorder="1"/>)"
+    R"(<xf numFmtId="165" fontId="4" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyFont="1" applyBorder="1"/>)"
+    R"(<xf numFmtId="165" fontId="5" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyFont="1" applyBorder="1"/>)"
+    R"(<xf numFmtId="166" fontId="6" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyFont="1" applyBorder="1"/>)"
+    R"(<xf numFmtId="167" fontId="6" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyFont="1" applyBorder="1"/>)"
+    R"(<xf numFmtId="0" fontId="6" fillId="3" borderId="2" xfId="0" applyFont="1" applyFill="1" applyBorder="1"/>)"
+    R"(</cellXfs>)"
+    R"(</styleSheet>)";
+
+}  // namespace vuro

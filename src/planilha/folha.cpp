@@ -1,0 +1,267 @@
+#include "planilha/folha.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "datas.hpp"
+#include "modelo.hpp"
+#include "numeros.hpp"
+#include "texto.hpp"
+
+namespace vuro {
+
+const std::array<MetricaDaPlanilha, 5> METRICAS_DA_PLANILHA = {{
+    {"Taxa de acerto", {"acerto", ""}},
+    {"Ganho médio", {"ganho_medio", ""}},
+    {"Perda média", {"perda_media", ""}},
+    {"Payoff", {"payoff", ""}},
+    {"DD", {"queda_pct", "queda"}},
+}};
+
+namespace {
+
+// Cell formats of the styles part that the sheet uses.
+enum Estilo : std::uint32_t {
+  TITULO = 1,
+  LINHA_DA_CONTA = 2,
+  CABECALHO = 3,
+  TEXTO = 4,
+  CONTAGEM = 5,
+  RESULTADO_POSITIVO = 7,
+  RESULTADO_NEGATIVO = 8,
+  MELHOROU = 9,
+  PIOROU = 10,
+  VALOR = 11,
+  VALOR_PCT = 12,
+  PERIODO_COMPLETO = 13,
+};
+
+constexpr std::string_view TRACO = "—";
+constexpr std::uint32_t COLUNA_VALORES = 6;     // G
+constexpr std::uint32_t COLUNA_VARIACOES = 11;  // L
+constexpr std::uint32_t ULTIMA_COLUNA = 15;     // P
+
+std::string periodo(std::string_view de, std::string_view ate) {
+  return data_br(de) + " a " + data_br(ate);
+}
+
+const DeltaExport* delta_da_metrica(const LinhaExport& linha, const MetricaDaPlanilha& metrica) {
+  for (const auto& delta : linha.deltas) {
+    for (auto chave : metrica.chaves) {
+      if (!chave.empty() && delta.chave == chave) return &delta;
+    }
+  }
+  return nullptr;
+}
+
+// "52,3%" → 52.3, "1.234,56" → 1234.56; a text that is not a plain decimal stays a text.
+Celula celula_do_valor(std::uint32_t linha, std::uint32_t coluna, std::string_view valor) {
+  std::string limpo = substituir_todos(valor, "−", "-");
+  std::erase(limpo, '%');
+  std::erase(limpo, '.');
+  std::replace(limpo.begin(), limpo.end(), ',', '.');
+  std::string_view numero = aparar(limpo);
+  std::string_view sem_sinal = numero;
+  if (!sem_sinal.empty() && (sem_sinal[0] == '+' || sem_sinal[0] == '-'))
+    sem_sinal.remove_prefix(1);
+  // The number reader also takes inf and nan, which are no decimals.
+  const bool decimal =
+      !sem_sinal.empty() && (sem_sinal[0] == '.' || (sem_sinal[0] >= '0' && sem_sinal[0] <= '9'));
+  if (auto lido = decimal ? ler_numero(numero) : std::nullopt; lido && std::isfinite(*lido)) {
+    return nova_celula(linha, coluna, valor.find('%') != std::string_view::npos ? VALOR_PCT : VALOR,
+                       *lido);
+  }
+  return nova_celula(linha, coluna, TEXTO, std::string(valor));
+}
+
+Celula celula_da_variacao(std::uint32_t linha, std::uint32_t coluna, const DeltaExport& delta) {
+  const double arredondado = std::round(delta.variacao_pct * 10.0) / 10.0;
+  // A change too large for a number cell would make the file unreadable.
+  if (!std::isfinite(arredondado)) return nova_celula(linha, coluna, TEXTO, std::string(TRACO));
+  return nova_celula(linha, coluna, delta.melhorou ? MELHOROU : PIOROU, arredondado);
+}
+
+void celulas_da_comparacao(std::vector<Celula>& celulas, std::uint32_t r, const LinhaExport& linha,
+                           bool completa) {
+  const std::uint32_t estilo_periodo = completa ? PERIODO_COMPLETO : TEXTO;
+  celulas.push_back(nova_celula(r, 0, estilo_periodo, periodo(linha.de, linha.ate)));
+  celulas.push_back(nova_celula(r, 1, estilo_periodo, periodo(linha.de_ant, linha.ate_ant)));
+  celulas.push_back(nova_celula(r, 2, CONTAGEM, static_cast<double>(linha.n)));
+  celulas.push_back(nova_celula(r, 3, CONTAGEM, static_cast<double>(linha.n_ant)));
+  for (std::uint32_t k = 0; k < 2; ++k) {
+    const double valor = k == 0 ? linha.resultado : linha.resultado_ant;
+    celulas.push_back(
+        nova_celula(r, 4 + k, valor < 0 ? RESULTADO_NEGATIVO : RESULTADO_POSITIVO, valor));
+  }
+  for (std::uint32_t m = 0; m < METRICAS_DA_PLANILHA.size(); ++m) {
+    const DeltaExport* delta = delta_da_metrica(linha, METRICAS_DA_PLANILHA[m]);
+    if (delta == nullptr) {
+      celulas.push_back(nova_celula(r, COLUNA_VALORES + m, TEXTO, std::string(TRACO)));
+      celulas.push_back(nova_celula(r, COLUNA_VARIACOES + m, TEXTO, std::string(TRACO)));
+      continue;
+    }
+    celulas.push_back(celula_do_valor(r, COLUNA_VALORES + m, delta->valor));
+    celulas.push_back(celula_da_variacao(r, COLUNA_VARIACOES + m, *delta));
+  }
+}
+
+std::vector<Celula> celulas_da_folha(std::string_view conta, std::string_view corretora,
+                                     const std::vector<LinhaExport>& linhas, bool completa) {
+  std::vector<Celula> celulas;
+  if (completa) {
+    celulas.push_back(
+        nova_celula(1, 0, TITULO, std::string("CADRIX Vuro — comparações de período")));
+    celulas.push_back(
+        nova_celula(2, 0, LINHA_DA_CONTA, preencher("Conta {0} · {1}", {conta, corretora})));
+  }
+  const std::uint32_t h = linha_do_cabecalho(completa);
+  const std::string moeda = linhas.empty() ? std::string() : linhas.front().moeda;
+  std::vector<std::string> titulos = {"Período",
+                                      "Referência",
+                                      "Operações",
+                                      "Ops. referência",
+                                      preencher("Lucro/prejuízo ({0})", {moeda}),
+                                      preencher("L/P referência ({0})", {moeda})};
+  for (const auto& metrica : METRICAS_DA_PLANILHA) titulos.emplace_back(metrica.rotulo);
+  for (const auto& metrica : METRICAS_DA_PLANILHA) {
+    titulos.push_back(preencher("Δ {0} (%)", {metrica.rotulo}));
+  }
+  for (std::uint32_t c = 0; c < titulos.size(); ++c) {
+    celulas.push_back(nova_celula(h, c, CABECALHO, std::move(titulos[c])));
+  }
+  for (std::size_t i = 0; i < linhas.size(); ++i) {
+    celulas_da_comparacao(celulas, linha_da_comparacao(i, completa), linhas[i], completa);
+  }
+  return celulas;
+}
+
+std::uint32_t linha_da_referencia(std::string_view referencia) {
+  std::uint32_t linha = 0;
+  for (char c : referencia) {
+    if (c >= '0' && c <= '9') linha = linha * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  return linha;
+}
+
+// Stable by the reference's first character: with single-letter columns, column order.
+void ordenar_por_primeira_letra(std::vector<Celula>& celulas) {
+  std::stable_sort(celulas.begin(), celulas.end(), [](const Celula& a, const Celula& b) {
+    return a.referencia.front() < b.referencia.front();
+  });
+}
+
+void escrever_celula(std::string& xml, const Celula& celula) {
+  xml += "<c r=\"";
+  xml += celula.referencia;
+  xml += "\" s=\"";
+  xml += std::to_string(celula.estilo);
+  if (const auto* texto = std::get_if<std::string>(&celula.conteudo)) {
+    xml += "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+    xml += escapar_xml(*texto);
+    xml += "</t></is></c>";
+  } else {
+    xml += "\"><v>";
+    xml += curto(std::get<double>(celula.conteudo));
+    xml += "</v></c>";
+  }
+}
+
+}  // namespace
+
+std::string letras_da_coluna(std::uint32_t coluna) {
+  std::string letras;
+  std::uint64_t resto = static_cast<std::uint64_t>(coluna) + 1;
+  while (resto > 0) {
+    --resto;
+    letras.insert(letras.begin(), static_cast<char>('A' + resto % 26));
+    resto /= 26;
+  }
+  return letras;
+}
+
+Celula nova_celula(std::uint32_t linha, std::uint32_t coluna, std::uint32_t estilo,
+                   std::variant<std::string, double> conteudo) {
+  return Celula{letras_da_coluna(coluna) + std::to_string(linha), std::move(conteudo), estilo};
+}
+
+std::string escapar_xml(std::string_view texto) {
+  // XML 1.0 cannot hold control characters other than tab and line ends, not even escaped:
+  // a name carrying one would leave a workbook that does not open.
+  std::string limpo;
+  limpo.reserve(texto.size());
+  for (char c : texto) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
+    limpo.push_back(c);
+  }
+  std::string r = substituir_todos(limpo, "&", "&amp;");
+  r = substituir_todos(r, "<", "&lt;");
+  r = substituir_todos(r, ">", "&gt;");
+  return substituir_todos(r, "\"", "&quot;");
+}
+
+std::uint32_t linha_do_cabecalho(bool completa) {
+  return completa ? 4 : 1;
+}
+
+std::uint32_t linha_da_comparacao(std::size_t indice, bool completa) {
+  const auto i = static_cast<std::uint32_t>(indice);
+  return linha_do_cabecalho(completa) + 1 + (completa ? (LINHAS_DO_GRAFICO + 1) * i : i);
+}
+
+std::string folha_xml(std::string_view conta, std::string_view corretora,
+                      const std::vector<LinhaExport>& linhas, bool completa) {
+  const std::uint32_t h = linha_do_cabecalho(completa);
+  const std::uint32_t ultima_comparacao =
+      linhas.empty() ? h : linha_da_comparacao(linhas.size() - 1, completa);
+  const std::uint32_t ultima_linha = ultima_comparacao + (completa ? LINHAS_DO_GRAFICO : 0);
+
+  std::map<std::uint32_t, std::vector<Celula>> por_linha;
+  for (auto& celula : celulas_da_folha(conta, corretora, linhas, completa)) {
+    por_linha[linha_da_referencia(celula.referencia)].push_back(std::move(celula));
+  }
+
+  std::string xml(DECLARACAO_XML);
+  xml += R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+         R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)";
+  if (completa) xml += R"(<sheetPr><outlinePr summaryBelow="0" summaryRight="0"/></sheetPr>)";
+  xml += preencher(
+      R"(<sheetViews><sheetView workbookViewId="0" showGridLines="0"><pane ySplit="{0}" )"
+      R"(topLeftCell="A{1}" activePane="bottomLeft" state="frozen"/></sheetView></sheetViews>)",
+      {std::to_string(h), std::to_string(h + 1)});
+  xml += R"(<sheetFormatPr defaultRowHeight="15" outlineLevelRow="1"/><cols>)"
+         R"(<col min="1" max="2" width="24" customWidth="1"/>)"
+         R"(<col min="3" max="4" width="13" customWidth="1"/>)"
+         R"(<col min="5" max="6" width="18" customWidth="1"/>)"
+         R"(<col min="7" max="16" width="15" customWidth="1"/></cols><sheetData>)";
+  for (std::uint32_t r = 1; r <= ultima_linha; ++r) {
+    const bool no_grafico = completa && r > h && (r - h - 1) % (LINHAS_DO_GRAFICO + 1) != 0;
+    auto it = por_linha.find(r);
+    if (it == por_linha.end() && !no_grafico) continue;
+    xml += "<row r=\"";
+    xml += std::to_string(r);
+    xml += no_grafico ? "\" outlineLevel=\"1\"" : "\"";
+    if (it == por_linha.end()) {
+      xml += "/>";
+      continue;
+    }
+    xml += '>';
+    ordenar_por_primeira_letra(it->second);
+    for (const auto& celula : it->second) escrever_celula(xml, celula);
+    xml += "</row>";
+  }
+  xml += "</sheetData>";
+  if (completa) {
+    xml += R"(<mergeCells count="2"><mergeCell ref="A1:F1"/><mergeCell ref="A2:F2"/></mergeCells>)"
+           R"(<drawing r:id="rId1"/>)";
+  } else {
+    xml += preencher(
+        R"(<autoFilter ref="A{0}:{1}{2}"/>)",
+        {std::to_string(h), letras_da_coluna(ULTIMA_COLUNA), std::to_string(ultima_comparacao)});
+  }
+  xml += "</worksheet>";
+  return xml;
+}
+
+}  // namespace vuro

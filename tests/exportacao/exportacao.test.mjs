@@ -1,0 +1,184 @@
+// The export commands end to end through vuro-cmd, with the user profile in a temporary folder.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+const VURO_CMD = process.env.VURO_CMD;
+
+const raiz = fs.mkdtempSync(path.join(os.tmpdir(), 'vuro-exportacao-'));
+process.on('exit', () => fs.rmSync(raiz, { recursive: true, force: true }));
+const perfil = path.join(raiz, 'perfil');
+const downloads = path.join(perfil, 'Downloads');
+
+// The answer's JSON and whether the command succeeded.
+function rodar(comando, argumentos, ambiente = {}) {
+  const env = { ...process.env, TZ: 'UTC', USERPROFILE: perfil, APPDATA: path.join(raiz, 'Roaming'),
+                ...ambiente };
+  const r = spawnSync(VURO_CMD, [comando, JSON.stringify(argumentos)], { env, encoding: 'utf8' });
+  assert.ok(r.status === 0 || r.status === 1, r.stderr);
+  return { ok: r.status === 0, valor: JSON.parse(r.stdout) };
+}
+
+test('exportar_dia grava o CSV do dia e o substitui na segunda vez', () => {
+  const args = { dia: '2024-05-13', cabecalho: ['Hora', 'Ativo'], linhas: [['09:15', 'WIN'], ['Diz "oi"']] };
+  const r = rodar('exportar_dia', args);
+  assert.equal(r.ok, true);
+  assert.equal(r.valor, path.join(downloads, 'cadrix-operacoes-2024-05-13.csv'));
+  assert.deepEqual(fs.readFileSync(r.valor),
+                   Buffer.from('\uFEFF"Hora";"Ativo"\r\n"09:15";"WIN"\r\n"Diz ""oi"""\r\n'));
+
+  const de_novo = rodar('exportar_dia', { ...args, linhas: [] });
+  assert.equal(de_novo.valor, r.valor);
+  assert.deepEqual(fs.readFileSync(r.valor), Buffer.from('\uFEFF"Hora";"Ativo"\r\n'));
+
+  // A hostile day stays a plain name inside Downloads.
+  const hostil = rodar('exportar_dia', { ...args, dia: '../../x' });
+  assert.equal(hostil.valor, path.join(downloads, 'cadrix-operacoes-______x.csv'));
+
+  const ruim = rodar('exportar_dia', { ...args, linhas: [['a', 1]] });
+  assert.equal(ruim.ok, false);
+  assert.match(ruim.valor, /^argumento inválido no comando exportar_dia: linhas/);
+
+  const sem_perfil = rodar('exportar_dia', args, { USERPROFILE: '', HOME: '' });
+  assert.deepEqual(sem_perfil, { ok: false, valor: 'não achei a sua pasta de usuário' });
+});
+
+const PYTHON = ['python3', 'python'].find((p) => spawnSync(p, ['--version']).status === 0);
+const SOFFICE = spawnSync('soffice', ['--version']).status === 0;
+
+function validarXlsx(arquivo) {
+  const r = spawnSync(PYTHON, [path.join(import.meta.dirname, 'validar_xlsx.py'), arquivo],
+                      { encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+  return r.stdout.trim().split('\n');
+}
+
+// The first sheet as CSV through a headless LibreOffice, when one is installed.
+function folhaComoCsv(arquivo) {
+  const saida = fs.mkdtempSync(path.join(raiz, 'csv-'));
+  const r = spawnSync('soffice', [`-env:UserInstallation=file://${path.join(raiz, 'lo')}`, '--headless',
+                                  '--norestore', '--convert-to', 'csv:Text - txt - csv (StarCalc):59,34,76',
+                                  '--outdir', saida, arquivo], { encoding: 'utf8', timeout: 120000 });
+  assert.equal(r.status, 0, r.stderr);
+  const csv = fs.readdirSync(saida).find((n) => n.endsWith('.csv'));
+  return fs.readFileSync(path.join(saida, csv), 'utf8').split('\n').map((l) => l.split(';'));
+}
+
+const COMPARACAO = {
+  de: '2024-05-01', ate: '2024-05-31', de_ant: '2024-04-01', ate_ant: '2024-04-30', n: 12, n_ant: 10,
+  resultado: -1500.5, resultado_ant: 100, moeda: 'R$', veredito: 'melhor', media_pct: 3,
+  deltas: [{ chave: 'acerto', valor: '52,3%', variacao_pct: 12.35, melhorou: true, rotulo: 'Acerto' },
+           { chave: 'queda_pct', valor: '−12,5%', variacao_pct: -0.05, melhorou: false }],
+};
+
+test('exportar_comparacoes grava uma pasta de trabalho que abre', () => {
+  const args = { conta: '<Demo & Co>', corretora: 'Corretora X', carimbo: '20240513-0942',
+                 linhas: [COMPARACAO, { ...COMPARACAO, de: '2024-06-01', deltas: [] }], completa: true };
+  const r = rodar('exportar_comparacoes', args);
+  assert.equal(r.ok, true, r.valor);
+  assert.equal(r.valor, path.join(downloads, 'cadrix-comparacoes-_Demo___Co_-20240513-0942.xlsx'));
+  assert.deepEqual(validarXlsx(r.valor).slice(-3),
+                   ['xl/drawings/_rels/drawing1.xml.rels', 'xl/charts/chart1.xml', 'xl/charts/chart2.xml']);
+
+  // Same minute again: a new name, the first file untouched.
+  const antes = fs.readFileSync(r.valor);
+  const segunda = rodar('exportar_comparacoes', args);
+  assert.equal(segunda.valor, path.join(downloads, 'cadrix-comparacoes-_Demo___Co_-20240513-0942-2.xlsx'));
+  assert.deepEqual(fs.readFileSync(r.valor), antes);
+
+  const curta = rodar('exportar_comparacoes', { ...args, completa: false });
+  assert.equal(curta.valor, path.join(downloads, 'cadrix-comparacoes-_Demo___Co_-20240513-0942-numeros.xlsx'));
+  assert.equal(validarXlsx(curta.valor).length, 6);
+
+  if (SOFFICE) {
+    const folha = folhaComoCsv(r.valor);
+    assert.equal(folha[0][0], 'CADRIX Vuro — comparações de período');
+    assert.equal(folha[1][0], 'Conta <Demo & Co> · Corretora X');
+    assert.equal(folha[3][4], 'Lucro/prejuízo (R$)');
+    assert.deepEqual(folha[4].slice(0, 4), ['01/05/2024 a 31/05/2024', '01/04/2024 a 30/04/2024', '12', '10']);
+    assert.equal(folha[20][0], '01/06/2024 a 31/05/2024');
+    const numeros = folhaComoCsv(curta.valor);
+    assert.equal(numeros[0][0], 'Período');
+    assert.equal(numeros[2][0], '01/06/2024 a 31/05/2024');
+  }
+});
+
+test('exportar_comparacoes recusa antes de qualquer trabalho', () => {
+  const vazio = path.join(raiz, 'perfil-vazio');
+  const ambiente = { USERPROFILE: vazio };
+  const base = { conta: '1', corretora: 'B', carimbo: '20240513-0942', completa: true };
+  assert.deepEqual(rodar('exportar_comparacoes', { ...base, linhas: [] }, ambiente),
+                   { ok: false, valor: 'não há comparação salva para exportar' });
+  for (const ruim of [{ ...COMPARACAO, n: 12.5 }, { ...COMPARACAO, n: -1 }, { ...COMPARACAO, deltas: undefined }]) {
+    const r = rodar('exportar_comparacoes', { ...base, linhas: [COMPARACAO, ruim] }, ambiente);
+    assert.equal(r.ok, false);
+    assert.match(r.valor, /^argumento inválido no comando exportar_comparacoes: linhas item 1: /);
+  }
+  assert.equal(fs.existsSync(vazio), false);
+  assert.equal(rodar('exportar_comparacoes', { ...base, linhas: [{ ...COMPARACAO, resultado: 100 }] }, ambiente).ok, true);
+  assert.deepEqual(fs.readdirSync(path.join(vazio, 'Downloads')).length, 1);
+});
+
+// A monitor folder with a few days of one symbol, manual and robot operations.
+const CABECALHO_POSICOES = 'position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;' +
+  'commission;swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;' +
+  'sl_afastamentos;saldo_abertura;posicoes_abertas';
+let id = 1;
+function posicao(dia, magic, lucro, ativo = 'WIN$N') {
+  const d = dia.replaceAll('-', '.');
+  return [id++, `${d} 10:00:00`, `${d} 10:30:00`, ativo, 'buy', 1, 1.1, 1.101, lucro, -1, 0,
+          magic, '', '1.09', '1.09', 100000, '', 0, 0, 1000, 0].join(';');
+}
+const mt5 = path.join(raiz, 'mt5');
+const monitor = path.join(mt5, 'MQL5/Files/CadrixMonitor');
+fs.mkdirSync(monitor, { recursive: true });
+fs.writeFileSync(path.join(monitor, 'posicoes.csv'), [CABECALHO_POSICOES,
+  posicao('2024-03-01', 0, 15), posicao('2024-03-01', 0, -8), posicao('2024-03-08', 0, 30),
+  posicao('2024-03-08', 111, -12), posicao('2024-03-09', 111, 9, 'EURUSD')].join('\r\n') + '\r\n');
+fs.writeFileSync(path.join(monitor, 'conta.csv'),
+                 'campo;valor\r\nconta;98765-1\r\nmoeda;R$\r\nsaldo;5000\r\n');
+
+test('exportar_relatorio grava o relatório do período, do dia e do ativo', () => {
+  const base = { tipo: 'pasta', valor: mt5, filtro: 'conta', dias: 0, carimbo: '20240310-1200' };
+  const casos = [
+    [{ de: '2024-03-01', ate: '2024-03-09' }, 'cadrix-relatorio-98765_1-2024-03-01-a-2024-03-09-20240310-1200.html',
+     'Como foi o seu período'],
+    [{ escopo: 'outro', dias: 30 }, 'cadrix-relatorio-98765_1-30dias-20240310-1200.html', 'Como foi o seu período'],
+    [{ escopo: 'dia', alvo: '2024-03-08', de: '2024-01-01', ate: '2024-01-02', filtro: 'robos' },
+     'cadrix-relatorio-98765_1-2024-03-08-20240310-1200.html', 'Como foi o dia 08/03/2024'],
+    [{ escopo: 'ativo', alvo: 'WIN$N', de: '2024-03-01', ate: '2024-03-31' },
+     'cadrix-relatorio-98765_1-WIN_N-20240310-1200.html', 'Como você foi com o WIN$N'],
+  ];
+  for (const [args, nome, titulo] of casos) {
+    const r = rodar('exportar_relatorio', { ...base, ...args });
+    assert.equal(r.ok, true, r.valor);
+    assert.equal(r.valor, path.join(downloads, nome));
+    const html = fs.readFileSync(r.valor, 'utf8');
+    assert.match(html, /^<!DOCTYPE html>/i);
+    assert.ok(html.includes(titulo), titulo);
+  }
+  const de_novo = rodar('exportar_relatorio', { ...base, escopo: 'dia', alvo: '2024-03-08' });
+  assert.equal(de_novo.valor, path.join(downloads, 'cadrix-relatorio-98765_1-2024-03-08-20240310-1200-2.html'));
+});
+
+test('exportar_relatorio falha sem gravar nada', () => {
+  const vazio = path.join(raiz, 'perfil-relatorio');
+  const base = { tipo: 'pasta', valor: mt5, filtro: 'conta', dias: 0, carimbo: '20240310-1200' };
+  const casos = [
+    [{ escopo: 'dia', alvo: '2024-03-02' }, {}, 'não há operação neste recorte'],
+    [{ escopo: 'ativo', alvo: 'win$n', de: '2024-03-01', ate: '2024-03-31' }, {}, 'não há operação neste recorte'],
+    [{ escopo: 'ativo', alvo: 'WIN$N' }, {}, 'não há operação neste recorte'],
+    [{ filtro: 'robos' }, {}, 'não há relatório da visão dos robôs'],
+    // The account's own failure comes first, even without a profile folder.
+    [{ valor: path.join(raiz, 'nada') }, { USERPROFILE: '', HOME: '' }, 'ainda não recebi dados desta conta'],
+    [{}, { USERPROFILE: '', HOME: '' }, 'não achei a sua pasta de usuário'],
+  ];
+  for (const [args, ambiente, erro] of casos) {
+    const r = rodar('exportar_relatorio', { ...base, ...args }, { USERPROFILE: vazio, ...ambiente });
+    assert.deepEqual(r, { ok: false, valor: erro });
+  }
+  assert.equal(fs.existsSync(vazio), false);
+});
