@@ -376,13 +376,19 @@ test('hoje é o dia do calendário local, também às 21h30 de Brasília', async
   }
 });
 
-test('cartões do início: estado do monitor, período do início, cópias, limite de abas, aba fixa', async (t) => {
+// The home screen with its cards, the outdated monitor freshly written (so it counts as
+// receiving); false when this program cannot list platforms yet.
+async function inicioComCartoes(t) {
   const lista = await pagina.evaluate(() => window.__VURO__.invoke('listar_mt5').catch(() => null));
-  if (!Array.isArray(lista)) { t.skip('listar_mt5 ainda não está neste programa'); return; }
-  const monitorVelho = path.join(terminais.velho, 'MQL5', 'Files', 'CadrixMonitor');
-  writeFileSync(path.join(monitorVelho, 'posicoes.csv'), posicoesCsv());
+  if (!Array.isArray(lista)) { t.skip('listar_mt5 ainda não está neste programa'); return false; }
+  writeFileSync(path.join(terminais.velho, 'MQL5', 'Files', 'CadrixMonitor', 'posicoes.csv'), posicoesCsv());
   await carregarCom({});
   await pagina.waitForFunction(() => document.querySelectorAll('#contas-mini .mini').length === 3);
+  return true;
+}
+
+test('cartões do início: estado do monitor, período do início, cópias, limite de abas, aba fixa', async (t) => {
+  if (!(await inicioComCartoes(t))) return;
   const cartoes = await pagina.$$eval('#contas-mini .mini', (cs) => cs.map((c) => ({
     texto: c.textContent, alerta: !!c.querySelector('.ponto.alerta') })));
   const velho = cartoes.findIndex((c) => c.texto.includes('robô desatualizado'));
@@ -450,12 +456,8 @@ test('cartões do início: estado do monitor, período do início, cópias, limi
 });
 
 test('a faixa do monitor antigo atualiza e espera o robô novo mandar dados', async (t) => {
-  const lista = await pagina.evaluate(() => window.__VURO__.invoke('listar_mt5').catch(() => null));
-  if (!Array.isArray(lista)) { t.skip('listar_mt5 ainda não está neste programa'); return; }
+  if (!(await inicioComCartoes(t))) return;
   const monitorVelho = path.join(terminais.velho, 'MQL5', 'Files', 'CadrixMonitor');
-  writeFileSync(path.join(monitorVelho, 'posicoes.csv'), posicoesCsv());
-  await carregarCom({});
-  await pagina.waitForFunction(() => document.querySelectorAll('#contas-mini .mini').length === 3);
   await pagina.click('#contas-mini .mini >> text=robô desatualizado');
   await pagina.click('#tela-painel .faixa-att button');
   await pagina.waitForSelector('#tela-painel .faixa-att.feito');
