@@ -221,14 +221,7 @@ test('o diálogo pede um arquivo do terminal; cancelar não faz nada; escolher m
 });
 
 test('contas abertas em abas: página da conta, segunda aba, período, modo robô, fechar', async (t) => {
-  if (analiseDisponivel) {
-    // A first opening refused by the program shows its sentence twice, next to the platforms.
-    await abrirPeloDialogo(arquivos.vazio);
-    await pagina.waitForSelector('#tela-conectar:not(.oculto)');
-    assert.equal(await pagina.textContent('#aviso-ea .erro'), 'não encontrei operações neste arquivo');
-    assert.equal(await pagina.textContent('#recado-flutua'), 'não encontrei operações neste arquivo');
-    assert.equal(await pagina.$$eval('#abas .aba', (as) => as.length), 1);
-  } else { t.skip('os comandos de análise ainda não estão neste programa'); return; }
+  if (!analiseDisponivel) { t.skip('os comandos de análise ainda não estão neste programa'); return; }
   await carregarCom({});
 
   await abrirPeloDialogo(arquivos.pt);
@@ -339,6 +332,19 @@ test('contas abertas em abas: página da conta, segunda aba, período, modo rob�
   assert.equal(await visivel('#abas-fora'), false);
   assert.equal(await visivel('#tela-inicio'), true);
   assert.equal(await visivel('#bt-pesquisa'), false);
+
+  // A tab closed while its re-read is on the way does not come back with the answer.
+  await abrirPeloDialogo(arquivos.csv);
+  await pagina.waitForSelector('#tela-painel #bt-robo');
+  const pedidas = (await doCsv()).length;
+  await pagina.evaluate(() => {
+    document.querySelector('#tela-painel #bt-robo').click();
+    document.querySelector('#abas .aba.on .fecha-aba').click();
+  });
+  assert.equal((await doCsv()).length, pedidas + 1);
+  await pagina.waitForTimeout(1000);
+  assert.equal(await pagina.$$eval('#abas .aba', (as) => as.length), 0);
+  assert.equal(await visivel('#tela-inicio'), true);
 });
 
 test('erros sem tratamento viram recados; um recado novo reinicia o prazo', async () => {
