@@ -168,7 +168,7 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
       atencoes.push_back(nova_dica(
           preencher("{0} {1} piora com frequência", {ini, m.rotulo}),
           preencher("Nos últimos dois meses, {0} piorou em {1} semanas diferentes — nem sempre "
-                    "seguidas, mas sempre voltando: era {2} no valor_inicial desse período e está {3} "
+                    "seguidas, mas sempre voltando: era {2} no começo desse período e está {3} "
                     "agora. Repetir espaçado também é padrão. {4}",
                     {m.rotulo, frequencia, valor_texto(m, valor_inicial), valor_texto(m, *ultimo),
                      m.conselho}),
@@ -275,7 +275,12 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
   const auto elogios = ler_elogios(texto);
   std::vector<std::string_view> recentes;
   for (const auto& el : elogios) {
-    if (semana_atual - el.semana < 2) recentes.push_back(el.chave);
+    // A damaged line may hold any 64-bit week: the distance saturates instead of wrapping.
+    std::int64_t distancia;
+    if (__builtin_sub_overflow(semana_atual, el.semana, &distancia)) {
+      distancia = el.semana < 0 ? INT64_MAX : INT64_MIN;
+    }
+    if (distancia < 2) recentes.push_back(el.chave);
   }
 
   std::map<std::string, std::vector<const Operacao*>> por_dia;

@@ -125,6 +125,30 @@ TEST_F(MemoriaTest, ElogioUmaVezACadaDuasSemanas) {
   ASSERT_FALSE(notas.empty());
   EXPECT_EQ(notas[0].id, "melhora-recente");
   EXPECT_EQ(teste::ler_arquivo(arquivo), preencher("queda;{1}\nacerto;{0}\n", {semana, semana - 1}));
+
+  // A week far in the past is not recent: the distance saturates instead of wrapping around.
+  teste::escrever_arquivo(arquivo, preencher("queda;{0}\nacerto;-9223372036854775808\n", {semana}));
+  notas = notas_da_memoria(entrada(refs, 7));
+  ASSERT_FALSE(notas.empty());
+  EXPECT_EQ(notas[0].id, "melhora-recente");
+  EXPECT_EQ(teste::ler_arquivo(arquivo), preencher("queda;{0}\nacerto;{0}\n", {semana}));
+}
+
+TEST_F(MemoriaTest, PioraFrequenteNaoSeguida) {
+  // Hit rate per week 60, 40, 60, 40, 60, 40, 40: three worse weeks, never two in a row.
+  std::vector<Operacao> ops;
+  const int ganhos[] = {12, 8, 12, 8, 12, 8, 8};
+  for (int k = 0; k < 7; ++k) acrescentar(ops, SEG_2024_03_04 - 7 * (7 - k), 20, ganhos[k]);
+  acrescentar(ops, SEG_2024_03_04, 5, 3);  // the newest week, never a row
+  const auto notas = notas_da_memoria(entrada(referencias(ops), 14));
+  const Dica* d = achar(notas, "Sua taxa de acerto piora com frequência");
+  EXPECT_EQ(d ? d->texto : "(sem nota)",
+            "Nos últimos dois meses, taxa de acerto piorou em 3 semanas diferentes — nem sempre "
+            "seguidas, mas sempre voltando: era 60,00% no começo desse período e está 40,00% "
+            "agora. Repetir espaçado também é padrão. Acerto cai quando entramos em situações que "
+            "não são as do nosso plano. Vale reler o que você combinou consigo mesmo antes de "
+            "entrar.");
+  EXPECT_EQ(d ? d->id : "", "evolucao-intermitente");
 }
 
 TEST_F(MemoriaTest, LeituraDosArquivosGuardados) {
