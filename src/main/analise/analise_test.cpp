@@ -79,6 +79,54 @@ TEST_F(AnaliseTest, AbasDosDiasEAtivos) {
   EXPECT_EQ(r.html.rfind("<div class=\"topo\">", 0), 0u);
 }
 
+TEST_F(AnaliseTest, RotuloDoPeriodo) {
+  ContaCarregada c;
+  c.do_monitor = true;
+  c.operacoes.push_back(op("2024-03-10", 0, 10));
+  struct Caso { std::int64_t dias; std::string_view de, ate, rotulo; };
+  const Caso casos[] = {
+      {7, "", "", "última semana"},        {14, "", "", "últimas 2 semanas"},
+      {1, "", "", "últimos 1 dias"},       {13, "", "", "últimos 13 dias"},
+      {15, "", "", "últimos 1 meses"},     {45, "", "", "últimos 2 meses"},
+      {75, "", "", "últimos 3 meses"},     {730, "", "", "últimos 2 ano(s)"},
+      {-3, "", "", "histórico inteiro"},   {7, "2024-03-01", "2024-03-31", "período escolhido"},
+      {0, "2024-03-31", "2024-03-01", "histórico inteiro"},
+  };
+  for (const auto& caso : casos) {
+    auto r = analisar(c, caso.dias, caso.de, caso.ate);
+    EXPECT_EQ(r.periodo, "2024-03-10 a 2024-03-10 · " + std::string(caso.rotulo)) << caso.dias;
+  }
+}
+
+TEST_F(AnaliseTest, AvisoDoRoboParado) {
+  ContaCarregada c;
+  c.do_monitor = true;
+  c.operacoes.push_back(op("2024-03-08", 0, 10));
+  c.campos["fuso_servidor_min"] = "60";  // server clock: 2024-03-10 13:00
+  struct Caso { std::string_view atualizado, nota; };
+  const Caso casos[] = {
+      {"2024.03.10 10:00", "<b>O robô parou de enviar dados há 3 horas</b> (último registro: "
+                           "2024/03/10 10:00). O que você está vendo"},
+      {"2024.03.08 13:00", "<b>O robô parou de enviar dados há 2 dias</b>"},
+      {"2024.03.08 13:01", "<b>O robô parou de enviar dados há 47 horas</b>"},
+      {"2024.03.10 11:01", ""},
+      {"<x-vuro>2024.03.10", ""},
+  };
+  for (const auto& caso : casos) {
+    c.campos["atualizado"] = caso.atualizado;
+    auto r = analisar(c, 0);
+    EXPECT_EQ(r.nota.substr(0, caso.nota.size()), caso.nota) << caso.atualizado;
+    if (caso.nota.empty()) EXPECT_EQ(r.nota, "");
+    // The raw value reaches the page only escaped.
+    EXPECT_EQ(r.html.find("<x-vuro>"), std::string::npos);
+  }
+  c.campos.erase("fuso_servidor_min");
+  c.campos["atualizado"] = "2024.03.08 13:00";
+  auto r = analisar(c, 0);
+  EXPECT_EQ(r.nota, "");
+  EXPECT_EQ(r.periodo, "2024-03-08 a 2024-03-08 · histórico inteiro · dados até 2024/03/08 13:00");
+}
+
 TEST(NomeDoRobo, RegraDoComentario) {
   struct Caso { std::vector<std::string> comentarios; std::string nome; };
   const std::vector<Caso> casos = {
