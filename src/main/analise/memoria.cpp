@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "datas.hpp"
+#include "decodificacao.hpp"
 #include "formatacao.hpp"
 #include "main/analise/conta.hpp"
 #include "marcos/marco.hpp"
@@ -63,8 +64,10 @@ std::vector<std::string_view> linhas_de(std::string_view texto) {
   return linhas;
 }
 
+// A damaged byte must not reach the answer: the page's text would no longer be valid UTF-8.
 std::string ler_do_app(const std::string& nome) {
-  return ler_arquivo_inteiro(arquivo_do_app(nome)).value_or(std::string());
+  auto bytes = ler_arquivo_inteiro(arquivo_do_app(nome));
+  return bytes ? utf8_substituindo(*bytes) : std::string();
 }
 
 // ---- weekly history --------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "decodificacao.hpp"
 #include "main/analise/conta.hpp"
 #include "main/analise/memoria.hpp"
 #include "modelo.hpp"
@@ -190,6 +191,14 @@ TEST_F(MemoriaTest, MarcosGuardadosECartoes) {
   EXPECT_EQ(depois.no_fim[0].texto, primeira.no_fim[0].texto);
   EXPECT_NE(depois.no_fim[0].texto.find("• <b>05/03/2024</b> — "), std::string::npos);
   EXPECT_EQ(teste::ler_arquivo(tmp / "CadrixMonitor/marcos-123.csv"), guardado);
+
+  // A damaged byte in the file still gives an answer in valid UTF-8; a line without date goes.
+  teste::escrever_arquivo(tmp / "CadrixMonitor/marcos-123.csv", guardado + "\nx-1;\xff\xfe;T\xe9tulo\ny;;z");
+  auto danificado = cartoes_de_marcos(entrada(refs, 7, "2024-03-14"));
+  ASSERT_EQ(danificado.no_fim.size(), 1u);
+  EXPECT_EQ(utf8_substituindo(danificado.no_fim[0].texto), danificado.no_fim[0].texto);
+  const auto entradas = std::count(guardado.begin(), guardado.end(), '\n') + 2;
+  EXPECT_EQ(danificado.no_fim[0].titulo, preencher("Suas {0} conquistas até aqui", {entradas}));
 }
 
 }  // namespace
