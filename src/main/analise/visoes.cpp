@@ -14,7 +14,6 @@
 #include "texto.hpp"
 
 #include <unicode/uchar.h>
-#include <cctype>
 
 namespace vuro {
 
@@ -110,7 +109,8 @@ void cortar_corpo(std::string& documento) {
 
 // Letters and digits of any script, as the robot names keep them.
 bool eh_letra_ou_digito(char32_t c) {
-  if (c < 0x80) return std::isalnum(static_cast<int>(c)) != 0;
+  // ASCII by hand: the window toolkit switches the process to the user's locale.
+  if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
   UChar32 u = static_cast<UChar32>(c);
   if (u_hasBinaryProperty(u, UCHAR_ALPHABETIC)) return true;
   auto tipo = u_charType(u);
@@ -144,7 +144,7 @@ void completar_visao_conta(const EntradaVisao& e, ResultadoAnalise& r) {
 
 std::string nome_do_robo(std::span<const Operacao* const> operacoes, std::int64_t magic) {
   const std::string padrao = preencher("Robô {0}", {magic});
-  // The most frequent comment; among equals, the first met.
+  // The most frequent comment; among equals, the first to reach that count.
   std::unordered_map<std::string_view, std::size_t> contagem;
   std::string_view melhor;
   std::size_t melhor_n = 0;
