@@ -1,6 +1,7 @@
+#include "main/analise/analise.hpp"
+
 #include <gtest/gtest.h>
 
-#include "main/analise/analise.hpp"
 #include "main/analise/visoes.hpp"
 #include "modelo.hpp"
 #include "pasta_temporaria.hpp"
@@ -44,7 +45,9 @@ TEST_F(AnaliseTest, ContaSemOperacoes) {
   EXPECT_EQ(r.erro, "não encontrei operações neste arquivo");
   auto j = serializar_resultado_analise(r);
   EXPECT_FALSE(j.contains("relatorio"));
-  EXPECT_EQ(j.dump(), R"({"ok":false,"erro":"não encontrei operações neste arquivo","html":"","conta":"","corretora":"","periodo":"","n_manual":0,"n_robo":0,"tem_magic":false,"filtro_usado":"","nota":"","ativos":[]})");
+  EXPECT_EQ(
+      j.dump(),
+      R"({"ok":false,"erro":"não encontrei operações neste arquivo","html":"","conta":"","corretora":"","periodo":"","n_manual":0,"n_robo":0,"tem_magic":false,"filtro_usado":"","nota":"","ativos":[]})");
 }
 
 TEST_F(AnaliseTest, NotaDasObservacoesEAvisoDeRecorteCurto) {
@@ -73,7 +76,8 @@ TEST_F(AnaliseTest, AbasDosDiasEAtivos) {
   c.operacoes.push_back(op("2024-03-05", 5, 1, "WIN"));
   auto r = analisar(c, 0);
   EXPECT_EQ(r.ativos, (std::vector<std::string>{"WIN", "AUDUSD", "EURUSD"}));
-  EXPECT_NE(r.html.find("As 4 operações deste dia vieram de robô — não há hábito seu"), std::string::npos);
+  EXPECT_NE(r.html.find("As 4 operações deste dia vieram de robô — não há hábito seu"),
+            std::string::npos);
   EXPECT_NE(r.html.find("A operação deste dia vieram de robô"), std::string::npos);
   EXPECT_EQ(r.html.find("</body>"), std::string::npos);
   EXPECT_EQ(r.html.rfind("<div class=\"topo\">", 0), 0u);
@@ -83,13 +87,21 @@ TEST_F(AnaliseTest, RotuloDoPeriodo) {
   ContaCarregada c;
   c.do_monitor = true;
   c.operacoes.push_back(op("2024-03-10", 0, 10));
-  struct Caso { std::int64_t dias; std::string_view de, ate, rotulo; };
+  struct Caso {
+    std::int64_t dias;
+    std::string_view de, ate, rotulo;
+  };
   const Caso casos[] = {
-      {7, "", "", "última semana"},        {14, "", "", "últimas 2 semanas"},
-      {1, "", "", "últimos 1 dias"},       {13, "", "", "últimos 13 dias"},
-      {15, "", "", "últimos 1 meses"},     {45, "", "", "últimos 2 meses"},
-      {75, "", "", "últimos 3 meses"},     {730, "", "", "últimos 2 ano(s)"},
-      {-3, "", "", "histórico inteiro"},   {7, "2024-03-01", "2024-03-31", "período escolhido"},
+      {7, "", "", "última semana"},
+      {14, "", "", "últimas 2 semanas"},
+      {1, "", "", "últimos 1 dias"},
+      {13, "", "", "últimos 13 dias"},
+      {15, "", "", "últimos 1 meses"},
+      {45, "", "", "últimos 2 meses"},
+      {75, "", "", "últimos 3 meses"},
+      {730, "", "", "últimos 2 ano(s)"},
+      {-3, "", "", "histórico inteiro"},
+      {7, "2024-03-01", "2024-03-31", "período escolhido"},
       {0, "2024-03-31", "2024-03-01", "histórico inteiro"},
   };
   for (const auto& caso : casos) {
@@ -103,10 +115,13 @@ TEST_F(AnaliseTest, AvisoDoRoboParado) {
   c.do_monitor = true;
   c.operacoes.push_back(op("2024-03-08", 0, 10));
   c.campos["fuso_servidor_min"] = "60";  // server clock: 2024-03-10 13:00
-  struct Caso { std::string_view atualizado, nota; };
+  struct Caso {
+    std::string_view atualizado, nota;
+  };
   const Caso casos[] = {
-      {"2024.03.10 10:00", "<b>O robô parou de enviar dados há 3 horas</b> (último registro: "
-                           "2024/03/10 10:00). O que você está vendo"},
+      {"2024.03.10 10:00",
+       "<b>O robô parou de enviar dados há 3 horas</b> (último registro: "
+       "2024/03/10 10:00). O que você está vendo"},
       {"2024.03.08 13:00", "<b>O robô parou de enviar dados há 2 dias</b>"},
       {"2024.03.08 13:01", "<b>O robô parou de enviar dados há 47 horas</b>"},
       {"2024.03.10 11:01", ""},
@@ -128,7 +143,10 @@ TEST_F(AnaliseTest, AvisoDoRoboParado) {
 }
 
 TEST(NomeDoRobo, RegraDoComentario) {
-  struct Caso { std::vector<std::string> comentarios; std::string nome; };
+  struct Caso {
+    std::vector<std::string> comentarios;
+    std::string nome;
+  };
   const std::vector<Caso> casos = {
       {{"Scalper EUR 2.0", "Scalper EUR 2.0", "outro"}, "Scalper EUR"},
       {{">> Grade @"}, "Grade"},

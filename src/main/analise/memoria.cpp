@@ -56,7 +56,9 @@ Dica nova_dica(std::string titulo, std::string texto, std::string acao, std::str
 }
 
 // Halves away from zero.
-std::int64_t arredondar(double x) { return saturar_i64(std::round(x)); }
+std::int64_t arredondar(double x) {
+  return saturar_i64(std::round(x));
+}
 
 std::vector<std::string_view> linhas_de(std::string_view texto) {
   std::vector<std::string_view> linhas;
@@ -224,7 +226,8 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base, std
   } else if (h < 25) {
     frase_anterior = preencher("os {0} dias anteriores", {h});
   } else if (h >= 75) {
-    frase_anterior = preencher("os {0} meses anteriores", {arredondar(static_cast<double>(h) / 30)});
+    frase_anterior =
+        preencher("os {0} meses anteriores", {arredondar(static_cast<double>(h) / 30)});
   } else {
     frase_anterior = "o mês anterior";
   }
@@ -242,8 +245,8 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base, std
     if (!a || !b || std::fabs(*a) < 1e-9) continue;
     double mudanca = (*b - *a) / std::fabs(*a);
     if (std::fabs(mudanca) < LIMIAR) continue;
-    candidatos.push_back({&m, *a, *b, std::fabs(mudanca) * 100,
-                          m.maior_melhor ? mudanca > 0 : mudanca < 0});
+    candidatos.push_back(
+        {&m, *a, *b, std::fabs(mudanca) * 100, m.maior_melhor ? mudanca > 0 : mudanca < 0});
   }
   std::stable_sort(candidatos.begin(), candidatos.end(),
                    [](const Candidato& x, const Candidato& y) { return x.pct > y.pct; });
@@ -395,7 +398,8 @@ std::vector<Dica> notas_da_memoria(const EntradaMemoria& e) {
   gravar_historico(e.conta, semanas);
   if (e.dias == 0 || e.dias >= 46) return notas_de_comparacao(e.base, e.dias, s);
   std::vector<Dica> notas;
-  if (auto elogio = elogio_recente(e, semana_de_referencia(e.base))) notas.push_back(std::move(*elogio));
+  if (auto elogio = elogio_recente(e, semana_de_referencia(e.base)))
+    notas.push_back(std::move(*elogio));
   for (auto& d : notas_semanais(semanas, s)) notas.push_back(std::move(d));
   return notas;
 }

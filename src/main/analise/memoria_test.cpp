@@ -1,10 +1,11 @@
+#include "main/analise/memoria.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "decodificacao.hpp"
 #include "main/analise/conta.hpp"
-#include "main/analise/memoria.hpp"
 #include "modelo.hpp"
 #include "mt5/pasta_app.hpp"
 #include "pasta_temporaria.hpp"
@@ -125,7 +126,8 @@ TEST_F(MemoriaTest, ElogioUmaVezACadaDuasSemanas) {
   notas = notas_da_memoria(entrada(refs, 7));
   ASSERT_FALSE(notas.empty());
   EXPECT_EQ(notas[0].id, "melhora-recente");
-  EXPECT_EQ(teste::ler_arquivo(arquivo), preencher("queda;{1}\nacerto;{0}\n", {semana, semana - 1}));
+  EXPECT_EQ(teste::ler_arquivo(arquivo),
+            preencher("queda;{1}\nacerto;{0}\n", {semana, semana - 1}));
 
   // A week far in the past is not recent: the distance saturates instead of wrapping around.
   teste::escrever_arquivo(arquivo, preencher("queda;{0}\nacerto;-9223372036854775808\n", {semana}));
@@ -157,7 +159,8 @@ TEST_F(MemoriaTest, LeituraDosArquivosGuardados) {
   ASSERT_EQ(e.size(), 3u);
   EXPECT_EQ(e[1].chave, "b");
   EXPECT_EQ(e[1].semana, -2);
-  auto m = ler_marcos_gravados("x-10;2024-01-01;Título; com ponto e vírgula\n;2024;t\nid;;t\nid;d\nok;d;");
+  auto m = ler_marcos_gravados(
+      "x-10;2024-01-01;Título; com ponto e vírgula\n;2024;t\nid;;t\nid;d\nok;d;");
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[0].texto, "Título; com ponto e vírgula");
   EXPECT_EQ(m[1].id, "ok");
@@ -193,7 +196,8 @@ TEST_F(MemoriaTest, MarcosGuardadosECartoes) {
   EXPECT_EQ(teste::ler_arquivo(tmp / "CadrixMonitor/marcos-123.csv"), guardado);
 
   // A damaged byte in the file still gives an answer in valid UTF-8; a line without date goes.
-  teste::escrever_arquivo(tmp / "CadrixMonitor/marcos-123.csv", guardado + "\nx-1;\xff\xfe;T\xe9tulo\ny;;z");
+  teste::escrever_arquivo(tmp / "CadrixMonitor/marcos-123.csv",
+                          guardado + "\nx-1;\xff\xfe;T\xe9tulo\ny;;z");
   auto danificado = cartoes_de_marcos(entrada(refs, 7, "2024-03-14"));
   ASSERT_EQ(danificado.no_fim.size(), 1u);
   EXPECT_EQ(utf8_substituindo(danificado.no_fim[0].texto), danificado.no_fim[0].texto);
