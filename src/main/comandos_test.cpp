@@ -76,6 +76,8 @@ TEST(ArgumentosDosComandos, TiposEstritos) {
       {"analisar_pasta", R"({"pasta":"p","filtro":"conta","dias":1e3})", "dias"},
       {"analisar_pasta", R"({"pasta":"p","filtro":"conta","dias":9223372036854775808})", "dias"},
       {"analisar_pasta", R"({"pasta":"p","filtro":"conta","dias":9223372036854775807})", nullptr},
+      {"analisar_pasta", R"({"pasta":"p","filtro":"conta","dias":-9223372036854775808})", nullptr},
+      {"analisar_pasta", R"({"pasta":"p","filtro":"conta","dias":-9223372036854775809})", "dias"},
       {"analisar_pasta", R"({"pasta":"p","filtro":"conta","dias":7,"de":3})", "de"},
       {"analisar_pasta", R"({"pasta":1,"filtro":"conta","dias":7})", "pasta"},
       {"analisar_pasta", R"({"filtro":"conta","dias":7})", "pasta"},

@@ -32,19 +32,6 @@ void substituir_todos(std::string& texto, std::string_view de, std::string_view 
   }
 }
 
-std::string escapar_atributo(std::string_view texto) {
-  std::string saida;
-  for (char c : texto) {
-    if (c == '"')
-      saida += "&quot;";
-    else if (c == '&')
-      saida += "&amp;";
-    else
-      saida += c;
-  }
-  return saida;
-}
-
 }  // namespace
 
 std::string politica_de_seguranca(std::string_view nonce) {
@@ -91,13 +78,9 @@ RecursoServido servir_recurso(std::string_view caminho, std::string_view extra_n
   servido.tipo = recurso->tipo;
   servido.corpo = recurso->bytes;
   if (caminho == app::PAGINA) {
-    std::string marca = "nonce=\"" + nonce + "\"";
-    substituir_todos(servido.corpo, app::MARCA_NONCE, marca);
-    std::string cabeca = "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
-                         escapar_atributo(servido.politica) + "\">";
-    cabeca += extra_no_head;
+    substituir_todos(servido.corpo, app::MARCA_NONCE, "nonce=\"" + nonce + "\"");
     auto head = servido.corpo.find("<head>");
-    if (head != std::string::npos) servido.corpo.insert(head + 6, cabeca);
+    if (head != std::string::npos) servido.corpo.insert(head + 6, extra_no_head);
   }
   return servido;
 }

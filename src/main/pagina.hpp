@@ -22,9 +22,10 @@ struct RecursoServido {
   std::string politica;  // the Content-Security-Policy header
 };
 
-// The embedded file at `caminho` ("/" is the page; a query or fragment is ignored). The page gets
-// a new nonce in its style block and the policy as a meta element at the top of its head,
-// followed by `extra_no_head` (the test server's bridge). Unknown paths answer 404.
+// The embedded file at `caminho` ("/" is the page; a query or fragment is ignored), with the
+// policy to send as its Content-Security-Policy header. The page gets a new nonce in its style
+// block, the same as in the policy, and `extra_no_head` at the top of its head (the test
+// server's bridge). Unknown paths answer 404.
 RecursoServido servir_recurso(std::string_view caminho, std::string_view extra_no_head = {});
 
 }  // namespace vuro

@@ -72,6 +72,20 @@ std::optional<std::string> pasta_do_ambiente(Pasta pasta) {
   return padrao_linux(pasta);
 }
 
+std::vector<std::filesystem::path> raizes_das_unidades() {
+  auto lista = variavel_de_ambiente("VURO_UNIDADES");
+  if (!lista) return {std::filesystem::path("/")};
+  std::vector<std::filesystem::path> raizes;
+  std::size_t inicio = 0;
+  while (inicio <= lista->size()) {
+    std::size_t fim = lista->find(':', inicio);
+    if (fim == std::string::npos) fim = lista->size();
+    if (fim > inicio) raizes.emplace_back(lista->substr(inicio, fim - inicio));
+    inicio = fim + 1;
+  }
+  return raizes;
+}
+
 std::optional<std::filesystem::path> caminho_da_pasta(Pasta pasta) {
   auto texto = pasta_do_ambiente(pasta);
   if (!texto) return std::nullopt;

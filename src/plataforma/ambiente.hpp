@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vuro {
 
@@ -26,6 +27,11 @@ std::optional<std::string> pasta_do_ambiente(Pasta pasta);
 
 // The same as a path.
 std::optional<std::filesystem::path> caminho_da_pasta(Pasta pasta);
+
+// The roots of the computer's drives that a whole-computer search walks, in letter order:
+// C:\ to H:\ on Windows (the caller keeps those that are folders). Here the list comes from
+// VURO_UNIDADES (folders separated by ':') when it is set, else the root folder alone.
+std::vector<std::filesystem::path> raizes_das_unidades();
 
 // One environment variable, or nothing when it is unset.
 std::optional<std::string> variavel_de_ambiente(const std::string& nome);

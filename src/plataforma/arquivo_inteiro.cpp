@@ -74,16 +74,17 @@ std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arqu
   return conteudo;
 }
 
-std::optional<std::string> gravar_arquivo_atomico(const std::filesystem::path& arquivo,
-                                                  std::string_view bytes) {
+std::error_code gravar_arquivo_atomico_codigo(const std::filesystem::path& arquivo,
+                                              std::string_view bytes) {
+  auto erro_do_sistema = [](int codigo) { return std::error_code(codigo, std::generic_category()); };
   std::filesystem::path temporario;
   int fd = -1;
   for (int tentativa = 0; tentativa < 100 && fd < 0; ++tentativa) {
     temporario = nome_temporario(arquivo);
     fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return descrever(errno);
+    if (fd < 0 && errno != EEXIST) return erro_do_sistema(errno);
   }
-  if (fd < 0) return descrever(EEXIST);
+  if (fd < 0) return erro_do_sistema(EEXIST);
 
   int erro = escrever_tudo(fd, bytes);
   if (erro == 0 && ::fsync(fd) != 0) erro = errno;
@@ -91,8 +92,14 @@ std::optional<std::string> gravar_arquivo_atomico(const std::filesystem::path& a
   if (erro == 0 && ::rename(temporario.c_str(), arquivo.c_str()) != 0) erro = errno;
   if (erro != 0) {
     ::unlink(temporario.c_str());
-    return descrever(erro);
+    return erro_do_sistema(erro);
   }
+  return {};
+}
+
+std::optional<std::string> gravar_arquivo_atomico(const std::filesystem::path& arquivo,
+                                                  std::string_view bytes) {
+  if (auto erro = gravar_arquivo_atomico_codigo(arquivo, bytes)) return descrever(erro.value());
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vuro {
 
@@ -18,5 +19,10 @@ std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arqu
 // write leaves the old file as it was. Answers the system's description of a failure.
 std::optional<std::string> gravar_arquivo_atomico(const std::filesystem::path& arquivo,
                                                   std::string_view bytes);
+
+// The same, answering the system's error itself (empty on success), for callers that tell a
+// refused permission apart from other failures.
+std::error_code gravar_arquivo_atomico_codigo(const std::filesystem::path& arquivo,
+                                              std::string_view bytes);
 
 }  // namespace vuro

@@ -117,8 +117,9 @@ TEST(Relogio, ViesDoFusoEhUtcMenosLocal) {
     const char* fuso;
     std::int32_t vies;
   };
-  for (const auto& caso : {Caso{"UTC", 0}, Caso{"America/Sao_Paulo", 180},
-                           Caso{"Asia/Kolkata", -330}, Caso{"<-03>3", 180}}) {
+  // POSIX zone texts, so the test needs no time-zone database.
+  for (const auto& caso : {Caso{"UTC0", 0}, Caso{"<-03>3", 180}, Caso{"<+0530>-5:30", -330},
+                           Caso{"<-0230>2:30", 150}}) {
     AmbienteTemporario fuso("TZ", caso.fuso);
     ::tzset();
     EXPECT_EQ(vies_do_fuso_em_minutos(), caso.vies) << caso.fuso;

@@ -1,1 +1,230 @@
-int main() { return 0; }
+// Test server: the embedded page with the same security policy, and the page's bridge carried
+// over HTTP on 127.0.0.1 to the same dispatcher, so a headless browser can drive the page.
+//   servidor-teste [porta]   prints "porta N" once listening; ends when its stdin closes.
+// Routes: GET /__vuro/ponte.js (the bridge, loaded by the page before its own script),
+// POST /__vuro/mensagem (a call or a dialog request), GET /__vuro/entregas?desde=N (long poll
+// on the ordered stream of answers and events), GET /__teste/estado (for the tests: every call
+// received, in order, and the last zoom applied), GET anything else (the embedded files).
+// VURO_DIALOGO_ARQUIVO, when set, is the path the file dialog answers (else the user cancels).
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "plataforma/memoria.hpp"
+#include "main/atendimento.hpp"
+#include "main/execucao.hpp"
+#include "main/pagina.hpp"
+#include "plataforma/ponte.hpp"
+
+namespace vuro {
+namespace {
+
+// The ordered stream of everything the program sends the page.
+class Entregas {
+ public:
+  void enviar(Json mensagem) {
+    {
+      std::lock_guard trava(mutex_);
+      mensagens_.push_back(std::move(mensagem));
+    }
+    sinal_.notify_all();
+  }
+  // The messages after the first `desde`, waiting a while for one when there are none.
+  Json desde(std::size_t desde) {
+    std::unique_lock trava(mutex_);
+    sinal_.wait_for(trava, std::chrono::seconds(20), [&] { return mensagens_.size() > desde; });
+    Json resposta = {{"seq", mensagens_.size()}, {"mensagens", Json::array()}};
+    for (std::size_t i = desde; i < mensagens_.size(); ++i)
+      resposta["mensagens"].push_back(mensagens_[i]);
+    return resposta;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable sinal_;
+  std::vector<Json> mensagens_;
+};
+
+Entregas entregas;
+// Inline commands run one at a time, as on the window's event-loop thread.
+std::mutex laco_principal;
+
+// What the page asked for, for the tests to read.
+std::mutex mutex_estado;
+Json chamadas = Json::array();
+Json zoom = 1.0;
+
+Json estado_para_testes() {
+  std::lock_guard trava(mutex_estado);
+  return Json{{"chamadas", chamadas}, {"zoom", zoom}};
+}
+
+class AnfitriaoHttp : public Anfitriao {
+ public:
+  bool definir_zoom(double fator) override {
+    std::lock_guard trava(mutex_estado);
+    zoom = fator;
+    return true;
+  }
+  void emitir(std::string_view evento, const Json& carga) override {
+    entregas.enviar(Json{{"t", "evento"}, {"nome", std::string(evento)}, {"carga", carga}});
+  }
+};
+
+void responder(std::int64_t id, bool ok, const std::string& valor_json) {
+  entregas.enviar(Json{{"t", "resposta"}, {"id", id}, {"ok", ok}, {"v", Json::parse(valor_json)}});
+}
+
+void receber_mensagem(const std::string& corpo) {
+  Json mensagem = Json::parse(corpo, nullptr, false);
+  if (!mensagem.is_object() || !mensagem.contains("id") || !mensagem["id"].is_number_integer()) {
+    return;
+  }
+  std::int64_t id = mensagem["id"].get<std::int64_t>();
+  std::string tipo = mensagem.value("t", std::string());
+  if (tipo == "dialogo") {
+    // No native dialog behind a browser: the test's chosen file, or the user cancels.
+    const char* escolhido = std::getenv("VURO_DIALOGO_ARQUIVO");
+    responder(id, true, escolhido != nullptr ? Json(std::string(escolhido)).dump() : "null");
+    return;
+  }
+  if (tipo != "invocar") return;
+  std::string nome = mensagem.value("nome", std::string());
+  std::string argumentos = mensagem.contains("args") ? mensagem["args"].dump() : "{}";
+  {
+    std::lock_guard trava(mutex_estado);
+    chamadas.push_back(Json{{"nome", nome}, {"args", mensagem.value("args", Json::object())}});
+  }
+  std::lock_guard trava(laco_principal);
+  bool conhecido = atender_chamada(nome, argumentos, std::make_shared<AnfitriaoHttp>(),
+                                   [id](bool ok, std::string json) { responder(id, ok, json); });
+  if (!conhecido) responder(id, false, Json(texto_comando_desconhecido(nome)).dump());
+}
+
+struct Pedido {
+  std::string metodo;
+  std::string caminho;
+  std::string corpo;
+};
+
+bool ler_pedido(int fd, Pedido& pedido) {
+  std::string dados;
+  char bloco[8192];
+  std::size_t fim_cabecalho;
+  while ((fim_cabecalho = dados.find("\r\n\r\n")) == std::string::npos) {
+    ssize_t n = ::recv(fd, bloco, sizeof bloco, 0);
+    if (n <= 0 || dados.size() > (1u << 20)) return false;
+    dados.append(bloco, static_cast<std::size_t>(n));
+  }
+  std::string cabecalho = dados.substr(0, fim_cabecalho);
+  auto espaco1 = cabecalho.find(' ');
+  auto espaco2 = cabecalho.find(' ', espaco1 + 1);
+  if (espaco1 == std::string::npos || espaco2 == std::string::npos) return false;
+  pedido.metodo = cabecalho.substr(0, espaco1);
+  pedido.caminho = cabecalho.substr(espaco1 + 1, espaco2 - espaco1 - 1);
+  std::size_t tamanho = 0;
+  for (std::size_t pos = 0; (pos = cabecalho.find("\r\n", pos)) != std::string::npos;) {
+    pos += 2;
+    std::string linha = cabecalho.substr(pos, cabecalho.find("\r\n", pos) - pos);
+    for (auto& c : linha) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (linha.rfind("content-length:", 0) == 0) tamanho = std::stoul(linha.substr(15));
+  }
+  pedido.corpo = dados.substr(fim_cabecalho + 4);
+  while (pedido.corpo.size() < tamanho) {
+    ssize_t n = ::recv(fd, bloco, sizeof bloco, 0);
+    if (n <= 0) return false;
+    pedido.corpo.append(bloco, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void enviar_resposta(int fd, int status, const std::string& tipo, const std::string& corpo,
+                     const std::string& politica = {}) {
+  std::string texto = "HTTP/1.1 " + std::to_string(status) + (status < 300 ? " OK" : " Erro") +
+                      "\r\nContent-Type: " + tipo +
+                      "\r\nContent-Length: " + std::to_string(corpo.size()) +
+                      "\r\nCache-Control: no-store\r\nConnection: close\r\n";
+  if (!politica.empty()) texto += "Content-Security-Policy: " + politica + "\r\n";
+  texto += "\r\n";
+  texto += corpo;
+  std::size_t enviado = 0;
+  while (enviado < texto.size()) {
+    ssize_t n = ::send(fd, texto.data() + enviado, texto.size() - enviado, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    enviado += static_cast<std::size_t>(n);
+  }
+}
+
+void atender_conexao(int fd) {
+  Pedido pedido;
+  if (ler_pedido(fd, pedido)) {
+    std::string caminho = pedido.caminho.substr(0, pedido.caminho.find('?'));
+    if (pedido.metodo == "POST" && caminho == "/__vuro/mensagem") {
+      receber_mensagem(pedido.corpo);
+      enviar_resposta(fd, 200, "application/json", "{}");
+    } else if (pedido.metodo == "GET" && caminho == "/__vuro/entregas") {
+      auto igual = pedido.caminho.find("desde=");
+      std::size_t desde =
+          igual == std::string::npos ? 0 : std::stoul(pedido.caminho.substr(igual + 6));
+      enviar_resposta(fd, 200, "application/json", entregas.desde(desde).dump());
+    } else if (pedido.metodo == "GET" && caminho == "/__teste/estado") {
+      enviar_resposta(fd, 200, "application/json", estado_para_testes().dump());
+    } else if (pedido.metodo == "GET" && caminho == "/__vuro/ponte.js") {
+      enviar_resposta(fd, 200, "text/javascript; charset=utf-8", script_da_ponte_http());
+    } else if (pedido.metodo == "GET") {
+      auto servido = servir_recurso(pedido.caminho, "<script src=\"/__vuro/ponte.js\"></script>");
+      enviar_resposta(fd, servido.status, servido.tipo, servido.corpo, servido.politica);
+    } else {
+      enviar_resposta(fd, 405, "text/plain", "método não aceito");
+    }
+  }
+  ::close(fd);
+}
+
+}  // namespace
+}  // namespace vuro
+
+int main(int argc, char** argv) {
+  vuro::ajustar_memoria();
+  int porta = argc > 1 ? std::atoi(argv[1]) : 0;
+  int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+  int sim = 1;
+  ::setsockopt(servidor, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  endereco.sin_port = htons(static_cast<std::uint16_t>(porta));
+  if (::bind(servidor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
+      ::listen(servidor, 64) != 0) {
+    std::perror("servidor-teste");
+    return 1;
+  }
+  socklen_t tamanho = sizeof endereco;
+  ::getsockname(servidor, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
+  std::cout << "porta " << ntohs(endereco.sin_port) << std::endl;
+
+  // Whoever started the server ends it by closing its stdin (or by dying).
+  std::thread([] {
+    char c;
+    while (::read(0, &c, 1) > 0) {
+    }
+    std::_Exit(0);
+  }).detach();
+
+  while (true) {
+    int conexao = ::accept(servidor, nullptr, nullptr);
+    if (conexao < 0) continue;
+    std::thread(vuro::atender_conexao, conexao).detach();
+  }
+}

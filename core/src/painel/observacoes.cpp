@@ -50,10 +50,6 @@ Selo selo(Severidade s) {
   return {"leve", "DE OLHO"};
 }
 
-std::string dinheiro(std::string_view moeda, double valor) {
-  return escapar_html(moeda) + " " + formatar_dinheiro(valor);
-}
-
 constexpr std::string_view B_ABRE = "&lt;b&gt;";
 constexpr std::string_view B_FECHA = "&lt;/b&gt;";
 constexpr std::string_view QUEBRA = "&lt;br&gt;";
@@ -112,11 +108,19 @@ std::string cartoes_dicas(std::span<const Dica> dicas, std::string_view vazio) {
   return html;
 }
 
+std::string dinheiro_da_pagina(std::string_view moeda, double valor) {
+  return escapar_html(moeda) + " " + formatar_dinheiro(valor);
+}
+
+std::string rotulo_de_observacoes(std::size_t n) {
+  if (n == 0) return "Observações";
+  if (n == 1) return "1 observação";
+  return preencher("{0} observações", {n});
+}
+
 std::string aba_observacoes(std::string_view chave, std::span<const Dica> dicas,
                             std::string_view vazio) {
-  std::string rotulo = dicas.empty()       ? std::string("Observações")
-                       : dicas.size() == 1 ? std::string("1 observação")
-                                           : preencher("{0} observações", {dicas.size()});
+  const std::string rotulo = rotulo_de_observacoes(dicas.size());
   return preencher(
       "<template class='obs-aba' data-chave=\"{0}\" data-rotulo=\"{1}\">{2}</template>",
       {escapar_html(chave), escapar_html(rotulo), cartoes_dicas(dicas, vazio)});
@@ -135,27 +139,27 @@ VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std:
     return {preencher("<b>Período positivo: {0}.</b> {1} acertou {2:.0}% das {3} operações, e "
                       "quando acertou levou mais do que deixou quando errou. É essa proporção que "
                       "faz a conta crescer.",
-                      {dinheiro(moeda, m.resultado), nome, acerto, m.n}),
+                      {dinheiro_da_pagina(moeda, m.resultado), nome, acerto, m.n}),
             "verde"};
   if (acerto >= 45)
     return {
         preencher("<b>{0} acerta {1:.0}% das vezes — e mesmo assim o período fechou em "
                   "{2}.</b> O motivo não é pontaria: cada perda apaga {3} ganhos. Enquanto essa "
                   "proporção não virar, acertar mais não resolve.",
-                  {nome, acerto, dinheiro(moeda, m.resultado),
+                  {nome, acerto, dinheiro_da_pagina(moeda, m.resultado),
                    formatar_dinheiro(std::fabs(m.perda_media) / std::max(m.ganho_medio, 1e-9))}),
         "vermelho"};
   std::string texto = preencher(
       "<b>Período negativo: {0}.</b> {1} acerta {2:.0}% das vezes e ganha {3} contra perder {4}.",
-      {dinheiro(moeda, m.resultado), nome, acerto, dinheiro(moeda, m.ganho_medio),
-       dinheiro(moeda, std::fabs(m.perda_media))});
+      {dinheiro_da_pagina(moeda, m.resultado), nome, acerto, dinheiro_da_pagina(moeda, m.ganho_medio),
+       dinheiro_da_pagina(moeda, std::fabs(m.perda_media))});
   // Without wins the break-even gain has no finite value: the clause is left out rather than
   // printing "inf" or "NaN" money.
   const double empate = std::fabs(m.perda_media) * m.payoff_empate;
   if (std::isfinite(empate))
     texto += preencher(
         " Para uma conta assim empatar, cada ganho precisaria valer cerca de {0} — hoje vale {1}.",
-        {dinheiro(moeda, empate), dinheiro(moeda, m.ganho_medio)});
+        {dinheiro_da_pagina(moeda, empate), dinheiro_da_pagina(moeda, m.ganho_medio)});
   return {std::move(texto), "vermelho"};
 }
 

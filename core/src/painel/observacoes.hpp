@@ -19,6 +19,11 @@ struct VereditoPeriodo {
 // At most eight cards; `vazio` (HTML, written unchanged) when the list is empty.
 std::string cartoes_dicas(std::span<const Dica> dicas, std::string_view vazio);
 // An inert <template class='obs-aba'> the page swaps into the drawer for one journal tab.
+// Money on the pages: the escaped currency, one blank, the value with U+2212 for negatives.
+std::string dinheiro_da_pagina(std::string_view moeda, double valor);
+// "Observações", "1 observação" or "{n} observações".
+std::string rotulo_de_observacoes(std::size_t n);
+
 std::string aba_observacoes(std::string_view chave, std::span<const Dica> dicas,
                             std::string_view vazio);
 // `nome` is the subject's capitalised name, written unchanged.

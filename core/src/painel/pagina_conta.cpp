@@ -204,18 +204,8 @@ std::vector<LinhaBarra> linhas_de_origem(const Metricas& m) {
 
 }  // namespace
 
-std::string dinheiro_da_pagina(std::string_view moeda, double valor) {
-  return escapar_html(moeda) + " " + formatar_dinheiro(valor);
-}
-
 double taxa_de_acerto(std::uint64_t ganhos, std::uint64_t n) {
   return n == 0 ? 0.0 : static_cast<double>(ganhos) * 100 / static_cast<double>(n);
-}
-
-std::string rotulo_de_observacoes(std::size_t n) {
-  if (n == 0) return "Observações";
-  if (n == 1) return "1 observação";
-  return preencher("{0} observações", {n});
 }
 
 std::vector<LinhaBarra> linhas_de_sessao(const Metricas& m, const FusoConta& fuso) {

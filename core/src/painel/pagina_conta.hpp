@@ -26,12 +26,8 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
                                const std::vector<Dica>& dicas, std::string_view veredito_texto,
                                std::string_view farol);
 
-// "US$ 1.234,50": the escaped currency, a blank and the amount, as every page writes money.
-std::string dinheiro_da_pagina(std::string_view moeda, double valor);
 // Wins × 100 / operations, 0 without operations.
 double taxa_de_acerto(std::uint64_t ganhos, std::uint64_t n);
-// "Observações", "1 observação" or "{n} observações".
-std::string rotulo_de_observacoes(std::size_t n);
 // The market-session bar rows of a cut, labelled on the computer's clock when it can be.
 std::vector<LinhaBarra> linhas_de_sessao(const Metricas& m, const FusoConta& fuso);
 

@@ -1,3 +1,4 @@
+#include "painel/observacoes.hpp"
 #include "painel/pagina_conta.hpp"
 
 #include <gtest/gtest.h>

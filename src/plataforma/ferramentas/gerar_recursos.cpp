@@ -53,6 +53,16 @@ std::string script_embutido(const std::string& pagina) {
   return achados.front();
 }
 
+// `texto` as the inside of a C++ string literal.
+std::string literal(const std::string& texto) {
+  std::string saida;
+  for (char c : texto) {
+    if (c == '"' || c == '\\') saida += '\\';
+    saida += c;
+  }
+  return saida;
+}
+
 std::string hash_sha256_base64(const std::string& texto) {
   unsigned char hash[crypto_hash_sha256_BYTES];
   crypto_hash_sha256(hash, reinterpret_cast<const unsigned char*>(texto.data()), texto.size());
@@ -78,7 +88,8 @@ int main(int argc, char** argv) try {
   std::string tabela;
   for (int i = 3; i < argc; ++i) {
     fs::path arquivo = fs::canonical(argv[i]);
-    std::string relativo = "/" + fs::relative(arquivo, raiz).generic_string();
+    std::string relativo = "/";
+    relativo += fs::relative(arquivo, raiz).generic_string();
     std::string bytes = ler(arquivo);
     if (relativo == "/index.html") hash = "sha256-" + hash_sha256_base64(script_embutido(bytes));
     std::string nome = "dados_" + std::to_string(i);
@@ -89,7 +100,7 @@ int main(int argc, char** argv) try {
       codigo += ',';
     }
     codigo += "0};\n";
-    tabela += "    {\"" + relativo + "\", \"" + tipo_do_arquivo(arquivo) +
+    tabela += "    {\"" + literal(relativo) + "\", \"" + tipo_do_arquivo(arquivo) +
               "\", std::string_view(reinterpret_cast<const char*>(" + nome + "), " +
               std::to_string(bytes.size()) + ")},\n";
   }

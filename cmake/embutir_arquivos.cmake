@@ -1,0 +1,22 @@
+# Build step: writes a C++ source holding the bytes of the files the program carries (the
+# monitoring agents), each under its file name.
+#   cmake -DSAIDA=<saida.cpp> -DARQUIVOS=<a;b;...> -P embutir_arquivos.cmake
+set(codigo "// Gerado por cmake/embutir_arquivos.cmake a partir de agentes/; não editar.\n")
+string(APPEND codigo "#include \"mt5/agentes.hpp\"\n\nnamespace vuro {\n\nnamespace {\n\n")
+set(tabela "")
+set(indice 0)
+foreach(arquivo IN LISTS ARQUIVOS)
+  file(READ "${arquivo}" hex HEX)
+  file(SIZE "${arquivo}" tamanho)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){24})" "\\1\n" bytes "${bytes}")
+  get_filename_component(nome "${arquivo}" NAME)
+  string(APPEND codigo "const unsigned char dados_${indice}[] = {\n${bytes}0};\n")
+  string(APPEND tabela "    {\"${nome}\", std::string_view(reinterpret_cast<const char*>(dados_${indice}), ${tamanho})},\n")
+  math(EXPR indice "${indice} + 1")
+endforeach()
+string(APPEND codigo "\nconst ArquivoCarregado ARQUIVOS[] = {\n${tabela}};\n\n}  // namespace\n\n")
+string(APPEND codigo "std::span<const ArquivoCarregado> arquivos_carregados() { return ARQUIVOS; }\n\n")
+string(APPEND codigo "}  // namespace vuro\n")
+file(WRITE "${SAIDA}.tmp" "${codigo}")
+file(RENAME "${SAIDA}.tmp" "${SAIDA}")

@@ -1,0 +1,20 @@
+#pragma once
+// A call as a host receives it from its page (a name and the arguments as JSON text), handed to
+// `despachar_comando`, with the answer written back as JSON text.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "main/comandos.hpp"
+
+namespace vuro {
+
+// False, answering nothing, when the name is not a command; otherwise the call is answered
+// through `responder` (once, from the event-loop thread or a task's thread) with the answer's
+// JSON text, or with ok false and the rejection's JSON string.
+bool atender_chamada(std::string nome, std::string_view argumentos_json,
+                     std::shared_ptr<Anfitriao> anfitriao,
+                     std::function<void(bool ok, std::string json)> responder);
+
+}  // namespace vuro

@@ -1,0 +1,255 @@
+// The page's platform commands: the three listings, the user's choices about each platform
+// (accept, refuse, restore, rename, remove), installing the monitor or the order-ticket tool,
+// starting a terminal, and the whole-computer search.
+#include <algorithm>
+
+#include "main/busca.hpp"
+#include "main/comandos_pequenos.hpp"
+#include "main/execucao.hpp"
+#include "main/manipuladores.hpp"
+#include "mt5/agentes.hpp"
+#include "mt5/busca_ampla.hpp"
+#include "mt5/descoberta.hpp"
+#include "mt5/listas.hpp"
+#include "mt5/monitor.hpp"
+#include "mt5/pasta_app.hpp"
+#include "mt5/status.hpp"
+#include "plataforma/arquivo_inteiro.hpp"
+#include "texto.hpp"
+
+namespace vuro {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view NAO_EH_PLATAFORMA =
+    "este endereço não é (ou não é mais) um MetaTrader nem uma conta cTrader";
+constexpr std::string_view SUMIU =
+    "esta plataforma não está mais neste endereço — use \"Procurar no computador\" para achá-lo "
+    "onde ele está agora";
+constexpr std::string_view SEM_CTRADER = "não encontrei o cTrader neste computador";
+constexpr std::string_view SEM_EXPERTS = "não encontrei a pasta de Experts em ";
+
+bool eh_plataforma(const fs::path& pasta) {
+  return eh_pasta_mt5(pasta) || eh_conta_ctrader(pasta);
+}
+
+// Drops every line naming the same folder as `pasta`.
+std::vector<std::string> sem(std::vector<std::string> lista, std::string_view pasta) {
+  std::erase_if(lista, [pasta](const std::string& linha) { return mesmo_caminho(linha, pasta); });
+  return lista;
+}
+
+bool contem(const std::vector<std::string>& lista, std::string_view pasta) {
+  return std::any_of(lista.begin(), lista.end(),
+                     [pasta](const std::string& linha) { return mesmo_caminho(linha, pasta); });
+}
+
+void tirar_dos_extras(std::string_view pasta) {
+  gravar_extras(sem(ler_extras(), pasta));
+}
+
+void tirar_dos_removidos(std::string_view pasta) {
+  gravar_removidos(sem(ler_removidos(), pasta));
+}
+
+void por_nos_removidos(const std::string& pasta) {
+  auto removidos = ler_removidos();
+  if (contem(removidos, pasta)) return;
+  removidos.push_back(pasta);
+  gravar_removidos(removidos);
+}
+
+Resposta resposta_caminho(const fs::path& caminho) {
+  return resposta_valor(texto_do_caminho(caminho));
+}
+
+// Writes one carried file into a terminal's MQL5\Experts. The file is written beside its final
+// name and renamed over it, so a link planted under that name is replaced, never followed.
+std::error_code gravar_carregado(const fs::path& pasta, std::string_view nome) {
+  return gravar_arquivo_atomico_codigo(pasta / std::string(nome), bytes_carregados(nome));
+}
+
+Resposta instalar_no_ctrader() {
+  gravar_arquivo_atomico(arquivo_do_app(CBOT_CS), bytes_carregados(CBOT_CS));
+  if (!achar_ctrader_exe()) return resposta_texto(SEM_CTRADER);
+  const fs::path pacote = arquivo_do_app(CBOT_ALGO);
+  if (auto erro = gravar_arquivo_atomico(pacote, bytes_carregados(CBOT_ALGO))) {
+    return resposta_texto("não consegui preparar o cBot: " + *erro);
+  }
+  // The file association hands the package to cTrader, which asks the user to confirm.
+  if (auto erro = abrir_pelo_windows(pacote.string())) {
+    return resposta_texto("não consegui entregar o cBot ao cTrader: " + *erro);
+  }
+  return resposta_valor("o cTrader vai pedir para confirmar a instalação");
+}
+
+}  // namespace
+
+VURO_MANIPULADOR(listar_mt5) {
+  std::error_code erro;
+  if ([[maybe_unused]] auto estado = fs::status(arquivo_do_app("mt5-extras.txt"), erro); erro) {
+    // First run: what is found in the usual places, refused ones excluded, becomes the list;
+    // from then on only the file decides what is followed.
+    std::vector<std::string> extras;
+    for (const auto& status : descobrir_plataformas(listar_terminais_abertos(), ler_removidos())) {
+      extras.push_back(status.pasta_dados);
+    }
+    gravar_extras(extras);
+  }
+  const auto janelas = listar_terminais_abertos();
+  std::vector<StatusInstalacao> lista;
+  for (const std::string& linha : ler_extras()) {
+    const fs::path pasta(linha);
+    if (!eh_plataforma(pasta)) continue;
+    if (std::any_of(lista.begin(), lista.end(), [&](const StatusInstalacao& s) {
+          return mesmo_caminho(std::string_view(s.pasta_dados), linha);
+        })) {
+      continue;
+    }
+    StatusInstalacao status = montar_status(pasta, janelas);
+    if (manter_status(linha, status.origem, status.aberto)) lista.push_back(std::move(status));
+  }
+  ordenar_status_por_estado(lista);
+  return resposta_valor(lista_em_json(lista));
+}
+
+VURO_MANIPULADOR(procurar_no_lugar_de_sempre) {
+  return resposta_valor(lista_em_json(descobrir_plataformas(listar_terminais_abertos(), {})));
+}
+
+VURO_MANIPULADOR(listar_removidos) {
+  const auto janelas = listar_terminais_abertos();
+  const auto removidos = ler_removidos();
+  std::vector<StatusInstalacao> lista;
+  auto atual = removidos.cbegin();
+  while (auto pasta = achar_proxima_plataforma(atual, removidos.cend())) {
+    lista.push_back(montar_status(fs::path(*pasta), janelas));
+  }
+  return resposta_valor(lista_em_json(lista));
+}
+
+VURO_MANIPULADOR(aceitar_mt5) {
+  const std::string& pasta = argumentos.texto("pasta");
+  if (!eh_plataforma(fs::path(pasta))) return resposta_texto(NAO_EH_PLATAFORMA);
+  tirar_dos_removidos(pasta);
+  auto extras = ler_extras();
+  if (!contem(extras, pasta)) {
+    extras.push_back(pasta);
+    gravar_extras(extras);
+  }
+  return resposta_valor("adicionado");
+}
+
+VURO_MANIPULADOR(recusar_mt5) {
+  const std::string& pasta = argumentos.texto("pasta");
+  tirar_dos_extras(pasta);
+  por_nos_removidos(pasta);
+  return resposta_valor("não será monitorado");
+}
+
+VURO_MANIPULADOR(devolver_mt5) {
+  const std::string& pasta = argumentos.texto("pasta");
+  tirar_dos_removidos(pasta);
+  if (!eh_plataforma(fs::path(pasta))) return resposta_texto(SUMIU);
+  return resposta_valor("de volta ao monitoramento");
+}
+
+VURO_MANIPULADOR(renomear_mt5) {
+  ResultadoTexto resultado =
+      renomear_plataforma(argumentos.texto("pasta"), argumentos.texto("nome"));
+  if (!resultado.ok) return resposta_texto(resultado.texto);
+  return resposta_valor(resultado.texto);
+}
+
+VURO_MANIPULADOR(remover_mt5) {
+  const std::string& pasta = argumentos.texto("pasta");
+  tirar_dos_extras(pasta);
+  renomear_plataforma(pasta, "");
+  por_nos_removidos(pasta);
+  int apagados = 0;
+  const fs::path experts = fs::path(pasta) / "MQL5" / "Experts";
+  for (std::string_view nome : {MONITOR_EX5, MONITOR_MQ5}) {
+    const fs::path arquivo = experts / std::string(nome);
+    std::error_code erro;
+    if (fs::is_regular_file(arquivo, erro) && fs::remove(arquivo, erro)) ++apagados;
+  }
+  return resposta_valor(apagados > 0 ? "monitor apagado da pasta do MetaTrader"
+                                     : "removido do monitoramento");
+}
+
+VURO_MANIPULADOR(instalar_ea) {
+  const std::string& pasta = argumentos.texto("pasta");
+  // An empty folder installs the cBot before any cTrader account exists.
+  if (pasta.empty() || eh_conta_ctrader(fs::path(pasta))) return instalar_no_ctrader();
+  const fs::path experts = fs::path(pasta) / "MQL5" / "Experts";
+  std::error_code erro;
+  if (!fs::is_directory(experts, erro)) return resposta_texto(std::string(SEM_EXPERTS) + pasta);
+  if (auto falha = gravar_carregado(experts, MONITOR_EX5)) {
+    return resposta_texto(mensagem_falha_copia(experts, falha));
+  }
+  gravar_carregado(experts, MONITOR_MQ5);  // the source is a courtesy; its failure is ignored
+  return resposta_caminho(experts / std::string(MONITOR_EX5));
+}
+
+VURO_MANIPULADOR(instalar_valdor) {
+  const std::string& pasta = argumentos.texto("pasta");
+  if (pasta.empty() || eh_conta_ctrader(fs::path(pasta))) {
+    return resposta_texto("a Valdor é só para MetaTrader 5");
+  }
+  const fs::path experts = fs::path(pasta) / "MQL5" / "Experts";
+  std::error_code erro;
+  if (!fs::is_directory(experts, erro)) return resposta_texto(std::string(SEM_EXPERTS) + pasta);
+  if (auto falha = gravar_carregado(experts, VALDOR_EX5)) {
+    // The advice names the file to copy by hand.
+    return resposta_texto(
+        substituir_todos(mensagem_falha_copia(experts, falha), MONITOR_EX5, VALDOR_EX5));
+  }
+  return resposta_caminho(experts / std::string(VALDOR_EX5));
+}
+
+VURO_MANIPULADOR(abrir_mt5) {
+  const fs::path pasta(argumentos.texto("pasta"));
+  const bool ctrader = eh_conta_ctrader(pasta);
+  // A folder text that is not absolute names no installation: it would pick a program from
+  // wherever this program happens to run.
+  std::optional<fs::path> programa = ctrader               ? achar_ctrader_exe()
+                                     : pasta.is_absolute() ? achar_terminal64(pasta)
+                                                           : std::nullopt;
+  if (!programa) {
+    return resposta_texto(ctrader ? SEM_CTRADER
+                                  : "não encontrei o programa do MetaTrader desta instalação");
+  }
+  // Only the program found inside the platform's own folders is started, never a page text.
+  if (auto erro = abrir_pelo_windows(programa->string(), programa->parent_path())) {
+    return resposta_texto(
+        (ctrader ? "não consegui abrir o cTrader: " : "não consegui abrir o MetaTrader: ") + *erro);
+  }
+  return resposta_caminho(*programa);
+}
+
+VURO_MANIPULADOR(buscar_mt5_amplo) {
+  auto anfitriao = contexto.anfitriao;
+  std::vector<StatusInstalacao> achados;
+  try {
+    achados = esperar_bloqueante([anfitriao] {
+      return varrer_computador(
+          [&anfitriao](const StatusInstalacao& status) {
+            if (!anfitriao) return;
+            try {
+              anfitriao->emitir("mt5-achado", status_em_json(status));
+            } catch (...) {
+              // a find the page could not be told about is still in the answer
+            }
+          },
+          BUSCA_CANCELADA);
+    });
+  } catch (...) {
+    // A failed walk answers the empty list, like a search that found nothing.
+    achados.clear();
+  }
+  return resposta_valor(lista_em_json(achados));
+}
+
+}  // namespace vuro

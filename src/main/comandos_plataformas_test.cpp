@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "chamada_teste.hpp"
+#include "mt5/agentes.hpp"
+#include "mt5/pasta_app.hpp"
+#include "mt5/status.hpp"
+#include "plataforma/arquivo_inteiro.hpp"
+#include "plataformas_teste.hpp"
+#include "texto.hpp"
+
+namespace vuro {
+namespace {
+
+namespace fs = std::filesystem;
+using teste::chamar_comando;
+using teste::escrever_arquivo;
+using teste::ler_arquivo;
+
+// The folders of a listing answer, in order.
+std::vector<std::string> pastas(const Json& lista) {
+  std::vector<std::string> saida;
+  for (const auto& status : lista) saida.push_back(status["pasta_dados"].get<std::string>());
+  return saida;
+}
+
+Json com_pasta(const fs::path& pasta) {
+  return Json{{"pasta", pasta.string()}};
+}
+
+class ComandosPlataformas : public ::testing::Test {
+ protected:
+  teste::Computador pc;
+
+  std::string lista(const char* nome) { return ler_arquivo(pasta_do_app() / nome); }
+  void escrever_lista(const char* nome, const std::string& texto) {
+    escrever_arquivo(pasta_do_app() / nome, texto);
+  }
+  // A data folder with a monitor that wrote just now.
+  void monitor_ativo(const fs::path& pasta) {
+    escrever_arquivo(pasta / "MQL5" / "Files" / "CadrixMonitor" / "posicoes.csv", "h\n");
+  }
+};
+
+TEST_F(ComandosPlataformas, ListarMt5SemeiaAListaNaPrimeiraVez) {
+  fs::path a = pc.terminal("AAA");
+  fs::path b = pc.terminal("BBB");
+  fs::path recusado = pc.terminal("CCC");
+  fs::create_directories(pc / "Roaming" / "MetaQuotes" / "Terminal" / "Common" / "Files");
+  fs::path ctrader = pc.conta_ctrader("Broker-1", "conta;1\n");
+  monitor_ativo(b);
+  escrever_lista("mt5-removidos.txt", recusado.string());
+
+  auto resposta = chamar_comando("listar_mt5");
+  ASSERT_TRUE(resposta.ok) << resposta.valor;
+  auto listadas = pastas(resposta.valor);
+  // b is connected, so it comes first; the others keep the discovery order.
+  std::vector<std::string> sem_ordem_fixa = {listadas.begin() + 1, listadas.end()};
+  std::sort(sem_ordem_fixa.begin(), sem_ordem_fixa.end());
+  EXPECT_EQ(listadas.front(), b.string());
+  std::vector<std::string> esperadas = {a.string(), ctrader.string()};
+  std::sort(esperadas.begin(), esperadas.end());
+  EXPECT_EQ(sem_ordem_fixa, esperadas);
+  EXPECT_EQ(resposta.valor[0]["plataforma"], "mt5");
+  EXPECT_EQ(resposta.valor[0]["recebendo"], true);
+
+  // The seeded file holds the finds (refused one excluded), in state order, joined by LF.
+  std::string extras = lista("mt5-extras.txt");
+  EXPECT_EQ(extras, listadas[0] + "\n" + listadas[1] + "\n" + listadas[2]);
+
+  // Emptied by the user: nothing is followed and nothing is seeded again.
+  escrever_lista("mt5-extras.txt", "");
+  resposta = chamar_comando("listar_mt5");
+  EXPECT_TRUE(resposta.ok);
+  EXPECT_EQ(resposta.valor, Json::array());
+  EXPECT_EQ(lista("mt5-extras.txt"), "");
+}
+
+TEST_F(ComandosPlataformas, ListarMt5SoOQueOArquivoSegue) {
+  fs::path a = pc.terminal("AAA");
+  fs::path portatil = pc / "Portatil";
+  fs::create_directories(portatil / "MQL5" / "Experts");
+  fs::path orfao = pc / "Orfao";
+  fs::create_directories(orfao / "MQL5" / "Experts");
+  escrever_arquivo(orfao / "origin.txt", (pc / "Desinstalado").string());
+  std::string maiusculo = a.string();
+  maiusculo.back() = 'a';  // ".../AAa": the same folder for the lists, as on Windows
+  fs::create_directory_symlink(a, maiusculo);
+  escrever_lista("mt5-extras.txt", (pc / "Sumiu").string() + "\r\n" + portatil.string() + "\n" +
+                                       a.string() + "\n" + maiusculo + "\n" + orfao.string());
+  std::string antes = lista("mt5-extras.txt");
+
+  auto resposta = chamar_comando("listar_mt5");
+  ASSERT_TRUE(resposta.ok);
+  EXPECT_EQ(pastas(resposta.valor), (std::vector<std::string>{portatil.string(), a.string()}));
+  EXPECT_EQ(lista("mt5-extras.txt"), antes);  // a vanished folder stays in the file
+
+  // The orphan shows while its terminal runs.
+  pc.janelas((orfao / "terminal64.exe").string() + "\t1 - Srv\n");
+  resposta = chamar_comando("listar_mt5");
+  EXPECT_EQ(pastas(resposta.valor),
+            (std::vector<std::string>{orfao.string(), portatil.string(), a.string()}));
+  EXPECT_EQ(resposta.valor[0]["aberto"], true);
+  EXPECT_EQ(resposta.valor[0]["conta"], "1");
+}
+
+teste::Respondido ok(Json valor) {
+  return {true, std::move(valor)};
+}
+teste::Respondido recusa(std::string_view texto) {
+  return {false, Json(texto)};
+}
+
+TEST_F(ComandosPlataformas, ProcurarDeNovoEListarRemovidos) {
+  fs::path a = pc.terminal("AAA");
+  fs::path c = pc.conta_ctrader("B-1");
+  escrever_lista("mt5-removidos.txt", c.string() + "\n/sumiu\n" + a.string() + "\n" + c.string());
+
+  auto resposta = chamar_comando("procurar_no_lugar_de_sempre");
+  ASSERT_TRUE(resposta.ok);
+  ASSERT_EQ(resposta.valor.size(), 2u);
+  for (const auto& status : resposta.valor) EXPECT_EQ(status["removido_antes"], true);
+  EXPECT_FALSE(fs::exists(pasta_do_app() / "mt5-extras.txt"));  // it writes nothing
+
+  // File order, no duplicates dropped, no sorting, what is gone left out.
+  resposta = chamar_comando("listar_removidos");
+  EXPECT_EQ(pastas(resposta.valor), (std::vector<std::string>{c.string(), a.string(), c.string()}));
+}
+
+TEST_F(ComandosPlataformas, AceitarRecusarEDevolver) {
+  fs::path a = pc.terminal("AAA");
+  const std::string nao_eh =
+      "este endereço não é (ou não é mais) um MetaTrader nem uma conta cTrader";
+  EXPECT_EQ(chamar_comando("aceitar_mt5", com_pasta(pc / "Nada")), recusa(nao_eh));
+  EXPECT_FALSE(fs::exists(pasta_do_app() / "mt5-extras.txt"));
+  EXPECT_FALSE(fs::exists(pasta_do_app() / "mt5-removidos.txt"));
+
+  // Refusing any text, even no folder at all, files it once.
+  EXPECT_EQ(chamar_comando("recusar_mt5", com_pasta("qualquer coisa")), ok("não será monitorado"));
+  EXPECT_EQ(chamar_comando("recusar_mt5", com_pasta(a)), ok("não será monitorado"));
+  EXPECT_EQ(chamar_comando("recusar_mt5", com_pasta(a.string() + "\\")), ok("não será monitorado"));
+  EXPECT_EQ(lista("mt5-removidos.txt"), "qualquer coisa\n" + a.string());
+  EXPECT_EQ(lista("mt5-extras.txt"), "");
+
+  // Accepting takes it out of the refused list and follows it once.
+  fs::path outra_grafia = pc / "Roaming" / "MetaQuotes" / "Terminal" / "AAa";
+  fs::create_directory_symlink(a, outra_grafia);
+  EXPECT_EQ(chamar_comando("aceitar_mt5", com_pasta(a)), ok("adicionado"));
+  EXPECT_EQ(chamar_comando("aceitar_mt5", com_pasta(outra_grafia)), ok("adicionado"));
+  EXPECT_EQ(lista("mt5-removidos.txt"), "qualquer coisa");
+  EXPECT_EQ(lista("mt5-extras.txt"), a.string());
+
+  // A folder whose Experts was deleted is no MetaTrader any more: nothing changes.
+  fs::remove_all(a / "MQL5" / "Experts");
+  EXPECT_EQ(chamar_comando("aceitar_mt5", com_pasta(a)), recusa(nao_eh));
+  EXPECT_EQ(lista("mt5-extras.txt"), a.string());
+
+  // Restoring a vanished folder fails, yet takes it out of the refused list.
+  EXPECT_EQ(chamar_comando("devolver_mt5", com_pasta("qualquer coisa")),
+            recusa("esta plataforma não está mais neste endereço — use \"Procurar no computador\" "
+                   "para achá-lo onde ele está agora"));
+  EXPECT_EQ(lista("mt5-removidos.txt"), "");
+  fs::path c = pc.conta_ctrader("B-1");
+  chamar_comando("recusar_mt5", com_pasta(c));
+  EXPECT_EQ(chamar_comando("devolver_mt5", com_pasta(c)), ok("de volta ao monitoramento"));
+  EXPECT_EQ(lista("mt5-removidos.txt"), "");
+  EXPECT_EQ(lista("mt5-extras.txt"), a.string());  // untouched by restoring
+}
+
+TEST_F(ComandosPlataformas, Renomear) {
+  fs::path a = pc.terminal("AAA");
+  EXPECT_EQ(chamar_comando("renomear_mt5", Json{{"pasta", a.string()}, {"nome", "  Conta real "}}),
+            ok("Conta real"));
+  EXPECT_EQ(lista("mt5-nomes.txt"), a.string() + "\tConta real");
+  EXPECT_EQ(
+      chamar_comando("renomear_mt5", Json{{"pasta", a.string()}, {"nome", std::string(41, 'x')}}),
+      recusa("nome muito longo — use até 40 caracteres"));
+  EXPECT_EQ(chamar_comando("renomear_mt5", Json{{"pasta", a.string()}, {"nome", " "}}),
+            ok("nome original de volta"));
+  EXPECT_EQ(lista("mt5-nomes.txt"), "");
+  EXPECT_FALSE(chamar_comando("renomear_mt5", com_pasta(a)).ok);  // no name: rejected
+}
+
+TEST_F(ComandosPlataformas, RemoverApagaOMonitorQuandoPode) {
+  fs::path a = pc.terminal("AAA");
+  fs::path experts = a / "MQL5" / "Experts";
+  escrever_arquivo(experts / "CadrixMonitor.ex5", "ex5");
+  escrever_arquivo(experts / "CadrixMonitor.mq5", "mq5");
+  escrever_arquivo(experts / "Outro.ex5", "outro");
+  escrever_lista("mt5-extras.txt", "/x\n" + a.string());
+  chamar_comando("renomear_mt5", Json{{"pasta", a.string()}, {"nome", "Minha"}});
+
+  EXPECT_EQ(chamar_comando("remover_mt5", com_pasta(a)),
+            ok("monitor apagado da pasta do MetaTrader"));
+  EXPECT_FALSE(fs::exists(experts / "CadrixMonitor.ex5"));
+  EXPECT_FALSE(fs::exists(experts / "CadrixMonitor.mq5"));
+  EXPECT_TRUE(fs::exists(experts / "Outro.ex5"));
+  EXPECT_EQ(lista("mt5-extras.txt"), "/x");
+  EXPECT_EQ(lista("mt5-removidos.txt"), a.string());
+  EXPECT_EQ(lista("mt5-nomes.txt"), "");
+
+  // Nothing left to delete (or what is there cannot be): the folder is still taken off.
+  fs::create_directories(experts / "CadrixMonitor.ex5" / "dentro");
+  escrever_lista("mt5-extras.txt", a.string());
+  EXPECT_EQ(chamar_comando("remover_mt5", com_pasta(a)), ok("removido do monitoramento"));
+  EXPECT_EQ(lista("mt5-extras.txt"), "");
+  EXPECT_EQ(lista("mt5-removidos.txt"), a.string());
+  EXPECT_EQ(chamar_comando("remover_mt5", com_pasta(pc.conta_ctrader("B-1"))),
+            ok("removido do monitoramento"));
+}
+
+// Stands in for the system's opener: records the folder it ran in and its one argument.
+class ComAbridor : public ComandosPlataformas {
+ protected:
+  fs::path registro = pc / "abridor.txt";
+  void SetUp() override {
+    fs::path abridor = pc / "abridor.sh";
+    escrever_arquivo(abridor, "#!/bin/sh\nprintf '%s\\n%s' \"$PWD\" \"$1\" > \"" +
+                                  registro.string() + ".tmp\"\nmv \"" + registro.string() +
+                                  ".tmp\" \"" + registro.string() + "\"\n");
+    fs::permissions(abridor, fs::perms::owner_all);
+    pc.ambiente.definir("VURO_ABRIDOR", abridor.string());
+  }
+  // What the opener was given; it runs apart from the program, so wait for it a little.
+  std::string aberto() {
+    for (int i = 0; i < 500 && !fs::exists(registro); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return ler_arquivo(registro);
+  }
+  void sem_abridor() { pc.ambiente.definir("VURO_ABRIDOR", (pc / "nao-existe").string()); }
+};
+
+TEST_F(ComAbridor, InstalarNoMetaTrader) {
+  fs::path a = pc.terminal("AAA");
+  fs::path experts = a / "MQL5" / "Experts";
+  EXPECT_EQ(chamar_comando("instalar_ea", com_pasta(pc / "Sem")),
+            recusa("não encontrei a pasta de Experts em " + (pc / "Sem").string()));
+
+  // An older monitor is replaced; a link planted under the monitor's name is replaced, its
+  // target outside the folder left alone.
+  escrever_arquivo(experts / "CadrixMonitor.mq5", "velho");
+  escrever_arquivo(pc / "fora.txt", "fora");
+  fs::create_symlink(pc / "fora.txt", experts / "CadrixMonitor.ex5");
+  EXPECT_EQ(chamar_comando("instalar_ea", com_pasta(a)),
+            ok((experts / "CadrixMonitor.ex5").string()));
+  EXPECT_EQ(ler_arquivo(pc / "fora.txt"), "fora");
+  EXPECT_FALSE(fs::is_symlink(experts / "CadrixMonitor.ex5"));
+  EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.ex5"), bytes_carregados(MONITOR_EX5));
+  EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.mq5"), bytes_carregados(MONITOR_MQ5));
+  EXPECT_FALSE(fs::exists(pasta_do_app() / "CadrixMonitor.cs"));
+
+  // A write the system refuses for another reason than permissions.
+  fs::remove(experts / "CadrixMonitor.ex5");
+  fs::create_directories(experts / "CadrixMonitor.ex5" / "dentro");
+  auto resposta = chamar_comando("instalar_ea", com_pasta(a));
+  EXPECT_FALSE(resposta.ok);
+  EXPECT_TRUE(resposta.valor.get<std::string>().starts_with("não consegui copiar o robô: "))
+      << resposta.valor;
+
+  EXPECT_EQ(chamar_comando("instalar_valdor", com_pasta(a)),
+            ok((experts / "ValdorLote.ex5").string()));
+  EXPECT_EQ(ler_arquivo(experts / "ValdorLote.ex5"), bytes_carregados(VALDOR_EX5));
+  EXPECT_EQ(chamar_comando("instalar_valdor", com_pasta(pc / "Sem")),
+            recusa("não encontrei a pasta de Experts em " + (pc / "Sem").string()));
+  EXPECT_FALSE(fs::exists(registro));  // nothing was opened
+}
+
+TEST_F(ComAbridor, PastaProtegidaDaOConselhoComONomeDoArquivo) {
+  // A folder the system refuses to write into, even to the administrator.
+  fs::path protegida = "/sys";
+  if (!fs::is_directory(protegida) ||
+      gravar_arquivo_atomico_codigo(protegida / "x", "") != std::errc::permission_denied) {
+    GTEST_SKIP() << "sem pasta protegida neste sistema";
+  }
+  fs::path portatil = pc / "Portatil";
+  fs::create_directories(portatil / "MQL5");
+  fs::create_directory_symlink(protegida, portatil / "MQL5" / "Experts");
+  fs::path experts = portatil / "MQL5" / "Experts";
+  auto monitor = chamar_comando("instalar_ea", com_pasta(portatil));
+  auto valdor = chamar_comando("instalar_valdor", com_pasta(portatil));
+  auto esperado = mensagem_falha_copia(experts, std::make_error_code(std::errc::permission_denied));
+  EXPECT_EQ(monitor, recusa(esperado));
+  EXPECT_TRUE(esperado.ends_with("cole ali o CadrixMonitor.ex5."));
+  EXPECT_EQ(valdor, recusa(substituir_todos(esperado, "CadrixMonitor.ex5", "ValdorLote.ex5")));
+}
+
+TEST_F(ComAbridor, InstalarNoCtrader) {
+  const std::string sem_ctrader = "não encontrei o cTrader neste computador";
+  EXPECT_EQ(chamar_comando("instalar_ea", Json{{"pasta", ""}}), recusa(sem_ctrader));
+  EXPECT_EQ(ler_arquivo(pasta_do_app() / "CadrixMonitor.cs"), bytes_carregados(CBOT_CS));
+  EXPECT_FALSE(fs::exists(pasta_do_app() / "CadrixMonitor.algo"));
+
+  escrever_arquivo(pc / "Local" / "Spotware" / "cTrader" / "abc" / "cTrader.exe", "");
+  fs::path conta = pc.conta_ctrader("B-1");
+  EXPECT_EQ(chamar_comando("instalar_ea", com_pasta(conta)),
+            ok("o cTrader vai pedir para confirmar a instalação"));
+  fs::path pacote = pasta_do_app() / "CadrixMonitor.algo";
+  EXPECT_EQ(ler_arquivo(pacote), bytes_carregados(CBOT_ALGO));
+  EXPECT_EQ(aberto().substr(aberto().find('\n') + 1), pacote.string());
+
+  sem_abridor();
+  EXPECT_EQ(chamar_comando("instalar_ea", Json{{"pasta", ""}}),
+            recusa("não consegui entregar o cBot ao cTrader: o Windows não conseguiu abrir "
+                   "(código 2)"));
+  EXPECT_EQ(chamar_comando("instalar_valdor", com_pasta(conta)),
+            recusa("a Valdor é só para MetaTrader 5"));
+  EXPECT_EQ(chamar_comando("instalar_valdor", Json{{"pasta", ""}}),
+            recusa("a Valdor é só para MetaTrader 5"));
+}
+
+TEST_F(ComAbridor, AbrirOProgramaDaPlataforma) {
+  fs::path portatil = pc / "Portatil";
+  fs::create_directories(portatil / "MQL5" / "Experts");
+  EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(portatil)),
+            recusa("não encontrei o programa do MetaTrader desta instalação"));
+  // A relative or empty folder never starts a program found beside the running one.
+  const fs::path antes = fs::current_path();
+  fs::current_path(portatil);
+  escrever_arquivo(portatil / "terminal64.exe", "");
+  for (const char* relativa : {"", ".", "MQL5/.."}) {
+    EXPECT_EQ(chamar_comando("abrir_mt5", Json{{"pasta", relativa}}),
+              recusa("não encontrei o programa do MetaTrader desta instalação"))
+        << relativa;
+  }
+  fs::current_path(antes);
+  EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(portatil)),
+            ok((portatil / "terminal64.exe").string()));
+  // Started in the folder that holds it, with its path as the only argument.
+  EXPECT_EQ(aberto(), portatil.string() + "\n" + (portatil / "terminal64.exe").string());
+
+  fs::path conta = pc.conta_ctrader("B-1");
+  EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(conta)),
+            recusa("não encontrei o cTrader neste computador"));
+  fs::path ctrader = pc / "Local" / "Spotware" / "cTrader" / "abc" / "cTrader.exe";
+  escrever_arquivo(ctrader, "");
+  sem_abridor();
+  EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(conta)),
+            recusa("não consegui abrir o cTrader: o Windows não conseguiu abrir (código 2)"));
+  EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(portatil)),
+            recusa("não consegui abrir o MetaTrader: o Windows não conseguiu abrir (código 2)"));
+}
+
+}  // namespace
+}  // namespace vuro

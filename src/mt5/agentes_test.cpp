@@ -1,0 +1,73 @@
+#include "mt5/agentes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vuro {
+namespace {
+
+// The source with its split string literals ("a" + "b", "a" "b") joined, so a text the agent
+// writes can be looked for whole.
+std::string literais_juntos(std::string_view fonte) {
+  std::string saida;
+  for (std::size_t i = 0; i < fonte.size(); ++i) {
+    if (fonte[i] == '"') {
+      std::size_t j = i + 1;
+      while (j < fonte.size() &&
+             (fonte[j] == ' ' || fonte[j] == '+' || fonte[j] == '\r' || fonte[j] == '\n')) {
+        ++j;
+      }
+      if (j < fonte.size() && j > i + 1 && fonte[j] == '"') {
+        i = j;
+        continue;
+      }
+    }
+    saida.push_back(fonte[i]);
+  }
+  return saida;
+}
+
+constexpr std::string_view CABECALHO =
+    "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;commission;"
+    "swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;sl_afastamentos;"
+    "saldo_abertura;posicoes_abertas\\n";
+
+TEST(ArquivosCarregados, CincoArquivosNaoVazios) {
+  for (std::string_view nome : {MONITOR_EX5, MONITOR_MQ5, CBOT_CS, CBOT_ALGO, VALDOR_EX5}) {
+    EXPECT_FALSE(bytes_carregados(nome).empty()) << nome;
+  }
+  EXPECT_TRUE(bytes_carregados("outro.ex5").empty());
+  EXPECT_EQ(arquivos_carregados().size(), 5u);
+}
+
+TEST(ArquivosCarregados, FonteDoExpertAdvisorComCrLf) {
+  std::string_view fonte = bytes_carregados(MONITOR_MQ5);
+  for (std::size_t i = 0; i < fonte.size(); ++i) {
+    if (fonte[i] == '\n') ASSERT_TRUE(i > 0 && fonte[i - 1] == '\r') << "linha sem CR em " << i;
+    if (fonte[i] == '\r') ASSERT_TRUE(i + 1 < fonte.size() && fonte[i + 1] == '\n');
+  }
+  std::string juntos = literais_juntos(fonte);
+  EXPECT_NE(juntos.find(CABECALHO), std::string::npos);
+  EXPECT_NE(juntos.find("#property version     \"4.00\""), std::string::npos);
+  EXPECT_NE(
+      juntos.find("\"Le o historico da conta para o CADRIX Vuro. Nao opera, nao envia nada.\""),
+      std::string::npos);
+  EXPECT_NE(juntos.find("\"campo;valor\\nea_versao;4\\nconta;\""), std::string::npos);
+  EXPECT_NE(juntos.find("\"CADRIX Vuro ativo — %d operações enviadas ao aplicativo (%s)\""),
+            std::string::npos);
+}
+
+TEST(ArquivosCarregados, FonteDoCBotComLf) {
+  std::string_view fonte = bytes_carregados(CBOT_CS);
+  EXPECT_EQ(fonte.find('\r'), std::string_view::npos);
+  std::string juntos = literais_juntos(fonte);
+  EXPECT_NE(juntos.find(CABECALHO), std::string::npos);
+  EXPECT_NE(juntos.find("\"plataforma;ctrader\\n\""), std::string::npos);
+  EXPECT_NE(juntos.find("ROBO_VERSAO = \"1.0\""), std::string::npos);
+  EXPECT_NE(juntos.find("FORMATO = 4"), std::string::npos);
+  EXPECT_NE(juntos.find("uint hash = 2166136261"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vuro

@@ -1,0 +1,151 @@
+#include "mt5/busca_ampla.hpp"
+
+#include <gtest/gtest.h>
+
+#include "chamada_teste.hpp"
+#include "main/busca.hpp"
+#include "plataformas_teste.hpp"
+
+namespace vuro {
+namespace {
+
+namespace fs = std::filesystem;
+using teste::escrever_arquivo;
+
+fs::path data_folder(const fs::path& pasta, std::string_view servidor = "") {
+  fs::create_directories(pasta / "MQL5" / "Experts");
+  if (!servidor.empty()) {
+    escrever_arquivo(pasta / "logs" / "1.log",
+                     "'1' authorized on " + std::string(servidor) + " through x\n");
+  }
+  return pasta;
+}
+
+// A computer with two drives (D and E) and the program and user folders apart from them.
+class BuscaAmpla : public ::testing::Test {
+ protected:
+  teste::Computador pc;
+  fs::path d = pc / "D";
+  fs::path e = pc / "E";
+
+  void SetUp() override {
+    fs::create_directories(d);
+    fs::create_directories(e);
+    // A drive that is not there is left out.
+    pc.ambiente.definir("VURO_UNIDADES", d.string() + ":" + (pc / "F").string() + ":" + e.string());
+  }
+
+  std::vector<StatusInstalacao> varrer(std::vector<std::string>* achados_na_hora = nullptr) {
+    std::atomic<bool> cancelada{true};  // a stop asked before the search starts is cleared
+    return varrer_computador(
+        [&](const StatusInstalacao& s) {
+          if (achados_na_hora) achados_na_hora->push_back(s.pasta_dados);
+        },
+        cancelada);
+  }
+};
+
+TEST_F(BuscaAmpla, ProfundidadeNomesPuladosEPastasDeDadosNaoEntradas) {
+  fs::path portatil = data_folder(d / "Trading" / "MT5", "Zeta-Real");
+  data_folder(portatil / "dentro" / "outra");  // inside a data folder: never reached
+  fs::path quarto = data_folder(e / "a" / "b" / "c" / "MT5", "Alfa-Demo");
+  data_folder(e / "a" / "b" / "c" / "d" / "MT5");  // five levels down
+  data_folder(d / "Cache" / "MT5");
+  data_folder(d / "TEMP" / "MT5");
+  data_folder(d / "x" / "Node_Modules" / "MT5");
+  fs::path caches = data_folder(d / "caches" / "MT5", "Meio");
+  fs::path programas = data_folder(pc / "Programas" / "MetaTrader 5", "Beta");
+
+  std::vector<std::string> na_hora;
+  auto achados = varrer(&na_hora);
+  // Drive E is walked first (last pushed), the program folders last.
+  ASSERT_EQ(na_hora.size(), 4u);
+  EXPECT_EQ(na_hora.front(), quarto.string());
+  EXPECT_EQ(na_hora.back(), programas.string());
+  EXPECT_EQ(teste::pastas_dos_status(achados),
+            (std::vector<std::string>{quarto.string(), programas.string(), caches.string(),
+                                      portatil.string()}));
+  EXPECT_EQ(achados[0].nome, "Alfa-Demo");
+  EXPECT_EQ(achados[0].plataforma, "mt5");
+}
+
+TEST_F(BuscaAmpla, PastaJaVisitadaNaoEAndadaDeNovo) {
+  // The roaming folder lies four levels below drive D, which is walked before the APPDATA root.
+  fs::path roaming = d / "Users" / "ana" / "AppData" / "Roaming";
+  data_folder(roaming / "MetaQuotes" / "Terminal" / "ABC");
+  pc.ambiente.definir("APPDATA", roaming.string());
+  EXPECT_TRUE(varrer().empty());
+
+  // Reached first from its own root, it is found.
+  pc.ambiente.definir("VURO_UNIDADES", e.string());
+  EXPECT_EQ(varrer().size(), 1u);
+}
+
+TEST_F(BuscaAmpla, MesmoNomeMantemAOrdemDoAchadoELigacoesSaoSeguidas) {
+  fs::path a = data_folder(e / "a");
+  fs::path b = data_folder(e / "b");
+  fs::create_directory_symlink(e, d / "atalho");  // reaches e/a and e/b again under other texts
+  std::vector<std::string> na_hora;
+  auto achados = varrer(&na_hora);
+  EXPECT_EQ(na_hora.size(), 4u);
+  EXPECT_EQ(teste::pastas_dos_status(achados),
+            na_hora);  // every name is "MetaTrader 5": found order kept
+}
+
+TEST_F(BuscaAmpla, PararGuardaOQueJaAchou) {
+  data_folder(e / "a");
+  data_folder(e / "b");
+  data_folder(d / "c");
+  std::atomic<bool> cancelada{false};
+  int avisos = 0;
+  auto achados = varrer_computador(
+      [&](const StatusInstalacao&) {
+        ++avisos;
+        cancelada = true;  // as parar_busca would, from the event-loop thread
+      },
+      cancelada);
+  EXPECT_EQ(avisos, 1);
+  EXPECT_EQ(achados.size(), 1u);
+}
+
+// The command: each find reaches the host as "mt5-achado" at once, in order, before the answer;
+// parar_busca stops it.
+class QuemParaABusca : public teste::AnfitriaoGravador {
+ public:
+  void emitir(std::string_view evento, const Json& carga) override {
+    AnfitriaoGravador::emitir(evento, carga);
+    if (++recebidos == 2) teste::chamar_comando("parar_busca");
+  }
+  int recebidos = 0;
+};
+
+TEST_F(BuscaAmpla, ComandoEnviaCadaAchadoEResponde) {
+  data_folder(e / "um", "Um");
+  data_folder(e / "dois", "Dois");
+  data_folder(d / "tres", "Tres");
+  auto anfitriao = std::make_shared<teste::AnfitriaoGravador>();
+  auto resposta = teste::chamar_comando("buscar_mt5_amplo", Json::object(), anfitriao);
+  ASSERT_TRUE(resposta.ok) << resposta.valor;
+  auto eventos = anfitriao->eventos();
+  ASSERT_EQ(eventos.size(), 3u);
+  std::vector<std::string> nomes;
+  for (const auto& [evento, carga] : eventos) {
+    EXPECT_EQ(evento, "mt5-achado");
+    EXPECT_EQ(carga.size(), 16u);
+    nomes.push_back(carga["nome"].get<std::string>());
+  }
+  EXPECT_EQ(nomes.back(), "Tres");  // drive D after drive E
+  ASSERT_EQ(resposta.valor.size(), 3u);
+  EXPECT_EQ(resposta.valor[0]["nome"], "Dois");
+  EXPECT_EQ(resposta.valor[1]["nome"], "Tres");
+  EXPECT_EQ(resposta.valor[2]["nome"], "Um");
+
+  auto quem_para = std::make_shared<QuemParaABusca>();
+  resposta = teste::chamar_comando("buscar_mt5_amplo", Json::object(), quem_para);
+  EXPECT_EQ(quem_para->eventos().size(), 2u);
+  EXPECT_EQ(resposta.valor.size(), 2u);
+  BUSCA_CANCELADA = false;
+}
+
+}  // namespace
+}  // namespace vuro

@@ -1,0 +1,101 @@
+#include "mt5/descoberta.hpp"
+
+#include <algorithm>
+#include <tuple>
+
+#include "mt5/listas.hpp"
+#include "mt5/monitor.hpp"
+#include "mt5/pasta_app.hpp"
+#include "plataforma/ambiente.hpp"
+
+namespace vuro {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void subpastas(const fs::path& pasta, std::vector<std::string>& saida) {
+  std::error_code erro;
+  fs::directory_iterator it(pasta, erro);
+  for (; !erro && it != fs::directory_iterator(); it.increment(erro)) {
+    std::error_code e;
+    if (it->is_directory(e)) saida.push_back(it->path().string());
+  }
+}
+
+bool eh_plataforma(const fs::path& pasta) {
+  return eh_pasta_mt5(pasta) || eh_conta_ctrader(pasta);
+}
+
+}  // namespace
+
+bool eh_pasta_mt5(const fs::path& pasta) {
+  std::error_code erro;
+  return fs::is_directory(pasta / "MQL5" / "Experts", erro);
+}
+
+bool manter_status(std::string_view pasta, std::string_view origem, bool aberto) {
+  if (aberto || origem.empty() || mesmo_caminho(origem, pasta)) return true;
+  std::error_code erro;
+  return fs::is_directory(fs::path(std::string(origem)), erro);
+}
+
+std::optional<std::string> achar_proxima_plataforma(std::vector<std::string>::const_iterator& atual,
+                                                    std::vector<std::string>::const_iterator fim) {
+  while (atual != fim) {
+    const std::string& texto = *atual++;
+    if (eh_plataforma(fs::path(texto))) return texto;
+  }
+  return std::nullopt;
+}
+
+std::vector<StatusInstalacao> descobrir_plataformas(const std::vector<JanelaTerminal>& janelas,
+                                                    const std::vector<std::string>& pular) {
+  std::vector<std::string> candidatos;
+  if (auto roaming = caminho_da_pasta(Pasta::dados_do_app)) {
+    subpastas(*roaming / "MetaQuotes" / "Terminal", candidatos);
+    subpastas(*roaming / "MetaQuotes" / "Terminals", candidatos);
+  }
+  for (const auto& janela : janelas) candidatos.push_back(janela.pasta.string());
+  for (auto& extra : ler_extras()) candidatos.push_back(std::move(extra));
+  for (const auto& conta : listar_contas_ctrader()) candidatos.push_back(conta.string());
+
+  std::vector<StatusInstalacao> achados;
+  for (const std::string& candidato : candidatos) {
+    if (std::any_of(pular.begin(), pular.end(), [&](const std::string& p) {
+          return mesmo_caminho(std::string_view(p), candidato);
+        })) {
+      continue;
+    }
+    const fs::path pasta(candidato);
+    if (!eh_plataforma(pasta)) continue;
+    const std::string texto = texto_do_caminho(pasta);
+    if (std::any_of(achados.begin(), achados.end(),
+                    [&](const StatusInstalacao& s) { return s.pasta_dados == texto; })) {
+      continue;
+    }
+    StatusInstalacao status = montar_status(pasta, janelas);
+    if (manter_status(candidato, status.origem, status.aberto))
+      achados.push_back(std::move(status));
+  }
+  ordenar_status_por_estado(achados);
+  return achados;
+}
+
+void ordenar_status_por_estado(std::vector<StatusInstalacao>& lista) {
+  std::stable_sort(lista.begin(), lista.end(),
+                   [](const StatusInstalacao& a, const StatusInstalacao& b) {
+                     return std::tuple(!a.aberto, !a.conectado, !a.ea_instalado, a.dias_sem_uso) <
+                            std::tuple(!b.aberto, !b.conectado, !b.ea_instalado, b.dias_sem_uso);
+                   });
+}
+
+void ordenar_status_por_nome(std::vector<StatusInstalacao>& lista) {
+  std::stable_sort(lista.begin(), lista.end(),
+                   [](const StatusInstalacao& a, const StatusInstalacao& b) {
+                     // std::string compares as unsigned bytes, so accents sort after ASCII.
+                     return a.nome < b.nome;
+                   });
+}
+
+}  // namespace vuro

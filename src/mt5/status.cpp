@@ -1,0 +1,310 @@
+#include "mt5/status.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "decodificacao.hpp"
+#include "mt5/leitura_terminal.hpp"
+#include "mt5/listas.hpp"
+#include "mt5/monitor.hpp"
+#include "mt5/pasta_app.hpp"
+#include "plataforma/ambiente.hpp"
+#include "plataforma/arquivo_inteiro.hpp"
+#include "plataforma/relogio.hpp"
+#include "plataforma/terminais.hpp"
+#include "texto.hpp"
+
+namespace vuro {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint64_t DIA = 864000000000ULL;
+constexpr std::uint64_t LIMITE_RECEBENDO = 1210000000ULL;  // 121 seconds
+constexpr std::uint64_t DIAS_DESCONHECIDOS = 9999;
+constexpr std::array<const char*, 2> PASTAS_DO_MONITOR = {"CadrixMonitor", "CadrixVuro"};
+
+bool eh_arquivo(const fs::path& p) {
+  std::error_code erro;
+  return fs::is_regular_file(p, erro);
+}
+
+bool pasta_com_algo(const fs::path& p) {
+  std::error_code erro;
+  if (!fs::is_directory(p, erro)) return false;
+  fs::directory_iterator it(p, erro);
+  return !erro && it != fs::directory_iterator();
+}
+
+// Written less than 121 seconds ago; a time in the future does not count.
+bool escrito_ha_pouco(const fs::path& arquivo) {
+  auto quando = escrita_em_tempo_de_arquivo(arquivo);
+  if (!quando) return false;
+  std::uint64_t agora = agora_em_tempo_de_arquivo();
+  return agora >= *quando && agora - *quando < LIMITE_RECEBENDO;
+}
+
+bool igual_sem_caixa_ascii(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto baixa = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+           return baixa(x) == baixa(y);
+         });
+}
+
+// The account, server and company the terminal's journal names, from the newest of up to
+// three log files that names any.
+DadosDoDiario ler_diarios(const fs::path& pasta_dados) {
+  std::vector<fs::path> logs;
+  std::error_code erro;
+  fs::directory_iterator it(pasta_dados / "logs", erro);
+  for (; !erro && it != fs::directory_iterator(); it.increment(erro)) {
+    if (it->path().extension() == ".log") logs.push_back(it->path());
+  }
+  std::sort(logs.begin(), logs.end());
+  DadosDoDiario dados;
+  for (std::size_t lidos = 0; lidos < 3 && lidos < logs.size(); ++lidos) {
+    auto bytes = ler_arquivo_inteiro(logs[logs.size() - 1 - lidos]);
+    if (!bytes) continue;
+    ler_texto_do_diario(decodificar_texto(*bytes), dados);
+    if (!dados.vazio()) break;
+  }
+  return dados;
+}
+
+std::uint64_t dias_desde(std::uint64_t quando) {
+  std::uint64_t agora = agora_em_tempo_de_arquivo();
+  if (agora < quando) return DIAS_DESCONHECIDOS;
+  return (agora - quando) / DIA;
+}
+
+// The last component of a path text, empty when there is none ("x/" gives "x").
+std::string ultimo_componente(const std::string& texto) {
+  fs::path caminho(texto);
+  fs::path nome = caminho.filename();
+  if (nome.empty()) nome = caminho.parent_path().filename();
+  if (nome == "." || nome == "..") return {};
+  return nome.string();
+}
+
+StatusInstalacao montar_status_ctrader(const fs::path& pasta,
+                                       const std::vector<JanelaTerminal>& janelas) {
+  StatusInstalacao status;
+  CamposConta campos = ler_conta_csv(pasta);
+  auto campo = [&campos](const char* chave) {
+    auto it = campos.find(chave);
+    return it == campos.end() ? std::string() : it->second;
+  };
+  std::optional<std::uint64_t> segundos;
+  if (auto quando = escrita_em_tempo_de_arquivo(pasta / "posicoes.csv")) {
+    std::uint64_t agora = agora_em_tempo_de_arquivo();
+    if (agora >= *quando) segundos = (agora - *quando) / UNIDADES_POR_SEGUNDO;
+  }
+  status.recebendo = status.aberto = segundos && *segundos < 121;
+  status.dias_sem_uso = segundos ? *segundos / 86400 : DIAS_DESCONHECIDOS;
+  status.conta = campo("conta");
+  status.servidor = campo("servidor");
+  if (auto nome = nome_personalizado(texto_do_caminho(pasta))) {
+    status.nome = *nome;
+  } else if (std::string corretora = campo("corretora"); !corretora.empty()) {
+    status.nome = corretora;
+  } else {
+    status.nome = "cTrader";
+  }
+  status.pasta_dados = status.origem = texto_do_caminho(pasta);
+  if (auto calgo = pasta_calgo()) {
+    status.ea_instalado = eh_arquivo(*calgo / "Robots" / "CadrixMonitor.algo") ||
+                          eh_arquivo(*calgo / "Sources" / "Robots" / "CadrixMonitor.algo");
+  }
+  status.conectado = eh_arquivo(pasta / "posicoes.csv");
+  status.removido_antes = esta_em_removidos(status.pasta_dados);
+  status.pode_abrir = !status.recebendo && achar_ctrader_exe().has_value();
+  status.ea_versao = ler_versao_do_monitor(campo("ea_versao"));
+  status.plataforma = "ctrader";
+  return status;
+}
+
+}  // namespace
+
+std::string texto_do_caminho(const fs::path& caminho) {
+  return utf8_substituindo(caminho.string());
+}
+
+nlohmann::ordered_json status_em_json(const StatusInstalacao& s) {
+  return nlohmann::ordered_json{
+      {"pasta_dados", s.pasta_dados},
+      {"nome", s.nome},
+      {"conta", s.conta},
+      {"servidor", s.servidor},
+      {"origem", s.origem},
+      {"aberto", s.aberto},
+      {"ea_instalado", s.ea_instalado},
+      {"conectado", s.conectado},
+      {"recebendo", s.recebendo},
+      {"removido_antes", s.removido_antes},
+      {"dias_sem_uso", s.dias_sem_uso},
+      {"pode_abrir", s.pode_abrir},
+      {"ea_versao", s.ea_versao},
+      {"ea_versao_app", s.ea_versao_app},
+      {"plataforma", s.plataforma},
+      {"valdor_instalada", s.valdor_instalada},
+  };
+}
+
+nlohmann::ordered_json lista_em_json(const std::vector<StatusInstalacao>& lista) {
+  auto json = nlohmann::ordered_json::array();
+  for (const auto& status : lista) json.push_back(status_em_json(status));
+  return json;
+}
+
+std::string serializar_status(const StatusInstalacao& status) {
+  return status_em_json(status).dump(-1, ' ', false,
+                                     nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::vector<JanelaTerminal> listar_terminais_abertos() {
+  std::vector<JanelaTerminal> terminais;
+  for (const JanelaAberta& janela : listar_janelas_abertas()) {
+    if (janela.titulo.empty()) continue;
+    std::string programa = janela.programa.stem().string();
+    if (!igual_sem_caixa_ascii(programa, "terminal64") &&
+        !igual_sem_caixa_ascii(programa, "terminal")) {
+      continue;
+    }
+    fs::path pasta = janela.programa.parent_path();
+    if (pasta.empty()) continue;
+    // The same terminal often has several windows one after another.
+    if (!terminais.empty() && terminais.back().pasta == pasta) continue;
+    JanelaTerminal terminal{pasta, {}, {}, {}};
+    if (auto titulo = ler_titulo_terminal(utf8_substituindo(janela.titulo))) {
+      terminal.conta = std::move(titulo->conta);
+      terminal.servidor = std::move(titulo->servidor);
+      terminal.ultima = std::move(titulo->ultima);
+    }
+    terminais.push_back(std::move(terminal));
+  }
+  return terminais;
+}
+
+std::string ler_origin_txt(const fs::path& pasta_dados) {
+  auto bytes = ler_arquivo_inteiro(pasta_dados / "origin.txt");
+  if (!bytes) return {};
+  return std::string(aparar(decodificar_texto(*bytes)));
+}
+
+std::optional<fs::path> achar_terminal64(const fs::path& pasta_dados) {
+  // A portable installation keeps its data beside the program.
+  if (eh_arquivo(pasta_dados / "terminal64.exe")) return pasta_dados / "terminal64.exe";
+  std::string origem = ler_origin_txt(pasta_dados);
+  if (!origem.empty() && eh_arquivo(fs::path(origem) / "terminal64.exe")) {
+    return fs::path(origem) / "terminal64.exe";
+  }
+  return std::nullopt;
+}
+
+std::optional<fs::path> achar_ctrader_exe() {
+  auto locais = caminho_da_pasta(Pasta::dados_locais);
+  if (!locais) return std::nullopt;
+  std::optional<fs::path> achado;
+  std::optional<std::uint64_t> quando_achado;
+  std::error_code erro;
+  fs::directory_iterator it(*locais / "Spotware" / "cTrader", erro);
+  for (; !erro && it != fs::directory_iterator(); it.increment(erro)) {
+    fs::path programa = it->path() / "cTrader.exe";
+    if (!eh_arquivo(programa)) continue;
+    // An unreadable time is older than any; on equal times the later build wins.
+    auto quando = escrita_em_tempo_de_arquivo(programa);
+    if (!achado || quando >= quando_achado) {
+      achado = programa;
+      quando_achado = quando;
+    }
+  }
+  return achado;
+}
+
+StatusInstalacao montar_status(const fs::path& pasta, const std::vector<JanelaTerminal>& janelas) {
+  if (eh_conta_ctrader(pasta)) return montar_status_ctrader(pasta, janelas);
+  return montar_status_mt5(pasta, janelas);
+}
+
+StatusInstalacao montar_status_mt5(const fs::path& pasta_dados,
+                                   const std::vector<JanelaTerminal>& janelas) {
+  StatusInstalacao status;
+  status.pasta_dados = texto_do_caminho(pasta_dados);
+
+  std::optional<std::uint64_t> ultimo_uso;
+  for (const char* sub : {"logs", "config", "bases"}) {
+    auto quando = escrita_em_tempo_de_arquivo(pasta_dados / sub);
+    if (quando && (!ultimo_uso || *quando > *ultimo_uso)) ultimo_uso = quando;
+  }
+  status.dias_sem_uso = dias_desde(ultimo_uso.value_or(INICIO_DE_1970));
+
+  status.origem = ler_origin_txt(pasta_dados);
+  std::string empresa;
+  auto janela = std::find_if(janelas.begin(), janelas.end(), [&](const JanelaTerminal& j) {
+    std::string pasta = texto_do_caminho(j.pasta);
+    const std::string_view p = pasta;
+    return mesmo_caminho(p, status.origem) || mesmo_caminho(p, status.pasta_dados);
+  });
+  if (janela != janelas.end()) {
+    status.aberto = true;
+    status.conta = janela->conta;
+    status.servidor = janela->servidor;
+    empresa = janela->ultima;
+  } else {
+    DadosDoDiario diario = ler_diarios(pasta_dados);
+    status.conta = std::move(diario.conta);
+    status.servidor = std::move(diario.servidor);
+    empresa = std::move(diario.empresa);
+  }
+
+  if (auto nome = nome_personalizado(status.pasta_dados)) {
+    status.nome = *nome;
+  } else if (!empresa.empty()) {
+    status.nome = empresa;
+  } else if (!status.servidor.empty()) {
+    status.nome = status.servidor;
+  } else if (std::string ultimo = ultimo_componente(status.origem); !ultimo.empty()) {
+    status.nome = ultimo;
+  } else {
+    status.nome = "MetaTrader 5";
+  }
+
+  const fs::path experts = pasta_dados / "MQL5" / "Experts";
+  const fs::path arquivos = pasta_dados / "MQL5" / "Files";
+  status.ea_instalado = eh_arquivo(experts / "CadrixMonitor.ex5");
+  status.conectado = std::any_of(PASTAS_DO_MONITOR.begin(), PASTAS_DO_MONITOR.end(),
+                                 [&](const char* sub) { return pasta_com_algo(arquivos / sub); });
+  status.recebendo = std::any_of(
+      PASTAS_DO_MONITOR.begin(), PASTAS_DO_MONITOR.end(),
+      [&](const char* sub) { return escrito_ha_pouco(arquivos / sub / "posicoes.csv"); });
+  status.removido_antes = esta_em_removidos(status.pasta_dados);
+  status.pode_abrir = !status.aberto && achar_terminal64(pasta_dados).has_value();
+  // Only the first readable file counts, even when it has no version line.
+  for (const char* sub : PASTAS_DO_MONITOR) {
+    if (auto bytes = ler_arquivo_inteiro(arquivos / sub / "conta.csv")) {
+      status.ea_versao = versao_no_texto(decodificar_texto(*bytes));
+      break;
+    }
+  }
+  status.plataforma = "mt5";
+  status.valdor_instalada = eh_arquivo(experts / "ValdorLote.ex5");
+  return status;
+}
+
+std::string mensagem_falha_copia(const fs::path& pasta, std::error_code erro) {
+  // Windows' access denied (5) and forbidden by its permissions (10013) compare equal to
+  // permission_denied through the system category.
+  const bool recusado =
+      erro == std::errc::permission_denied || erro == std::errc::operation_not_permitted;
+  if (!recusado) return "não consegui copiar o robô: " + erro.message();
+  return "o Windows não deixou gravar em " + texto_do_caminho(pasta) +
+         ".\n\n         Isso acontece quando o MetaTrader foi instalado em modo PORTÁTIL, dentro "
+         "de uma pasta          protegida do sistema. Dois caminhos, nesta ordem:\n\n         1. "
+         "Use a instalação normal do MetaTrader (a que guarda os dados na sua pasta de         "
+         " usuário) — é a que aparece na lista sem aviso;\n         2. ou copie o arquivo à mão: "
+         "no MetaTrader, Arquivo -> Abrir Pasta de Dados, entre na          pasta MQL5, depois "
+         "Experts, e cole ali o CadrixMonitor.ex5.";
+}
+
+}  // namespace vuro

@@ -1,0 +1,77 @@
+#pragma once
+// The row the page shows for one trading platform (a MetaTrader 5 data folder or a cTrader
+// account folder), built afresh from the disk and the open windows on every request.
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "mt5/leitura_terminal.hpp"
+
+namespace vuro {
+
+// Format number of the monitor files written by the agents this program carries.
+inline constexpr std::uint32_t VERSAO_DOS_AGENTES = 4;
+
+struct StatusInstalacao {
+  std::string pasta_dados;
+  std::string nome;
+  std::string conta;
+  std::string servidor;
+  std::string origem;
+  bool aberto = false;
+  bool ea_instalado = false;
+  bool conectado = false;
+  bool recebendo = false;
+  bool removido_antes = false;
+  std::uint64_t dias_sem_uso = 0;
+  bool pode_abrir = false;
+  std::uint32_t ea_versao = 0;
+  std::uint32_t ea_versao_app = VERSAO_DOS_AGENTES;
+  std::string plataforma;
+  bool valdor_instalada = false;
+
+  bool operator==(const StatusInstalacao&) const = default;
+};
+
+// The sixteen keys in their order; the same object is the payload of "mt5-achado".
+nlohmann::ordered_json status_em_json(const StatusInstalacao& status);
+nlohmann::ordered_json lista_em_json(const std::vector<StatusInstalacao>& lista);
+// Its compact JSON text.
+std::string serializar_status(const StatusInstalacao& status);
+
+// One open terminal window.
+struct JanelaTerminal {
+  std::filesystem::path pasta;  // the folder of the window's program file
+  std::string conta;            // digits, or empty
+  std::string servidor;
+  std::string ultima;  // the title's last part (the broker company) when it has four or more
+
+  bool operator==(const JanelaTerminal&) const = default;
+};
+
+// Gathered once per listing or search and handed to every status of that request.
+std::vector<JanelaTerminal> listar_terminais_abertos();
+
+std::string ler_origin_txt(const std::filesystem::path& pasta_dados);
+std::optional<std::filesystem::path> achar_terminal64(const std::filesystem::path& pasta_dados);
+std::optional<std::filesystem::path> achar_ctrader_exe();
+
+StatusInstalacao montar_status(const std::filesystem::path& pasta,
+                               const std::vector<JanelaTerminal>& janelas);
+StatusInstalacao montar_status_mt5(const std::filesystem::path& pasta_dados,
+                                   const std::vector<JanelaTerminal>& janelas);
+
+// The sentence an install command answers when a file cannot be written into `pasta` (a
+// terminal's MQL5\Experts): the advice for protected portable installations when Windows
+// refused the write, else the system's reason.
+std::string mensagem_falha_copia(const std::filesystem::path& pasta, std::error_code erro);
+
+// A path as the page reads it: UTF-8, any invalid sequence replaced.
+std::string texto_do_caminho(const std::filesystem::path& caminho);
+
+}  // namespace vuro

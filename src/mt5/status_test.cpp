@@ -1,0 +1,299 @@
+#include "mt5/status.hpp"
+
+#include <gtest/gtest.h>
+
+#include "mt5/pasta_app.hpp"
+#include "plataformas_teste.hpp"
+
+namespace vuro {
+namespace {
+
+namespace fs = std::filesystem;
+using teste::Computador;
+using teste::definir_escrita;
+using teste::escrever_arquivo;
+using teste::ha_segundos;
+
+TEST(TerminaisAbertos, SoProgramasDoTerminalEJanelasSeguidasDoMesmo) {
+  Computador pc;
+  pc.janelas(
+      "/mt/a/terminal64.exe\t1 - SrvA - x - Empresa A\n"
+      "/mt/a/terminal64.exe\tGráfico solto\n"
+      "/mt/b/TERMINAL.EXE\tsem conta\r\n"
+      "/mt/a/terminal64.exe\t2 - SrvA2\n"
+      "/usr/bin/firefox\t3 - Srv\n"
+      "/mt/c/terminal64x.exe\t4 - Srv\n"
+      "terminal64.exe\t5 - Srv\n");
+  std::vector<JanelaTerminal> esperado = {
+      {"/mt/a", "1", "SrvA", "Empresa A"},
+      {"/mt/b", "", "", ""},
+      {"/mt/a", "2", "SrvA2", ""},
+  };
+  EXPECT_EQ(listar_terminais_abertos(), esperado);
+}
+
+TEST(StatusMt5, JanelaAbertaDaAContaEDispensaOsDiarios) {
+  Computador pc;
+  fs::path d = pc.terminal("ABC");
+  escrever_arquivo(d / "terminal64.exe", "");
+  escrever_arquivo(d / "logs" / "20260101.log", "x '999' authorized on Outro through y\n");
+  const std::vector<JanelaTerminal> janelas = {{"/outro", "1", "x", "y"},
+                                               {d, "5012345", "Srv-Demo", "Corretora S.A."}};
+  StatusInstalacao s = montar_status_mt5(d, janelas);
+  EXPECT_TRUE(s.aberto);
+  EXPECT_FALSE(s.pode_abrir);
+  EXPECT_EQ(s.conta, "5012345");
+  EXPECT_EQ(s.servidor, "Srv-Demo");
+  EXPECT_EQ(s.nome, "Corretora S.A.");
+  EXPECT_EQ(s.plataforma, "mt5");
+  EXPECT_EQ(s.ea_versao_app, 4u);
+
+  // The installation folder of origin.txt matches the window too, in another letter case.
+  fs::path instalacao = pc / "Programas" / "MT5";
+  fs::create_directories(instalacao);
+  escrever_arquivo(d / "origin.txt", teste::utf16le(instalacao.string() + "\r\n"));
+  std::string maiusculo = instalacao.string();
+  for (auto& c : maiusculo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  s = montar_status_mt5(d, {{maiusculo, "", "", ""}});
+  EXPECT_TRUE(s.aberto);
+  EXPECT_EQ(s.origem, instalacao.string());
+  EXPECT_EQ(s.conta, "");
+  EXPECT_EQ(s.nome, "MT5");  // last part of the origin
+}
+
+TEST(StatusMt5, DiariosDoMaisNovoParaOMaisVelho) {
+  Computador pc;
+  fs::path d = pc.terminal("ABC");
+  escrever_arquivo(d / "logs" / "20260103.log", "nada aqui\n'12' sem marca\n");
+  escrever_arquivo(d / "logs" / "20260102.log",
+                   teste::utf16le("0\t'111' authorized on SrvA through access point\r\n"
+                                  "1\t'111' terminal synchronized with Empresa A: 0 positions\r\n"
+                                  "2\t'222' authorized on SrvB through access point\r\n"
+                                  "3\t'x22' authorized on Falso through y\r\n"
+                                  "4\t'' authorized on Vazio\r\n"));
+  escrever_arquivo(d / "logs" / "20260101.log", "'333' authorized on Velho through z\n");
+  escrever_arquivo(d / "logs" / "20260104.txt", "'444' authorized on Txt through z\n");
+  StatusInstalacao s = montar_status_mt5(d, {});
+  EXPECT_FALSE(s.aberto);
+  EXPECT_EQ(s.conta, "222");
+  EXPECT_EQ(s.servidor, "SrvB");
+  EXPECT_EQ(s.nome, "Empresa A");
+
+  // Only three files are read: a match in the fourth newest is not seen.
+  escrever_arquivo(d / "logs" / "20260105.log", "-");
+  s = montar_status_mt5(d, {});
+  EXPECT_EQ(s.conta, "222");
+  escrever_arquivo(d / "logs" / "20260106.log", "-");
+  escrever_arquivo(d / "logs" / "20260107.log", "-");
+  s = montar_status_mt5(d, {});
+  EXPECT_EQ(s.conta, "");
+  EXPECT_EQ(s.nome, "MetaTrader 5");
+
+  // A server without " through " is the whole trimmed rest.
+  escrever_arquivo(d / "logs" / "20260108.log", "x '7' authorized on  Srv Sem Fim  \n");
+  s = montar_status_mt5(d, {});
+  EXPECT_EQ(s.servidor, "Srv Sem Fim");
+  EXPECT_EQ(s.nome, "Srv Sem Fim");
+}
+
+TEST(StatusMt5, MonitorRecebendoConectadoEVersao) {
+  struct Caso {
+    double segundos;  // age of posicoes.csv; negative is in the future
+    bool recebendo;
+  };
+  const Caso casos[] = {{0, true}, {120.5, true}, {121, false}, {3600, false}, {-60, false}};
+  Computador pc;
+  fs::path d = pc.terminal("ABC");
+  EXPECT_FALSE(montar_status_mt5(d, {}).conectado);
+  // An older monitor's folder only: everything comes from it.
+  fs::path velho = d / "MQL5" / "Files" / "CadrixVuro";
+  escrever_arquivo(velho / "posicoes.csv", "h\n");
+  escrever_arquivo(velho / "conta.csv", "campo;valor\nea_versao;+3\n");
+  for (const auto& caso : casos) {
+    definir_escrita(velho / "posicoes.csv", caso.segundos >= 0
+                                                ? ha_segundos(caso.segundos)
+                                                : agora_em_tempo_de_arquivo() + 600000000);
+    StatusInstalacao s = montar_status_mt5(d, {});
+    EXPECT_EQ(s.recebendo, caso.recebendo) << caso.segundos;
+    EXPECT_TRUE(s.conectado);
+    EXPECT_EQ(s.ea_versao, 3u);
+  }
+  // An empty CadrixMonitor folder does not connect, but its conta.csv, once readable, is the
+  // only one consulted.
+  fs::create_directories(d / "MQL5" / "Files" / "CadrixMonitor");
+  fs::remove_all(velho);
+  EXPECT_FALSE(montar_status_mt5(d, {}).conectado);
+  escrever_arquivo(velho / "conta.csv", "campo;valor\nea_versao;4\n");
+  escrever_arquivo(d / "MQL5" / "Files" / "CadrixMonitor" / "conta.csv", "campo;valor\n");
+  StatusInstalacao s = montar_status_mt5(d, {});
+  EXPECT_TRUE(s.conectado);
+  EXPECT_FALSE(s.recebendo);
+  EXPECT_EQ(s.ea_versao, 0u);
+}
+
+TEST(StatusMt5, VersaoDoMonitor) {
+  const std::pair<const char*, std::uint32_t> casos[] = {
+      {"ea_versao;4", 4},
+      {"ea_versao; +4 \r", 4},
+      {"ea_versao;4.0", 0},
+      {"ea_versao;-4", 0},
+      {"ea_versao;", 0},
+      {"ea_versao;+", 0},
+      {"ea_versao;4294967295", 4294967295u},
+      {"ea_versao;4294967296", 0},
+      // a line that does not begin with the key is passed over: the next one counts
+      {" ea_versao;4", 9},
+      {"versao;4", 9},
+  };
+  Computador pc;
+  fs::path d = pc.terminal("ABC");
+  for (const auto& [linha, versao] : casos) {
+    escrever_arquivo(d / "MQL5" / "Files" / "CadrixMonitor" / "conta.csv",
+                     std::string("campo;valor\nconta;1\n") + linha + "\nea_versao;9\n");
+    EXPECT_EQ(montar_status_mt5(d, {}).ea_versao, versao) << linha;
+  }
+}
+
+TEST(StatusMt5, DiasSemUsoEArquivosInstalados) {
+  Computador pc;
+  fs::path d = pc.terminal("ABC");
+  std::uint64_t desde_1970 = (agora_em_tempo_de_arquivo() - INICIO_DE_1970) / 864000000000ULL;
+  EXPECT_EQ(montar_status_mt5(d, {}).dias_sem_uso, desde_1970);
+  fs::create_directories(d / "logs");
+  fs::create_directories(d / "bases");
+  definir_escrita(d / "logs", ha_segundos(10 * 86400 + 5));
+  definir_escrita(d / "bases", ha_segundos(3 * 86400 + 5));
+  EXPECT_EQ(montar_status_mt5(d, {}).dias_sem_uso, 3u);
+  definir_escrita(d / "bases", agora_em_tempo_de_arquivo() + 864000000000ULL);
+  EXPECT_EQ(montar_status_mt5(d, {}).dias_sem_uso, 9999u);
+
+  StatusInstalacao s = montar_status_mt5(d, {});
+  EXPECT_FALSE(s.ea_instalado);
+  EXPECT_FALSE(s.valdor_instalada);
+  EXPECT_FALSE(s.pode_abrir);
+  fs::create_directories(d / "MQL5" / "Experts" / "CadrixMonitor.ex5");  // a folder is no file
+  escrever_arquivo(d / "MQL5" / "Experts" / "ValdorLote.ex5", "v");
+  s = montar_status_mt5(d, {});
+  EXPECT_FALSE(s.ea_instalado);
+  EXPECT_TRUE(s.valdor_instalada);
+}
+
+TEST(StatusMt5, NomeEscolhidoPeloUsuarioVemPrimeiro) {
+  Computador pc;
+  fs::path d = pc.terminal("ABC");
+  escrever_arquivo(pasta_do_app() / "mt5-nomes.txt", d.string() + "\\\tMinha conta\n");
+  escrever_arquivo(pasta_do_app() / "mt5-removidos.txt", "x\n" + d.string() + "\n");
+  StatusInstalacao s = montar_status_mt5(d, {{d, "1", "Srv", "Empresa"}});
+  EXPECT_EQ(s.nome, "Minha conta");
+  EXPECT_TRUE(s.removido_antes);
+}
+
+TEST(ProgramasDasPlataformas, Terminal64EcTrader) {
+  Computador pc;
+  fs::path d = pc.terminal("ABC");
+  EXPECT_EQ(achar_terminal64(d), std::nullopt);
+  fs::path instalacao = pc / "Programas" / "MT5";
+  escrever_arquivo(instalacao / "terminal64.exe", "");
+  escrever_arquivo(d / "origin.txt", "\xEF\xBB\xBF " + instalacao.string() + " \n");
+  EXPECT_EQ(achar_terminal64(d), instalacao / "terminal64.exe");
+  EXPECT_TRUE(montar_status_mt5(d, {}).pode_abrir);
+  escrever_arquivo(d / "terminal64.exe", "");  // portable: beside the data
+  EXPECT_EQ(achar_terminal64(d), d / "terminal64.exe");
+
+  EXPECT_EQ(achar_ctrader_exe(), std::nullopt);
+  fs::path builds = pc / "Local" / "Spotware" / "cTrader";
+  fs::create_directories(builds / "sem-programa");
+  escrever_arquivo(builds / "a" / "cTrader.exe", "");
+  escrever_arquivo(builds / "b" / "cTrader.exe", "");
+  definir_escrita(builds / "a" / "cTrader.exe", ha_segundos(10));
+  definir_escrita(builds / "b" / "cTrader.exe", ha_segundos(1000));
+  EXPECT_EQ(achar_ctrader_exe(), builds / "a" / "cTrader.exe");
+  definir_escrita(builds / "b" / "cTrader.exe", ha_segundos(1));
+  EXPECT_EQ(achar_ctrader_exe(), builds / "b" / "cTrader.exe");
+}
+
+TEST(StatusCtrader, ContaDoArquivoEIdadeDasPosicoes) {
+  Computador pc;
+  fs::path f = pc.conta_ctrader("Broker_Ltd_-12345",
+                                "conta;12345\nservidor;Broker Ltd-Live\ncorretora;Broker Ltd\n");
+  StatusInstalacao s = montar_status(f, {{f, "9", "x", "y"}});
+  EXPECT_EQ(s.plataforma, "ctrader");
+  EXPECT_EQ(s.pasta_dados, f.string());
+  EXPECT_EQ(s.origem, f.string());
+  EXPECT_EQ(s.conta, "12345");
+  EXPECT_EQ(s.servidor, "Broker Ltd-Live");
+  EXPECT_EQ(s.nome, "Broker Ltd");
+  EXPECT_FALSE(s.conectado);
+  EXPECT_FALSE(s.recebendo);
+  EXPECT_FALSE(s.aberto);  // windows do not count for cTrader
+  EXPECT_EQ(s.dias_sem_uso, 9999u);
+  EXPECT_EQ(s.ea_versao, 4u);
+  EXPECT_FALSE(s.ea_instalado);
+  EXPECT_FALSE(s.pode_abrir);
+  EXPECT_FALSE(s.valdor_instalada);
+
+  escrever_arquivo(f / "posicoes.csv", "h\n");
+  struct Caso {
+    std::uint64_t quando;
+    bool recebendo;
+    std::uint64_t dias;
+  };
+  const Caso casos[] = {{ha_segundos(120.5), true, 0},
+                        {ha_segundos(121), false, 0},
+                        {ha_segundos(2 * 86400 + 30), false, 2},
+                        {agora_em_tempo_de_arquivo() + 600000000, false, 9999}};
+  escrever_arquivo(pc / "Local" / "Spotware" / "cTrader" / "1" / "cTrader.exe", "");
+  for (const auto& caso : casos) {
+    definir_escrita(f / "posicoes.csv", caso.quando);
+    s = montar_status(f, {});
+    EXPECT_TRUE(s.conectado);
+    EXPECT_EQ(s.recebendo, caso.recebendo);
+    EXPECT_EQ(s.aberto, caso.recebendo);
+    EXPECT_EQ(s.pode_abrir, !caso.recebendo);
+    EXPECT_EQ(s.dias_sem_uso, caso.dias);
+  }
+
+  escrever_arquivo(pc / "Documentos" / "cAlgo" / "Sources" / "Robots" / "CadrixMonitor.algo", "");
+  EXPECT_TRUE(montar_status(f, {}).ea_instalado);
+  fs::path sem_corretora = pc.conta_ctrader("corretora-1", "corretora; \n");
+  EXPECT_EQ(montar_status(sem_corretora, {}).nome, "cTrader");
+}
+
+TEST(StatusInstalacao, JsonCompactoNaOrdemDasChaves) {
+  StatusInstalacao s;
+  s.pasta_dados = "C:\\Dados\\MT5";
+  s.nome = "Corretora \"A\"";
+  s.conta = "1";
+  s.plataforma = "mt5";
+  s.aberto = true;
+  s.dias_sem_uso = 18446744073709551615ULL;
+  s.ea_versao = 4294967295u;
+  EXPECT_EQ(serializar_status(s),
+            R"({"pasta_dados":"C:\\Dados\\MT5","nome":"Corretora \"A\"","conta":"1",)"
+            R"("servidor":"","origem":"","aberto":true,"ea_instalado":false,"conectado":false,)"
+            R"("recebendo":false,"removido_antes":false,"dias_sem_uso":18446744073709551615,)"
+            R"("pode_abrir":false,"ea_versao":4294967295,"ea_versao_app":4,"plataforma":"mt5",)"
+            R"("valdor_instalada":false})");
+}
+
+TEST(MensagemFalhaCopia, PermissaoRecusadaTrazOConselho) {
+  const fs::path experts = "/mt5/MQL5/Experts";
+  const std::string conselho =
+      ".\n\n         Isso acontece quando o MetaTrader foi instalado em modo PORTÁTIL, dentro de "
+      "uma "
+      "pasta          protegida do sistema. Dois caminhos, nesta ordem:\n\n         1. Use a "
+      "instalação normal do MetaTrader (a que guarda os dados na sua pasta de          usuário) — "
+      "é a que aparece na lista sem aviso;\n         2. ou copie o arquivo à mão: no MetaTrader, "
+      "Arquivo -> Abrir Pasta de Dados, entre na          pasta MQL5, depois Experts, e cole ali o "
+      "CadrixMonitor.ex5.";
+  ASSERT_EQ(conselho.size(), 475u);
+  for (auto erro : {std::errc::permission_denied, std::errc::operation_not_permitted}) {
+    EXPECT_EQ(mensagem_falha_copia(experts, std::make_error_code(erro)),
+              "o Windows não deixou gravar em /mt5/MQL5/Experts" + conselho);
+  }
+  auto cheio = std::make_error_code(std::errc::no_space_on_device);
+  EXPECT_EQ(mensagem_falha_copia(experts, cheio), "não consegui copiar o robô: " + cheio.message());
+}
+
+}  // namespace
+}  // namespace vuro

@@ -1,0 +1,138 @@
+#include "plataforma/http.hpp"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace vuro {
+
+namespace {
+
+// Redirects followed, as a browser would, but never more than this.
+constexpr long MAXIMO_REDIRECIONAMENTOS = 10;
+
+bool iniciar_curl(std::string& erro) {
+  static std::once_flag uma_vez;
+  static CURLcode resultado = CURLE_OK;
+  std::call_once(uma_vez, [] { resultado = curl_global_init(CURL_GLOBAL_DEFAULT); });
+  if (resultado != CURLE_OK) erro = curl_easy_strerror(resultado);
+  return resultado == CURLE_OK;
+}
+
+struct ListaCabecalhos {
+  curl_slist* lista = nullptr;
+  ~ListaCabecalhos() { curl_slist_free_all(lista); }
+  bool juntar(const std::string& linha) {
+    curl_slist* nova = curl_slist_append(lista, linha.c_str());
+    if (nova == nullptr) return false;
+    lista = nova;
+    return true;
+  }
+};
+
+class ClienteCurl : public ClienteHttp {
+ public:
+  ClienteCurl(CURL* curl, OpcoesHttp opcoes) : curl_(curl), opcoes_(std::move(opcoes)) {}
+  ~ClienteCurl() override { curl_easy_cleanup(curl_); }
+  ClienteCurl(const ClienteCurl&) = delete;
+  ClienteCurl& operator=(const ClienteCurl&) = delete;
+
+  ResultadoHttp get(const std::string& url, std::span<const CabecalhoHttp> cabecalhos) override {
+    return pedir(url, cabecalhos, nullptr);
+  }
+
+  ResultadoHttp post(const std::string& url, std::span<const CabecalhoHttp> cabecalhos,
+                     std::string_view corpo) override {
+    return pedir(url, cabecalhos, &corpo);
+  }
+
+ private:
+  struct Recepcao {
+    std::string corpo;
+    std::size_t limite = 0;
+    bool excedeu = false;
+  };
+
+  static std::size_t receber(char* dados, std::size_t tamanho, std::size_t n, void* usuario) {
+    auto& recepcao = *static_cast<Recepcao*>(usuario);
+    std::size_t bytes = tamanho * n;
+    if (recepcao.corpo.size() + bytes > recepcao.limite) {
+      recepcao.excedeu = true;
+      return 0;  // makes curl stop with a write error
+    }
+    recepcao.corpo.append(dados, bytes);
+    return bytes;
+  }
+
+  ResultadoHttp pedir(const std::string& url, std::span<const CabecalhoHttp> cabecalhos,
+                      const std::string_view* corpo) {
+    curl_easy_reset(curl_);
+    char detalhe[CURL_ERROR_SIZE] = {};
+    Recepcao recepcao;
+    recepcao.limite = opcoes_.limite_corpo;
+    ListaCabecalhos lista;
+    // curl would otherwise add "Expect: 100-continue" to larger bodies and wait for it.
+    bool montada = lista.juntar("Expect:");
+    for (const auto& c : cabecalhos) montada = montada && lista.juntar(c.nome + ": " + c.valor);
+    if (!montada) return ErroHttp{FalhaHttp::envio, "sem memória para os cabeçalhos"};
+
+    const char* protocolos = opcoes_.so_https ? "https" : "http,https";
+    curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);  // time-outs without SIGALRM, across threads
+    curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, static_cast<long>(opcoes_.tempo_limite.count()));
+    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, protocolos);
+    curl_easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, protocolos);
+    curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl_, CURLOPT_MAXREDIRS, MAXIMO_REDIRECIONAMENTOS);
+    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, detalhe);
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &ClienteCurl::receber);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &recepcao);
+    curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, lista.lista);
+    if (!opcoes_.agente.empty()) curl_easy_setopt(curl_, CURLOPT_USERAGENT, opcoes_.agente.c_str());
+    if (opcoes_.bytes_por_segundo_minimo > 0) {
+      curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, opcoes_.bytes_por_segundo_minimo);
+      curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME,
+                       static_cast<long>(opcoes_.tempo_lento.count()));
+    }
+    if (corpo != nullptr) {
+      curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(corpo->size()));
+      curl_easy_setopt(curl_, CURLOPT_COPYPOSTFIELDS, corpo->data());
+    }
+
+    CURLcode codigo = curl_easy_perform(curl_);
+    long status = 0;
+    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
+    if (codigo != CURLE_OK) {
+      std::string descricao = recepcao.excedeu     ? "resposta grande demais"
+                              : detalhe[0] != '\0' ? std::string(detalhe)
+                                                   : std::string(curl_easy_strerror(codigo));
+      FalhaHttp tipo = status > 0 || recepcao.excedeu ? FalhaHttp::corpo : FalhaHttp::envio;
+      return ErroHttp{tipo, std::move(descricao)};
+    }
+    RespostaHttp resposta;
+    resposta.status = status;
+    char* tipo = nullptr;
+    if (curl_easy_getinfo(curl_, CURLINFO_CONTENT_TYPE, &tipo) == CURLE_OK && tipo != nullptr) {
+      resposta.tipo_conteudo = tipo;
+    }
+    resposta.corpo = std::move(recepcao.corpo);
+    return resposta;
+  }
+
+  CURL* curl_;
+  OpcoesHttp opcoes_;
+};
+
+}  // namespace
+
+std::unique_ptr<ClienteHttp> criar_cliente_http(const OpcoesHttp& opcoes, std::string& erro) {
+  if (!iniciar_curl(erro)) return nullptr;
+  CURL* curl = curl_easy_init();
+  if (curl == nullptr) {
+    erro = "não consegui criar o cliente HTTP";
+    return nullptr;
+  }
+  return std::make_unique<ClienteCurl>(curl, opcoes);
+}
+
+}  // namespace vuro

@@ -1,0 +1,60 @@
+#pragma once
+// One call through the dispatcher, as the page makes it, waiting for the answer of inline and
+// task commands alike; the host records the events it is asked to send, in order.
+#include <chrono>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "main/comandos.hpp"
+
+namespace vuro::teste {
+
+class AnfitriaoGravador : public Anfitriao {
+ public:
+  bool definir_zoom(double) override { return true; }
+  void emitir(std::string_view evento, const Json& carga) override {
+    std::lock_guard trava(mutex_);
+    eventos_.emplace_back(std::string(evento), carga);
+  }
+  std::vector<std::pair<std::string, Json>> eventos() {
+    std::lock_guard trava(mutex_);
+    return eventos_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<std::string, Json>> eventos_;
+};
+
+// Whether the call was answered (not rejected) and the answer's JSON value.
+struct Respondido {
+  bool ok;
+  Json valor;
+  bool operator==(const Respondido&) const = default;
+};
+
+inline void PrintTo(const Respondido& r, std::ostream* saida) {
+  *saida << (r.ok ? "ok " : "recusa ") << r.valor.dump();
+}
+
+inline Respondido chamar_comando(std::string nome, Json argumentos = Json::object(),
+                                 std::shared_ptr<Anfitriao> anfitriao = nullptr) {
+  if (!anfitriao) anfitriao = std::make_shared<AnfitriaoGravador>();
+  auto promessa = std::make_shared<std::promise<Resposta>>();
+  auto futuro = promessa->get_future();
+  Chamada chamada{std::move(nome), std::move(argumentos), std::move(anfitriao),
+                  [promessa](const Resposta& r) { promessa->set_value(r); }};
+  if (!despachar_comando(std::move(chamada))) return {false, "comando desconhecido"};
+  if (futuro.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    return {false, "sem resposta"};
+  }
+  Resposta resposta = futuro.get();
+  return {resposta.ok, resposta.valor};
+}
+
+}  // namespace vuro::teste

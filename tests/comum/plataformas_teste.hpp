@@ -1,0 +1,82 @@
+#pragma once
+// Platform folders as the terminals and the agents leave them, for the tests of the platform
+// bridge: a fresh computer (app data, documents, local data, open windows) per test.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mt5/status.hpp"
+#include "pasta_temporaria.hpp"
+#include "plataforma/relogio.hpp"
+
+namespace vuro::teste {
+
+// Sets a file's (or folder's) last-write time, in Windows file-time units.
+inline void definir_escrita(const std::filesystem::path& caminho, std::uint64_t quando) {
+  std::uint64_t desde_1970 = quando - INICIO_DE_1970;
+  timespec tempos[2];
+  tempos[0].tv_sec = tempos[1].tv_sec = static_cast<time_t>(desde_1970 / UNIDADES_POR_SEGUNDO);
+  tempos[0].tv_nsec = tempos[1].tv_nsec =
+      static_cast<long>(desde_1970 % UNIDADES_POR_SEGUNDO) * 100;
+  if (::utimensat(AT_FDCWD, caminho.c_str(), tempos, 0) != 0) {
+    throw std::runtime_error("utimensat falhou em " + caminho.string());
+  }
+}
+
+// So many seconds (tenths allowed) before now.
+inline std::uint64_t ha_segundos(double segundos) {
+  return agora_em_tempo_de_arquivo() - static_cast<std::uint64_t>(segundos * 1e7);
+}
+
+// The folders of a list of statuses, in order.
+inline std::vector<std::string> pastas_dos_status(const std::vector<StatusInstalacao>& lista) {
+  std::vector<std::string> saida;
+  for (const auto& status : lista) saida.push_back(status.pasta_dados);
+  return saida;
+}
+
+// A computer of its own: every folder the bridge looks at lies under one temporary folder.
+struct Computador {
+  PastaTemporaria raiz;
+  Ambiente ambiente;
+
+  Computador() {
+    ambiente.definir("APPDATA", (raiz / "Roaming").string());
+    ambiente.definir("LOCALAPPDATA", (raiz / "Local").string());
+    ambiente.definir("USERPROFILE", (raiz / "perfil").string());
+    ambiente.definir("Documents", (raiz / "Documentos").string());
+    ambiente.definir("ProgramFiles", (raiz / "Programas").string());
+    ambiente.remover("ProgramFiles(x86)");
+    ambiente.definir("VURO_JANELAS_ABERTAS", (raiz / "janelas.txt").string());
+    ambiente.definir("VURO_UNIDADES", (raiz / "sem-unidades").string());
+    std::filesystem::create_directories(raiz / "Roaming");
+  }
+
+  std::filesystem::path operator/(std::string_view nome) const { return raiz / nome; }
+
+  // The open windows, "program<TAB>title" lines.
+  void janelas(std::string_view linhas) { escrever_arquivo(raiz / "janelas.txt", linhas); }
+
+  // A MetaTrader data folder under the usual roaming place.
+  std::filesystem::path terminal(std::string_view id) const {
+    auto pasta = raiz / "Roaming" / "MetaQuotes" / "Terminal" / std::string(id);
+    std::filesystem::create_directories(pasta / "MQL5" / "Experts");
+    return pasta;
+  }
+
+  // A cTrader account folder as the cBot writes it.
+  std::filesystem::path conta_ctrader(std::string_view nome, std::string_view campos = "") const {
+    auto pasta = raiz / "Documentos" / "cAlgo" / "Data" / "cBots" / "CadrixMonitor" / "contas" /
+                 std::string(nome);
+    escrever_arquivo(pasta / "conta.csv",
+                     "campo;valor\nea_versao;4\nplataforma;ctrader\n" + std::string(campos));
+    return pasta;
+  }
+};
+
+}  // namespace vuro::teste

@@ -1,0 +1,126 @@
+// Test helper: finds the program's window on an X display and reads or changes its state the
+// way a user would through the window manager.
+//   controle_x achar <titulo>            -> window id
+//   controle_x estado <id>               -> "maximizada=0|1 largura=W altura=H minimo=WxH"
+//   controle_x restaurar <id>            -> asks the window manager to unmaximise it
+//   controle_x redimensionar <id> <w> <h>
+//   controle_x fechar <id>               -> asks the window to close, as its close button does
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<unsigned long> propriedade(Display* d, Window w, const char* nome, Atom tipo) {
+  Atom atomo = XInternAtom(d, nome, False);
+  Atom real;
+  int formato;
+  unsigned long n, resto;
+  unsigned char* dados = nullptr;
+  std::vector<unsigned long> valores;
+  if (XGetWindowProperty(d, w, atomo, 0, 1024, False, tipo, &real, &formato, &n, &resto, &dados) ==
+          Success &&
+      dados != nullptr) {
+    auto* itens = reinterpret_cast<unsigned long*>(dados);
+    valores.assign(itens, itens + n);
+    XFree(dados);
+  }
+  return valores;
+}
+
+std::string titulo(Display* d, Window w) {
+  Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  Atom real;
+  int formato;
+  unsigned long n, resto;
+  unsigned char* dados = nullptr;
+  std::string texto;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False, utf8, &real,
+                         &formato, &n, &resto, &dados) == Success &&
+      dados != nullptr) {
+    texto.assign(reinterpret_cast<char*>(dados), n);
+    XFree(dados);
+  }
+  return texto;
+}
+
+void estado_maximizado(Display* d, Window w, long acao) {
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = acao;
+  ev.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  ev.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  ev.xclient.data.l[3] = 1;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &ev);
+  XFlush(d);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return 3;
+  std::string comando = argv[1];
+  if (comando == "achar") {
+    for (unsigned long w : propriedade(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW)) {
+      if (titulo(d, w) == argv[2]) {
+        std::printf("%lu\n", w);
+        return 0;
+      }
+    }
+    return 1;
+  }
+  Window w = std::strtoul(argv[2], nullptr, 0);
+  if (comando == "estado") {
+    bool vert = false, horz = false;
+    Atom mv = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    Atom mh = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    for (unsigned long a : propriedade(d, w, "_NET_WM_STATE", XA_ATOM)) {
+      vert = vert || a == mv;
+      horz = horz || a == mh;
+    }
+    XWindowAttributes atributos;
+    if (!XGetWindowAttributes(d, w, &atributos)) return 1;
+    XSizeHints dicas{};
+    long fornecidas = 0;
+    XGetWMNormalHints(d, w, &dicas, &fornecidas);
+    int min_l = (dicas.flags & PMinSize) ? dicas.min_width : 0;
+    int min_a = (dicas.flags & PMinSize) ? dicas.min_height : 0;
+    std::printf("maximizada=%d largura=%d altura=%d minimo=%dx%d\n", vert && horz ? 1 : 0,
+                atributos.width, atributos.height, min_l, min_a);
+    return 0;
+  }
+  if (comando == "restaurar") {
+    estado_maximizado(d, w, 0);
+    return 0;
+  }
+  if (comando == "fechar") {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[1] = 1;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &ev);
+    XFlush(d);
+    return 0;
+  }
+  if (comando == "redimensionar" && argc == 5) {
+    XResizeWindow(d, w, std::atoi(argv[3]), std::atoi(argv[4]));
+    XFlush(d);
+    return 0;
+  }
+  return 2;
+}
