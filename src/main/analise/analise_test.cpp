@@ -142,6 +142,35 @@ TEST_F(AnaliseTest, AvisoDoRoboParado) {
   EXPECT_EQ(r.periodo, "2024-03-08 a 2024-03-08 · histórico inteiro · dados até 2024/03/08 13:00");
 }
 
+TEST_F(AnaliseTest, OrdemDasObservacoes) {
+  // Six days with stops always set: the last three beat the first three in hit rate.
+  ContaCarregada c;
+  c.do_monitor = true;
+  for (int i = 0; i < 6; ++i) {
+    const int n = i < 3 ? (i == 0 ? 8 : 7) : (i == 3 ? 9 : 8), ganhos = i < 3 ? 3 : 5;
+    for (int k = 0; k < n; ++k) {
+      Operacao o = op(preencher("2024-03-0{0}", {4 + i}), 0, k < ganhos ? 10 : -10);
+      o.preco_ent = 1.1;
+      o.sl_inicial = o.sl_ultimo = 1.09;
+      o.valor_ponto = 100000;
+      o.tem_dados_stop = true;
+      o.status_stop = StatusStop::Mantido;
+      c.operacoes.push_back(o);
+    }
+  }
+  auto r = montar_analise(c, "conta", 7, "", "", true, Relogio{1710072000, "2024-03-09"});
+  std::vector<std::string> titulos;
+  for (std::size_t i = r.relatorio.find("<h3>"); i != std::string::npos;
+       i = r.relatorio.find("<h3>", i + 1)) {
+    titulos.push_back(r.relatorio.substr(i + 4, r.relatorio.find("</h3>", i) - i - 4));
+  }
+  // Fresh milestone first, then the praise, the period's own observations, achievements last.
+  ASSERT_GE(titulos.size(), 3u);
+  EXPECT_NE(titulos[0].find("operações seguidas"), std::string::npos) << titulos[0];
+  EXPECT_EQ(titulos[1], "Isso aqui está indo para o lado certo");
+  EXPECT_NE(titulos.back().find("conquista"), std::string::npos) << titulos.back();
+}
+
 TEST(NomeDoRobo, RegraDoComentario) {
   struct Caso {
     std::vector<std::string> comentarios;
