@@ -48,10 +48,18 @@ std::size_t contar_caracteres(std::string_view s) {
 
 }  // namespace
 
-std::vector<std::string> ler_extras() { return ler_linhas(EXTRAS); }
-void gravar_extras(const std::vector<std::string>& pastas) { gravar_linhas(EXTRAS, pastas); }
-std::vector<std::string> ler_removidos() { return ler_linhas(REMOVIDOS); }
-void gravar_removidos(const std::vector<std::string>& pastas) { gravar_linhas(REMOVIDOS, pastas); }
+std::vector<std::string> ler_extras() {
+  return ler_linhas(EXTRAS);
+}
+void gravar_extras(const std::vector<std::string>& pastas) {
+  gravar_linhas(EXTRAS, pastas);
+}
+std::vector<std::string> ler_removidos() {
+  return ler_linhas(REMOVIDOS);
+}
+void gravar_removidos(const std::vector<std::string>& pastas) {
+  gravar_linhas(REMOVIDOS, pastas);
+}
 
 std::vector<NomePlataforma> ler_nomes() {
   std::vector<NomePlataforma> pares;
@@ -85,8 +93,10 @@ ResultadoTexto renomear_plataforma(std::string_view pasta, std::string_view nome
   if (contar_caracteres(aparado) > MAX_CARACTERES_NOME) {
     return {false, "nome muito longo — use até 40 caracteres"};
   }
-  // A folder text with a line break or TAB would forge entries of the names file.
-  if (quebra_linha_de_lista(pasta)) return {false, "não consegui usar essa pasta"};
+  // A folder text with a line break or TAB would forge entries of the names file; taking a
+  // name away writes no such line, so it goes on as usual.
+  if (!aparado.empty() && quebra_linha_de_lista(pasta))
+    return {false, "não consegui usar essa pasta"};
   std::vector<std::string> linhas;
   for (auto& [p, n] : ler_nomes()) {
     if (!mesmo_caminho(p, pasta)) linhas.push_back(p + '\t' + n);

@@ -76,6 +76,10 @@ TEST_F(ListasTest, TextoQueQuebrariaLinhasNaoEGravado) {
   auto r = renomear_plataforma("C:\\x\nC:\\y", "nome");
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(nome_personalizado("C:\\y").has_value());
+  // Taking a name away writes no line for that folder: the usual answer.
+  r = renomear_plataforma("C:\\x\nC:\\y", " ");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.texto, "nome original de volta");
 }
 
 TEST_F(ListasTest, NomesLidosPeloPrimeiroTab) {

@@ -8,6 +8,7 @@
 #include "modelo.hpp"
 #include "ordenacao.hpp"
 #include "painel/assinatura.hpp"
+#include "painel/observacoes.hpp"
 #include "painel/barras.hpp"
 #include "painel/calendario.hpp"
 #include "sessoes.hpp"
@@ -244,7 +245,7 @@ std::string documento_relatorio(const ContextoPainel& contexto, const Metricas& 
   std::string observacoes;
   for (const Dica& d : dicas)
     observacoes += preencher(OBSERVACAO,
-                             {escapar_html(d.titulo), escapar_html(d.texto), escapar_html(d.acao)});
+                             {escapar_html(d.titulo), texto_de_observacao(d.texto), texto_de_observacao(d.acao)});
   if (dicas.empty()) observacoes = SEM_OBSERVACOES;
 
   const AssinaturaRelatorio& a = ASSINATURA_RELATORIO;

@@ -197,7 +197,7 @@ TEST(DocumentoRelatorio, NumerosObservacoesETextosEscapados) {
   }
   const std::string d = documento(m, false, dicas);
   EXPECT_EQ(teste::ocorrencias(d, "<div class='obs'>"), 12u);
-  EXPECT_NE(d.find("<h3>T&lt;11</h3><p>texto &amp; &lt;b&gt;negrito&lt;/b&gt;</p><p "
+  EXPECT_NE(d.find("<h3>T&lt;11</h3><p>texto &amp; <b>negrito</b></p><p "
                    "class='acao'><b>O que fazer:</b> ação</p>"),
             std::string::npos);
   EXPECT_NE(d.find("<div class=\"kpi\"><span>Perda média</span><b class=\"neg\">−US$ "
@@ -229,6 +229,26 @@ TEST(DocumentoRelatorio, SoloDocumentoSemNadaDeFora) {
   EXPECT_NE(d.find("src=\"data:image/jpeg;base64,"), std::string::npos);
   EXPECT_NE(d.find("--pos:#3987e5;--neg:#d03b3b"), std::string::npos);
   EXPECT_NE(d.find("@media print{"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vuro
+
+namespace vuro {
+namespace {
+
+TEST(DocumentoRelatorio, CartoesComNegritoEQuebraComoNaPagina) {
+  Dica d;
+  d.titulo = "Suas 2 conquistas até aqui";
+  d.texto = "• <b>05/03/2024</b> — Stop em todas<br>• <b>01/03/2024</b> — <script>x</script>";
+  d.acao = "ação";
+  d.id = "conquistas";
+  Metricas m;
+  ContextoPainel c;
+  const std::string html = documento_relatorio(c, m, {d}, "v", "verde", "19/03/2025", "T", false);
+  EXPECT_NE(html.find("• <b>05/03/2024</b> — Stop em todas<br>• <b>01/03/2024</b> — "
+                      "&lt;script&gt;x&lt;/script&gt;"),
+            std::string::npos);
 }
 
 }  // namespace

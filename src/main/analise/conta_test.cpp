@@ -1,6 +1,7 @@
+#include "main/analise/conta.hpp"
+
 #include <gtest/gtest.h>
 
-#include "main/analise/conta.hpp"
 #include "pasta_temporaria.hpp"
 
 namespace vuro {
@@ -28,7 +29,7 @@ TEST(CarregarConta, PastaComPosicoesEContaUtf16) {
   teste::PastaTemporaria tmp;
   escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/posicoes.csv", std::string(CABECALHO) + LINHA);
   escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/conta.csv",
-           teste::utf16le("campo;valor\r\n conta ; 4242 \r\nmoeda;R$\r\n"));
+                   teste::utf16le("campo;valor\r\n conta ; 4242 \r\nmoeda;R$\r\n"));
   auto r = carregar_conta("", tmp.caminho().string());
   ASSERT_TRUE(std::holds_alternative<ContaCarregada>(r));
   const auto& c = std::get<ContaCarregada>(r);
@@ -57,7 +58,10 @@ TEST(CarregarConta, ArquivoQueNaoAbre) {
 TEST(CarregarConta, ExtensaoDecideOLeitor) {
   teste::PastaTemporaria tmp;
   const std::string posicoes = std::string(CABECALHO) + LINHA;
-  struct Caso { const char* nome; bool do_monitor; };
+  struct Caso {
+    const char* nome;
+    bool do_monitor;
+  };
   for (const Caso& c : {Caso{"a.CSV", true}, Caso{"b.csv", true}, Caso{"c.htm", false},
                         Caso{"d.html", false}, Caso{"sem_extensao", false}, Caso{".csv", false}}) {
     escrever_arquivo(tmp / c.nome, posicoes);
@@ -70,9 +74,30 @@ TEST(CarregarConta, ExtensaoDecideOLeitor) {
   }
 }
 
+TEST(CarregarConta, RelatorioDoTerminalAlargado) {
+  auto bytes =
+      teste::ler_arquivo(std::filesystem::path(VURO_DIR_DADOS) / "relatorio/relatorio_en.html");
+  ContaCarregada c = conta_do_texto("relatorio.html", bytes);
+  EXPECT_FALSE(c.do_monitor);
+  EXPECT_EQ(c.campos.at("conta"), "7712345");
+  EXPECT_EQ(c.campos.at("corretora"), "example markets ltd");
+  EXPECT_EQ(c.campos.at("saldo"), "1035.74");
+  ASSERT_EQ(c.operacoes.size(), 4u);
+  for (const Operacao& op : c.operacoes) {
+    EXPECT_EQ(op.magic, 0);
+    EXPECT_EQ(op.comment, "");
+    EXPECT_EQ(op.sl_ultimo, op.sl_inicial);
+    EXPECT_FALSE(op.saldo_abertura.has_value());
+    EXPECT_FALSE(op.sl_mudancas.has_value());
+    EXPECT_TRUE(op.tem_dados_stop);
+    EXPECT_EQ(op.status_stop, StatusStop::Desconhecido);
+  }
+}
+
 TEST(CamposDaConta, TextoEInteiro) {
-  CamposConta c{{"a", "x"}, {"vazio", ""}, {"n1", "-180"}, {"n2", "+60"}, {"n3", "-"},
-                {"n4", "1.5"}, {"n5", "12a"}, {"n6", "2147483648"}, {"n7", "-2147483648"}};
+  CamposConta c{{"a", "x"},    {"vazio", ""},        {"n1", "-180"},
+                {"n2", "+60"}, {"n3", "-"},          {"n4", "1.5"},
+                {"n5", "12a"}, {"n6", "2147483648"}, {"n7", "-2147483648"}};
   EXPECT_EQ(texto_do_campo(c, "a", "p"), "x");
   EXPECT_EQ(texto_do_campo(c, "vazio", "p"), "p");
   EXPECT_EQ(texto_do_campo(c, "falta", "p"), "p");

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "datas.hpp"
+#include "decodificacao.hpp"
 #include "formatacao.hpp"
 #include "main/analise/conta.hpp"
 #include "marcos/marco.hpp"
@@ -55,7 +56,9 @@ Dica nova_dica(std::string titulo, std::string texto, std::string acao, std::str
 }
 
 // Halves away from zero.
-std::int64_t arredondar(double x) { return saturar_i64(std::round(x)); }
+std::int64_t arredondar(double x) {
+  return saturar_i64(std::round(x));
+}
 
 std::vector<std::string_view> linhas_de(std::string_view texto) {
   std::vector<std::string_view> linhas;
@@ -63,8 +66,10 @@ std::vector<std::string_view> linhas_de(std::string_view texto) {
   return linhas;
 }
 
+// A damaged byte must not reach the answer: the page's text would no longer be valid UTF-8.
 std::string ler_do_app(const std::string& nome) {
-  return ler_arquivo_inteiro(arquivo_do_app(nome)).value_or(std::string());
+  auto bytes = ler_arquivo_inteiro(arquivo_do_app(nome));
+  return bytes ? utf8_substituindo(*bytes) : std::string();
 }
 
 // ---- weekly history --------------------------------------------------------------------
@@ -168,7 +173,7 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
       atencoes.push_back(nova_dica(
           preencher("{0} {1} piora com frequência", {ini, m.rotulo}),
           preencher("Nos últimos dois meses, {0} piorou em {1} semanas diferentes — nem sempre "
-                    "seguidas, mas sempre voltando: era {2} no valor_inicial desse período e está {3} "
+                    "seguidas, mas sempre voltando: era {2} no começo desse período e está {3} "
                     "agora. Repetir espaçado também é padrão. {4}",
                     {m.rotulo, frequencia, valor_texto(m, valor_inicial), valor_texto(m, *ultimo),
                      m.conselho}),
@@ -221,7 +226,8 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base, std
   } else if (h < 25) {
     frase_anterior = preencher("os {0} dias anteriores", {h});
   } else if (h >= 75) {
-    frase_anterior = preencher("os {0} meses anteriores", {arredondar(static_cast<double>(h) / 30)});
+    frase_anterior =
+        preencher("os {0} meses anteriores", {arredondar(static_cast<double>(h) / 30)});
   } else {
     frase_anterior = "o mês anterior";
   }
@@ -239,8 +245,8 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base, std
     if (!a || !b || std::fabs(*a) < 1e-9) continue;
     double mudanca = (*b - *a) / std::fabs(*a);
     if (std::fabs(mudanca) < LIMIAR) continue;
-    candidatos.push_back({&m, *a, *b, std::fabs(mudanca) * 100,
-                          m.maior_melhor ? mudanca > 0 : mudanca < 0});
+    candidatos.push_back(
+        {&m, *a, *b, std::fabs(mudanca) * 100, m.maior_melhor ? mudanca > 0 : mudanca < 0});
   }
   std::stable_sort(candidatos.begin(), candidatos.end(),
                    [](const Candidato& x, const Candidato& y) { return x.pct > y.pct; });
@@ -275,7 +281,12 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
   const auto elogios = ler_elogios(texto);
   std::vector<std::string_view> recentes;
   for (const auto& el : elogios) {
-    if (semana_atual - el.semana < 2) recentes.push_back(el.chave);
+    // A damaged line may hold any 64-bit week: the distance saturates instead of wrapping.
+    std::int64_t distancia;
+    if (__builtin_sub_overflow(semana_atual, el.semana, &distancia)) {
+      distancia = el.semana < 0 ? INT64_MAX : INT64_MIN;
+    }
+    if (distancia < 2) recentes.push_back(el.chave);
   }
 
   std::map<std::string, std::vector<const Operacao*>> por_dia;
@@ -387,7 +398,8 @@ std::vector<Dica> notas_da_memoria(const EntradaMemoria& e) {
   gravar_historico(e.conta, semanas);
   if (e.dias == 0 || e.dias >= 46) return notas_de_comparacao(e.base, e.dias, s);
   std::vector<Dica> notas;
-  if (auto elogio = elogio_recente(e, semana_de_referencia(e.base))) notas.push_back(std::move(*elogio));
+  if (auto elogio = elogio_recente(e, semana_de_referencia(e.base)))
+    notas.push_back(std::move(*elogio));
   for (auto& d : notas_semanais(semanas, s)) notas.push_back(std::move(d));
   return notas;
 }

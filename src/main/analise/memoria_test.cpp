@@ -1,9 +1,11 @@
+#include "main/analise/memoria.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "decodificacao.hpp"
 #include "main/analise/conta.hpp"
-#include "main/analise/memoria.hpp"
 #include "modelo.hpp"
 #include "mt5/pasta_app.hpp"
 #include "pasta_temporaria.hpp"
@@ -124,7 +126,32 @@ TEST_F(MemoriaTest, ElogioUmaVezACadaDuasSemanas) {
   notas = notas_da_memoria(entrada(refs, 7));
   ASSERT_FALSE(notas.empty());
   EXPECT_EQ(notas[0].id, "melhora-recente");
-  EXPECT_EQ(teste::ler_arquivo(arquivo), preencher("queda;{1}\nacerto;{0}\n", {semana, semana - 1}));
+  EXPECT_EQ(teste::ler_arquivo(arquivo),
+            preencher("queda;{1}\nacerto;{0}\n", {semana, semana - 1}));
+
+  // A week far in the past is not recent: the distance saturates instead of wrapping around.
+  teste::escrever_arquivo(arquivo, preencher("queda;{0}\nacerto;-9223372036854775808\n", {semana}));
+  notas = notas_da_memoria(entrada(refs, 7));
+  ASSERT_FALSE(notas.empty());
+  EXPECT_EQ(notas[0].id, "melhora-recente");
+  EXPECT_EQ(teste::ler_arquivo(arquivo), preencher("queda;{0}\nacerto;{0}\n", {semana}));
+}
+
+TEST_F(MemoriaTest, PioraFrequenteNaoSeguida) {
+  // Hit rate per week 60, 40, 60, 40, 60, 40, 40: three worse weeks, never two in a row.
+  std::vector<Operacao> ops;
+  const int ganhos[] = {12, 8, 12, 8, 12, 8, 8};
+  for (int k = 0; k < 7; ++k) acrescentar(ops, SEG_2024_03_04 - 7 * (7 - k), 20, ganhos[k]);
+  acrescentar(ops, SEG_2024_03_04, 5, 3);  // the newest week, never a row
+  const auto notas = notas_da_memoria(entrada(referencias(ops), 14));
+  const Dica* d = achar(notas, "Sua taxa de acerto piora com frequência");
+  EXPECT_EQ(d ? d->texto : "(sem nota)",
+            "Nos últimos dois meses, taxa de acerto piorou em 3 semanas diferentes — nem sempre "
+            "seguidas, mas sempre voltando: era 60,00% no começo desse período e está 40,00% "
+            "agora. Repetir espaçado também é padrão. Acerto cai quando entramos em situações que "
+            "não são as do nosso plano. Vale reler o que você combinou consigo mesmo antes de "
+            "entrar.");
+  EXPECT_EQ(d ? d->id : "", "evolucao-intermitente");
 }
 
 TEST_F(MemoriaTest, LeituraDosArquivosGuardados) {
@@ -132,7 +159,8 @@ TEST_F(MemoriaTest, LeituraDosArquivosGuardados) {
   ASSERT_EQ(e.size(), 3u);
   EXPECT_EQ(e[1].chave, "b");
   EXPECT_EQ(e[1].semana, -2);
-  auto m = ler_marcos_gravados("x-10;2024-01-01;Título; com ponto e vírgula\n;2024;t\nid;;t\nid;d\nok;d;");
+  auto m = ler_marcos_gravados(
+      "x-10;2024-01-01;Título; com ponto e vírgula\n;2024;t\nid;;t\nid;d\nok;d;");
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[0].texto, "Título; com ponto e vírgula");
   EXPECT_EQ(m[1].id, "ok");
@@ -166,6 +194,15 @@ TEST_F(MemoriaTest, MarcosGuardadosECartoes) {
   EXPECT_EQ(depois.no_fim[0].texto, primeira.no_fim[0].texto);
   EXPECT_NE(depois.no_fim[0].texto.find("• <b>05/03/2024</b> — "), std::string::npos);
   EXPECT_EQ(teste::ler_arquivo(tmp / "CadrixMonitor/marcos-123.csv"), guardado);
+
+  // A damaged byte in the file still gives an answer in valid UTF-8; a line without date goes.
+  teste::escrever_arquivo(tmp / "CadrixMonitor/marcos-123.csv",
+                          guardado + "\nx-1;\xff\xfe;T\xe9tulo\ny;;z");
+  auto danificado = cartoes_de_marcos(entrada(refs, 7, "2024-03-14"));
+  ASSERT_EQ(danificado.no_fim.size(), 1u);
+  EXPECT_EQ(utf8_substituindo(danificado.no_fim[0].texto), danificado.no_fim[0].texto);
+  const auto entradas = std::count(guardado.begin(), guardado.end(), '\n') + 2;
+  EXPECT_EQ(danificado.no_fim[0].titulo, preencher("Suas {0} conquistas até aqui", {entradas}));
 }
 
 }  // namespace

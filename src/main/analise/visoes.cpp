@@ -1,5 +1,7 @@
 #include "main/analise/visoes.hpp"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <map>
 #include <unordered_map>
@@ -7,14 +9,11 @@
 #include "datas.hpp"
 #include "formatacao.hpp"
 #include "modelo.hpp"
+#include "ordenacao.hpp"
 #include "painel/pagina_conta.hpp"
 #include "painel/pagina_robo.hpp"
 #include "painel/relatorio_documento.hpp"
-#include "ordenacao.hpp"
 #include "texto.hpp"
-
-#include <unicode/uchar.h>
-#include <cctype>
 
 namespace vuro {
 
@@ -22,11 +21,13 @@ namespace {
 
 constexpr std::string_view VAZIO_DIA_ROBO =
     "{0} deste dia vieram de robô — não há hábito seu para observar aqui. As                      "
-    "observações sobre cada robô estão no <b>modo robô</b>, o botão ao lado do                      "
+    "observações sobre cada robô estão no <b>modo robô</b>, o botão ao lado do                     "
+    " "
     "título.";
 constexpr std::string_view VAZIO_DIA_POUCAS =
     "As observações precisam de mais operações do que este dia teve ({0}) para concluir"
-    "                  alguma coisa sem chutar. O que dá para ver do dia está ao lado; o diagnóstico de"
+    "                  alguma coisa sem chutar. O que dá para ver do dia está ao lado; o "
+    "diagnóstico de"
     "                  comportamento está na aba <b>Geral</b>.";
 constexpr std::string_view SEM_ROBOS = "Sem operações por robô identificadas nesta conta.";
 
@@ -73,9 +74,8 @@ std::string abas_dos_dias(const EntradaVisao& e) {
     }
     Metricas m = calcular_metricas(observadas, saldo_dia);
     std::vector<Dica> dicas = gerar_dicas(m, e.moeda, sujeito, e.fuso);
-    std::string quantas = observadas.size() == 1
-                              ? std::string("1 operação")
-                              : preencher("{0} operações", {observadas.size()});
+    std::string quantas = observadas.size() == 1 ? std::string("1 operação")
+                                                 : preencher("{0} operações", {observadas.size()});
     abas += aba_observacoes(dia, dicas, preencher(VAZIO_DIA_POUCAS, {quantas}));
   }
   return abas;
@@ -110,7 +110,8 @@ void cortar_corpo(std::string& documento) {
 
 // Letters and digits of any script, as the robot names keep them.
 bool eh_letra_ou_digito(char32_t c) {
-  if (c < 0x80) return std::isalnum(static_cast<int>(c)) != 0;
+  // ASCII by hand: the window toolkit switches the process to the user's locale.
+  if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
   UChar32 u = static_cast<UChar32>(c);
   if (u_hasBinaryProperty(u, UCHAR_ALPHABETIC)) return true;
   auto tipo = u_charType(u);
@@ -128,9 +129,9 @@ void ordenar_blocos_robo(std::vector<BlocoRobo>& blocos) {
 
 void completar_visao_conta(const EntradaVisao& e, ResultadoAnalise& r) {
   if (e.com_relatorio) {
-    r.relatorio = documento_relatorio(e.ctx, e.periodo_m, e.dicas, e.veredito.texto,
-                                      e.veredito.farol, data_br(e.ctx.hoje),
-                                      "Como foi o seu período", false);
+    r.relatorio =
+        documento_relatorio(e.ctx, e.periodo_m, e.dicas, e.veredito.texto, e.veredito.farol,
+                            data_br(e.ctx.hoje), "Como foi o seu período", false);
   }
   std::string html =
       pagina_minha_conta(e.ctx, e.periodo_m, e.dicas, e.veredito.texto, e.veredito.farol);
@@ -144,7 +145,7 @@ void completar_visao_conta(const EntradaVisao& e, ResultadoAnalise& r) {
 
 std::string nome_do_robo(std::span<const Operacao* const> operacoes, std::int64_t magic) {
   const std::string padrao = preencher("Robô {0}", {magic});
-  // The most frequent comment; among equals, the first met.
+  // The most frequent comment; among equals, the first to reach that count.
   std::unordered_map<std::string_view, std::size_t> contagem;
   std::string_view melhor;
   std::size_t melhor_n = 0;
@@ -158,7 +159,8 @@ std::string nome_do_robo(std::span<const Operacao* const> operacoes, std::int64_
     }
   }
   if (melhor_n == 0) return padrao;
-  std::string_view nome = melhor.substr(0, std::min(melhor.find_first_of("0123456789"), melhor.size()));
+  std::string_view nome =
+      melhor.substr(0, std::min(melhor.find_first_of("0123456789"), melhor.size()));
   std::size_t i = 0;
   while (i < nome.size()) {
     PontoDeCodigo p = ler_ponto(nome, i);
@@ -206,7 +208,8 @@ void completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r) {
   r.filtro_usado = "robos";
   r.ativos.clear();
   r.relatorio.clear();
-  r.nota = blocos.empty() ? (e.nota.empty() ? std::string(SEM_ROBOS) : e.nota + "<br>" + std::string(SEM_ROBOS))
+  r.nota = blocos.empty() ? (e.nota.empty() ? std::string(SEM_ROBOS)
+                                            : e.nota + "<br>" + std::string(SEM_ROBOS))
                           : e.nota;
 }
 
