@@ -304,7 +304,9 @@ nlohmann::ordered_json serializar_resultado_analise(ResultadoAnalise&& r) {
   nlohmann::ordered_json j;
   j["ok"] = r.ok;
   j["erro"] = std::move(r.erro);
-  j["html"] = std::move(r.html);
+  // The object's entries live in a vector that copies them when it grows (their keys are const):
+  // the page goes in only after every key exists.
+  j["html"] = nullptr;
   j["conta"] = std::move(r.conta);
   j["corretora"] = std::move(r.corretora);
   j["periodo"] = std::move(r.periodo);
@@ -315,6 +317,7 @@ nlohmann::ordered_json serializar_resultado_analise(ResultadoAnalise&& r) {
   j["nota"] = std::move(r.nota);
   serializar_ativos(j, r.ativos);
   if (!r.relatorio.empty()) j["relatorio"] = std::move(r.relatorio);
+  j["html"] = std::move(r.html);
   return j;
 }
 

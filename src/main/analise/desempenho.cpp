@@ -152,9 +152,12 @@ nlohmann::ordered_json serializar_resultado_comparacao(ResultadoComparacao&& r) 
   nlohmann::ordered_json j;
   j["ok"] = r.ok;
   j["erro"] = std::move(r.erro);
+  // Entries are copied when the object grows (const keys): the pages go in once every key exists.
+  j["html"] = nullptr;
+  j["cards"] = nullptr;
+  j["resumo"] = std::move(resumo);
   j["html"] = std::move(r.html);
   j["cards"] = std::move(r.cards);
-  j["resumo"] = std::move(resumo);
   return j;
 }
 
