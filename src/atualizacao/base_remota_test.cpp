@@ -321,6 +321,13 @@ TEST(AplicarBase, FalhasLembramAUltimaCausa) {
        false,
        "o arquivo recebido não está no formato esperado"},
       {"tudo fora do ar", {}, true, "não consegui falar com o servidor"},
+      // A redirect that never ends brings no answer: nothing was received to be incomplete.
+      {"redirecionamento sem fim",
+       {{"/m1/base.json",
+         "HTTP/1.1 302 X\r\nLocation: /m1/base.json\r\nContent-Length: 0\r\nConnection: "
+         "close\r\n\r\n"}},
+       false,
+       "não consegui falar com o servidor"},
       {"corpo cortado por último",
        {{"/m2/base.json", resposta_http(200, "[]")}, {"/m3/base.json", cortada}},
        true,

@@ -34,6 +34,14 @@ TEST(CodificacaoWeb, RotuloMarcaESubstituicao) {
       {"\xFE\xFF\x00{\x00}"s, "", "{}"},                // UTF-16BE by its mark
       {"{\x00\xE9\x00}\x00"s, "utf-16", "{\xC3\xA9}"},  // the label alone
       {"\xC1\xF0", "koi8-r", "\xD0\xB0\xD0\x9F"},
+      {"\xA4", "koi8-ru", "\xD1\x94"},  // KOI8-U's є, not KOI8-R's box corner
+      {"{\x00}\x00"s, "unicode", "{}"},
+      {"{\x00}\x00"s, "ucs-2", "{}"},
+      {"{\x00}\x00"s, "csunicode", "{}"},
+      {"{\x00}\x00"s, "iso-10646-ucs-2", "{}"},
+      {"{\x00}\x00"s, "unicodefeff", "{}"},
+      {"\x00{\x00}"s, "unicodefffe", "{}"},
+      {"\xC3\xA9", "unicode11utf8", "\xC3\xA9"},
       {"qualquer", "iso-2022-kr", "\xEF\xBF\xBD"},
       {"a\x81", "x-user-defined", "a\xEF\x9E\x81"},
   };

@@ -63,6 +63,8 @@ void registrar_instalacao(const FontesRemotas& fontes, std::string_view para,
     ResultadoHttp r = cliente->post(base + std::string(CAMINHO_REGISTRO), {&TIPO_JSON, 1}, corpo);
     const auto* resposta = std::get_if<RespostaHttp>(&r);
     if (resposta == nullptr || !status_de_sucesso(resposta->status)) continue;
+    // JSON text carries no byte-order mark; the library would skip one silently.
+    if (resposta->corpo.starts_with("\xEF\xBB\xBF")) continue;
     Json lido = Json::parse(resposta->corpo, nullptr, false);
     if (lido.is_discarded()) continue;
     std::optional<std::string> novo = id_da_resposta(lido);

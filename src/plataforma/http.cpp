@@ -53,6 +53,25 @@ class ClienteCurl : public ClienteHttp {
     bool excedeu = false;
   };
 
+  // Whether the last answer whose headers came is a redirect that curl goes on to follow.
+  struct UltimoCabecalho {
+    bool algum = false;
+    bool com_destino = false;
+  };
+
+  static std::size_t ler_cabecalho(char* dados, std::size_t tamanho, std::size_t n, void* usuario) {
+    auto& ultimo = *static_cast<UltimoCabecalho*>(usuario);
+    const std::string_view linha(dados, tamanho * n);
+    if (linha.starts_with("HTTP/")) {
+      ultimo = {true, false};
+    } else if (linha.size() > 9) {
+      std::string nome(linha.substr(0, 9));
+      for (char& c : nome) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      if (nome == "location:") ultimo.com_destino = true;
+    }
+    return tamanho * n;
+  }
+
   static std::size_t receber(char* dados, std::size_t tamanho, std::size_t n, void* usuario) {
     auto& recepcao = *static_cast<Recepcao*>(usuario);
     std::size_t bytes = tamanho * n;
@@ -70,6 +89,7 @@ class ClienteCurl : public ClienteHttp {
     char detalhe[CURL_ERROR_SIZE] = {};
     Recepcao recepcao;
     recepcao.limite = opcoes_.limite_corpo;
+    UltimoCabecalho ultimo;
     ListaCabecalhos lista;
     // curl would otherwise add "Expect: 100-continue" to larger bodies and wait for it.
     bool montada = lista.juntar("Expect:");
@@ -87,6 +107,8 @@ class ClienteCurl : public ClienteHttp {
     curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, detalhe);
     curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &ClienteCurl::receber);
     curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &recepcao);
+    curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &ClienteCurl::ler_cabecalho);
+    curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &ultimo);
     curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, lista.lista);
     if (!opcoes_.agente.empty()) curl_easy_setopt(curl_, CURLOPT_USERAGENT, opcoes_.agente.c_str());
     if (opcoes_.bytes_por_segundo_minimo > 0) {
@@ -106,7 +128,12 @@ class ClienteCurl : public ClienteHttp {
       std::string descricao = recepcao.excedeu     ? "resposta grande demais"
                               : detalhe[0] != '\0' ? std::string(detalhe)
                                                    : std::string(curl_easy_strerror(codigo));
-      FalhaHttp tipo = status > 0 || recepcao.excedeu ? FalhaHttp::corpo : FalhaHttp::envio;
+      // Failing while following a redirect (a loop, a target that cannot be reached) means the
+      // request got no answer; only an answer that came and was then cut is a body failure.
+      const bool seguindo = status >= 300 && status < 400 && ultimo.com_destino;
+      FalhaHttp tipo = recepcao.excedeu || (ultimo.algum && status > 0 && !seguindo)
+                           ? FalhaHttp::corpo
+                           : FalhaHttp::envio;
       return ErroHttp{tipo, std::move(descricao)};
     }
     RespostaHttp resposta;

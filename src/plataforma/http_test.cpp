@@ -74,6 +74,17 @@ TEST(ClienteHttp, FalhasSeparamEnvioDeCorpo) {
     if (p.caminho == "/cortado") {
       return "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n0123456789";
     }
+    if (p.caminho == "/volta") {
+      return "HTTP/1.1 302 X\r\nLocation: /volta\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    }
+    if (p.caminho == "/fechada") {
+      return "HTTP/1.1 302 X\r\nLocation: http://127.0.0.1:" +
+             std::to_string(teste::porta_fechada()) +
+             "/x\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    }
+    if (p.caminho == "/redireciona-cortado") {
+      return "HTTP/1.1 302 X\r\nContent-Length: 100\r\nConnection: close\r\n\r\n0123456789";
+    }
     return resposta_http(200, std::string(5000, 'x'));
   });
   auto cliente = cliente_local(300ms, 4096);
@@ -85,6 +96,17 @@ TEST(ClienteHttp, FalhasSeparamEnvioDeCorpo) {
   auto grande = cliente->get(servidor.base() + "/grande");
   ASSERT_TRUE(std::holds_alternative<ErroHttp>(grande));
   EXPECT_EQ(std::get<ErroHttp>(grande).tipo, FalhaHttp::corpo);
+
+  // A redirect that cannot be followed is a request that got no answer; a redirect answer
+  // without a target is the answer itself, cut short.
+  for (const char* caminho : {"/volta", "/fechada"}) {
+    auto r = cliente->get(servidor.base() + caminho);
+    ASSERT_TRUE(std::holds_alternative<ErroHttp>(r)) << caminho;
+    EXPECT_EQ(std::get<ErroHttp>(r).tipo, FalhaHttp::envio) << caminho;
+  }
+  auto redireciona_cortado = cliente->get(servidor.base() + "/redireciona-cortado");
+  ASSERT_TRUE(std::holds_alternative<ErroHttp>(redireciona_cortado));
+  EXPECT_EQ(std::get<ErroHttp>(redireciona_cortado).tipo, FalhaHttp::corpo);
 
   auto recusado =
       cliente->get("http://127.0.0.1:" + std::to_string(teste::porta_fechada()) + "/base.json");
