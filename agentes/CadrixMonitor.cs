@@ -148,7 +148,8 @@ namespace cAlgo.Robots
         }
 
         // Writes beside the final name and moves over it, so a reader never meets half a file.
-        private void Grava(string nome, string texto)
+        // False when the file kept its previous content.
+        private bool Grava(string nome, string texto)
         {
             var destino = Path.Combine(_pasta, nome);
             var temporario = destino + ".tmp";
@@ -159,10 +160,12 @@ namespace cAlgo.Robots
                     File.Replace(temporario, destino, null);
                 else
                     File.Move(temporario, destino);
+                return true;
             }
             catch (Exception e)
             {
                 Print("CadrixMonitor: não consegui gravar {0}: {1}", nome, e.Message);
+                return false;
             }
         }
 
@@ -222,8 +225,9 @@ namespace cAlgo.Robots
                   .Append(Num(r.SaldoAbertura, 2)).Append(';')
                   .Append(r.PosicoesAbertas.ToString(Inv)).Append('\n');
             }
-            Grava("stops.csv", sb.ToString());
-            _sujo = false;
+            // A memory that could not be saved stays dirty and is tried again next time.
+            if (Grava("stops.csv", sb.ToString()))
+                _sujo = false;
         }
 
         private void FotografaStops()

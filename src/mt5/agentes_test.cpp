@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "texto.hpp"
 
 namespace vuro {
 namespace {
@@ -32,6 +36,49 @@ constexpr std::string_view CABECALHO =
     "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;commission;"
     "swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;sl_afastamentos;"
     "saldo_abertura;posicoes_abertas\\n";
+
+std::vector<std::string> palavras(std::string_view texto) {
+  std::vector<std::string> saida;
+  for (std::string_view palavra : dividir_em_espacos(texto)) saida.emplace_back(palavra);
+  return saida;
+}
+
+// The keys of conta.csv in the order the agent writes them: each key followed by ';', starting
+// a literal or right after a "\n" inside one.
+std::vector<std::string> chaves_da_conta(const std::string& juntos, std::size_t inicio) {
+  std::vector<std::pair<std::size_t, std::string>> achadas;
+  for (const std::string& chave :
+       palavras("ea_versao plataforma robo_versao conta servidor_menos_local_min "
+                "fuso_servidor_min fuso_local_min corretora servidor titular moeda saldo "
+                "patrimonio demo atualizado")) {
+    for (const std::string& antes : {std::string("\""), std::string("\\n")}) {
+      std::size_t p = juntos.find(antes + chave + ";", inicio);
+      if (p != std::string::npos) achadas.emplace_back(p, chave);
+    }
+  }
+  std::sort(achadas.begin(), achadas.end());
+  std::vector<std::string> chaves;
+  for (const auto& [posicao, chave] : achadas) chaves.push_back(chave);
+  return chaves;
+}
+
+TEST(ArquivosCarregados, ChavesDaContaNaOrdemQueOProgramaLe) {
+  std::string ea = literais_juntos(bytes_carregados(MONITOR_MQ5));
+  std::size_t inicio = ea.find("\"campo;valor\\n");
+  ASSERT_NE(inicio, std::string::npos);
+  EXPECT_EQ(chaves_da_conta(ea, inicio),
+            palavras("ea_versao conta servidor_menos_local_min fuso_servidor_min fuso_local_min "
+                     "corretora servidor titular moeda saldo patrimonio demo atualizado"));
+
+  // The cBot: platform and its own version after the format, no holder's name.
+  std::string cbot = literais_juntos(bytes_carregados(CBOT_CS));
+  inicio = cbot.find("\"campo;valor\\n");
+  ASSERT_NE(inicio, std::string::npos);
+  EXPECT_EQ(chaves_da_conta(cbot, inicio),
+            palavras("ea_versao plataforma robo_versao conta servidor_menos_local_min "
+                     "fuso_servidor_min fuso_local_min corretora servidor moeda saldo patrimonio "
+                     "demo atualizado"));
+}
 
 TEST(ArquivosCarregados, CincoArquivosNaoVazios) {
   for (std::string_view nome : {MONITOR_EX5, MONITOR_MQ5, CBOT_CS, CBOT_ALGO, VALDOR_EX5}) {
@@ -67,6 +114,9 @@ TEST(ArquivosCarregados, FonteDoCBotComLf) {
   EXPECT_NE(juntos.find("ROBO_VERSAO = \"1.0\""), std::string::npos);
   EXPECT_NE(juntos.find("FORMATO = 4"), std::string::npos);
   EXPECT_NE(juntos.find("uint hash = 2166136261"), std::string::npos);
+  // A stop memory that could not be saved stays dirty, as in the Expert Advisor.
+  EXPECT_NE(juntos.find("if (Grava(\"stops.csv\", sb.ToString()))\n                _sujo = false;"),
+            std::string::npos);
 }
 
 }  // namespace

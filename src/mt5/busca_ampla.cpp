@@ -30,6 +30,13 @@ bool pular(const fs::path& nome) {
   return std::find(PULADAS.begin(), PULADAS.end(), baixo) != PULADAS.end();
 }
 
+// The folder as the visited list knows it: a trailing separator is no component, so a root
+// given as "X\" is the folder X reached again.
+fs::path sem_separador_final(fs::path pasta) {
+  while (!pasta.has_filename() && pasta.has_relative_path()) pasta = pasta.parent_path();
+  return pasta;
+}
+
 std::vector<fs::path> raizes() {
   std::vector<fs::path> lista;
   for (Pasta pasta : {Pasta::programas, Pasta::programas_x86, Pasta::dados_locais,
@@ -61,7 +68,7 @@ std::vector<StatusInstalacao> varrer_computador(const AoAchar& ao_achar,
     pilha.pop_back();
     if (cancelada) break;
     if (profundidade > PROFUNDIDADE_MAXIMA) continue;
-    if (!visitadas.insert(pasta).second) continue;
+    if (!visitadas.insert(sem_separador_final(pasta)).second) continue;
     if (eh_pasta_mt5(pasta)) {
       StatusInstalacao status = montar_status_mt5(pasta, janelas);
       ao_achar(status);

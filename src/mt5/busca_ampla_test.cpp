@@ -81,6 +81,17 @@ TEST_F(BuscaAmpla, PastaJaVisitadaNaoEAndadaDeNovo) {
   EXPECT_EQ(varrer().size(), 1u);
 }
 
+TEST_F(BuscaAmpla, RaizComSeparadorFinalEAMesmaPasta) {
+  // A root written with a trailing separator is the folder itself: reached again from another
+  // root, it is not examined twice.
+  fs::path mt5 = data_folder(pc / "Programas" / "MT5");
+  pc.ambiente.definir("ProgramFiles(x86)", mt5.string() + "/");
+  std::vector<std::string> na_hora;
+  auto achados = varrer(&na_hora);
+  EXPECT_EQ(na_hora, std::vector<std::string>{mt5.string() + "/"});
+  EXPECT_EQ(achados.size(), 1u);
+}
+
 TEST_F(BuscaAmpla, MesmoNomeMantemAOrdemDoAchadoELigacoesSaoSeguidas) {
   fs::path a = data_folder(e / "a");
   fs::path b = data_folder(e / "b");
