@@ -1,47 +1,14 @@
 #!/usr/bin/env bash
 # The real window under Xvfb, with openbox managing it: the program starts, its page answers
-# through the bridge (the page paints its light blue once `canal` has answered), the window
+# (the logo's blue mark shows), the window
 # opens maximised, restores to 1360x940 and cannot shrink below 940x620. Leaves janela.png.
 # Exit 77 (skipped) when Xvfb is missing.
 set -euo pipefail
 programa="$1"; controle="$2"; saida="$3"
-command -v Xvfb >/dev/null || { echo "Xvfb ausente"; exit 77; }
-for ferramenta in openbox import convert; do
-  command -v "$ferramenta" >/dev/null || { echo "falta $ferramenta"; exit 1; }
-done
-rm -rf "$saida"; mkdir -p "$saida/local" "$saida/casa"
-pids=()
-encerrar() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
-trap encerrar EXIT
+rm -rf "$saida"; mkdir -p "$saida"
+source "$(dirname "$0")/comum.sh"
+iniciar_janela "$programa" "$saida"
 
-exec 3>"$saida/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$saida/xvfb.log" 2>&1 &
-pids+=("$!")
-for _ in $(seq 50); do [ -s "$saida/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$saida/display")"
-openbox >"$saida/openbox.log" 2>&1 &
-pids+=("$!")
-sleep 1
-
-export HOME="$saida/casa" LOCALAPPDATA="$saida/local" APPDATA="$saida/casa/roaming"
-export USERPROFILE="$saida/casa" WEBKIT_DISABLE_COMPOSITING_MODE=1 LIBGL_ALWAYS_SOFTWARE=1
-"$programa" >"$saida/programa.log" 2>&1 &
-programa_pid="$!"
-pids+=("$programa_pid")
-
-janela=""
-for _ in $(seq 150); do
-  janela="$("$controle" achar "CADRIX Vuro — sua conta, explicada" || true)"
-  [ -n "$janela" ] && break; sleep 0.2
-done
-[ -n "$janela" ] || { echo "a janela não apareceu"; cat "$saida/programa.log"; exit 1; }
-
-# Pixels of the page's blue (#3987e5) in a screenshot of the window.
-azuis() {
-  import -window "$janela" "$1" 2>/dev/null || return 1
-  convert "$1" -alpha off -fill black +opaque "#3987e5" -fill white -opaque "#3987e5" \
-    -format "%[fx:round(mean*w*h)]" info:
-}
 pronta=0
 for _ in $(seq 150); do
   n="$(azuis "$saida/janela.png" || echo 0)"
@@ -76,6 +43,13 @@ estado="$("$controle" estado "$janela")"
 echo "depois de tentar 500x300: $estado"
 [[ "$estado" == "maximizada=0 largura=940 altura=620 minimo=940x620" ]] ||
   { echo "a janela encolheu abaixo do mínimo"; exit 1; }
+# Ctrl+0 sets the zoom step, which the page keeps in its local storage.
+command -v xdotool >/dev/null || { echo "falta xdotool"; exit 1; }
+xdotool windowactivate --sync "$janela" >/dev/null 2>&1 || true
+xdotool mousemove --window "$janela" 400 400 click 1
+sleep 0.3
+xdotool key ctrl+0
+sleep 1
 # Closed by its close button, the program ends by itself and the page's local storage stays in
 # the program's data folder for the next run.
 "$controle" fechar "$janela"

@@ -3,56 +3,26 @@
 // the test server's is aborted, and the policy is checked through its violation events.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { once } from 'node:events';
-import { chromium } from 'playwright-core';
+import * as comum from './comum.mjs';
 
-const SERVIDOR = process.env.VURO_SERVIDOR_TESTE;
-let servidor, origem, contexto, pagina, pastaUsuario;
-
-async function iniciarServidor() {
-  const filho = spawn(SERVIDOR, ['0'], { stdio: ['pipe', 'pipe', 'inherit'] });
-  let saida = '';
-  for await (const bloco of filho.stdout) {
-    saida += bloco;
-    const achado = /porta (\d+)/.exec(saida);
-    if (achado) return { filho, porta: Number(achado[1]) };
-  }
-  throw new Error('o servidor de teste não abriu a porta');
-}
+let servidor, origem, navegador, pagina;
 
 before(async () => {
-  assert.ok(SERVIDOR, 'VURO_SERVIDOR_TESTE aponta para o servidor de teste');
-  const { filho, porta } = await iniciarServidor();
-  servidor = filho;
-  origem = `http://127.0.0.1:${porta}`;
-  pastaUsuario = mkdtempSync(path.join(tmpdir(), 'vuro-chromium-'));
-  contexto = await chromium.launchPersistentContext(pastaUsuario, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
-  await contexto.route('**/*', (rota) =>
-    rota.request().url().startsWith(origem) ? rota.continue() : rota.abort());
-  pagina = contexto.pages()[0] ?? await contexto.newPage();
+  assert.ok(comum.SERVIDOR, 'VURO_SERVIDOR_TESTE aponta para o servidor de teste');
+  servidor = await comum.iniciarServidor();
+  origem = servidor.origem;
+  navegador = await comum.abrirNavegador(origem);
+  await comum.gravarChamadas(navegador.contexto);
+  pagina = navegador.pagina;
 });
 
 after(async () => {
-  await contexto?.close();
-  servidor?.stdin.end();
-  if (servidor && servidor.exitCode === null) await once(servidor, 'exit');
-  if (pastaUsuario) rmSync(pastaUsuario, { recursive: true, force: true });
+  await navegador?.fechar();
+  await comum.encerrarServidor(servidor);
 });
 
-async function abrirPagina() {
-  await pagina.goto(origem + '/');
-  await pagina.waitForSelector('html[data-pronta]');
-}
+const abrirPagina = () => comum.abrirPagina(pagina, origem);
 
 // Runs `acao` in the page and answers the policy violations it caused, after a pause long
 // enough for the browser to report them.
@@ -70,8 +40,7 @@ async function violacoes(acao) {
 
 test('a página roda seu script, aplica seu estilo e fala com o programa pela ponte', async () => {
   await abrirPagina();
-  assert.equal(await pagina.getAttribute('html', 'data-pronta'), 'site');
-  assert.equal(await pagina.textContent('#estado'), 'Canal site');
+  assert.equal(await pagina.title(), 'CADRIX Vuro');
   const fundo = await pagina.evaluate(() => getComputedStyle(document.body).backgroundColor);
   assert.equal(fundo, 'rgb(13, 13, 13)');
   assert.equal(await pagina.evaluate(() => window.__VURO__.invoke('canal')), 'site');

@@ -4,8 +4,10 @@
 // Routes: GET /__vuro/ponte.js (the bridge, loaded by the page before its own script),
 // POST /__vuro/mensagem (a call or a dialog request), GET /__vuro/entregas?desde=N (long poll
 // on the ordered stream of answers and events), GET /__teste/estado (for the tests: every call
-// received, in order, and the last zoom applied), GET anything else (the embedded files).
-// VURO_DIALOGO_ARQUIVO, when set, is the path the file dialog answers (else the user cancels).
+// received, in order, and the last zoom applied), POST /__vuro/teste/dialogo (the JSON the next
+// file dialog answers: a path or null), GET anything else (the embedded files).
+// VURO_DIALOGO_ARQUIVO, when set, is the path the file dialog answers when no answer is queued
+// (else the user cancels).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -13,6 +15,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -82,6 +85,28 @@ class AnfitriaoHttp : public Anfitriao {
   }
 };
 
+// What the file dialog answers next, queued by the test through POST /__vuro/teste/dialogo.
+std::mutex mutex_escolhas;
+std::deque<Json> escolhas;
+
+void enfileirar_escolha(const std::string& corpo) {
+  Json escolha = Json::parse(corpo, nullptr, false);
+  if (escolha.is_discarded()) return;
+  std::lock_guard trava(mutex_escolhas);
+  escolhas.push_back(std::move(escolha));
+}
+
+Json proxima_escolha() {
+  std::lock_guard trava(mutex_escolhas);
+  if (escolhas.empty()) {
+    const char* escolhido = std::getenv("VURO_DIALOGO_ARQUIVO");
+    return escolhido != nullptr ? Json(std::string(escolhido)) : Json(nullptr);
+  }
+  Json escolha = std::move(escolhas.front());
+  escolhas.pop_front();
+  return escolha;
+}
+
 void responder(std::int64_t id, bool ok, const std::string& valor_json) {
   entregas.enviar(Json{{"t", "resposta"}, {"id", id}, {"ok", ok}, {"v", Json::parse(valor_json)}});
 }
@@ -94,9 +119,9 @@ void receber_mensagem(const std::string& corpo) {
   std::int64_t id = mensagem["id"].get<std::int64_t>();
   std::string tipo = mensagem.value("t", std::string());
   if (tipo == "dialogo") {
-    // No native dialog behind a browser: the test's chosen file, or the user cancels.
-    const char* escolhido = std::getenv("VURO_DIALOGO_ARQUIVO");
-    responder(id, true, escolhido != nullptr ? Json(std::string(escolhido)).dump() : "null");
+    // No native dialog behind a browser: the test's queued answer, else its chosen file, else
+    // the user cancels.
+    responder(id, true, proxima_escolha().dump());
     return;
   }
   if (tipo != "invocar") return;
@@ -172,6 +197,9 @@ void atender_conexao(int fd) {
     std::string caminho = pedido.caminho.substr(0, pedido.caminho.find('?'));
     if (pedido.metodo == "POST" && caminho == "/__vuro/mensagem") {
       receber_mensagem(pedido.corpo);
+      enviar_resposta(fd, 200, "application/json", "{}");
+    } else if (pedido.metodo == "POST" && caminho == "/__vuro/teste/dialogo") {
+      enfileirar_escolha(pedido.corpo);
       enviar_resposta(fd, 200, "application/json", "{}");
     } else if (pedido.metodo == "GET" && caminho == "/__vuro/entregas") {
       auto igual = pedido.caminho.find("desde=");

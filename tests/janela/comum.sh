@@ -1,0 +1,46 @@
+# Shared by the window tests (sourced): Xvfb with openbox, the program started with the user's
+# folders under the test's own folder, and the count of the page's blue in a screenshot.
+# Exit 77 (skipped) when Xvfb is missing.
+command -v Xvfb >/dev/null || { echo "Xvfb ausente"; exit 77; }
+for ferramenta in openbox import convert; do
+  command -v "$ferramenta" >/dev/null || { echo "falta $ferramenta"; exit 1; }
+done
+
+pids=()
+encerrar() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
+trap encerrar EXIT
+
+# iniciar_janela <programa> <pasta de saída>: sets DISPLAY, the user's folders, `programa_pid`
+# and `janela`.
+iniciar_janela() {
+  local programa="$1" saida="$2"
+  mkdir -p "$saida/local" "$saida/casa/roaming"
+  exec 3>"$saida/display"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$saida/xvfb.log" 2>&1 &
+  pids+=("$!")
+  for _ in $(seq 50); do [ -s "$saida/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -1 "$saida/display")"
+  openbox >"$saida/openbox.log" 2>&1 &
+  pids+=("$!")
+  sleep 1
+
+  export HOME="$saida/casa" LOCALAPPDATA="$saida/local" APPDATA="$saida/casa/roaming"
+  export USERPROFILE="$saida/casa" WEBKIT_DISABLE_COMPOSITING_MODE=1 LIBGL_ALWAYS_SOFTWARE=1
+  "$programa" >"$saida/programa.log" 2>&1 &
+  programa_pid="$!"
+  pids+=("$programa_pid")
+
+  janela=""
+  for _ in $(seq 150); do
+    janela="$("$controle" achar "CADRIX Vuro — sua conta, explicada" || true)"
+    [ -n "$janela" ] && break; sleep 0.2
+  done
+  [ -n "$janela" ] || { echo "a janela não apareceu"; cat "$saida/programa.log"; exit 1; }
+}
+
+# Pixels of the page's blue (#3987e5) in a screenshot of the window, saved to $1.
+azuis() {
+  import -window "$janela" "$1" 2>/dev/null || return 1
+  convert "$1" -alpha off -fill black +opaque "#3987e5" -fill white -opaque "#3987e5" \
+    -format "%[fx:round(mean*w*h)]" info:
+}

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The page in the real window under Xvfb: the home screen, then a terminal report chosen in the
+# native file dialog opens in an account tab. Leaves inicio.png and conta.png.
+#   testar_contas.sh <cadrix-vuro> <controle_x> <vuro-cmd> <relatório> <pasta de saída>
+# Exit 77 (skipped) when Xvfb is missing or the analysis commands are not in this build yet.
+set -euo pipefail
+programa="$1"; controle="$2"; vuro_cmd="$3"; relatorio="$4"; saida="$5"
+command -v xdotool >/dev/null || { echo "falta xdotool"; exit 1; }
+rm -rf "$saida"; mkdir -p "$saida/casa/Documentos"
+arquivo="$saida/casa/Documentos/relatorio.html"
+cp "$relatorio" "$arquivo"
+export GTK_USE_PORTAL=0 NO_AT_BRIDGE=1
+source "$(dirname "$0")/comum.sh"
+iniciar_janela "$programa" "$saida"
+
+# The logo's mark on the home screen is blue; so are the active tab's underline and the account
+# page's own blues once an account is on screen.
+inicio=0
+for _ in $(seq 150); do
+  inicio="$(azuis "$saida/inicio.png" || echo 0)"
+  [ "${inicio:-0}" -ge 60 ] && break; sleep 0.2
+done
+[ "${inicio:-0}" -ge 60 ] || { echo "a tela inicial não apareceu"; cat "$saida/programa.log"; exit 1; }
+sleep 1
+inicio="$(azuis "$saida/inicio.png")"
+echo "tela inicial: $saida/inicio.png ($inicio pixels azuis)"
+
+sonda="$("$vuro_cmd" analisar_arquivo \
+  "{\"caminho\":\"$arquivo\",\"filtro\":\"conta\",\"dias\":7,\"de\":\"\",\"ate\":\"\"}" 2>&1 || true)"
+if [[ "$sonda" == *"ainda não está disponível"* ]]; then
+  echo "análise ainda não disponível neste programa: só a tela inicial foi vista"; exit 77
+fi
+
+# The logo takes the focus (and keeps the home screen); "Abrir relatório…" is the next visible
+# control; the dialog takes a typed path.
+xdotool windowactivate --sync "$janela" >/dev/null 2>&1 || true
+xdotool mousemove --window "$janela" 70 26 click 1
+sleep 0.3
+xdotool key Tab Return
+dialogo=""
+for _ in $(seq 100); do
+  dialogo="$("$controle" achar "Abrir" || true)"
+  [ -n "$dialogo" ] && break; sleep 0.1
+done
+[ -n "$dialogo" ] || { echo "o diálogo de arquivo não abriu"; exit 1; }
+sleep 0.5
+xdotool windowactivate --sync "$dialogo" >/dev/null 2>&1 || true
+xdotool key ctrl+l
+sleep 0.3
+xdotool type --delay 15 "$arquivo"
+sleep 0.3
+xdotool key Return
+
+conta=0
+for _ in $(seq 100); do
+  sleep 0.2
+  conta="$(azuis "$saida/conta.png" || echo 0)"
+  [ "${conta:-0}" -ge $((inicio + 150)) ] && break
+done
+[ "${conta:-0}" -ge $((inicio + 150)) ] ||
+  { echo "nenhuma aba de conta apareceu ($conta pixels azuis)"; cat "$saida/programa.log"; exit 1; }
+sleep 1
+azuis "$saida/conta.png" >/dev/null
+echo "aba da conta: $saida/conta.png ($conta pixels azuis)"
+echo "ok"

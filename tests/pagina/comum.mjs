@@ -1,0 +1,103 @@
+// What every page test needs: the test server (with the user's folders it is given), Debian's
+// Chromium through playwright-core with the network cut off, and the page's calls as it makes
+// them.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { once } from 'node:events';
+import { chromium } from 'playwright-core';
+
+export const SERVIDOR = process.env.VURO_SERVIDOR_TESTE;
+
+// Starts the server with `ambiente` over this process's environment; answers what `encerrar`
+// needs and the page's origin.
+export async function iniciarServidor(ambiente = {}) {
+  const filho = spawn(SERVIDOR, ['0'], {
+    stdio: ['pipe', 'pipe', 'inherit'],
+    env: { ...process.env, ...ambiente },
+  });
+  let saida = '';
+  for await (const bloco of filho.stdout) {
+    saida += bloco;
+    const achado = /porta (\d+)/.exec(saida);
+    if (achado) return { filho, origem: `http://127.0.0.1:${achado[1]}` };
+  }
+  throw new Error('o servidor de teste não abriu a porta');
+}
+
+export async function encerrarServidor(servidor) {
+  if (!servidor) return;
+  servidor.filho.stdin.end();
+  if (servidor.filho.exitCode === null) await once(servidor.filho, 'exit');
+}
+
+// A persistent profile, so local storage survives a reload as it does in the window; `opcoes`
+// go to the browser context (a time zone, for one).
+export async function abrirNavegador(origem, opcoes = {}) {
+  const pastaUsuario = mkdtempSync(path.join(tmpdir(), 'vuro-chromium-'));
+  const contexto = await chromium.launchPersistentContext(pastaUsuario, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    viewport: { width: 1360, height: 900 },
+    ...opcoes,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  await contexto.route('**/*', (rota) =>
+    rota.request().url().startsWith(origem) ? rota.continue() : rota.abort());
+  const pagina = contexto.pages()[0] ?? await contexto.newPage();
+  return {
+    contexto,
+    pagina,
+    async fechar() {
+      await contexto.close();
+      rmSync(pastaUsuario, { recursive: true, force: true });
+    },
+  };
+}
+
+// Records, in the page, every message the bridge hands to the program ({ t, nome, args } for
+// a command, { t: 'dialogo', opcoes } for the file dialog), at the moment it is sent.
+export async function gravarChamadas(contexto) {
+  await contexto.addInitScript(() => {
+    const chamadas = [];
+    Object.defineProperty(window, '__chamadas', { value: chamadas });
+    const original = window.fetch.bind(window);
+    window.fetch = (url, opcoes) => {
+      if (String(url).endsWith('/__vuro/mensagem') && opcoes && opcoes.body) {
+        const m = JSON.parse(opcoes.body);
+        chamadas.push({ t: m.t, nome: m.nome, args: m.args, opcoes: m.opcoes });
+      }
+      return original(url, opcoes);
+    };
+  });
+}
+
+export function chamadas(pagina) {
+  return pagina.evaluate(() => window.__chamadas.map((c) => JSON.parse(JSON.stringify(c))));
+}
+
+export async function nomesChamados(pagina) {
+  return (await chamadas(pagina)).filter((c) => c.t === 'invocar').map((c) => c.nome);
+}
+
+// Loads the page and waits for its start: the last command of the start task leaves after all
+// the others.
+export async function abrirPagina(pagina, origem) {
+  await pagina.goto(origem + '/');
+  await esperarChamada(pagina, 'procurar_app');
+}
+
+export async function esperarChamada(pagina, nome, vezes = 1) {
+  await pagina.waitForFunction(([n, k]) =>
+    (window.__chamadas || []).filter((c) => c.nome === n).length >= k, [nome, vezes]);
+}
+
+// The next path the server's file dialog answers.
+export async function escolherNoDialogo(origem, caminho) {
+  const r = await fetch(origem + '/__vuro/teste/dialogo', {
+    method: 'POST', body: JSON.stringify(caminho),
+  });
+  if (!r.ok) throw new Error('o servidor não aceitou a escolha do diálogo');
+}
