@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The page in the real window under Xvfb: the home screen, then a terminal report chosen in the
-# native file dialog opens in an account tab. Leaves inicio.png and conta.png.
+# The page in the real window under Xvfb: the home screen with the card of a monitored account,
+# then a terminal report chosen in the native file dialog opens in an account tab. Leaves
+# inicio.png and conta.png.
 #   testar_contas.sh <cadrix-vuro> <controle_x> <vuro-cmd> <relatório> <pasta de saída>
 # Exit 77 (skipped) when Xvfb is missing or the analysis commands are not in this build yet.
 set -euo pipefail
@@ -9,6 +10,17 @@ command -v xdotool >/dev/null || { echo "falta xdotool"; exit 1; }
 rm -rf "$saida"; mkdir -p "$saida/casa/Documentos"
 arquivo="$saida/casa/Documentos/relatorio.html"
 cp "$relatorio" "$arquivo"
+# A MetaTrader data folder whose monitor wrote two operations this week: a card on the home screen.
+monitor="$saida/casa/roaming/MetaQuotes/Terminal/D0E1F2/MQL5/Files/CadrixMonitor"
+mkdir -p "$monitor" "$saida/casa/roaming/MetaQuotes/Terminal/D0E1F2/MQL5/Experts"
+: >"$saida/casa/roaming/MetaQuotes/Terminal/D0E1F2/MQL5/Experts/CadrixMonitor.ex5"
+ontem="$(date -d yesterday +%Y.%m.%d)"
+{
+  echo "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;commission;swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;sl_afastamentos;saldo_abertura;posicoes_abertas"
+  echo "7001;$ontem 10:00:00;$ontem 10:20:00;EURUSD;buy;0.10;1.10000;1.10120;12.00;-0.50;0.00;0;;1.09900;1.09900;100000.00;0;0;0;1000.00;0"
+  echo "7002;$ontem 11:00:00;$ontem 11:30:00;WIN\$N;sell;1;120000;120100;-20.00;-0.50;0.00;0;;120200;120200;0.20;0;0;0;1011.50;0"
+} >"$monitor/posicoes.csv"
+printf 'campo;valor\nea_versao;4\nconta;4455667\nmoeda;BRL\nsaldo;991.00\n' >"$monitor/conta.csv"
 export GTK_USE_PORTAL=0 NO_AT_BRIDGE=1
 source "$(dirname "$0")/comum.sh"
 iniciar_janela "$programa" "$saida"

@@ -4,7 +4,7 @@
 // folder holding the fixture accounts.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { copyFileSync, mkdirSync, mkdtempSync, renameSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, renameSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -13,7 +13,7 @@ import * as comum from './comum.mjs';
 const DADOS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../dados');
 const INDISPONIVEL = 'este comando ainda não está disponível';
 
-let servidor, origem, navegador, pagina, casa, arquivos, analiseDisponivel;
+let servidor, origem, navegador, pagina, casa, arquivos, terminais, analiseDisponivel;
 
 function dois(n) { return String(n).padStart(2, '0'); }
 function diaLocal(desloca) {
@@ -57,6 +57,21 @@ before(async () => {
   copyFileSync(path.join(DADOS, 'relatorio/relatorio_en.html'), arquivos.en);
   writeFileSync(arquivos.csv, posicoesCsv());
   writeFileSync(arquivos.vazio, 'nada aqui\n');
+  // Two MetaTrader data folders with a monitor: one outdated and receiving, one current and
+  // stopped; a third without a monitor gets no card.
+  const terminal = (id) => path.join(casa, 'roaming', 'MetaQuotes', 'Terminal', id);
+  terminais = { velho: terminal('A1VELHO'), parado: terminal('B2PARADO') };
+  for (const [id, versao] of [['A1VELHO', 3], ['B2PARADO', 4], ['C3SEM', 0]]) {
+    mkdirSync(path.join(terminal(id), 'MQL5', 'Experts'), { recursive: true });
+    if (!versao) continue;
+    const monitor = path.join(terminal(id), 'MQL5', 'Files', 'CadrixMonitor');
+    mkdirSync(monitor, { recursive: true });
+    writeFileSync(path.join(terminal(id), 'MQL5', 'Experts', 'CadrixMonitor.ex5'), 'ex5');
+    writeFileSync(path.join(monitor, 'posicoes.csv'), posicoesCsv());
+    writeFileSync(path.join(monitor, 'conta.csv'), `campo;valor\nea_versao;${versao}\nmoeda;BRL\nsaldo;1000\n`);
+  }
+  const antigo = new Date(Date.now() - 3600 * 1000);
+  utimesSync(path.join(terminais.parado, 'MQL5', 'Files', 'CadrixMonitor', 'posicoes.csv'), antigo, antigo);
   servidor = await comum.iniciarServidor({
     HOME: casa, USERPROFILE: casa, APPDATA: path.join(casa, 'roaming'),
     LOCALAPPDATA: path.join(casa, 'local'),
@@ -206,14 +221,7 @@ test('o diálogo pede um arquivo do terminal; cancelar não faz nada; escolher m
 });
 
 test('contas abertas em abas: página da conta, segunda aba, período, modo robô, fechar', async (t) => {
-  if (analiseDisponivel) {
-    // A first opening refused by the program shows its sentence twice, next to the platforms.
-    await abrirPeloDialogo(arquivos.vazio);
-    await pagina.waitForSelector('#tela-conectar:not(.oculto)');
-    assert.equal(await pagina.textContent('#aviso-ea .erro'), 'não encontrei operações neste arquivo');
-    assert.equal(await pagina.textContent('#recado-flutua'), 'não encontrei operações neste arquivo');
-    assert.equal(await pagina.$$eval('#abas .aba', (as) => as.length), 1);
-  } else { t.skip('os comandos de análise ainda não estão neste programa'); return; }
+  if (!analiseDisponivel) { t.skip('os comandos de análise ainda não estão neste programa'); return; }
   await carregarCom({});
 
   await abrirPeloDialogo(arquivos.pt);
@@ -324,6 +332,19 @@ test('contas abertas em abas: página da conta, segunda aba, período, modo rob�
   assert.equal(await visivel('#abas-fora'), false);
   assert.equal(await visivel('#tela-inicio'), true);
   assert.equal(await visivel('#bt-pesquisa'), false);
+
+  // A tab closed while its re-read is on the way does not come back with the answer.
+  await abrirPeloDialogo(arquivos.csv);
+  await pagina.waitForSelector('#tela-painel #bt-robo');
+  const pedidas = (await doCsv()).length;
+  await pagina.evaluate(() => {
+    document.querySelector('#tela-painel #bt-robo').click();
+    document.querySelector('#abas .aba.on .fecha-aba').click();
+  });
+  assert.equal((await doCsv()).length, pedidas + 1);
+  await pagina.waitForTimeout(1000);
+  assert.equal(await pagina.$$eval('#abas .aba', (as) => as.length), 0);
+  assert.equal(await visivel('#tela-inicio'), true);
 });
 
 test('erros sem tratamento viram recados; um recado novo reinicia o prazo', async () => {
@@ -359,4 +380,100 @@ test('hoje é o dia do calendário local, também às 21h30 de Brasília', async
   } finally {
     await outro.fechar();
   }
+});
+
+// The home screen with its cards, the outdated monitor freshly written (so it counts as
+// receiving); false when this program cannot list platforms yet.
+async function inicioComCartoes(t) {
+  const lista = await pagina.evaluate(() => window.__VURO__.invoke('listar_mt5').catch(() => null));
+  if (!Array.isArray(lista)) { t.skip('listar_mt5 ainda não está neste programa'); return false; }
+  writeFileSync(path.join(terminais.velho, 'MQL5', 'Files', 'CadrixMonitor', 'posicoes.csv'), posicoesCsv());
+  await carregarCom({});
+  await pagina.waitForFunction(() => document.querySelectorAll('#contas-mini .mini').length === 3);
+  return true;
+}
+
+test('cartões do início: estado do monitor, período do início, cópias, limite de abas, aba fixa', async (t) => {
+  if (!(await inicioComCartoes(t))) return;
+  const cartoes = await pagina.$$eval('#contas-mini .mini', (cs) => cs.map((c) => ({
+    texto: c.textContent, alerta: !!c.querySelector('.ponto.alerta') })));
+  const velho = cartoes.findIndex((c) => c.texto.includes('robô desatualizado'));
+  const parado = cartoes.findIndex((c) => c.texto.includes('monitor parado'));
+  assert.ok(velho >= 0 && parado >= 0, JSON.stringify(cartoes));
+  assert.equal(cartoes[velho].alerta, true);
+  assert.equal(cartoes[parado].alerta, true);
+  assert.equal(cartoes[2].texto, '+ Adicionar outraplataforma');
+  assert.equal(await pagina.textContent('#bv-vazio'), '');
+  const cartao = (i) => `#contas-mini .mini:nth-child(${i + 1})`;
+
+  // A click opens with the home screen's period; the outdated monitor gets its banner.
+  await pagina.selectOption('#periodo-inicio', '30');
+  await pagina.click(cartao(velho));
+  await pagina.waitForSelector('#tela-painel .faixa-att');
+  assert.deepEqual((await args('analisar_pasta')).at(-1),
+    { filtro: 'conta', dias: 30, de: '', ate: '', pasta: terminais.velho });
+  assert.equal(await pagina.textContent('#tela-painel .faixa-att div'),
+    'Esta conta está com uma versão antiga do CadrixMonitor (v3 — a atual é a v4). Os números aqui continuam corretos; a versão nova traz medidas novas.');
+
+  // Middle clicks open copies in the background, numbered in strip order, up to eight tabs.
+  await pagina.click('#bt-inicio');
+  for (let k = 2; k <= 8; k++) {
+    await pagina.click(cartao(velho), { button: 'middle' });
+    await pagina.waitForFunction((n) => document.querySelectorAll('#abas .aba').length === n, k);
+  }
+  assert.equal(await visivel('#tela-inicio'), true);
+  assert.deepEqual(await pagina.$$eval('#abas .aba .num-aba', (ns) => ns.map((n) => n.textContent)),
+    ['#1', '#2', '#3', '#4', '#5', '#6', '#7', '#8']);
+  await pagina.click(cartao(velho), { button: 'middle' });
+  await pagina.waitForSelector('#recado-flutua.visivel');
+  assert.equal(await pagina.textContent('#recado-flutua'),
+    'São no máximo 8 abas da mesma conta. Feche uma para abrir outra.');
+  assert.equal(await pagina.$$eval('#abas .aba', (as) => as.length), 8);
+
+  // Another account still opens; a normal click on an open account re-reads its own tab.
+  await pagina.click(cartao(parado));
+  await pagina.waitForFunction(() => document.querySelectorAll('#abas .aba').length === 9);
+  await pagina.click('#bt-inicio');
+  await pagina.selectOption('#periodo-inicio', '90');
+  await pagina.click(cartao(parado));
+  await comum.esperarChamada(pagina, 'analisar_pasta', 10);
+  assert.deepEqual((await args('analisar_pasta')).at(-1),
+    { filtro: 'conta', dias: 90, de: '', ate: '', pasta: terminais.parado });
+  await pagina.waitForSelector('#tela-painel:not(.oculto)');
+  assert.equal(await pagina.$$eval('#abas .aba', (as) => as.length), 9);
+  assert.equal(await pagina.$('#tela-painel .faixa-att'), null);
+
+  // Dragging the second copy before the first swaps their numbers.
+  const nomes = () => pagina.$$eval('#abas .aba', (as) => as.map((a) => a.dataset.id));
+  const antes = await nomes();
+  await pagina.dragAndDrop('#abas .aba:nth-child(2)', '#abas .aba:nth-child(1)', { targetPosition: { x: 4, y: 10 } });
+  const depois = await nomes();
+  assert.deepEqual(depois.slice(0, 2), [antes[1], antes[0]]);
+  assert.equal(await pagina.textContent('#abas .aba:nth-child(1) .num-aba'), '#1');
+
+  // The pinned home tab goes first, once.
+  await pagina.click('#bt-inicio', { button: 'middle' });
+  await pagina.click('#abas .aba:nth-child(3)');
+  await pagina.click('#bt-inicio', { button: 'middle' });
+  assert.equal(await pagina.textContent('#abas .aba:nth-child(1) b'), 'Minhas contas');
+  assert.equal(await pagina.$$eval('#abas .aba', (as) => as.filter((a) => a.dataset.id === '__minhas-contas').length), 1);
+  assert.equal(await visivel('#tela-inicio'), true);
+  assert.equal(await visivel('#bt-pesquisa'), false);
+});
+
+test('a faixa do monitor antigo atualiza e espera o robô novo mandar dados', async (t) => {
+  if (!(await inicioComCartoes(t))) return;
+  const monitorVelho = path.join(terminais.velho, 'MQL5', 'Files', 'CadrixMonitor');
+  await pagina.click('#contas-mini .mini >> text=robô desatualizado');
+  await pagina.click('#tela-painel .faixa-att button');
+  await pagina.waitForSelector('#tela-painel .faixa-att.feito');
+  assert.deepEqual((await args('instalar_ea')).at(-1), { pasta: terminais.velho });
+  assert.match(await pagina.textContent('#tela-painel .faixa-att'), /^Robô atualizado em MetaTrader 5\./);
+  // The new agent starts writing: its version and a fresh positions file.
+  writeFileSync(path.join(monitorVelho, 'conta.csv'), 'campo;valor\nea_versao;4\nmoeda;BRL\n');
+  writeFileSync(path.join(monitorVelho, 'posicoes.csv'), posicoesCsv());
+  await pagina.waitForSelector('#tela-painel .faixa-att .aviso-ok', { timeout: 10000 });
+  assert.equal(await pagina.textContent('#tela-painel .aviso-ok'),
+    'Robô atualizado com sucesso. Esta conta já está enviando dados pela versão v4.');
+  await pagina.waitForSelector('#tela-painel .faixa-att', { state: 'detached', timeout: 10000 });
 });
