@@ -12,13 +12,7 @@ import * as comum from './comum.mjs';
 
 let servidor, origem, navegador, pagina, casa, pastas;
 
-function dois(n) { return String(n).padStart(2, '0'); }
-function diaLocal(desloca) {
-  const d = new Date();
-  d.setDate(d.getDate() + desloca);
-  return `${d.getFullYear()}-${dois(d.getMonth() + 1)}-${dois(d.getDate())}`;
-}
-const br = (iso) => iso.split('-').reverse().join('/');
+const { dois, diaLocal, br } = comum;
 const ddmm = (iso) => br(iso).slice(0, 5);
 const ONTEM = diaLocal(-1);
 
@@ -107,6 +101,12 @@ const texto = (seletor) => pagina.textContent(seletor);
 const visivel = (seletor) => pagina.isVisible(seletor);
 const args = async (nome) => (await comum.chamadas(pagina)).filter((c) => c.nome === nome).map((c) => c.args);
 const linha = (pasta) => `.mt5-item[data-pasta="${pasta}"]`;
+// Screenshots to look at, when VURO_CAPTURAS names a folder.
+async function capturar(nome) {
+  if (!process.env.VURO_CAPTURAS) return;
+  mkdirSync(process.env.VURO_CAPTURAS, { recursive: true });
+  await pagina.screenshot({ path: path.join(process.env.VURO_CAPTURAS, `telas-${nome}.png`) });
+}
 
 async function recarregar(armazenado) {
   await pagina.evaluate((itens) => {
@@ -162,6 +162,7 @@ test('conectar: a lista das plataformas, suas marcas, as paradas dobradas, o avi
   assert.equal(await texto(`${linha(pastas.novo)} .mais-mt5`), '−');
   assert.deepEqual(await pagina.$$eval(`${linha(pastas.novo)} .mt5-acoes button`, (bs) => bs.map((b) => b.textContent)),
     ['Instalar CADRIX', 'Instalar Valdor', 'Remover monitoramento', '×']);
+  await capturar('conectar');
   assert.match(await texto(`${linha(pastas.novo)} .mt5-caminho`), /B2NOVO$/);
 });
 
@@ -224,6 +225,7 @@ test('conectar: procurar no computador traz o portátil pelo evento e o recusado
     '1 plataforma encontrada — quer acompanhar?o que você não marcar com ✓ não será acompanhado');
   assert.equal(await texto('#bt-ver-removidos'), 'Ver removidos (1)');
   assert.equal(await texto('.bt-parar-aqui'), 'Fechar');
+  await capturar('busca');
 
   await pagina.click('#bt-ver-removidos');
   assert.equal(await texto('#bt-ver-removidos'), 'Ocultar removidos (1)');
@@ -319,6 +321,7 @@ test('painel lateral e vídeos vêm da configuração; o sobre mostra a versão 
 
   await pagina.click('#bt-sobre');
   assert.equal(await visivel('#tela-sobre'), true);
+  await capturar('sobre');
   await pagina.waitForFunction((v) => document.querySelector('#sobre-versao').textContent === v, versao);
   assert.equal(await visivel('#tela-sobre >> text=Informações importantes — leia antes de usar'), true);
   await pagina.click('#fecha-sobre');
@@ -358,6 +361,7 @@ test('comparar período: atalhos, salvar uma vez só, exportar somente os númer
   await pagina.click('#salvas tr.linha-salva td:nth-child(2)');
   assert.equal(await visivel('#salvas tr.detalhe-salva'), true);
   assert.equal(await texto('#salvas .marca-salva'), '▾');
+  await capturar('comparacao');
 
   await pagina.check('#so-numeros');
   await pagina.click('#bt-exportar-comp');
@@ -439,6 +443,10 @@ test('lista de operações: páginas, ordem por coluna em três cliques, detalhe
   await pagina.click(`${lista} .bt-origem`);
   assert.deepEqual(await pagina.$$eval(`${lista} tr.grupo-ops`, (ls) => ls.map((l) => l.textContent)),
     ['Operações manuais 8 operações', 'Robô 12 8 operações', 'Robô 9 7 operações']);
+  await pagina.click(`${row(0)} td:nth-child(2)`);
+  await pagina.$eval(lista, (l) => l.scrollIntoView());
+  await capturar('lista');
+  await pagina.click(`${row(0)} td:nth-child(2)`);
   assert.equal(await pagina.inputValue(`${lista} .quantas-ops`), '0');
   assert.match(await pagina.getAttribute(`${lista} .tab-ops`, 'class'), /com-origem/);
   await pagina.click(`${lista} .bt-origem`);
@@ -504,6 +512,8 @@ test('diário: abas de dia trocam as observações da gaveta; página de ativo p
   assert.equal(await texto('#tela-painel .aba-ativo.on'), 'WIN$N×');
   assert.equal(await pagina.isVisible(`#tela-painel .visao-ativo[data-chave="${chave}"]`), true);
   assert.equal(await escopo(), `Sobre WIN$N, de ${br(diaLocal(-5))} a ${br(diaLocal(0))}.`);
+  await pagina.$eval('#tela-painel .abas-visao', (l) => l.scrollIntoView());
+  await capturar('ativo');
   // Its list is wired too, and its report is about the asset and its dates.
   const listaAtivo = `#tela-painel .visao-ativo[data-chave="${chave}"] .lista-ops`;
   assert.match(await texto(`${listaAtivo} .conta-ops`), /^1–\d+ de \d+$/);
