@@ -122,6 +122,19 @@ async function conectar() {
   await pagina.waitForSelector(linha(pastas.monitor));
 }
 
+// Some commands answered by the test instead of the program (updates, the channel): their
+// calls never reach the program and the answer goes straight to the page's bridge.
+async function fingirRespostas(respostas) {
+  await pagina.route('**/__vuro/mensagem', async (rota) => {
+    let m = {};
+    try { m = JSON.parse(rota.request().postData() || '{}'); } catch { m = {}; }
+    const falsa = m.t === 'invocar' && respostas[m.nome];
+    if (!falsa) { await rota.continue(); return; }
+    await rota.fulfill({ status: 200, contentType: 'application/json', body: '{}' });
+    await pagina.evaluate((r) => window.__VURO_ENTREGA__(r), { t: 'resposta', id: m.id, ...falsa });
+  });
+}
+
 // Opens the monitored account from its row and waits for its page.
 async function abrirConta() {
   await conectar();
@@ -553,4 +566,68 @@ test('diário: abas de dia trocam as observações da gaveta; página de ativo p
   await pagina.click('#tela-painel .aba-dia .x-dia');
   assert.equal(await pagina.isVisible('#tela-painel .visao-geral'), true);
   assert.equal(await escopo(), '');
+});
+
+const NOVIDADES = { ok: true, v: { tem: true, versao: 7, novidades: '<i>Regras de risco revistas</i>',
+  app: { versao: '1.2.0', rotulo: 'v1.2', texto: '', url: 'https://conteudo.example.com/cadrix-vuro/baixar' } } };
+
+test('novidades: faixa da versão nova, atualização que falha dá o link manual; base nova no conectar', async () => {
+  await fingirRespostas({
+    canal: { ok: true, v: 'site' }, procurar_base: NOVIDADES, procurar_app: { ok: true, v: { versao: '1.2.0' } },
+    aplicar_app: { ok: false, v: 'não consegui baixar a versão nova' }, aplicar_base: { ok: true, v: 7 },
+  });
+  try {
+    await recarregar({});
+    await pagina.waitForSelector('#faixa-app:not(.oculto)');
+    const botoes = () => pagina.$$eval('#faixa-app button', (bs) => bs.map((b) => b.textContent));
+    assert.equal(await texto('#faixa-app .texto-faixa'), 'Há uma versão mais nova do CADRIX Vuro (v1.2). Vale a pena atualizar quando puder.');
+    assert.deepEqual(await botoes(), ['Atualizar agora', 'O que mudou', 'Agora não']);
+    await pagina.click('#faixa-app >> text=Atualizar agora');
+    await pagina.waitForFunction(() => /Não consegui atualizar/.test(document.querySelector('#faixa-app').textContent));
+    assert.equal(await texto('#faixa-app .texto-faixa'), 'Não consegui atualizar. não consegui baixar a versão nova');
+    assert.deepEqual(await botoes(), ['O que mudou', 'Baixar a versão nova', 'Agora não']);
+    await pagina.click('#faixa-app .bt-ambar');
+    await comum.esperarChamada(pagina, 'abrir_link');
+    assert.deepEqual((await args('abrir_link')).at(-1), { url: 'https://conteudo.example.com/cadrix-vuro/baixar' });
+    await pagina.click('#faixa-app >> text=Agora não');
+    assert.equal(await visivel('#faixa-app'), false);
+
+    // The rules base: first in the connect screen, with its news as markup.
+    await pagina.click('#bt-conectar');
+    const base = '#tela-conectar > .aviso-base:first-child';
+    assert.equal(await texto(`${base} b`), 'Há uma base de observações mais nova disponível (versão 7).');
+    assert.equal(await texto(`${base} .novidades i`), 'Regras de risco revistas');
+    await pagina.click(`${base} >> text=Atualizar agora`);
+    await pagina.waitForFunction((s) => /Base atualizada/.test(document.querySelector(s).textContent), base);
+    assert.equal(await texto(base), 'Base atualizada para a versão 7. As próximas leituras já usam as regras novas.');
+  } finally {
+    await pagina.unrouteAll({ behavior: 'ignoreErrors' });
+  }
+});
+
+test('novidades: na loja não há faixa; o sobre diz Microsoft Store; sem atualização pronta, só o link manual', async () => {
+  await fingirRespostas({ canal: { ok: true, v: 'loja' }, procurar_base: NOVIDADES, procurar_app: { ok: true, v: null } });
+  try {
+    await recarregar({});
+    await pagina.click('#bt-sobre');
+    await pagina.waitForFunction(() => / \(Microsoft Store\)$/.test(document.querySelector('#sobre-versao').textContent));
+    assert.equal(await visivel('#faixa-app'), false);
+    await pagina.click('#fecha-sobre');
+  } finally {
+    await pagina.unrouteAll({ behavior: 'ignoreErrors' });
+  }
+  await fingirRespostas({
+    canal: { ok: true, v: 'site' }, procurar_app: { ok: false, v: 'sem rede' },
+    procurar_base: { ok: true, v: { tem: false, versao: 3, novidades: '', app: { versao: '1.2.0', rotulo: '', url: 'https://conteudo.example.com/x' } } },
+  });
+  try {
+    await recarregar({});
+    await pagina.waitForSelector('#faixa-app:not(.oculto)');
+    assert.equal(await texto('#faixa-app .texto-faixa'), 'Há uma versão mais nova do CADRIX Vuro. Vale a pena atualizar quando puder.');
+    assert.deepEqual(await pagina.$$eval('#faixa-app button', (bs) => bs.map((b) => b.textContent)),
+      ['Baixar a versão nova', 'O que mudou', 'Agora não']);
+    assert.equal(await pagina.$('#tela-conectar .aviso-base'), null);
+  } finally {
+    await pagina.unrouteAll({ behavior: 'ignoreErrors' });
+  }
 });
