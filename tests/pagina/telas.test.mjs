@@ -5,7 +5,7 @@
 // wide search reaches, and a configuration with links and two videos.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import * as comum from './comum.mjs';
@@ -342,7 +342,7 @@ test('painel lateral e vídeos vêm da configuração; o sobre mostra a versão 
   assert.equal(await visivel('#tela-sobre'), false);
 });
 
-test('comparar período: atalhos, salvar uma vez só, exportar somente os números', async () => {
+test('comparar período: atalhos, salvar uma vez só, mover linhas com os medidores abertos, exportar somente os números', async () => {
   await recarregar({});
   await abrirConta();
   await pagina.click('#bt-pesquisa');
@@ -391,11 +391,35 @@ test('comparar período: atalhos, salvar uma vez só, exportar somente os númer
   assert.match(await texto('#recado-salvas'), /^Planilha salva — .*cadrix-comparacoes-.*\.xlsx$/);
   await pagina.click('.caixa-planilha .ok');
 
+  // Dates typed by hand light the seal; a second saved comparison goes first; moving a row keeps
+  // the gauges that were open.
+  await pagina.fill('#dt-de', diaLocal(-35));
+  assert.match(await pagina.getAttribute('#selo-personalizado', 'class'), / on$/);
+  assert.equal(await pagina.$$eval('#tela-pesquisa .atalho.on', (l) => l.length), 0);
+  await pagina.click('#bt-comparar');
+  await comum.esperarChamada(pagina, 'pesquisar_desempenho', 3);
+  await pagina.waitForFunction(() => document.querySelector('#bt-comparar').textContent === 'Comparar');
+  await pagina.click('#bt-salvar-comp');
+  const periodos = () => pagina.$$eval('#salvas tr.linha-salva', (ls) => ls.map((l) => [l.dataset.id, l.classList.contains('aberta')]));
+  const trinta = `${diaLocal(-30)}~${diaLocal(0)}`;
+  const trintaECinco = `${diaLocal(-35)}~${diaLocal(0)}`;
+  assert.deepEqual(await periodos(), [[trintaECinco, false], [trinta, false]]);
+  assert.equal(await pagina.isDisabled('#salvas tr.linha-salva:first-child .sobe'), true);
+  await pagina.click(`#salvas tr.linha-salva[data-id="${trinta}"] td:nth-child(2)`);
+  await pagina.click(`#salvas tr.linha-salva[data-id="${trintaECinco}"] .desce`);
+  assert.deepEqual(await periodos(), [[trinta, true], [trintaECinco, false]]);
+  assert.equal(await visivel(`#salvas tr.linha-salva[data-id="${trinta}"] + tr.detalhe-salva`), true);
+  for (const cel of await pagina.$$eval('#salvas tr.linha-salva td:nth-child(5) small', (ss) => ss.map((x) => x.textContent))) {
+    assert.match(cel, /^Δ (\+\d+|−\d+|0)%$/);
+  }
+  await pagina.click(`#salvas tr.linha-salva[data-id="${trintaECinco}"] .bt-lixo`);
+  assert.deepEqual(await periodos(), [[trinta, false]]);
+
   // Leaving and coming back shows the same comparison, its dates with "personalizado" lit.
   await pagina.click('#fecha-pesquisa');
   assert.equal(await visivel('#tela-painel'), true);
   await pagina.click('#bt-pesquisa');
-  assert.equal(await pagina.inputValue('#dt-de'), diaLocal(-30));
+  assert.equal(await pagina.inputValue('#dt-de'), diaLocal(-35));
   assert.match(await pagina.getAttribute('#selo-personalizado', 'class'), / on$/);
   assert.equal(await pagina.$$eval('#salvas tr.linha-salva', (l) => l.length), 1);
   await pagina.click('#fecha-pesquisa');
@@ -521,7 +545,7 @@ test('diário: abas de dia trocam as observações da gaveta; página de ativo p
   await pagina.waitForSelector('.caixa-ativo', { state: 'detached' });
   assert.deepEqual((await args('analisar_ativo')).at(-1),
     { tipo: 'pasta', valor: pastas.monitor, ativo: 'WIN$N', de: diaLocal(-5), ate: diaLocal(0) });
-  const chave = `WIN$N|${diaLocal(-5)}|${diaLocal(0)}`;
+  let chave = `WIN$N|${diaLocal(-5)}|${diaLocal(0)}`;
   assert.equal(await texto('#tela-painel .aba-ativo.on'), 'WIN$N×');
   assert.equal(await pagina.isVisible(`#tela-painel .visao-ativo[data-chave="${chave}"]`), true);
   assert.equal(await escopo(), `Sobre WIN$N, de ${br(diaLocal(-5))} a ${br(diaLocal(0))}.`);
@@ -536,6 +560,20 @@ test('diário: abas de dia trocam as observações da gaveta; página de ativo p
   assert.deepEqual([pedido.escopo, pedido.alvo, pedido.de, pedido.ate], ['ativo', 'WIN$N', diaLocal(-5), diaLocal(0)]);
   await pagina.waitForSelector('.caixa-planilha');
   await pagina.click('.caixa-planilha .ok');
+
+  // A double click on the asset tab in front changes that page in place.
+  await pagina.dblclick('#tela-painel .aba-ativo');
+  assert.equal(await texto('.caixa-ativo h3'), 'Mudar esta página');
+  assert.equal(await pagina.inputValue('.caixa-ativo .sel-ativo'), 'WIN$N');
+  assert.equal(await pagina.inputValue('.caixa-ativo .de-ativo'), diaLocal(-5));
+  await pagina.fill('.caixa-ativo .de-ativo', diaLocal(-4));
+  await pagina.click('.caixa-ativo .aplica-ativo');
+  await pagina.waitForSelector('.caixa-ativo', { state: 'detached' });
+  chave = `WIN$N|${diaLocal(-4)}|${diaLocal(0)}`;
+  assert.deepEqual(await pagina.$$eval('#tela-painel .aba-dia, #tela-painel .aba-ativo', (bs) => bs.map((b) => [b.textContent, b.dataset.chave])),
+    [[`${ddmm(ONTEM)}×`, ONTEM], ['WIN$N×', chave]]);
+  assert.equal(await pagina.$$eval('#tela-painel .visao-ativo', (vs) => vs.length), 1);
+  assert.equal(await pagina.isVisible(`#tela-painel .visao-ativo[data-chave="${chave}"]`), true);
 
   // Day three days ago, then its operations vanish from the monitor's file and the period
   // changes: that day leaves with the re-read (day views cover the whole history, so a period
@@ -630,4 +668,27 @@ test('novidades: na loja não há faixa; o sobre diz Microsoft Store; sem atuali
   } finally {
     await pagina.unrouteAll({ behavior: 'ignoreErrors' });
   }
+});
+
+test('conectar: a Valdor vira "Reinstalar"; remover tira a linha na hora e apaga o monitor da pasta', async () => {
+  await recarregar({});
+  await conectar();
+  const experts = path.join(pastas.novo, 'MQL5', 'Experts');
+  await pagina.click(`${linha(pastas.novo)} .mt5-cab`);
+  await pagina.click(`${linha(pastas.novo)} .mt5-acoes >> text="Instalar Valdor"`);
+  await pagina.waitForSelector(`${linha(pastas.novo)} .mt5-acoes >> text="Reinstalar Valdor"`);
+  assert.match(await texto('#aviso-ea'), /^A Valdor está no Beta-Demo\. No terminal, .* sem ele a ordem não sai\.$/);
+  assert.ok(existsSync(path.join(experts, 'ValdorLote.ex5')));
+
+  await pagina.click(`${linha(pastas.novo)} .bt-remover`);
+  await pagina.waitForSelector(linha(pastas.novo), { state: 'detached' });
+  assert.deepEqual((await args('remover_mt5')).at(-1), { pasta: pastas.novo });
+  assert.equal(await texto('#aviso-ea'), 'Beta-Demo saiu da lista e o monitor foi apagado da pasta dele. ' +
+    'Se ele estiver num gráfico agora, o MetaTrader continua com a cópia em memória até ser reiniciado — e no gráfico ' +
+    'o ícone some ao arrastar outro robô ou fechar o terminal. O endereço ficou guardado: em Procurar no computador ' +
+    'ele volta em segundos, sem varrer o disco inteiro.');
+  assert.equal(existsSync(path.join(experts, 'CadrixMonitor.ex5')), false);
+  // The next reading agrees: the row does not come back.
+  await pagina.evaluate(() => new Promise((r) => setTimeout(r, 6500)));
+  assert.equal(await pagina.$(linha(pastas.novo)), null);
 });
