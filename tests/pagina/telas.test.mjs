@@ -179,7 +179,7 @@ test('conectar: a lista das plataformas, suas marcas, as paradas dobradas, o avi
   assert.match(await texto(`${linha(pastas.novo)} .mt5-caminho`), /B2NOVO$/);
 });
 
-test('conectar: instalar o monitor, renomear com Enter, Esc cancela, vazio volta ao nome original', async () => {
+test('conectar: instalar o monitor, marcas verdes quando os dados chegam, renomear com Enter, Esc cancela, vazio volta ao nome original', async () => {
   await recarregar({});
   await conectar();
   assert.equal(await visivel('#aviso-ea'), false, 'a primeira vez só guarda a lista');
@@ -193,6 +193,15 @@ test('conectar: instalar o monitor, renomear com Enter, Esc cancela, vazio volta
   assert.equal(await visivel(`${linha(pastas.novo)} .mt5-acoes`), true);
   assert.deepEqual(await pagina.$$eval(`${linha(pastas.novo)} .mt5-acoes button`, (bs) => bs.map((b) => b.textContent)),
     ['Instalar Valdor', 'Verificar', 'Remover monitoramento', '×']);
+
+  // Data arriving from the new monitor turns its flags light green for the rest of the run.
+  const arquivos = path.join(pastas.novo, 'MQL5', 'Files', 'CadrixMonitor');
+  escrever(path.join(arquivos, 'posicoes.csv'), posicoesCsv());
+  escrever(path.join(arquivos, 'conta.csv'), 'campo;valor\nea_versao;4\nconta;777\n');
+  await pagina.waitForSelector(`${linha(pastas.novo)} .flag.novo`, { timeout: 10000 });
+  assert.deepEqual(await pagina.$$eval(`${linha(pastas.novo)} .flag`, (fs) => fs.map((f) => f.className)),
+    ['flag sim novo', 'flag sim novo', 'flag sim novo']);
+  assert.equal(await pagina.$(`${linha(pastas.monitor)} .flag.novo`), null);
 
   await pagina.click(`${linha(pastas.novo)} .lapis`);
   const campo = `${linha(pastas.novo)} .editor-nome input`;
