@@ -518,6 +518,10 @@ test('diário: abas de dia trocam as observações da gaveta; página de ativo p
   const puxador = () => pagina.$eval('#tela-painel .puxador', (e) => e.textContent.trim());
   const geral = { corpo: await pagina.$eval('#tela-painel .obs-corpo', (e) => e.innerHTML), rotulo: await puxador() };
   assert.equal(await escopo(), '');
+  // "Geral" in front: a double click opens the period box.
+  await pagina.dblclick('#tela-painel .aba-visao[data-visao="geral"]');
+  assert.equal(await pagina.isVisible('#tela-painel #caixa-periodo'), true);
+  await pagina.click('#tela-painel #cancela-periodo');
 
   await pagina.click(`#tela-painel button.dia[data-dia="${ONTEM}"]`);
   assert.equal(await texto('#tela-painel .aba-dia.on'), `${ddmm(ONTEM)}×`);
@@ -588,8 +592,13 @@ test('diário: abas de dia trocam as observações da gaveta; página de ativo p
   // changes: that day leaves with the re-read (day views cover the whole history, so a period
   // alone never drops one), and as it was in front, "Geral" comes forward.
   await pagina.click(`#tela-painel button.dia[data-dia="${diaLocal(-3)}"]`);
-  assert.deepEqual(await pagina.$$eval('#tela-painel .aba-dia, #tela-painel .aba-ativo', (bs) => bs.map((b) => b.textContent)),
-    [`${ddmm(ONTEM)}×`, 'WIN$N×', `${ddmm(diaLocal(-3))}×`]);
+  const barra = () => pagina.$$eval('#tela-painel .aba-dia, #tela-painel .aba-ativo', (bs) => bs.map((b) => b.textContent));
+  assert.deepEqual(await barra(), [`${ddmm(ONTEM)}×`, 'WIN$N×', `${ddmm(diaLocal(-3))}×`]);
+  // Dragged onto the left half of the first tab, it lands before it.
+  await pagina.dragAndDrop(`#tela-painel .aba-dia[data-chave="${diaLocal(-3)}"]`, `#tela-painel .aba-dia[data-chave="${ONTEM}"]`,
+    { targetPosition: { x: 4, y: 8 } });
+  assert.deepEqual(await barra(), [`${ddmm(diaLocal(-3))}×`, `${ddmm(ONTEM)}×`, 'WIN$N×']);
+  assert.equal(await texto('#tela-painel .aba-dia.on'), `${ddmm(diaLocal(-3))}×`);
   const n = (await args('analisar_pasta')).length;
   const posicoes = path.join(pastas.monitor, 'MQL5', 'Files', 'CadrixMonitor', 'posicoes.csv');
   writeFileSync(posicoes, posicoesCsv({ semTresDias: true }));
