@@ -68,6 +68,7 @@ before(async () => {
   terminal(pastas.recusado, { conta: '4242', servidor: 'Delta-Demo' });
   terminal(pastas.portatil, { conta: '9191', servidor: 'Portatil-Demo' });
   for (const p of ['local', 'Documentos', 'programas']) mkdirSync(path.join(casa, p), { recursive: true });
+  escrever(path.join(casa, 'local', 'Spotware', 'cTrader', 'abc123', 'cTrader.exe'), 'exe');
   escrever(path.join(roaming, 'CadrixMonitor', 'mt5-removidos.txt'), pastas.recusado + '\n');
   escrever(path.join(roaming, 'CadrixMonitor', 'config.json'), JSON.stringify({
     redes: [
@@ -688,7 +689,8 @@ test('novidades: na loja não há faixa; o sobre diz Microsoft Store; sem atuali
   }
 });
 
-test('conectar: a Valdor vira "Reinstalar"; remover tira a linha na hora e apaga o monitor da pasta', async () => {
+test('conectar: a Valdor vira "Reinstalar"; remover tira a linha na hora e apaga o monitor; o robô entregue ao cTrader', async () => {
+  await pagina.evaluate((p) => window.__VURO__.invoke('instalar_ea', { pasta: p }), pastas.novo);
   await recarregar({});
   await conectar();
   const experts = path.join(pastas.novo, 'MQL5', 'Experts');
@@ -706,6 +708,15 @@ test('conectar: a Valdor vira "Reinstalar"; remover tira a linha na hora e apaga
     'o ícone some ao arrastar outro robô ou fechar o terminal. O endereço ficou guardado: em Procurar no computador ' +
     'ele volta em segundos, sem varrer o disco inteiro.');
   assert.equal(existsSync(path.join(experts, 'CadrixMonitor.ex5')), false);
+  // cTrader before any account: the package is handed over and the guidance comes in three steps.
+  await pagina.click('#bt-ctrader');
+  await pagina.waitForFunction(() => document.querySelector('#bt-ctrader').textContent === 'Instalar o robô no cTrader' &&
+    !document.querySelector('#bt-ctrader').disabled);
+  assert.deepEqual((await args('instalar_ea')).at(-1), { pasta: '' });
+  assert.equal(await texto('#aviso-ea b'), 'Robô entregue ao cTrader.');
+  assert.deepEqual(await pagina.$$eval('#aviso-ea .passos-grandes p b:first-child', (bs) => bs.map((b) => b.textContent)),
+    ['1º — Confirme no cTrader.', '2º — Ligue o robô na conta.', '3º — Confirme aqui.']);
+
   // The next reading agrees: the row does not come back.
   await pagina.evaluate(() => new Promise((r) => setTimeout(r, 6500)));
   assert.equal(await pagina.$(linha(pastas.novo)), null);
