@@ -106,7 +106,12 @@ const linha = (pasta) => `.mt5-item[data-pasta="${pasta}"]`;
 async function capturar(nome) {
   if (!process.env.VURO_CAPTURAS) return;
   mkdirSync(process.env.VURO_CAPTURAS, { recursive: true });
-  await pagina.screenshot({ path: path.join(process.env.VURO_CAPTURAS, `telas-${nome}.png`) });
+  const tema = await pagina.getAttribute('html', 'data-theme');
+  for (const t of ['dark', 'light']) {
+    await pagina.evaluate((x) => document.documentElement.setAttribute('data-theme', x), t);
+    await pagina.screenshot({ path: path.join(process.env.VURO_CAPTURAS, `telas-${nome}-${t}.png`) });
+  }
+  await pagina.evaluate((x) => document.documentElement.setAttribute('data-theme', x), tema);
 }
 
 async function recarregar(armazenado) {
