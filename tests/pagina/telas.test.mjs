@@ -32,8 +32,10 @@ function posicoesCsv({ semTresDias = false } = {}) {
   for (let k = 0; k < 12; k++) ops.push([-34 - k, '09:30:00', 'EURUSD', k % 3 ? 8 : -5, 0]);
   const linhas = ops.map(([dia, hora, ativo, lucro, magic], i) => {
     const data = diaLocal(dia).replaceAll('-', '.');
+    // Yesterday's operations last under a minute (every third one) or one to five minutes.
     const [h, m] = hora.split(':').map(Number);
-    const fim = `${dois(h)}:${dois(m)}:40`;
+    const minutos = m + (dia === -1 && i % 3 ? i % 5 + 1 : 0);
+    const fim = `${dois(h + Math.floor(minutos / 60))}:${dois(minutos % 60)}:40`;
     return [7000 + i, `${data} ${hora}`, `${data} ${fim}`, ativo, i % 2 ? 'sell' : 'buy', '0.10', '1.10000',
       '1.10100', lucro.toFixed(2), '-0.50', '0.00', magic, magic ? 'robo' : '', i % 4 ? '1.09900' : '0',
       '1.09900', '100000.00', i % 5 ? '1.11000' : '0', '0', '0', '1000.00', '0'].join(';');
@@ -477,6 +479,17 @@ test('lista de operações: páginas, ordem por coluna em três cliques, detalhe
   await pagina.click(cabeca);
   assert.deepEqual(await visiveis(), gerada);
   assert.doesNotMatch(await pagina.getAttribute(cabeca, 'class'), /asc|desc/);
+
+  // Durations under a minute sort as 0, below every longer one.
+  const duracao = await pagina.$$eval(`${lista} thead th`, (ths) => ths.findIndex((t) => /duração/.test(t.textContent)));
+  await pagina.click(`${lista} thead th:nth-child(${duracao + 1})`);
+  const duracoes = await pagina.$$eval(`${lista} tbody tr[data-i]`, (ls, c) => ls.map((l) => l.cells[c].textContent), duracao);
+  assert.deepEqual(duracoes.slice(-8), Array(8).fill('< 1 min'));
+  assert.ok(duracoes.slice(0, 15).every((d) => /^\d+ min$/.test(d)), duracoes.join());
+  assert.equal(duracoes[0], '5 min');
+  await pagina.click(`${lista} thead th:nth-child(${duracao + 1})`);
+  await pagina.click(`${lista} thead th:nth-child(${duracao + 1})`);
+  assert.deepEqual(await visiveis(), gerada);
 
   // One detail per list, under the clicked row; the same row closes it.
   const row = (i) => `${lista} tbody tr[data-i="${i}"]`;
