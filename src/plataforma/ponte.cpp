@@ -78,6 +78,9 @@ constexpr std::string_view TRANSPORTE_HTTP = R"JS(
       .catch(function (e) { entregar({ t: 'resposta', id: id, ok: false, v: comoTexto(e) }); });
   }
   function iniciar() {
+    // The stream replays every answer since the server started, so a reloaded page numbers its
+    // calls past the earlier pages' ids: an old answer never settles a new call.
+    proximo = Date.now() * 1000;
     var visto = 0;
     function ler() {
       fetch('/__vuro/entregas?desde=' + visto)

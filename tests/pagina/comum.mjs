@@ -101,3 +101,12 @@ export async function escolherNoDialogo(origem, caminho) {
   });
   if (!r.ok) throw new Error('o servidor não aceitou a escolha do diálogo');
 }
+
+// Dates on the test's own local calendar, as the page writes them: YYYY-MM-DD and DD/MM/YYYY.
+export function dois(n) { return String(n).padStart(2, '0'); }
+export function diaLocal(desloca) {
+  const d = new Date();
+  d.setDate(d.getDate() + desloca);
+  return `${d.getFullYear()}-${dois(d.getMonth() + 1)}-${dois(d.getDate())}`;
+}
+export const br = (iso) => iso.split('-').reverse().join('/');

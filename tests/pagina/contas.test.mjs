@@ -15,13 +15,7 @@ const INDISPONIVEL = 'este comando ainda não está disponível';
 
 let servidor, origem, navegador, pagina, casa, arquivos, terminais, analiseDisponivel;
 
-function dois(n) { return String(n).padStart(2, '0'); }
-function diaLocal(desloca) {
-  const d = new Date();
-  d.setDate(d.getDate() + desloca);
-  return `${d.getFullYear()}-${dois(d.getMonth() + 1)}-${dois(d.getDate())}`;
-}
-const br = (iso) => iso.split('-').reverse().join('/');
+const { diaLocal, br } = comum;
 
 // A monitor's positions file: manual operations and two robots, over the last three months.
 function posicoesCsv() {
