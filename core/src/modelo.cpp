@@ -141,9 +141,10 @@ void anexar_lista(std::string& r, std::string_view modelo, const Lista& valores)
         continue;
       }
     }
-    const std::size_t proximo = modelo.find_first_of("{}", i + 1);
-    const std::size_t fim = proximo == std::string_view::npos ? modelo.size() : proximo;
-    r.append(modelo.substr(i, fim - i));
+    // A plain loop: find_first_of calls memchr on the two-brace set for every byte.
+    std::size_t fim = i + 1;
+    while (fim < modelo.size() && modelo[fim] != '{' && modelo[fim] != '}') ++fim;
+    r.append(modelo.data() + i, fim - i);
     i = fim;
   }
 }
