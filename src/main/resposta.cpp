@@ -1,10 +1,20 @@
 #include "main/resposta.hpp"
 
+#include <array>
+
 #include "texto.hpp"
 
 namespace vuro {
 
 namespace {
+
+// Bytes that end a plain run: quote, backslash, control characters and the start of a UTF-8
+// sequence (checked for validity).
+constexpr std::array<bool, 256> PARA_CORRIDA = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[c] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+  return t;
+}();
 
 // Strings are escaped here rather than by the library's writer: analysis answers carry pages of
 // tens of megabytes, and plain runs of bytes can be copied whole. Same output as the library's
@@ -15,17 +25,16 @@ bool anexar_texto_json(std::string& saida, const std::string& texto) {
   std::size_t inicio = 0;
   std::size_t i = 0;
   const std::size_t n = texto.size();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(texto.data());
   while (i < n) {
-    const unsigned char c = static_cast<unsigned char>(texto[i]);
+    while (i < n && !PARA_CORRIDA[bytes[i]]) ++i;
+    if (i == n) break;
+    const unsigned char c = bytes[i];
     if (c >= 0x80) {
       std::size_t subparte = 0;
       const std::size_t t = sequencia_utf8(texto, i, subparte);
       if (t == 0) return false;
       i += t;
-      continue;
-    }
-    if (c >= 0x20 && c != '"' && c != '\\') {
-      ++i;
       continue;
     }
     saida.append(texto, inicio, i - inicio);
@@ -90,8 +99,26 @@ Resposta resposta_texto(std::string_view texto) {
   return Resposta{false, Json(std::string(texto))};
 }
 
+// Room for the texts of a value and a little more: a page-sized answer is written without
+// growing its buffer step by step.
+std::size_t tamanho_provavel(const Json& valor) {
+  switch (valor.type()) {
+    case Json::value_t::string:
+      return valor.get_ref<const std::string&>().size() + valor.get_ref<const std::string&>().size() / 16 + 2;
+    case Json::value_t::array:
+    case Json::value_t::object: {
+      std::size_t total = 2;
+      for (const auto& [chave, item] : valor.items()) total += chave.size() + 4 + tamanho_provavel(item);
+      return total;
+    }
+    default:
+      return 24;
+  }
+}
+
 std::optional<std::string> escrever_json(const Json& valor, std::string* erro) {
   std::string saida;
+  saida.reserve(tamanho_provavel(valor));
   if (anexar_json(saida, valor)) return saida;
   // Invalid UTF-8 somewhere: the library says where and why.
   try {
