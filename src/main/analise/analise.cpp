@@ -214,7 +214,8 @@ ResultadoAnalise montar_analise(const ContaCarregada& conta, std::string_view fi
   const double saldo = saldo_da_conta(conta.campos);
   const Metricas m_periodo = calcular_metricas(periodo, saldo);
   std::optional<Metricas> m_historico;
-  if (dias_efetivos > 0) m_historico = calcular_metricas(todas, saldo);
+  // Only the account page reads it (calendar and day views); the robot page has its own.
+  if (dias_efetivos > 0 && filtro != "robos") m_historico = calcular_metricas(todas, saldo);
 
   // Observations and the note about whose operations they read.
   std::vector<Dica> dicas;
