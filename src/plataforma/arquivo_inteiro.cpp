@@ -56,10 +56,14 @@ std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arqu
     ::close(fd);
     return falha(codigo);
   }
+  // Read straight into the text, sized from the file (which may still grow while the monitor
+  // writes it: the loop then makes room as it goes).
   std::string conteudo;
-  char bloco[65536];
+  std::size_t lido = 0;
+  conteudo.resize(static_cast<std::size_t>(estado.st_size > 0 ? estado.st_size : 0) + 1);
   for (;;) {
-    ssize_t n = ::read(fd, bloco, sizeof bloco);
+    if (lido == conteudo.size()) conteudo.resize(conteudo.size() * 2 + 65536);
+    ssize_t n = ::read(fd, conteudo.data() + lido, conteudo.size() - lido);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       int codigo = errno;
@@ -67,9 +71,10 @@ std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arqu
       return falha(codigo);
     }
     if (n == 0) break;
-    conteudo.append(bloco, static_cast<std::size_t>(n));
+    lido += static_cast<std::size_t>(n);
   }
   ::close(fd);
+  conteudo.resize(lido);
   return conteudo;
 }
 
