@@ -2,29 +2,16 @@
 // app data folder and the user profile in a temporary folder.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
+import { CABECALHO, pastaTemporaria, rodarComando } from './comum.mjs';
 
-const VURO_CMD = process.env.VURO_CMD;
 const DADOS = process.env.VURO_DIR_DADOS;
 const AGORA = '2024-04-10 12:00:00';  // UTC
 
-const raiz = fs.mkdtempSync(path.join(os.tmpdir(), 'vuro-ativo-'));
-process.on('exit', () => fs.rmSync(raiz, { recursive: true, force: true }));
+const raiz = pastaTemporaria('vuro-ativo-');
+const rodar = (comando, argumentos) => rodarComando(raiz, AGORA, comando, argumentos);
 
-function rodar(comando, argumentos) {
-  const env = { ...process.env, TZ: 'UTC', APPDATA: path.join(raiz, 'Roaming'),
-                USERPROFILE: path.join(raiz, 'perfil'), FAKETIME_DONT_FAKE_MONOTONIC: '1' };
-  const saida = execFileSync('faketime', [AGORA, VURO_CMD, comando, JSON.stringify(argumentos)],
-                             { env, encoding: 'utf8' });
-  return JSON.parse(saida);
-}
-
-const CABECALHO = 'position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;' +
-  'commission;swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;' +
-  'sl_afastamentos;saldo_abertura;posicoes_abertas';
 let id = 1;
 function linha(dia, simbolo, magic, lucro, hora = '10') {
   const d = dia.replaceAll('-', '.');

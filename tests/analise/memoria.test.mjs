@@ -2,13 +2,11 @@
 // given once per metric and two weeks, and the milestones first shown fresh, then listed.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
+import { CABECALHO as CABECALHO_POSICOES, pastaTemporaria, rodarComando } from './comum.mjs';
 
-const raiz = fs.mkdtempSync(path.join(os.tmpdir(), 'vuro-memoria-'));
-process.on('exit', () => fs.rmSync(raiz, { recursive: true, force: true }));
+const raiz = pastaTemporaria('vuro-memoria-');
 const app = path.join(raiz, 'Roaming', 'CadrixMonitor');
 const mt5 = path.join(raiz, 'mt5');
 const arquivos = path.join(mt5, 'MQL5/Files/CadrixMonitor');
@@ -17,9 +15,7 @@ fs.mkdirSync(path.join(mt5, 'MQL5/Experts'), { recursive: true });
 fs.writeFileSync(path.join(mt5, 'MQL5/Experts/CadrixMonitor.ex5'), 'ex5');
 fs.writeFileSync(path.join(arquivos, 'conta.csv'), 'campo;valor\nconta;555\nmoeda;R$\n');
 
-const linhas = ['position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;' +
-  'commission;swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;' +
-  'sl_afastamentos;saldo_abertura;posicoes_abertas'];
+const linhas = [CABECALHO_POSICOES];
 let id = 1;
 // n manual operations on a day, `ganhos` of them winning 10 (spread evenly), the rest losing 10,
 // every one with its stop kept where it was set.
@@ -37,11 +33,7 @@ function gravarPosicoes() {
 }
 
 function analisar(agora) {
-  const env = { ...process.env, TZ: 'UTC', APPDATA: path.join(raiz, 'Roaming'),
-                USERPROFILE: path.join(raiz, 'perfil') };
-  const saida = execFileSync('faketime', [agora, process.env.VURO_CMD, 'analisar_pasta',
-    JSON.stringify({ pasta: mt5, filtro: 'conta', dias: 30 })], { env, encoding: 'utf8' });
-  const r = JSON.parse(saida);
+  const r = rodarComando(raiz, agora, 'analisar_pasta', { pasta: mt5, filtro: 'conta', dias: 30 });
   assert.equal(r.ok, true, r.erro);
   const gaveta = r.html.slice(r.html.indexOf('class="gaveta"'), r.html.indexOf('</aside>'));
   return [...gaveta.matchAll(/<h3>(.*?)<\/h3>/g)].map((m) => m[1]);

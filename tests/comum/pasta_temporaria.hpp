@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "ambiente_temporario.hpp"
 
 namespace vuro::teste {
 
@@ -50,33 +53,19 @@ inline std::string ler_arquivo(const std::filesystem::path& arquivo) {
 // Environment variables set for a test's length; the previous values come back afterwards.
 class Ambiente {
  public:
-  Ambiente() = default;
-  Ambiente(const Ambiente&) = delete;
-  Ambiente& operator=(const Ambiente&) = delete;
   void definir(const std::string& nome, const std::string& valor) {
-    guardar(nome);
-    ::setenv(nome.c_str(), valor.c_str(), 1);
+    trocas_.push_back(std::make_unique<AmbienteTemporario>(nome, valor));
   }
   void remover(const std::string& nome) {
-    guardar(nome);
-    ::unsetenv(nome.c_str());
+    trocas_.push_back(std::make_unique<AmbienteTemporario>(nome, std::nullopt));
   }
   ~Ambiente() {
-    for (auto it = antigos_.rbegin(); it != antigos_.rend(); ++it) {
-      if (it->second) {
-        ::setenv(it->first.c_str(), it->second->c_str(), 1);
-      } else {
-        ::unsetenv(it->first.c_str());
-      }
-    }
+    // Undone last first, so a variable set twice gets its first value back.
+    while (!trocas_.empty()) trocas_.pop_back();
   }
 
  private:
-  void guardar(const std::string& nome) {
-    const char* v = ::getenv(nome.c_str());
-    antigos_.emplace_back(nome, v ? std::optional<std::string>(v) : std::nullopt);
-  }
-  std::vector<std::pair<std::string, std::optional<std::string>>> antigos_;
+  std::vector<std::unique_ptr<AmbienteTemporario>> trocas_;
 };
 
 // UTF-16LE with a byte-order mark, as the monitors and terminals write some files.

@@ -23,10 +23,6 @@ namespace vuro {
 
 namespace {
 
-constexpr std::string_view ROTULO_SUAS = "operações suas";
-constexpr std::string_view ROTULO_ROBO = "operações de robô";
-constexpr std::string_view ROTULO_TODAS = "todas as operações";
-
 constexpr std::string_view NOTA_SO_MANUAIS =
     "As observações abaixo olham apenas as <b>suas {0} operações manuais</b>.                   "
     "As {1} de robô são avaliadas separadamente, uma a uma, no <b>modo robô</b>.";
@@ -156,6 +152,12 @@ std::string aviso_recorte_curto(std::int64_t dias) {
 
 }  // namespace
 
+std::string_view rotulo_de_origem(std::uint64_t n_manual, std::uint64_t n_robo) {
+  if (n_robo == 0) return "operações suas";
+  if (n_manual == 0) return "operações de robô";
+  return "todas as operações";
+}
+
 ResultadoAnalise falha_de_analise(std::string erro) {
   ResultadoAnalise r;
   r.erro = std::move(erro);
@@ -207,7 +209,7 @@ ResultadoAnalise montar_analise(const ContaCarregada& conta, std::string_view fi
   }
   const std::uint64_t n_manual = manuais.size();
   const std::uint64_t n_robo = periodo.size() - manuais.size();
-  const std::string_view rotulo = n_robo == 0 ? ROTULO_SUAS : n_manual == 0 ? ROTULO_ROBO : ROTULO_TODAS;
+  const std::string_view rotulo = rotulo_de_origem(n_manual, n_robo);
 
   const FusoConta fuso = fuso_da_conta(conta.campos);
   const std::string atualizado = conta.campos.contains("atualizado") ? conta.campos.at("atualizado") : "";

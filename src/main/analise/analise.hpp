@@ -30,6 +30,10 @@ struct ResultadoAnalise {
 
 ResultadoAnalise falha_de_analise(std::string erro);
 
+// Who made a cut's operations: "operações suas" (none by a robot, also when empty), "operações de
+// robô" (none by hand) or "todas as operações".
+std::string_view rotulo_de_origem(std::uint64_t n_manual, std::uint64_t n_robo);
+
 // `agora_utc_seg` and `hoje` come from the clock of the caller (tests fix them).
 struct Relogio {
   std::int64_t agora_utc_seg = 0;

@@ -6,6 +6,7 @@
 
 #include "datas.hpp"
 #include "formatacao.hpp"
+#include "main/analise/analise.hpp"
 #include "main/exportacao/arquivos.hpp"
 #include "modelo.hpp"
 #include "numeros.hpp"
@@ -19,14 +20,6 @@ std::optional<std::string> campo(const CamposConta& campos, std::string_view cha
   auto it = campos.find(std::string(chave));
   if (it == campos.end()) return std::nullopt;
   return it->second;
-}
-
-std::string_view rotulo_da_origem(const std::vector<const Operacao*>& recorte) {
-  const auto robos = std::count_if(recorte.begin(), recorte.end(),
-                                   [](const Operacao* op) { return op->magic != 0; });
-  if (robos == 0) return "operações suas";
-  if (static_cast<std::size_t>(robos) == recorte.size()) return "operações de robô";
-  return "todas as operações";
 }
 
 }  // namespace
@@ -61,7 +54,9 @@ RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escop
   r.contexto.conta = campo(campos, "conta").value_or("");
   r.contexto.corretora = campo(campos, "corretora").value_or("");
   r.contexto.moeda = moeda;
-  r.contexto.rotulo_origem = rotulo_da_origem(recorte);
+  const auto robos = static_cast<std::uint64_t>(std::count_if(
+      recorte.begin(), recorte.end(), [](const Operacao* op) { return op->magic != 0; }));
+  r.contexto.rotulo_origem = rotulo_de_origem(recorte.size() - robos, robos);
   r.contexto.fuso = fuso_da_conta(campos);
   const Sujeito& sujeito = sujeito_do_recorte(r.contexto.rotulo_origem);
   r.dicas = gerar_dicas(r.metricas, moeda, sujeito, r.contexto.fuso);
