@@ -1,3 +1,17 @@
+# vuro_gemeos_windows(<list> <suffix>): a file with a Windows twin beside it (x<suffix>.cpp and
+# x_windows<suffix>.cpp) gives way to the twin on Windows; twins are left out elsewhere.
+macro(vuro_gemeos_windows lista sufixo)
+  if(WIN32)
+    foreach(fonte ${${lista}})
+      if(fonte MATCHES "^(.*)_windows${sufixo}\\.cpp$")
+        list(REMOVE_ITEM ${lista} "${CMAKE_MATCH_1}${sufixo}.cpp")
+      endif()
+    endforeach()
+  else()
+    list(FILTER ${lista} EXCLUDE REGEX "_windows${sufixo}\\.cpp$")
+  endif()
+endmacro()
+
 # vuro_testes(<name> <folder> <libraries>...): one GoogleTest executable made of every *_test.cpp
 # found under <folder>, registered with CTest. New test files are picked up without editing CMake.
 function(vuro_testes nome pasta)
@@ -5,6 +19,8 @@ function(vuro_testes nome pasta)
     return()
   endif()
   file(GLOB_RECURSE fontes CONFIGURE_DEPENDS "${pasta}/*_test.cpp")
+  # Tests of a Windows twin (x_windows_test.cpp) stand in for x_test.cpp there, as the sources do.
+  vuro_gemeos_windows(fontes "_test")
   if(NOT fontes)
     return()
   endif()
@@ -16,9 +32,10 @@ function(vuro_testes nome pasta)
     PROPERTIES ENVIRONMENT "VURO_DIR_DADOS=${VURO_DIR_DADOS}")
 endfunction()
 
-# Sources of a folder, minus tests, fuzz targets and benchmarks.
+# Sources of a folder, minus tests, fuzz targets and benchmarks, with their Windows twins.
 function(vuro_fontes saida pasta)
   file(GLOB_RECURSE fontes CONFIGURE_DEPENDS "${pasta}/*.cpp")
   list(FILTER fontes EXCLUDE REGEX "_(test|fuzz|bench)\\.cpp$")
+  vuro_gemeos_windows(fontes "")
   set(${saida} ${fontes} PARENT_SCOPE)
 endfunction()

@@ -117,8 +117,4 @@ std::string texto_comando_desconhecido(std::string_view nome);
 Resposta rejeicao_de_argumento(std::string_view comando, std::string_view chave,
                                std::string_view motivo);
 
-// The answer of a command whose work is not part of this build yet.
-inline constexpr std::string_view TEXTO_COMANDO_INDISPONIVEL =
-    "este comando ainda não está disponível";
-
 }  // namespace vuro

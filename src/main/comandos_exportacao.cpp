@@ -12,6 +12,7 @@
 #include "main/manipuladores.hpp"
 #include "painel/relatorio_documento.hpp"
 #include "planilha/planilha.hpp"
+#include "plataforma/caminho.hpp"
 
 namespace vuro {
 
@@ -40,7 +41,7 @@ VURO_MANIPULADOR(exportar_dia) {
   auto pasta = pasta_de_exportacao();
   if (auto* erro = std::get_if<std::string>(&pasta)) return resposta_texto(*erro);
   // Same day, same name: the earlier export of the day is replaced (whole, never half).
-  return gravar_exportacao(std::get<std::filesystem::path>(pasta) / nome,
+  return gravar_exportacao(std::get<std::filesystem::path>(pasta) / caminho_de_texto(nome),
                            conteudo_csv_dia(cabecalho, linhas));
 }
 

@@ -12,6 +12,7 @@
 #include "main/manipuladores.hpp"
 #include "plataforma/abrir.hpp"
 #include "plataforma/ambiente.hpp"
+#include "plataforma/caminho.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -39,7 +40,7 @@ bool utf8_valido(std::string_view s) {
 // The text after the name's last '.', lower-cased; empty when there is none, when the only '.'
 // opens the name (".csv"), or when it is not valid UTF-8.
 std::string extensao(const fs::path& arquivo) {
-  std::string nome = arquivo.filename().string();
+  std::string nome = texto_do_caminho(arquivo.filename());
   std::size_t ponto = nome.rfind('.');
   if (ponto == std::string::npos || ponto == 0) return {};
   std::string_view resto = std::string_view(nome).substr(ponto + 1);
@@ -100,7 +101,7 @@ std::optional<std::string> abrir_arquivo(const std::string& caminho,
   fs::path pasta = fs::canonical(*perfil, erro);
   if (erro) return falha(PERFIL_NAO_ACHADO);
   if (!esta_dentro(arquivo, pasta)) return falha(FORA_DO_PERFIL);
-  if (auto motivo = abrir(arquivo.string())) return falha(FALHA_ABRIR, *motivo);
+  if (auto motivo = abrir(texto_do_caminho(arquivo))) return falha(FALHA_ABRIR, *motivo);
   return std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include "mt5/pasta_app.hpp"
 #include "mt5/status.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
+#include "plataforma/caminho.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -79,7 +80,7 @@ Resposta instalar_no_ctrader() {
     return resposta_texto("não consegui preparar o cBot: " + *erro);
   }
   // The file association hands the package to cTrader, which asks the user to confirm.
-  if (auto erro = abrir_pelo_windows(pacote.string())) {
+  if (auto erro = abrir_pelo_windows(texto_do_caminho(pacote))) {
     return resposta_texto("não consegui entregar o cBot ao cTrader: " + *erro);
   }
   return resposta_valor("o cTrader vai pedir para confirmar a instalação");
@@ -125,14 +126,14 @@ VURO_MANIPULADOR(listar_removidos) {
   std::vector<StatusInstalacao> lista;
   auto atual = removidos.cbegin();
   while (auto pasta = achar_proxima_plataforma(atual, removidos.cend())) {
-    lista.push_back(montar_status(fs::path(*pasta), janelas));
+    lista.push_back(montar_status(caminho_de_texto(*pasta), janelas));
   }
   return resposta_valor(lista_em_json(lista));
 }
 
 VURO_MANIPULADOR(aceitar_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
-  if (!eh_plataforma(fs::path(pasta))) return resposta_texto(NAO_EH_PLATAFORMA);
+  if (!eh_plataforma(caminho_de_texto(pasta))) return resposta_texto(NAO_EH_PLATAFORMA);
   tirar_dos_removidos(pasta);
   auto extras = ler_extras();
   if (!contem(extras, pasta)) {
@@ -152,7 +153,7 @@ VURO_MANIPULADOR(recusar_mt5) {
 VURO_MANIPULADOR(devolver_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
   tirar_dos_removidos(pasta);
-  if (!eh_plataforma(fs::path(pasta))) return resposta_texto(SUMIU);
+  if (!eh_plataforma(caminho_de_texto(pasta))) return resposta_texto(SUMIU);
   return resposta_valor("de volta ao monitoramento");
 }
 
@@ -169,7 +170,7 @@ VURO_MANIPULADOR(remover_mt5) {
   renomear_plataforma(pasta, "");
   por_nos_removidos(pasta);
   int apagados = 0;
-  const fs::path experts = fs::path(pasta) / "MQL5" / "Experts";
+  const fs::path experts = caminho_de_texto(pasta) / "MQL5" / "Experts";
   for (std::string_view nome : {MONITOR_EX5, MONITOR_MQ5}) {
     const fs::path arquivo = experts / std::string(nome);
     std::error_code erro;
@@ -182,8 +183,8 @@ VURO_MANIPULADOR(remover_mt5) {
 VURO_MANIPULADOR(instalar_ea) {
   const std::string& pasta = argumentos.texto("pasta");
   // An empty folder installs the cBot before any cTrader account exists.
-  if (pasta.empty() || eh_conta_ctrader(fs::path(pasta))) return instalar_no_ctrader();
-  const fs::path experts = fs::path(pasta) / "MQL5" / "Experts";
+  if (pasta.empty() || eh_conta_ctrader(caminho_de_texto(pasta))) return instalar_no_ctrader();
+  const fs::path experts = caminho_de_texto(pasta) / "MQL5" / "Experts";
   std::error_code erro;
   if (!fs::is_directory(experts, erro)) return resposta_texto(std::string(SEM_EXPERTS) + pasta);
   if (auto falha = gravar_carregado(experts, MONITOR_EX5)) {
@@ -195,10 +196,10 @@ VURO_MANIPULADOR(instalar_ea) {
 
 VURO_MANIPULADOR(instalar_valdor) {
   const std::string& pasta = argumentos.texto("pasta");
-  if (pasta.empty() || eh_conta_ctrader(fs::path(pasta))) {
+  if (pasta.empty() || eh_conta_ctrader(caminho_de_texto(pasta))) {
     return resposta_texto("a Valdor é só para MetaTrader 5");
   }
-  const fs::path experts = fs::path(pasta) / "MQL5" / "Experts";
+  const fs::path experts = caminho_de_texto(pasta) / "MQL5" / "Experts";
   std::error_code erro;
   if (!fs::is_directory(experts, erro)) return resposta_texto(std::string(SEM_EXPERTS) + pasta);
   if (auto falha = gravar_carregado(experts, VALDOR_EX5)) {
@@ -222,7 +223,7 @@ VURO_MANIPULADOR(abrir_mt5) {
                                   : "não encontrei o programa do MetaTrader desta instalação");
   }
   // Only the program found inside the platform's own folders is started, never a page text.
-  if (auto erro = abrir_pelo_windows(programa->string(), programa->parent_path())) {
+  if (auto erro = abrir_pelo_windows(texto_do_caminho(*programa), programa->parent_path())) {
     return resposta_texto(
         (ctrader ? "não consegui abrir o cTrader: " : "não consegui abrir o MetaTrader: ") + *erro);
   }

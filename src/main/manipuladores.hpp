@@ -1,7 +1,7 @@
 #pragma once
-// The work of each command. Every function here has a placeholder (comandos_pendentes.cpp) that
-// answers "este comando ainda não está disponível"; a command is switched on by defining its
-// function in a file of its own (comandos_<assunto>.cpp), which replaces the placeholder.
+// The work of each command, each defined in the file of its subject (comandos_<assunto>.cpp).
+// Every one must be defined: the dispatcher's table names them all, so the program does not
+// link while one is missing.
 #include "main/comandos.hpp"
 
 namespace vuro {

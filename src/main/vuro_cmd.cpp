@@ -9,6 +9,7 @@
 
 #include "main/comandos.hpp"
 #include "main/execucao.hpp"
+#include "plataforma/console.hpp"
 #include "plataforma/memoria.hpp"
 
 namespace {
@@ -30,14 +31,16 @@ class AnfitriaoLinhaDeComando : public vuro::Anfitriao {
 
 int main(int argc, char** argv) {
   vuro::ajustar_memoria();
-  if (argc < 2 || argc > 3) {
+  vuro::preparar_saida();
+  const std::vector<std::string> args = vuro::argumentos_do_programa(argc, argv);
+  if (args.size() < 2 || args.size() > 3) {
     std::cerr << "uso: vuro-cmd <comando> ['{\"argumento\":valor}']\n";
     return 2;
   }
   vuro::Json argumentos = vuro::Json::object();
-  if (argc == 3) {
+  if (args.size() == 3) {
     try {
-      argumentos = vuro::Json::parse(argv[2]);
+      argumentos = vuro::Json::parse(args[2]);
     } catch (const vuro::Json::exception& e) {
       std::cerr << "argumentos não são JSON: " << e.what() << '\n';
       return 2;
@@ -46,10 +49,10 @@ int main(int argc, char** argv) {
   std::promise<vuro::RespostaEscrita> resposta;
   auto futuro = resposta.get_future();
   vuro::Chamada chamada{
-      argv[1], std::move(argumentos), std::make_shared<AnfitriaoLinhaDeComando>(),
+      args[1], std::move(argumentos), std::make_shared<AnfitriaoLinhaDeComando>(),
       [&resposta](const vuro::Resposta& r) { resposta.set_value(vuro::escrever_resposta(r)); }};
   if (!vuro::despachar_comando(std::move(chamada))) {
-    std::cerr << vuro::texto_comando_desconhecido(argv[1]) << '\n';
+    std::cerr << vuro::texto_comando_desconhecido(args[1]) << '\n';
     return 2;
   }
   auto escrita = futuro.get();

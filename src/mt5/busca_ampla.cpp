@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "decodificacao.hpp"
 #include "mt5/descoberta.hpp"
 #include "plataforma/ambiente.hpp"
+#include "plataforma/caminho.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -23,10 +23,8 @@ constexpr std::array<std::string_view, 7> PULADAS = {
     "tmp", "temp", "cache", "windows", "$recycle.bin", "node_modules", "system volume information"};
 
 bool pular(const fs::path& nome) {
-  const std::string& bytes = nome.native();
-  // A name that is not valid Unicode reads as an empty text, which is never skipped.
-  if (utf8_substituindo(bytes) != bytes) return false;
-  std::string baixo = minusculas(bytes);
+  // A name that is not valid Unicode is never skipped: its replacement character matches none.
+  std::string baixo = minusculas(texto_do_caminho(nome));
   return std::find(PULADAS.begin(), PULADAS.end(), baixo) != PULADAS.end();
 }
 

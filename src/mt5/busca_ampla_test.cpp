@@ -4,6 +4,7 @@
 
 #include "chamada_teste.hpp"
 #include "main/busca.hpp"
+#include "plataforma/ambiente.hpp"
 #include "plataformas_teste.hpp"
 
 namespace vuro {
@@ -32,7 +33,8 @@ class BuscaAmpla : public ::testing::Test {
     fs::create_directories(d);
     fs::create_directories(e);
     // A drive that is not there is left out.
-    pc.ambiente.definir("VURO_UNIDADES", d.string() + ":" + (pc / "F").string() + ":" + e.string());
+    const std::string sep(1, SEPARADOR_DE_LISTA);
+    pc.ambiente.definir("VURO_UNIDADES", d.string() + sep + (pc / "F").string() + sep + e.string());
   }
 
   std::vector<StatusInstalacao> varrer(std::vector<std::string>* achados_na_hora = nullptr) {

@@ -7,6 +7,7 @@
 #include "mt5/monitor.hpp"
 #include "mt5/pasta_app.hpp"
 #include "plataforma/ambiente.hpp"
+#include "plataforma/caminho.hpp"
 
 namespace vuro {
 
@@ -19,7 +20,7 @@ void subpastas(const fs::path& pasta, std::vector<std::string>& saida) {
   fs::directory_iterator it(pasta, erro);
   for (; !erro && it != fs::directory_iterator(); it.increment(erro)) {
     std::error_code e;
-    if (it->is_directory(e)) saida.push_back(it->path().string());
+    if (it->is_directory(e)) saida.push_back(texto_do_caminho(it->path()));
   }
 }
 
@@ -37,14 +38,14 @@ bool eh_pasta_mt5(const fs::path& pasta) {
 bool manter_status(std::string_view pasta, std::string_view origem, bool aberto) {
   if (aberto || origem.empty() || mesmo_caminho(origem, pasta)) return true;
   std::error_code erro;
-  return fs::is_directory(fs::path(std::string(origem)), erro);
+  return fs::is_directory(caminho_de_texto(origem), erro);
 }
 
 std::optional<std::string> achar_proxima_plataforma(std::vector<std::string>::const_iterator& atual,
                                                     std::vector<std::string>::const_iterator fim) {
   while (atual != fim) {
     const std::string& texto = *atual++;
-    if (eh_plataforma(fs::path(texto))) return texto;
+    if (eh_plataforma(caminho_de_texto(texto))) return texto;
   }
   return std::nullopt;
 }
@@ -56,9 +57,9 @@ std::vector<StatusInstalacao> descobrir_plataformas(const std::vector<JanelaTerm
     subpastas(*roaming / "MetaQuotes" / "Terminal", candidatos);
     subpastas(*roaming / "MetaQuotes" / "Terminals", candidatos);
   }
-  for (const auto& janela : janelas) candidatos.push_back(janela.pasta.string());
+  for (const auto& janela : janelas) candidatos.push_back(texto_do_caminho(janela.pasta));
   for (auto& extra : ler_extras()) candidatos.push_back(std::move(extra));
-  for (const auto& conta : listar_contas_ctrader()) candidatos.push_back(conta.string());
+  for (const auto& conta : listar_contas_ctrader()) candidatos.push_back(texto_do_caminho(conta));
 
   std::vector<StatusInstalacao> achados;
   for (const std::string& candidato : candidatos) {

@@ -4,6 +4,7 @@
 
 #include "plataforma/ambiente.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
+#include "plataforma/caminho.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -29,7 +30,7 @@ bool vazia_exceto_marcador(const fs::path& pasta) {
 void copiar_local_antigo(const fs::path& pasta) {
   auto perfil = pasta_do_ambiente(Pasta::perfil);
   if (!perfil) return;
-  fs::path antiga = fs::path(*perfil) / "AppData" / "Roaming" / NOME_PASTA;
+  fs::path antiga = caminho_de_texto(*perfil) / "AppData" / "Roaming" / NOME_PASTA;
   // Component-wise comparison: the older location may be the very same folder.
   if (antiga.lexically_normal() == pasta.lexically_normal()) return;
   std::error_code erro;
@@ -50,7 +51,7 @@ void copiar_local_antigo(const fs::path& pasta) {
 
 fs::path pasta_do_app() {
   auto base = pasta_do_ambiente(Pasta::dados_do_app);
-  fs::path pasta = base ? fs::path(*base) / NOME_PASTA : fs::path(NOME_PASTA);
+  fs::path pasta = base ? caminho_de_texto(*base) / NOME_PASTA : fs::path(NOME_PASTA);
   std::error_code erro;
   fs::create_directories(pasta, erro);
   if (fs::exists(fs::symlink_status(pasta / MARCADOR, erro))) return pasta;
@@ -59,7 +60,9 @@ fs::path pasta_do_app() {
   return pasta;
 }
 
-fs::path arquivo_do_app(std::string_view nome) { return pasta_do_app() / fs::path(std::string(nome)); }
+fs::path arquivo_do_app(std::string_view nome) {
+  return pasta_do_app() / caminho_de_texto(nome);
+}
 
 bool mesmo_caminho(std::string_view a, std::string_view b) {
   auto preparar = [](std::string_view s) {
@@ -72,7 +75,8 @@ bool mesmo_caminho(std::string_view a, std::string_view b) {
 }
 
 bool mesmo_caminho(const fs::path& a, const fs::path& b) {
-  return mesmo_caminho(std::string_view(a.native()), std::string_view(b.native()));
+  return mesmo_caminho(std::string_view(texto_do_caminho(a)),
+                       std::string_view(texto_do_caminho(b)));
 }
 
 std::string trocar_por_espaco(std::string_view texto, char32_t a, char32_t b) {

@@ -10,6 +10,7 @@
 #include "mt5/pasta_app.hpp"
 #include "plataforma/ambiente.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
+#include "plataforma/caminho.hpp"
 #include "plataforma/relogio.hpp"
 #include "plataforma/terminais.hpp"
 #include "texto.hpp"
@@ -84,7 +85,7 @@ std::string ultimo_componente(const std::string& texto) {
   fs::path nome = caminho.filename();
   if (nome.empty()) nome = caminho.parent_path().filename();
   if (nome == "." || nome == "..") return {};
-  return nome.string();
+  return texto_do_caminho(nome);
 }
 
 StatusInstalacao montar_status_ctrader(const fs::path& pasta,
@@ -126,10 +127,6 @@ StatusInstalacao montar_status_ctrader(const fs::path& pasta,
 
 }  // namespace
 
-std::string texto_do_caminho(const fs::path& caminho) {
-  return utf8_substituindo(caminho.string());
-}
-
 nlohmann::ordered_json status_em_json(const StatusInstalacao& s) {
   return nlohmann::ordered_json{
       {"pasta_dados", s.pasta_dados},
@@ -166,7 +163,7 @@ std::vector<JanelaTerminal> listar_terminais_abertos() {
   std::vector<JanelaTerminal> terminais;
   for (const JanelaAberta& janela : listar_janelas_abertas()) {
     if (janela.titulo.empty()) continue;
-    std::string programa = janela.programa.stem().string();
+    std::string programa = texto_do_caminho(janela.programa.stem());
     if (!igual_sem_caixa_ascii(programa, "terminal64") &&
         !igual_sem_caixa_ascii(programa, "terminal")) {
       continue;
@@ -196,8 +193,8 @@ std::optional<fs::path> achar_terminal64(const fs::path& pasta_dados) {
   // A portable installation keeps its data beside the program.
   if (eh_arquivo(pasta_dados / "terminal64.exe")) return pasta_dados / "terminal64.exe";
   std::string origem = ler_origin_txt(pasta_dados);
-  if (!origem.empty() && eh_arquivo(fs::path(origem) / "terminal64.exe")) {
-    return fs::path(origem) / "terminal64.exe";
+  if (!origem.empty() && eh_arquivo(caminho_de_texto(origem) / "terminal64.exe")) {
+    return caminho_de_texto(origem) / "terminal64.exe";
   }
   return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mt5/leitura_terminal.hpp"
+#include "plataforma/caminho.hpp"
 
 namespace vuro {
 
@@ -70,8 +71,5 @@ StatusInstalacao montar_status_mt5(const std::filesystem::path& pasta_dados,
 // terminal's MQL5\Experts): the advice for protected portable installations when Windows
 // refused the write, else the system's reason.
 std::string mensagem_falha_copia(const std::filesystem::path& pasta, std::error_code erro);
-
-// A path as the page reads it: UTF-8, any invalid sequence replaced.
-std::string texto_do_caminho(const std::filesystem::path& caminho);
 
 }  // namespace vuro

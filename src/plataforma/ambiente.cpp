@@ -10,24 +10,6 @@ std::optional<std::string> variavel_de_ambiente(const std::string& nome) {
   return std::string(valor);
 }
 
-std::string_view nome_da_pasta(Pasta pasta) {
-  switch (pasta) {
-    case Pasta::dados_do_app:
-      return "APPDATA";
-    case Pasta::dados_locais:
-      return "LOCALAPPDATA";
-    case Pasta::perfil:
-      return "USERPROFILE";
-    case Pasta::programas:
-      return "ProgramFiles";
-    case Pasta::programas_x86:
-      return "ProgramFiles(x86)";
-    case Pasta::documentos:
-      return "Documents";
-  }
-  return {};
-}
-
 namespace {
 
 std::optional<std::string> nao_vazia(std::optional<std::string> texto) {
@@ -73,23 +55,8 @@ std::optional<std::string> pasta_do_ambiente(Pasta pasta) {
 }
 
 std::vector<std::filesystem::path> raizes_das_unidades() {
-  auto lista = variavel_de_ambiente("VURO_UNIDADES");
-  if (!lista) return {std::filesystem::path("/")};
-  std::vector<std::filesystem::path> raizes;
-  std::size_t inicio = 0;
-  while (inicio <= lista->size()) {
-    std::size_t fim = lista->find(':', inicio);
-    if (fim == std::string::npos) fim = lista->size();
-    if (fim > inicio) raizes.emplace_back(lista->substr(inicio, fim - inicio));
-    inicio = fim + 1;
-  }
-  return raizes;
-}
-
-std::optional<std::filesystem::path> caminho_da_pasta(Pasta pasta) {
-  auto texto = pasta_do_ambiente(pasta);
-  if (!texto) return std::nullopt;
-  return std::filesystem::path(*texto);
+  if (auto raizes = unidades_dos_testes()) return *raizes;
+  return {std::filesystem::path("/")};
 }
 
 }  // namespace vuro

@@ -20,7 +20,23 @@ enum class Pasta {
 };
 
 // The Windows name of the folder: "APPDATA", "ProgramFiles(x86)", "Documents", ...
-std::string_view nome_da_pasta(Pasta pasta);
+constexpr std::string_view nome_da_pasta(Pasta pasta) {
+  switch (pasta) {
+    case Pasta::dados_do_app:
+      return "APPDATA";
+    case Pasta::dados_locais:
+      return "LOCALAPPDATA";
+    case Pasta::perfil:
+      return "USERPROFILE";
+    case Pasta::programas:
+      return "ProgramFiles";
+    case Pasta::programas_x86:
+      return "ProgramFiles(x86)";
+    case Pasta::documentos:
+      return "Documents";
+  }
+  return {};
+}
 
 // The folder's text, or nothing when it is unknown here. An empty variable counts as unset.
 std::optional<std::string> pasta_do_ambiente(Pasta pasta);
@@ -29,11 +45,21 @@ std::optional<std::string> pasta_do_ambiente(Pasta pasta);
 std::optional<std::filesystem::path> caminho_da_pasta(Pasta pasta);
 
 // The roots of the computer's drives that a whole-computer search walks, in letter order:
-// C:\ to H:\ on Windows (the caller keeps those that are folders). Here the list comes from
-// VURO_UNIDADES (folders separated by ':') when it is set, else the root folder alone.
+// C:\ to H:\ on Windows (the caller keeps those that are folders); on Linux the root folder.
+// Tests name their own in VURO_UNIDADES: folders separated by SEPARADOR_DE_LISTA.
 std::vector<std::filesystem::path> raizes_das_unidades();
 
 // One environment variable, or nothing when it is unset.
 std::optional<std::string> variavel_de_ambiente(const std::string& nome);
+
+// What separates the folders of a list in one variable, as in PATH.
+#ifdef _WIN32
+inline constexpr char SEPARADOR_DE_LISTA = ';';
+#else
+inline constexpr char SEPARADOR_DE_LISTA = ':';
+#endif
+
+// The folders of VURO_UNIDADES, empty items left out; nothing when it is unset.
+std::optional<std::vector<std::filesystem::path>> unidades_dos_testes();
 
 }  // namespace vuro

@@ -1,7 +1,9 @@
 #include "plataforma/arquivo_inteiro.hpp"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "pasta_temporaria.hpp"
 
@@ -16,9 +18,11 @@ TEST(LerArquivoInteiro, SoArquivoComum) {
   PastaTemporaria pasta;
   EXPECT_EQ(ler_arquivo_inteiro(pasta / "falta"), std::nullopt);
   EXPECT_EQ(ler_arquivo_inteiro(pasta.caminho()), std::nullopt);
+#ifndef _WIN32
   // A named pipe with no writer would block a plain open forever.
   ASSERT_EQ(::mkfifo((pasta / "cano").c_str(), 0600), 0);
   EXPECT_EQ(ler_arquivo_inteiro(pasta / "cano"), std::nullopt);
+#endif
   std::string grande(200000, '\0');
   for (std::size_t i = 0; i < grande.size(); ++i) grande[i] = static_cast<char>(i * 7);
   escrever_arquivo(pasta / "a", grande);

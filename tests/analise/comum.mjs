@@ -20,7 +20,9 @@ export function pastaTemporaria(prefixo) {
 export function rodarComando(raiz, agora, comando, argumentos) {
   const env = { ...process.env, TZ: 'UTC', APPDATA: path.join(raiz, 'Roaming'),
                 USERPROFILE: path.join(raiz, 'perfil'), FAKETIME_DONT_FAKE_MONOTONIC: '1' };
-  const saida = execFileSync('faketime', [agora, process.env.VURO_CMD, comando,
+  // VURO_EXECUTOR runs the program through another (wine, for the Windows build).
+  const executor = process.env.VURO_EXECUTOR ? [process.env.VURO_EXECUTOR] : [];
+  const saida = execFileSync('faketime', [agora, ...executor, process.env.VURO_CMD, comando,
                                           JSON.stringify(argumentos)], { env, encoding: 'utf8' });
   return JSON.parse(saida);
 }

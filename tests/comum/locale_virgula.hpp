@@ -13,7 +13,9 @@ class LocaleVirgula {
   LocaleVirgula() {
     const char* atual = std::setlocale(LC_ALL, nullptr);
     anterior_ = atual ? atual : "C";
-    ativo_ = std::setlocale(LC_ALL, "pt_BR.UTF-8") != nullptr;
+    // The Linux name, then the Windows one.
+    ativo_ = std::setlocale(LC_ALL, "pt_BR.UTF-8") != nullptr ||
+             std::setlocale(LC_ALL, "Portuguese_Brazil.1252") != nullptr;
   }
   ~LocaleVirgula() { std::setlocale(LC_ALL, anterior_.c_str()); }
   LocaleVirgula(const LocaleVirgula&) = delete;

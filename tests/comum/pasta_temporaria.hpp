@@ -1,13 +1,12 @@
 #pragma once
 // A fresh folder per test, removed with everything inside when the test ends.
-#include <stdlib.h>
-
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
+#include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
-#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -19,9 +18,18 @@ namespace vuro::teste {
 class PastaTemporaria {
  public:
   PastaTemporaria() {
-    std::string modelo = (std::filesystem::temp_directory_path() / "vuro-XXXXXX").string();
-    if (::mkdtemp(modelo.data()) == nullptr) throw std::runtime_error("mkdtemp falhou");
-    caminho_ = modelo;
+    // A random name that did not exist: create_directory answers false for one that did.
+    std::random_device aleatorio;
+    const auto base = std::filesystem::temp_directory_path();
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+      std::string nome = "vuro-";
+      for (int i = 0; i < 12; ++i) nome += "abcdefghijklmnopqrstuvwxyz0123456789"[aleatorio() % 36];
+      if (std::filesystem::create_directory(base / nome)) {
+        caminho_ = base / nome;
+        return;
+      }
+    }
+    throw std::runtime_error("não consegui criar uma pasta temporária");
   }
   ~PastaTemporaria() {
     std::error_code ignorado;
@@ -42,7 +50,7 @@ inline void escrever_arquivo(const std::filesystem::path& arquivo, std::string_v
   std::filesystem::create_directories(arquivo.parent_path());
   std::ofstream saida(arquivo, std::ios::binary | std::ios::trunc);
   saida.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!saida) throw std::runtime_error("não consegui escrever " + arquivo.string());
+  if (!saida) throw std::runtime_error("não consegui escrever um arquivo de teste");
 }
 
 inline std::string ler_arquivo(const std::filesystem::path& arquivo) {

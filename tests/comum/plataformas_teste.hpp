@@ -1,8 +1,12 @@
 #pragma once
 // Platform folders as the terminals and the agents leave them, for the tests of the platform
 // bridge: a fresh computer (app data, documents, local data, open windows) per test.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +22,15 @@ namespace vuro::teste {
 
 // Sets a file's (or folder's) last-write time, in Windows file-time units.
 inline void definir_escrita(const std::filesystem::path& caminho, std::uint64_t quando) {
+#ifdef _WIN32
+  HANDLE h = ::CreateFileW(caminho.c_str(), FILE_WRITE_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  FILETIME ft{static_cast<DWORD>(quando & 0xFFFFFFFFu), static_cast<DWORD>(quando >> 32)};
+  const bool feito = h != INVALID_HANDLE_VALUE && ::SetFileTime(h, nullptr, &ft, &ft);
+  if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+  if (!feito) throw std::runtime_error("SetFileTime falhou");
+#else
   std::uint64_t desde_1970 = quando - INICIO_DE_1970;
   timespec tempos[2];
   tempos[0].tv_sec = tempos[1].tv_sec = static_cast<time_t>(desde_1970 / UNIDADES_POR_SEGUNDO);
@@ -26,6 +39,7 @@ inline void definir_escrita(const std::filesystem::path& caminho, std::uint64_t 
   if (::utimensat(AT_FDCWD, caminho.c_str(), tempos, 0) != 0) {
     throw std::runtime_error("utimensat falhou em " + caminho.string());
   }
+#endif
 }
 
 // So many seconds (tenths allowed) before now.

@@ -2,12 +2,13 @@
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests: one thread, one connection at a time, each
 // answered by the test's function with the raw bytes to send (so a test can also cut a body
 // short or stay silent). Every request is kept for the test to look at.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <stdlib.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#endif
 
+#include <asio/connect.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/write.hpp>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -17,6 +18,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "ambiente_temporario.hpp"
 
 namespace vuro::teste {
 
@@ -30,10 +33,8 @@ struct PedidoHttp {
 // The test servers are reached directly even where the environment names a proxy.
 inline const bool SEM_PROXY_LOCAL = [] {
   for (const char* nome : {"no_proxy", "NO_PROXY"}) {
-    const char* antes = ::getenv(nome);
-    std::string valor = antes != nullptr && *antes != '\0' ? std::string(antes) + ",127.0.0.1"
-                                                           : std::string("127.0.0.1");
-    ::setenv(nome, valor.c_str(), 1);
+    auto antes = ler_variavel(nome);
+    definir_variavel(nome, antes && !antes->empty() ? *antes + ",127.0.0.1" : "127.0.0.1");
   }
   return true;
 }();
@@ -48,43 +49,46 @@ inline std::string resposta_http(int status, std::string_view corpo,
   return r;
 }
 
+using Tcp = asio::ip::tcp;
+
+inline asio::io_context& contexto_de_rede() {
+  static asio::io_context contexto;
+  return contexto;
+}
+
+inline Tcp::endpoint local(unsigned short porta = 0) {
+  return Tcp::endpoint(asio::ip::address_v4::loopback(), porta);
+}
+
 // A port on 127.0.0.1 where nothing listens: connecting to it is refused.
 inline int porta_fechada() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in endereco{};
-  endereco.sin_family = AF_INET;
-  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t tamanho = sizeof endereco;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
-  ::close(fd);
-  return ntohs(endereco.sin_port);
+  Tcp::acceptor aceitador(contexto_de_rede(), local());
+  return aceitador.local_endpoint().port();
 }
 
 class ServidorHttp {
  public:
   using Tratador = std::function<std::string(const PedidoHttp&)>;
 
-  explicit ServidorHttp(Tratador tratador) : tratador_(std::move(tratador)) {
-    escuta_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in endereco{};
-    endereco.sin_family = AF_INET;
-    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t tamanho = sizeof endereco;
-    if (escuta_ < 0 || ::bind(escuta_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) ||
-        ::listen(escuta_, 16) ||
-        ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&endereco), &tamanho)) {
-      throw std::runtime_error("servidor de teste não abriu");
-    }
-    porta_ = ntohs(endereco.sin_port);
+  explicit ServidorHttp(Tratador tratador)
+      : tratador_(std::move(tratador)), escuta_(contexto_de_rede()) {
+    asio::error_code erro;
+    escuta_.open(Tcp::v4(), erro);
+    if (!erro) escuta_.bind(local(), erro);
+    if (!erro) escuta_.listen(16, erro);
+    if (erro) throw std::runtime_error("servidor de teste não abriu: " + erro.message());
+    sem_heranca(escuta_.native_handle());
+    porta_ = escuta_.local_endpoint().port();
     linha_ = std::thread([this] { servir(); });
   }
 
   ~ServidorHttp() {
     parar_ = true;
-    ::shutdown(escuta_, SHUT_RDWR);  // wakes the accept
+    // A connection of its own wakes the accept.
+    asio::error_code ignorado;
+    Tcp::socket despertador(contexto_de_rede());
+    despertador.connect(local(static_cast<unsigned short>(porta_)), ignorado);
     linha_.join();
-    ::close(escuta_);
   }
 
   ServidorHttp(const ServidorHttp&) = delete;
@@ -100,10 +104,12 @@ class ServidorHttp {
  private:
   void servir() {
     while (!parar_) {
-      int conexao = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (conexao < 0) break;
-      timeval espera{3, 0};
-      ::setsockopt(conexao, SOL_SOCKET, SO_RCVTIMEO, &espera, sizeof espera);
+      Tcp::socket conexao(contexto_de_rede());
+      asio::error_code erro;
+      escuta_.accept(conexao, erro);
+      if (erro || parar_) break;
+      sem_heranca(conexao.native_handle());
+      limitar_espera(conexao);
       PedidoHttp pedido;
       if (ler_pedido(conexao, pedido)) {
         {
@@ -111,25 +117,48 @@ class ServidorHttp {
           pedidos_.push_back(pedido);
         }
         std::string saida = tratador_(pedido);
-        std::string_view resto = saida;
-        while (!resto.empty()) {
-          ssize_t n = ::send(conexao, resto.data(), resto.size(), MSG_NOSIGNAL);
-          if (n <= 0) break;
-          resto.remove_prefix(static_cast<std::size_t>(n));
-        }
+        asio::write(conexao, asio::buffer(saida), erro);
       }
-      ::close(conexao);
+      conexao.shutdown(Tcp::socket::shutdown_both, erro);
+      conexao.close(erro);
     }
   }
 
-  static bool ler_pedido(int conexao, PedidoHttp& pedido) {
+  // Programs that the tests start do not inherit the server's sockets (on Windows the program
+  // starts its children without handing any handle down).
+  static void sem_heranca([[maybe_unused]] Tcp::socket::native_handle_type alca) {
+#ifndef _WIN32
+    ::fcntl(alca, F_SETFD, FD_CLOEXEC);
+#endif
+  }
+
+  // A client that never finishes its request does not hold the server for long.
+  static void limitar_espera(Tcp::socket& conexao) {
+#ifdef _WIN32
+    DWORD espera = 3000;
+    ::setsockopt(conexao.native_handle(), SOL_SOCKET, SO_RCVTIMEO,
+                 reinterpret_cast<const char*>(&espera), sizeof espera);
+#else
+    timeval espera{3, 0};
+    ::setsockopt(conexao.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &espera, sizeof espera);
+#endif
+  }
+
+  // Some bytes of the connection; 0 at its end, on an error or after the wait.
+  static std::size_t receber(Tcp::socket& conexao, char* bloco, std::size_t tamanho) {
+    asio::error_code erro;
+    std::size_t n = conexao.read_some(asio::buffer(bloco, tamanho), erro);
+    return erro ? 0 : n;
+  }
+
+  static bool ler_pedido(Tcp::socket& conexao, PedidoHttp& pedido) {
     std::string dados;
     char bloco[4096];
     std::size_t fim = std::string::npos;
     while ((fim = dados.find("\r\n\r\n")) == std::string::npos) {
-      ssize_t n = ::recv(conexao, bloco, sizeof bloco, 0);
-      if (n <= 0 || dados.size() > (1 << 20)) return false;
-      dados.append(bloco, static_cast<std::size_t>(n));
+      std::size_t n = receber(conexao, bloco, sizeof bloco);
+      if (n == 0 || dados.size() > (1 << 20)) return false;
+      dados.append(bloco, n);
     }
     std::string_view cabeca = std::string_view(dados).substr(0, fim);
     std::size_t quebra = cabeca.find("\r\n");
@@ -157,15 +186,15 @@ class ServidorHttp {
       esperado = std::stoul(it->second);
     }
     while (pedido.corpo.size() < esperado) {
-      ssize_t n = ::recv(conexao, bloco, sizeof bloco, 0);
-      if (n <= 0) return false;
-      pedido.corpo.append(bloco, static_cast<std::size_t>(n));
+      std::size_t n = receber(conexao, bloco, sizeof bloco);
+      if (n == 0) return false;
+      pedido.corpo.append(bloco, n);
     }
     return true;
   }
 
   Tratador tratador_;
-  int escuta_ = -1;
+  Tcp::acceptor escuta_;
   int porta_ = 0;
   std::atomic<bool> parar_{false};
   mutable std::mutex mutex_;

@@ -129,7 +129,7 @@ TEST(PaginasDeExemplo, IguaisAsCopiasGuardadas) {
   }
   std::set<std::string> guardadas;
   for (const auto& entrada : fs::directory_iterator(PASTA))
-    guardadas.insert(entrada.path().filename());
+    guardadas.insert(entrada.path().filename().string());
   std::set<std::string> feitas;
   for (const ArquivoPagina& p : paginas()) {
     if (!p.guardado) continue;

@@ -7,6 +7,7 @@
 #include "numeros.hpp"
 #include "painel/dia_civil.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
+#include "plataforma/caminho.hpp"
 #include "plataforma/relogio.hpp"
 #include "relatorio/relatorio.hpp"
 #include "texto.hpp"
@@ -19,7 +20,7 @@ namespace {
 
 // Text after the last '.' of the file name, lower-cased; ".csv" alone has none.
 std::string extensao(std::string_view caminho) {
-  std::string nome = fs::path(std::string(caminho)).filename().string();
+  std::string nome = texto_do_caminho(caminho_de_texto(caminho).filename());
   auto ponto = nome.rfind('.');
   if (ponto == std::string::npos || ponto == 0) return {};
   std::string_view ext = std::string_view(nome).substr(ponto + 1);
@@ -72,7 +73,7 @@ ContaCarregada conta_do_texto(std::string_view caminho, std::string_view bytes) 
 ContaOuErro carregar_conta(std::string_view tipo, std::string_view valor) {
   if (tipo == "arquivo") {
     std::string erro;
-    auto bytes = ler_arquivo_inteiro(fs::path(std::string(valor)), &erro);
+    auto bytes = ler_arquivo_inteiro(caminho_de_texto(valor), &erro);
     if (!bytes) return std::string("não consegui abrir o arquivo: ") + erro;
     return conta_do_texto(valor, *bytes);
   }
@@ -141,7 +142,9 @@ DataHora dia_para_data(std::int64_t dia) {
   return r;
 }
 
-std::string texto_da_data(std::int64_t dia) { return texto_do_dia_civil(dia); }
+std::string texto_da_data(std::int64_t dia) {
+  return texto_do_dia_civil(dia);
+}
 
 std::optional<std::int64_t> dia_da_data(std::string_view texto) {
   std::string s(texto);

@@ -5,6 +5,7 @@
 #include "decodificacao.hpp"
 #include "plataforma/ambiente.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
+#include "plataforma/caminho.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -76,14 +77,14 @@ std::filesystem::path nome_livre(const std::filesystem::path& pasta, std::string
                                  std::string_view extensao) {
   std::string nome(base);
   nome += extensao;
-  auto candidato = pasta / nome;
+  auto candidato = pasta / caminho_de_texto(nome);
   // The folder holds finitely many entries, so some number is always free.
   for (std::uint64_t numero = 2; existe_entrada(candidato); ++numero) {
     nome.assign(base);
     nome += '-';
     nome += std::to_string(numero);
     nome += extensao;
-    candidato = pasta / nome;
+    candidato = pasta / caminho_de_texto(nome);
   }
   return candidato;
 }
@@ -92,7 +93,7 @@ Resposta gravar_exportacao(const std::filesystem::path& arquivo, std::string_vie
   if (auto erro = gravar_arquivo_atomico(arquivo, bytes)) {
     return resposta_texto(std::string(TEXTO_NAO_GRAVEI) + *erro);
   }
-  return resposta_valor(utf8_substituindo(arquivo.string()));
+  return resposta_valor(texto_do_caminho(arquivo));
 }
 
 }  // namespace vuro

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The Windows build, cross-compiled here with MinGW-w64 and tested under Wine, headless:
+# installs what is missing, fetches Debian's sources of ICU and libsodium, cross-builds
+# libsodium, builds the Windows tree (build/windows) and runs its CTest through Wine.
+# What it fetches and builds outside CMake is kept under build/windows/externos, so a second
+# run only rebuilds what changed. VURO_WINDOWS_BUILD names another build folder.
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$raiz"
+pasta="${VURO_WINDOWS_BUILD:-build/windows}"
+mkdir -p "$pasta"
+pasta="$(cd "$pasta" && pwd)"
+externos="$pasta/externos"
+nucleos="$(nproc)"
+alvo=x86_64-w64-mingw32
+
+# Linux packages of the native build (the resource generator, GoogleTest's source, the
+# header-only libraries, Node for the end-to-end tests), then the cross toolchain and Wine.
+bash scripts/instalar-dependencias.sh
+PACOTES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  mingw-w64-x86-64-dev wine wine64 dpkg-dev autoconf automake libtool xvfb xauth)
+faltando=()
+for p in "${PACOTES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltando+=("$p")
+done
+if [ "${#faltando[@]}" -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${faltando[@]}"
+fi
+
+# Debian's sources through a private apt configuration: the machine's own entries, with the
+# source type instead of the binary one. Nothing of the machine's apt set-up is changed.
+buscar_fontes() {
+  local apt="$externos/apt"
+  mkdir -p "$apt/partes" "$apt/listas/partial" "$apt/cache/archives/partial" "$externos/fontes"
+  : >"$apt/sources.list"
+  if [ -f /etc/apt/sources.list ]; then
+    sed -nE 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >"$apt/sources.list"
+  fi
+  rm -f "$apt/partes/"*
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && sed -E 's/^Types:.*/Types: deb-src/' "$f" >"$apt/partes/$(basename "$f")"
+  done
+  for f in /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && sed -nE 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >"$apt/partes/$(basename "$f")"
+  done
+  local opcoes=(-q -o "Dir::Etc::sourcelist=$apt/sources.list" -o "Dir::Etc::sourceparts=$apt/partes"
+    -o "Dir::State::Lists=$apt/listas" -o "Dir::Cache=$apt/cache" -o "APT::Sandbox::User=root")
+  apt-get "${opcoes[@]}" update >/dev/null || true
+  (cd "$externos/fontes" && apt-get "${opcoes[@]}" source "$@")
+}
+fonte_de() { find "$externos/fontes" -maxdepth 1 -type d -name "$1-[0-9]*" | sort | tail -n 1; }
+
+precisa=()
+[ -n "$(fonte_de icu)" ] || precisa+=(icu)
+[ -n "$(fonte_de libsodium)" ] || precisa+=(libsodium)
+if [ "${#precisa[@]}" -gt 0 ]; then
+  echo "== Debian sources: ${precisa[*]}"
+  buscar_fontes "${precisa[@]}"
+fi
+icu="$(fonte_de icu)/source"
+sodio_fonte="$(fonte_de libsodium)"
+
+# libsodium for Windows, static, built once.
+sodio="$externos/sodio"
+if [ ! -f "$sodio/lib/libsodium.a" ]; then
+  echo "== libsodium for Windows"
+  rm -rf "$externos/sodio-build"
+  cp -r "$sodio_fonte" "$externos/sodio-build"
+  (cd "$externos/sodio-build" && ./autogen.sh -s >/dev/null 2>&1 &&
+    ./configure -q --host="$alvo" --prefix="$sodio" --disable-shared --enable-static \
+      CC="$alvo-gcc-posix" >/dev/null &&
+    make -s -j "$nucleos" >/dev/null && make -s install >/dev/null)
+  rm -rf "$externos/sodio-build"
+fi
+
+echo "== build: windows"
+cmake -S . -B "$pasta" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$raiz/cmake/mingw-w64.cmake" \
+  -DVURO_ICU_FONTE="$icu" -DVURO_SODIO="$sodio" >/dev/null
+
+# One Wine server for the whole run: each program then starts in a fraction of a second.
+export WINEPREFIX="$pasta/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+if [ ! -f "$WINEPREFIX/system.reg" ]; then wineboot -i >/dev/null 2>&1 || true; fi
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+# The prefix's own services start now, away from CTest's pipes (a service holding a test's
+# output open would keep CTest waiting).
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+
+cmake --build "$pasta" -j "$nucleos"
+ctest --test-dir "$pasta" --output-on-failure -j "$nucleos" --timeout 600
+echo "== windows tests passed"

@@ -1,0 +1,73 @@
+#include <windows.h>
+// windows.h first: the shell's header needs its types.
+#include <shellapi.h>
+
+#include "plataforma/abrir.hpp"
+#include "plataforma/ambiente.hpp"
+#include "plataforma/caminho.hpp"
+#include "plataforma/texto_windows.hpp"
+
+namespace vuro {
+
+namespace {
+
+// Tests name a program of their own in VURO_ABRIDOR; it gets the target as its one argument.
+std::optional<int> iniciar_abridor(const std::string& programa, const std::string& alvo,
+                                   const std::optional<std::filesystem::path>& pasta) {
+  auto entre_aspas = [](const std::wstring& texto) {
+    std::wstring saida = L"\"";
+    std::size_t barras = 0;
+    for (wchar_t c : texto) {
+      if (c == L'\\') {
+        ++barras;
+        continue;
+      }
+      // Backslashes before a quote are doubled, and the quote escaped, as the C runtime reads.
+      saida.append(c == L'"' ? barras * 2 + 1 : barras, L'\\');
+      barras = 0;
+      saida.push_back(c);
+    }
+    saida.append(barras * 2, L'\\');
+    saida.push_back(L'"');
+    return saida;
+  };
+  std::wstring linha =
+      entre_aspas(utf16_de_utf8(programa)) + L" " + entre_aspas(utf16_de_utf8(alvo));
+  STARTUPINFOW inicio{};
+  inicio.cb = sizeof inicio;
+  PROCESS_INFORMATION processo{};
+  if (!::CreateProcessW(nullptr, linha.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        pasta ? pasta->c_str() : nullptr, &inicio, &processo)) {
+    return static_cast<int>(::GetLastError());
+  }
+  ::CloseHandle(processo.hThread);
+  ::CloseHandle(processo.hProcess);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> abrir_no_sistema(const std::string& alvo,
+                                    const std::optional<std::filesystem::path>& pasta) {
+  if (auto programa = variavel_de_ambiente("VURO_ABRIDOR"); programa && !programa->empty()) {
+    return iniciar_abridor(*programa, alvo, pasta);
+  }
+  const std::wstring alvo_largo = utf16_de_utf8(alvo);
+  const std::wstring pasta_larga = pasta ? pasta->native() : std::wstring();
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  // No error box of the shell's own (the page shows the failure), and the call completes
+  // before it returns, even when the program ends right after.
+  info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+  info.lpVerb = L"open";
+  info.lpFile = alvo_largo.c_str();
+  info.lpDirectory = pasta ? pasta_larga.c_str() : nullptr;
+  info.nShow = SW_SHOWNORMAL;
+  if (::ShellExecuteExW(&info)) return std::nullopt;
+  // ShellExecute's own result code (32 or less) when the shell gave one, else the system's.
+  auto codigo = reinterpret_cast<INT_PTR>(info.hInstApp);
+  if (codigo > 0 && codigo <= 32) return static_cast<int>(codigo);
+  return static_cast<int>(::GetLastError());
+}
+
+}  // namespace vuro

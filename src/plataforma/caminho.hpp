@@ -1,0 +1,19 @@
+#pragma once
+// Paths and the UTF-8 texts the program keeps them as (JSON, list files, the page). Every
+// conversion between the two goes through here: on Windows a path is UTF-16 and a narrow text
+// given to std::filesystem::path would be read in the system's code page, so "Ação" would name
+// another folder.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vuro {
+
+// The path named by a UTF-8 text. On Windows a byte that is not UTF-8 becomes U+FFFD.
+std::filesystem::path caminho_de_texto(std::string_view texto);
+
+// The path as UTF-8 text, as the page and the list files keep it: what is not valid (a lone
+// UTF-16 surrogate on Windows, bytes that are not UTF-8 elsewhere) becomes U+FFFD.
+std::string texto_do_caminho(const std::filesystem::path& caminho);
+
+}  // namespace vuro
