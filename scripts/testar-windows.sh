@@ -76,17 +76,35 @@ if [ ! -f "$sodio/lib/libsodium.a" ]; then
   rm -rf "$externos/sodio-build"
 fi
 
+# The Linux vuro-cmd, whose analysis answers the Windows one must repeat byte for byte (the
+# release tree of scripts/testar.sh when it is there).
+echo "== build: linux vuro-cmd"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/release -j "$nucleos" --target vuro-cmd >/dev/null
+
 echo "== build: windows"
 cmake -S . -B "$pasta" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$raiz/cmake/mingw-w64.cmake" \
-  -DVURO_ICU_FONTE="$icu" -DVURO_SODIO="$sodio" >/dev/null
+  -DVURO_ICU_FONTE="$icu" -DVURO_SODIO="$sodio" \
+  -DVURO_CMD_LINUX="$raiz/build/release/src/vuro-cmd" >/dev/null
+
+# The windows that tests open need a display: a private Xvfb, never the user's screen.
+unset WAYLAND_DISPLAY
+tela=90
+while [ -e "/tmp/.X11-unix/X$tela" ] || [ -e "/tmp/.X$tela-lock" ]; do tela=$((tela + 1)); done
+Xvfb ":$tela" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$tela"
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$tela" ] && break; sleep 0.1; done
 
 # One Wine server for the whole run: each program then starts in a fraction of a second.
 export WINEPREFIX="$pasta/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
-if [ ! -f "$WINEPREFIX/system.reg" ]; then wineboot -i >/dev/null 2>&1 || true; fi
+# A server left by an earlier run (or still ending) would refuse a second one.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
+if [ ! -f "$WINEPREFIX/system.reg" ]; then wineboot -i >/dev/null 2>&1 || true; fi
+trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
 # The prefix's own services start now, away from CTest's pipes (a service holding a test's
 # output open would keep CTest waiting).
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true

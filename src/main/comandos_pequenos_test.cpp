@@ -104,10 +104,15 @@ class AbrirArquivo : public ::testing::Test {
     fs::create_directories(perfil / "Downloads" / "pasta.csv");
     escrever_arquivo(vizinho / "Downloads" / "alheio.csv", "a;b");
     escrever_arquivo(fora / "segredo.csv", "a;b");
-    fs::create_symlink(fora / "segredo.csv", perfil / "Downloads" / "atalho.csv");
-    fs::create_symlink(fora, perfil / "Downloads" / "atalho_pasta");
-    fs::create_symlink(perfil / "Downloads" / "dados.txt", perfil / "Downloads" / "disfarce.csv");
-    fs::create_symlink(perfil / "Downloads" / "dia.csv", fora / "volta.csv");
+    if (!vuro::teste::ligar(fora / "segredo.csv", perfil / "Downloads" / "atalho.csv"))
+      GTEST_SKIP() << vuro::teste::SEM_LIGACOES;
+    if (!vuro::teste::ligar(fora, perfil / "Downloads" / "atalho_pasta"))
+      GTEST_SKIP() << vuro::teste::SEM_LIGACOES;
+    if (!vuro::teste::ligar(perfil / "Downloads" / "dados.txt",
+                            perfil / "Downloads" / "disfarce.csv"))
+      GTEST_SKIP() << vuro::teste::SEM_LIGACOES;
+    if (!vuro::teste::ligar(perfil / "Downloads" / "dia.csv", fora / "volta.csv"))
+      GTEST_SKIP() << vuro::teste::SEM_LIGACOES;
   }
 
   std::optional<std::string> abrir(const fs::path& caminho,
@@ -142,7 +147,7 @@ TEST_F(AbrirArquivo, AbrePlanilhasERelatoriosDoPerfil) {
                                                         (downloads / "dia.csv").string()}));
   // The profile given through a link, or with a trailing separator, is the same folder.
   abridor.chamadas.clear();
-  fs::create_symlink(perfil, raiz / "link_perfil");
+  if (!vuro::teste::ligar(perfil, raiz / "link_perfil")) GTEST_SKIP() << vuro::teste::SEM_LIGACOES;
   EXPECT_EQ(abrir(downloads / "dia.csv", (raiz / "link_perfil").string()), std::nullopt);
   EXPECT_EQ(abrir(downloads / "dia.csv", perfil.string() + "/"), std::nullopt);
   EXPECT_EQ(abridor.chamadas.size(), 2u);

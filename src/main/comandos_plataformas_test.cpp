@@ -87,7 +87,7 @@ TEST_F(ComandosPlataformas, ListarMt5SoOQueOArquivoSegue) {
   escrever_arquivo(orfao / "origin.txt", (pc / "Desinstalado").string());
   std::string maiusculo = a.string();
   maiusculo.back() = 'a';  // ".../AAa": the same folder for the lists, as on Windows
-  fs::create_directory_symlink(a, maiusculo);
+  if (!vuro::teste::ligar(a, maiusculo)) GTEST_SKIP() << vuro::teste::SEM_LIGACOES;
   escrever_lista("mt5-extras.txt", (pc / "Sumiu").string() + "\r\n" + portatil.string() + "\n" +
                                        a.string() + "\n" + maiusculo + "\n" + orfao.string());
   std::string antes = lista("mt5-extras.txt");
@@ -146,7 +146,7 @@ TEST_F(ComandosPlataformas, AceitarRecusarEDevolver) {
 
   // Accepting takes it out of the refused list and follows it once.
   fs::path outra_grafia = pc / "Roaming" / "MetaQuotes" / "Terminal" / "AAa";
-  fs::create_directory_symlink(a, outra_grafia);
+  if (!vuro::teste::ligar(a, outra_grafia)) GTEST_SKIP() << vuro::teste::SEM_LIGACOES;
   EXPECT_EQ(chamar_comando("aceitar_mt5", com_pasta(a)), ok("adicionado"));
   EXPECT_EQ(chamar_comando("aceitar_mt5", com_pasta(outra_grafia)), ok("adicionado"));
   EXPECT_EQ(lista("mt5-removidos.txt"), "qualquer coisa");
@@ -216,12 +216,17 @@ class ComAbridor : public ComandosPlataformas {
  protected:
   fs::path registro = pc / "abridor.txt";
   void SetUp() override {
+#ifdef _WIN32
+    pc.ambiente.definir("VURO_ABRIDOR", VURO_ABRIDOR_TESTE);
+    pc.ambiente.definir("VURO_REGISTRO_ABRIDOR", registro.string());
+#else
     fs::path abridor = pc / "abridor.sh";
     escrever_arquivo(abridor, "#!/bin/sh\nprintf '%s\\n%s' \"$PWD\" \"$1\" > \"" +
                                   registro.string() + ".tmp\"\nmv \"" + registro.string() +
                                   ".tmp\" \"" + registro.string() + "\"\n");
     fs::permissions(abridor, fs::perms::owner_all);
     pc.ambiente.definir("VURO_ABRIDOR", abridor.string());
+#endif
   }
   // What the opener was given; it runs apart from the program, so wait for it a little.
   std::string aberto() {
@@ -230,7 +235,9 @@ class ComAbridor : public ComandosPlataformas {
     }
     return ler_arquivo(registro);
   }
-  void sem_abridor() { pc.ambiente.definir("VURO_ABRIDOR", (pc / "nao-existe").string()); }
+  void sem_abridor() {
+    pc.ambiente.definir("VURO_ABRIDOR", (pc / "nao-existe").string());
+  }
 };
 
 TEST_F(ComAbridor, InstalarNoMetaTrader) {
@@ -243,7 +250,8 @@ TEST_F(ComAbridor, InstalarNoMetaTrader) {
   // target outside the folder left alone.
   escrever_arquivo(experts / "CadrixMonitor.mq5", "velho");
   escrever_arquivo(pc / "fora.txt", "fora");
-  fs::create_symlink(pc / "fora.txt", experts / "CadrixMonitor.ex5");
+  if (!vuro::teste::ligar(pc / "fora.txt", experts / "CadrixMonitor.ex5"))
+    GTEST_SKIP() << vuro::teste::SEM_LIGACOES;
   EXPECT_EQ(chamar_comando("instalar_ea", com_pasta(a)),
             ok((experts / "CadrixMonitor.ex5").string()));
   EXPECT_EQ(ler_arquivo(pc / "fora.txt"), "fora");
@@ -277,7 +285,8 @@ TEST_F(ComAbridor, PastaProtegidaDaOConselhoComONomeDoArquivo) {
   }
   fs::path portatil = pc / "Portatil";
   fs::create_directories(portatil / "MQL5");
-  fs::create_directory_symlink(protegida, portatil / "MQL5" / "Experts");
+  if (!vuro::teste::ligar(protegida, portatil / "MQL5" / "Experts"))
+    GTEST_SKIP() << vuro::teste::SEM_LIGACOES;
   fs::path experts = portatil / "MQL5" / "Experts";
   auto monitor = chamar_comando("instalar_ea", com_pasta(portatil));
   auto valdor = chamar_comando("instalar_valdor", com_pasta(portatil));

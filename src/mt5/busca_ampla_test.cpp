@@ -97,7 +97,8 @@ TEST_F(BuscaAmpla, RaizComSeparadorFinalEAMesmaPasta) {
 TEST_F(BuscaAmpla, MesmoNomeMantemAOrdemDoAchadoELigacoesSaoSeguidas) {
   fs::path a = data_folder(e / "a");
   fs::path b = data_folder(e / "b");
-  fs::create_directory_symlink(e, d / "atalho");  // reaches e/a and e/b again under other texts
+  if (!vuro::teste::ligar(e, d / "atalho"))
+    GTEST_SKIP() << vuro::teste::SEM_LIGACOES;  // reaches e/a and e/b again under other texts
   std::vector<std::string> na_hora;
   auto achados = varrer(&na_hora);
   EXPECT_EQ(na_hora.size(), 4u);

@@ -48,7 +48,7 @@ TEST(Descoberta, ListaDePularMesmoCaminhoEDuplicatasPorTexto) {
   fs::path t1 = pc.terminal("ABC");
   fs::path t2 = pc.terminal("DEF");
   fs::path ligacao = pc / "abc";
-  fs::create_directory_symlink(t1, ligacao);
+  if (!vuro::teste::ligar(t1, ligacao)) GTEST_SKIP() << vuro::teste::SEM_LIGACOES;
   escrever_arquivo(pasta_do_app() / "mt5-extras.txt", t1.string() + "\n" + ligacao.string());
 
   std::string t2_maiusculo = t2.string();

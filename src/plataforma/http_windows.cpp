@@ -3,6 +3,9 @@
 #include <winhttp.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "plataforma/http.hpp"
 #include "plataforma/texto_windows.hpp"
@@ -54,6 +57,45 @@ std::string descrever(DWORD codigo) {
   if (descricao.empty()) return "erro " + std::to_string(codigo) + " do WinHTTP";
   return utf8_de_utf16(descricao);
 }
+
+// WinHTTP's time-outs bound each step, not the whole request: at the end of the whole time
+// this closes the request, which ends a call still waiting on it.
+class Vigia {
+ public:
+  Vigia(Alca& pedido, Relogio::time_point fim)
+      : pedido_(pedido), linha_([this, alca = pedido.h, fim] {
+          std::unique_lock trava(mutex_);
+          if (!sinal_.wait_until(trava, fim, [this] { return feito_; })) {
+            esgotou_ = true;
+            ::WinHttpCloseHandle(alca);
+          }
+        }) {}
+  ~Vigia() { encerrar(); }
+  Vigia(const Vigia&) = delete;
+  Vigia& operator=(const Vigia&) = delete;
+
+  // Stops watching; answers whether the time had run out (the request is then closed already).
+  bool encerrar() {
+    if (linha_.joinable()) {
+      {
+        std::lock_guard trava(mutex_);
+        feito_ = true;
+      }
+      sinal_.notify_one();
+      linha_.join();
+      if (esgotou_) pedido_.h = nullptr;
+    }
+    return esgotou_;
+  }
+
+ private:
+  Alca& pedido_;
+  std::mutex mutex_;
+  std::condition_variable sinal_;
+  bool feito_ = false;
+  bool esgotou_ = false;
+  std::thread linha_;
+};
 
 class ClienteWinHttp : public ClienteHttp {
  public:
@@ -130,14 +172,38 @@ class ClienteWinHttp : public ClienteHttp {
       return sem_resposta(descrever(::GetLastError()));
     }
 
+    ::WinHttpSetTimeouts(pedido.h, ms, ms, ms, ms);
+    // The wait for the answer's headers has a limit of its own (90 s unless told).
+    DWORD espera_cabecalhos = static_cast<DWORD>(ms);
+    ::WinHttpSetOption(pedido.h, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &espera_cabecalhos,
+                       sizeof espera_cabecalhos);
+    Vigia vigia(pedido, fim);
+    auto terminar = [&vigia] { return vigia.encerrar(); };
     const void* dados = corpo ? corpo->data() : WINHTTP_NO_REQUEST_DATA;
     const DWORD tamanho = corpo ? static_cast<DWORD>(corpo->size()) : 0;
     if (!::WinHttpSendRequest(pedido.h, WINHTTP_NO_ADDITIONAL_HEADERS, 0, const_cast<void*>(dados),
                               tamanho, tamanho, 0) ||
         !::WinHttpReceiveResponse(pedido.h, nullptr)) {
-      return sem_resposta(descrever(::GetLastError()));
+      const DWORD codigo = ::GetLastError();
+      if (terminar()) return sem_resposta(descrever(ERROR_WINHTTP_TIMEOUT));
+      // An answer whose status came but which then broke off (a redirect without a target
+      // among them) is a body cut short; a redirect that could not be followed got no answer.
+      DWORD status = 0;
+      DWORD tamanho_status = sizeof status;
+      DWORD bytes_destino = 0;
+      const bool com_status =
+          ::WinHttpQueryHeaders(pedido.h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                                WINHTTP_HEADER_NAME_BY_INDEX, &status, &tamanho_status,
+                                WINHTTP_NO_HEADER_INDEX) != 0 &&
+          status > 0;
+      ::WinHttpQueryHeaders(pedido.h, WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX,
+                            WINHTTP_NO_OUTPUT_BUFFER, &bytes_destino, WINHTTP_NO_HEADER_INDEX);
+      const bool seguindo = status >= 300 && status < 400 && bytes_destino > 0;
+      if (com_status && !seguindo && codigo != ERROR_WINHTTP_REDIRECT_FAILED) {
+        return ErroHttp{FalhaHttp::corpo, descrever(codigo)};
+      }
+      return sem_resposta(descrever(codigo));
     }
-    if (Relogio::now() >= fim) return sem_resposta(descrever(ERROR_WINHTTP_TIMEOUT));
 
     RespostaHttp resposta;
     DWORD status = 0;
@@ -165,13 +231,20 @@ class ClienteWinHttp : public ClienteHttp {
     auto inicio_janela = Relogio::now();
     std::size_t bytes_na_janela = 0;
     char bloco[16384];
+    // The length the server announced, when it did: an answer closed before it is cut short.
+    DWORD anunciado = 0;
+    DWORD tamanho_anunciado = sizeof anunciado;
+    const bool com_tamanho =
+        ::WinHttpQueryHeaders(pedido.h, WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
+                              WINHTTP_HEADER_NAME_BY_INDEX, &anunciado, &tamanho_anunciado,
+                              WINHTTP_NO_HEADER_INDEX) != 0;
     for (;;) {
-      if (Relogio::now() >= fim) return corpo_falhou(descrever(ERROR_WINHTTP_TIMEOUT));
       int espera = restante(fim);
       ::WinHttpSetOption(pedido.h, WINHTTP_OPTION_RECEIVE_TIMEOUT, &espera, sizeof espera);
       DWORD lidos = 0;
       if (!::WinHttpReadData(pedido.h, bloco, sizeof bloco, &lidos)) {
-        return corpo_falhou(descrever(::GetLastError()));
+        const DWORD codigo = ::GetLastError();
+        return corpo_falhou(descrever(terminar() ? ERROR_WINHTTP_TIMEOUT : codigo));
       }
       if (lidos == 0) break;
       if (resposta.corpo.size() + lidos > opcoes_.limite_corpo) {
@@ -192,7 +265,10 @@ class ClienteWinHttp : public ClienteHttp {
         }
       }
     }
-    if (Relogio::now() >= fim) return corpo_falhou(descrever(ERROR_WINHTTP_TIMEOUT));
+    if (terminar()) return corpo_falhou(descrever(ERROR_WINHTTP_TIMEOUT));
+    if (com_tamanho && resposta.corpo.size() < anunciado) {
+      return corpo_falhou("resposta incompleta do servidor");
+    }
     return resposta;
   }
 

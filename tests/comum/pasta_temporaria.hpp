@@ -53,6 +53,20 @@ inline void escrever_arquivo(const std::filesystem::path& arquivo, std::string_v
   if (!saida) throw std::runtime_error("não consegui escrever um arquivo de teste");
 }
 
+// Makes a symbolic link to a folder or a file; false where the system does not let this user
+// make one (Windows without developer mode, Wine), and the test is then skipped:
+//   if (!ligar(alvo, ligacao)) GTEST_SKIP() << SEM_LIGACOES;
+inline bool ligar(const std::filesystem::path& alvo, const std::filesystem::path& ligacao) {
+  std::error_code erro;
+  if (std::filesystem::is_directory(alvo, erro)) {
+    std::filesystem::create_directory_symlink(alvo, ligacao, erro);
+  } else {
+    std::filesystem::create_symlink(alvo, ligacao, erro);
+  }
+  return !erro;
+}
+inline constexpr const char* SEM_LIGACOES = "o sistema não deixa criar ligações simbólicas";
+
 inline std::string ler_arquivo(const std::filesystem::path& arquivo) {
   std::ifstream entrada(arquivo, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pasta_temporaria.hpp"
+#include "plataforma/arquivo_inteiro.hpp"
 
 namespace vuro {
 namespace {
@@ -52,7 +53,13 @@ TEST(CarregarConta, ArquivoQueNaoAbre) {
   teste::PastaTemporaria tmp;
   auto r = carregar_conta("arquivo", (tmp / "nao-existe.csv").string());
   ASSERT_TRUE(std::holds_alternative<std::string>(r));
-  EXPECT_EQ(std::get<std::string>(r), "não consegui abrir o arquivo: No such file or directory");
+  // The system's own words for a missing file.
+  std::string motivo;
+  ASSERT_FALSE(ler_arquivo_inteiro(tmp / "nao-existe.csv", &motivo));
+  EXPECT_EQ(std::get<std::string>(r), "não consegui abrir o arquivo: " + motivo);
+#ifndef _WIN32
+  EXPECT_EQ(motivo, "No such file or directory");
+#endif
 }
 
 TEST(CarregarConta, ExtensaoDecideOLeitor) {

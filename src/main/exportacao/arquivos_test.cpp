@@ -72,7 +72,8 @@ TEST(NomeLivre, PulaTudoQueJaExiste) {
 
   // A folder and a link that leads nowhere take their names too.
   fs::create_directory(p / "cadrix-x-2.xlsx");
-  fs::create_symlink(p / "nada", p / "cadrix-x-3.xlsx");
+  if (!vuro::teste::ligar(p / "nada", p / "cadrix-x-3.xlsx"))
+    GTEST_SKIP() << vuro::teste::SEM_LIGACOES;
   EXPECT_EQ(nome_livre(p, "cadrix-x", ".xlsx"), p / "cadrix-x-4.xlsx");
 
   // Past the hundredth number the count goes on: a user's file is never replaced.
@@ -112,10 +113,13 @@ TEST(PastaDeExportacao, PerfilAusenteOuInvalido) {
   ASSERT_TRUE(std::holds_alternative<std::string>(r));
   EXPECT_EQ(std::get<std::string>(r), "não achei a sua pasta de usuário");
 
+#ifndef _WIN32
+  // Windows keeps its environment in UTF-16: a value there is always valid text.
   ambiente.definir("USERPROFILE", "/tmp/perfil-\xFF");
   r = pasta_de_exportacao();
   ASSERT_TRUE(std::holds_alternative<std::string>(r));
   EXPECT_EQ(std::get<std::string>(r), "não achei a sua pasta de usuário");
+#endif
 }
 
 TEST(GravarExportacao, ArquivoInteiroOuMotivo) {
@@ -133,10 +137,13 @@ TEST(GravarExportacao, ArquivoInteiroOuMotivo) {
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(pasta.caminho()), fs::directory_iterator()), 1);
 
-  // The answer is valid text even when the path is not.
+#ifndef _WIN32
+  // The answer is valid text even when the path is not (on Windows the same rule is the path
+  // helper's, tested with it: Wine cannot make a file whose name is a lone surrogate).
   auto estranho = gravar_exportacao(pasta / "b\xFF.csv", "x");
   ASSERT_TRUE(estranho.ok);
   EXPECT_EQ(estranho.valor, (pasta / "b\xEF\xBF\xBD.csv").string());
+#endif
 }
 
 }  // namespace

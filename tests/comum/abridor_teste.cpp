@@ -1,0 +1,41 @@
+// Stands in for the system's opener in the Windows tests (VURO_ABRIDOR): writes the folder it
+// runs in and its one argument, in UTF-8, to the file VURO_REGISTRO_ABRIDOR names, whole.
+#include <windows.h>
+// windows.h first: the shell's header needs its types.
+#include <shellapi.h>
+
+#include <string>
+
+namespace {
+
+std::string utf8(const std::wstring& texto) {
+  int n = ::WideCharToMultiByte(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), nullptr,
+                                0, nullptr, nullptr);
+  std::string saida(static_cast<std::size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), saida.data(), n,
+                        nullptr, nullptr);
+  return saida;
+}
+
+}  // namespace
+
+int main() {
+  int n = 0;
+  LPWSTR* argumentos = ::CommandLineToArgvW(::GetCommandLineW(), &n);
+  wchar_t registro[32768] = {};
+  if (argumentos == nullptr || n != 2 ||
+      ::GetEnvironmentVariableW(L"VURO_REGISTRO_ABRIDOR", registro, 32768) == 0) {
+    return 2;
+  }
+  wchar_t pasta[32768] = {};
+  ::GetCurrentDirectoryW(32768, pasta);
+  const std::string conteudo = utf8(pasta) + "\n" + utf8(argumentos[1]);
+  const std::wstring temporario = std::wstring(registro) + L".tmp";
+  HANDLE h =
+      ::CreateFileW(temporario.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return 1;
+  DWORD escritos = 0;
+  ::WriteFile(h, conteudo.data(), static_cast<DWORD>(conteudo.size()), &escritos, nullptr);
+  ::CloseHandle(h);
+  return ::MoveFileExW(temporario.c_str(), registro, MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
+}
