@@ -6,18 +6,7 @@
 
 #include <string>
 
-namespace {
-
-std::string utf8(const std::wstring& texto) {
-  int n = ::WideCharToMultiByte(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), nullptr,
-                                0, nullptr, nullptr);
-  std::string saida(static_cast<std::size_t>(n), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), saida.data(), n,
-                        nullptr, nullptr);
-  return saida;
-}
-
-}  // namespace
+#include "plataforma/texto_windows.hpp"
 
 int main() {
   int n = 0;
@@ -29,7 +18,7 @@ int main() {
   }
   wchar_t pasta[32768] = {};
   ::GetCurrentDirectoryW(32768, pasta);
-  const std::string conteudo = utf8(pasta) + "\n" + utf8(argumentos[1]);
+  const std::string conteudo = vuro::utf8_de_utf16(pasta) + "\n" + vuro::utf8_de_utf16(argumentos[1]);
   const std::wstring temporario = std::wstring(registro) + L".tmp";
   HANDLE h =
       ::CreateFileW(temporario.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
