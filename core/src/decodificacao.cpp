@@ -38,6 +38,16 @@ void anexar_utf16(std::string& saida, std::string_view unidades, bool pequeno) {
 
 }  // namespace
 
+bool utf8_valido(std::string_view bytes) {
+  std::size_t invalidos = 0;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t tam = sequencia_utf8(bytes, i, invalidos);
+    if (tam == 0) return false;
+    i += tam;
+  }
+  return true;
+}
+
 std::string utf8_substituindo(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();

@@ -11,4 +11,7 @@ std::string decodificar_texto(std::string_view bytes);
 // UTF-8 with each maximal invalid subpart replaced by one U+FFFD; no mark test.
 std::string utf8_substituindo(std::string_view bytes);
 
+// True when the bytes are well-formed UTF-8 throughout.
+bool utf8_valido(std::string_view bytes);
+
 }  // namespace vuro

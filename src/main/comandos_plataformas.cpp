@@ -15,6 +15,7 @@
 #include "mt5/pasta_app.hpp"
 #include "mt5/status.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
+#include "plataforma/wine.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -30,6 +31,7 @@ constexpr std::string_view SUMIU =
     "onde ele está agora";
 constexpr std::string_view SEM_CTRADER = "não encontrei o cTrader neste computador";
 constexpr std::string_view SEM_EXPERTS = "não encontrei a pasta de Experts em ";
+constexpr std::string_view SEM_TERMINAL = "não encontrei o programa do MetaTrader desta instalação";
 
 bool eh_plataforma(const fs::path& pasta) {
   return eh_pasta_mt5(pasta) || eh_conta_ctrader(pasta);
@@ -71,15 +73,22 @@ std::error_code gravar_carregado(const fs::path& pasta, std::string_view nome) {
   return gravar_arquivo_atomico_codigo(pasta / std::string(nome), bytes_carregados(nome));
 }
 
+// A folder text that no line of a list can hold as it is spelled.
+bool lista_nao_guarda(std::string_view pasta) {
+  return tem_nul(pasta) || quebra_linha_de_lista(pasta);
+}
+
 Resposta instalar_no_ctrader() {
   gravar_arquivo_atomico(arquivo_do_app(CBOT_CS), bytes_carregados(CBOT_CS));
-  if (!achar_ctrader_exe()) return resposta_texto(SEM_CTRADER);
+  const auto ctrader = achar_ctrader_exe();
+  if (!ctrader) return resposta_texto(SEM_CTRADER);
   const fs::path pacote = arquivo_do_app(CBOT_ALGO);
   if (auto erro = gravar_arquivo_atomico(pacote, bytes_carregados(CBOT_ALGO))) {
     return resposta_texto("não consegui preparar o cBot: " + *erro);
   }
-  // The file association hands the package to cTrader, which asks the user to confirm.
-  if (auto erro = abrir_pelo_windows(pacote.string())) {
+  // The file association hands the package to cTrader, which asks the user to confirm; under
+  // Wine, the association of the prefix that cTrader lives in.
+  if (auto erro = abrir_pelo_windows(pacote.string(), std::nullopt, prefixo_que_contem(*ctrader))) {
     return resposta_texto("não consegui entregar o cBot ao cTrader: " + *erro);
   }
   return resposta_valor("o cTrader vai pedir para confirmar a instalação");
@@ -132,7 +141,9 @@ VURO_MANIPULADOR(listar_removidos) {
 
 VURO_MANIPULADOR(aceitar_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
-  if (!eh_plataforma(fs::path(pasta))) return resposta_texto(NAO_EH_PLATAFORMA);
+  if (tem_nul(pasta) || !eh_plataforma(fs::path(pasta))) return resposta_texto(NAO_EH_PLATAFORMA);
+  // Followed through mt5-extras.txt, a folder that cannot be a line of it would be lost.
+  if (quebra_linha_de_lista(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
   tirar_dos_removidos(pasta);
   auto extras = ler_extras();
   if (!contem(extras, pasta)) {
@@ -144,6 +155,7 @@ VURO_MANIPULADOR(aceitar_mt5) {
 
 VURO_MANIPULADOR(recusar_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
+  if (lista_nao_guarda(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
   tirar_dos_extras(pasta);
   por_nos_removidos(pasta);
   return resposta_valor("não será monitorado");
@@ -152,7 +164,7 @@ VURO_MANIPULADOR(recusar_mt5) {
 VURO_MANIPULADOR(devolver_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
   tirar_dos_removidos(pasta);
-  if (!eh_plataforma(fs::path(pasta))) return resposta_texto(SUMIU);
+  if (tem_nul(pasta) || !eh_plataforma(fs::path(pasta))) return resposta_texto(SUMIU);
   return resposta_valor("de volta ao monitoramento");
 }
 
@@ -165,6 +177,7 @@ VURO_MANIPULADOR(renomear_mt5) {
 
 VURO_MANIPULADOR(remover_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
+  if (lista_nao_guarda(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
   tirar_dos_extras(pasta);
   renomear_plataforma(pasta, "");
   por_nos_removidos(pasta);
@@ -181,6 +194,7 @@ VURO_MANIPULADOR(remover_mt5) {
 
 VURO_MANIPULADOR(instalar_ea) {
   const std::string& pasta = argumentos.texto("pasta");
+  if (tem_nul(pasta)) return resposta_texto(std::string(SEM_EXPERTS) + pasta);
   // An empty folder installs the cBot before any cTrader account exists.
   if (pasta.empty() || eh_conta_ctrader(fs::path(pasta))) return instalar_no_ctrader();
   const fs::path experts = fs::path(pasta) / "MQL5" / "Experts";
@@ -198,6 +212,7 @@ VURO_MANIPULADOR(instalar_valdor) {
   if (pasta.empty() || eh_conta_ctrader(fs::path(pasta))) {
     return resposta_texto("a Valdor é só para MetaTrader 5");
   }
+  if (tem_nul(pasta)) return resposta_texto(std::string(SEM_EXPERTS) + pasta);
   const fs::path experts = fs::path(pasta) / "MQL5" / "Experts";
   std::error_code erro;
   if (!fs::is_directory(experts, erro)) return resposta_texto(std::string(SEM_EXPERTS) + pasta);
@@ -210,6 +225,7 @@ VURO_MANIPULADOR(instalar_valdor) {
 }
 
 VURO_MANIPULADOR(abrir_mt5) {
+  if (tem_nul(argumentos.texto("pasta"))) return resposta_texto(SEM_TERMINAL);
   const fs::path pasta(argumentos.texto("pasta"));
   const bool ctrader = eh_conta_ctrader(pasta);
   // A folder text that is not absolute names no installation: it would pick a program from
@@ -218,11 +234,12 @@ VURO_MANIPULADOR(abrir_mt5) {
                                      : pasta.is_absolute() ? achar_terminal64(pasta)
                                                            : std::nullopt;
   if (!programa) {
-    return resposta_texto(ctrader ? SEM_CTRADER
-                                  : "não encontrei o programa do MetaTrader desta instalação");
+    return resposta_texto(ctrader ? SEM_CTRADER : SEM_TERMINAL);
   }
-  // Only the program found inside the platform's own folders is started, never a page text.
-  if (auto erro = abrir_pelo_windows(programa->string(), programa->parent_path())) {
+  // Only the program found inside the platform's own folders is started, never a page text;
+  // one inside a Wine prefix starts in that prefix.
+  if (auto erro = abrir_pelo_windows(programa->string(), programa->parent_path(),
+                                     prefixo_que_contem(*programa))) {
     return resposta_texto(
         (ctrader ? "não consegui abrir o cTrader: " : "não consegui abrir o MetaTrader: ") + *erro);
   }
