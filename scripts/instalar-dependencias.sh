@@ -15,6 +15,10 @@ PACOTES=(
   xvfb xauth openbox xdotool x11-utils imagemagick
   chromium
   faketime qrencode poppler-utils locales time
+  # The workbook test opens every exported .xlsx in a headless LibreOffice.
+  libreoffice-calc-nogui
+  # The page's emoji-only buttons need a colour-emoji font in the Linux window.
+  fonts-noto-color-emoji
 )
 
 faltando=()
