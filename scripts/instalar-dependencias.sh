@@ -37,13 +37,14 @@ if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
   $SUDO locale-gen >/dev/null
 fi
 
-# Page tests drive Debian's chromium through playwright-core (never a browser download).
-# Every test folder with a package.json gets its modules once.
+# Page tests drive Debian's chromium through playwright-core (never a browser download);
+# tests/lint holds ESLint for the page's scripts. Every test folder with a package.json gets
+# its modules once (npm leaves node_modules/.package-lock.json behind a finished install).
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 for pacote in "$raiz"/tests/*/package.json; do
   [ -f "$pacote" ] || continue
   pasta="$(dirname "$pacote")"
-  if [ ! -d "$pasta/node_modules/playwright-core" ]; then
+  if [ ! -f "$pasta/node_modules/.package-lock.json" ]; then
     (cd "$pasta" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
   fi
 done
