@@ -10,7 +10,7 @@ PACOTES=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libicu-dev nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev libasio-dev
+  libicu-dev nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev libasio-dev libbrotli-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth openbox xdotool x11-utils imagemagick
   chromium
