@@ -15,6 +15,7 @@ PACOTES=(
   xvfb xauth openbox xdotool x11-utils imagemagick
   chromium
   faketime qrencode poppler-utils locales time
+  mono-mcs tzdata python3
 )
 
 faltando=()
