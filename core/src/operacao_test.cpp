@@ -184,8 +184,10 @@ TEST(LerPosicoes, NumerosDosCampos) {
   EXPECT_EQ(ler_campo_numero(c, 99), 0.0);
   EXPECT_EQ(ler_campo_numero(c, 10), 1.5);
   EXPECT_EQ(ler_campo_opcional(c, 3), std::nullopt);  // minus zero
-  ASSERT_TRUE(ler_campo_opcional(c, 4));
-  EXPECT_TRUE(std::isnan(*ler_campo_opcional(c, 4)));
+  // Not finite means nothing about a stop or a balance.
+  EXPECT_EQ(ler_campo_opcional(c, 4), std::nullopt);
+  EXPECT_EQ(ler_campo_opcional(c, 5), std::nullopt);
+  EXPECT_EQ(ler_campo_opcional(c, 6), std::nullopt);
   EXPECT_EQ(ler_campo_opcional(c, 7), std::nullopt);
   EXPECT_EQ(ler_campo_opcional(c, 8), std::nullopt);
   EXPECT_EQ(ler_campo_opcional(c, 99), std::nullopt);

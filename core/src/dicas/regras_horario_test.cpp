@@ -121,7 +121,7 @@ TEST(RegraFaixaHorario, EmpatesEscolhemAMelhorMaisTardeEAPiorMaisCedo) {
   m.por_hora[15] = {12, 900, 8};
   d = rodar(regra_faixa_horario, m, SUJEITO_VOCE, utc);
   ASSERT_TRUE(d);
-  EXPECT_NE(d->texto.find("; da Ásia perdeu R$ -300,00 em 12."), std::string::npos) << d->texto;
+  EXPECT_NE(d->texto.find("; da Ásia perdeu R$ 300,00 em 12."), std::string::npos) << d->texto;
 }
 
 TEST(RegraFaixaHorario, TextoNasDuasVozes) {
@@ -137,7 +137,7 @@ TEST(RegraFaixaHorario, TextoNasDuasVozes) {
         {ATRAPALHA, "O mesmo método rende diferente conforme a hora",
          "Separando por sessão do mercado: da Europa, das 04h às 10h no seu relógio, somou "
          "R$ 1.234,50 em 20 operações; das Américas, das 10h às 19h no seu relógio, perdeu "
-         "R$ -600,00 em 15. É a mesma estratégia nos dois casos — muda a hora em que a ordem "
+         "R$ 600,00 em 15. É a mesma estratégia nos dois casos — muda a hora em que a ordem "
          "entra, e com ela a liquidez, o tamanho dos movimentos e quem está do outro lado.",
          "Antes de mudar o método, teste mudar só a janela: duas semanas sem operar a sessão das "
          "Américas. Se o resultado melhorar, você achou o ajuste mais barato possível."},
@@ -146,7 +146,7 @@ TEST(RegraFaixaHorario, TextoNasDuasVozes) {
   auto d = rodar(regra_faixa_horario, m, SUJEITO_VOCE, fuso(0, 180, false, true));
   ASSERT_TRUE(d);
   EXPECT_EQ(d->texto.rfind("Separando por sessão do mercado: da Europa somou R$ 1.234,50 em 20 "
-                           "operações; das Américas perdeu R$ -600,00 em 15. ",
+                           "operações; das Américas perdeu R$ 600,00 em 15. ",
                            0),
             0u)
       << d->texto;

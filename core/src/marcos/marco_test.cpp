@@ -406,7 +406,7 @@ TEST(Marcos, DiaSobControleTexto) {
   EXPECT_EQ(marcos[0].texto,
             "Nas últimas 4 semanas, em 9 dias de operação, nenhum dia perdeu mais que o dobro da "
             "sua perda diária comum (US$ 28,33). O pior foi US$ 20,00 em 11/02/2024. Nas 4 "
-            "semanas anteriores, 1 dias passaram desse limite, somando US$ 100,00. É o dia que "
+            "semanas anteriores, 1 dia passou desse limite, somando US$ 100,00. É o dia que "
             "foge do controle que transforma uma sequência ruim em estrago — e você parou antes "
             "dele.");
 }

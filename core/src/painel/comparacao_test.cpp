@@ -208,7 +208,7 @@ TEST(PaginaComparacao, MudancaPequenaContaComoNenhuma) {
   EXPECT_NE(r.cards.find(">não mudou</text>"), std::string::npos);
   EXPECT_NE(r.cards.find(">Está no caminho 😉</div>"), std::string::npos);
   EXPECT_EQ(r.veredito, "Está no caminho");
-  EXPECT_NE(r.html.find("média de +0% entre as 1 medidas"), std::string::npos);
+  EXPECT_NE(r.html.find("média de +0% na única medida comparável."), std::string::npos);
 }
 
 TEST(PaginaComparacao, MetricaAusenteOuZeradaNosDoisFicaDeFora) {
