@@ -206,6 +206,23 @@ TEST(RegraCortaGanho, Faixas) {
                    });
 }
 
+// A mean that is written as 1 minute reads singular; 0 and 2 do not.
+TEST(RegraCortaGanho, UmMinutoNoSingular) {
+  const std::pair<double, const char*> casos[] = {
+      {0.6, "duram em média 1 minuto. As perdedoras, 5 —"},
+      {1.4, "duram em média 1 minuto. As perdedoras, 5 —"},
+      {1.5, "duram em média 2 minutos. As perdedoras, 5 —"},
+      {0.4, "duram em média 0 minutos. As perdedoras, 5 —"},
+  };
+  for (const auto& [ganho, trecho] : casos) {
+    Metricas m = base_corta(5);
+    m.duracao_media_ganho = ganho;
+    const auto d = rodar(regra_corta_ganho, m, SUJEITO_VOCE, {});
+    ASSERT_TRUE(d.has_value()) << ganho;
+    EXPECT_NE(d->texto.find(trecho), std::string::npos) << d->texto;
+  }
+}
+
 TEST(RegraCortaGanho, TextosPorVozEOperadores) {
   Metricas m = base_corta(25);
   verificar_texto(regra_corta_ganho, m, SUJEITO_VOCE,

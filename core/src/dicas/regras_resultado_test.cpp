@@ -255,6 +255,19 @@ TEST(RegraSequenciaPerdas, TextoNasDuasVozes) {
        "conta assustar, o tamanho da operação é que está grande demais."});
 }
 
+TEST(RegraSequenciaPerdas, UmAcertoSeguidoNoSingular) {
+  Metricas m = base_sequencia(19, 1, 8);
+  for (const auto& [seguidos, trecho] :
+       std::vector<std::pair<std::uint64_t, std::string>>{{1, "contra 1 acerto seguido no"},
+                                                          {0, "contra 0 acertos seguidos no"},
+                                                          {2, "contra 2 acertos seguidos no"}}) {
+    m.maior_seq_ganhos = seguidos;
+    const auto d = rodar(regra_sequencia_perdas, m, SUJEITO_VOCE, {});
+    ASSERT_TRUE(d.has_value());
+    EXPECT_NE(d->texto.find(trecho), std::string::npos) << d->texto;
+  }
+}
+
 TEST(RegraSequenciaPerdas, FraseDeComparacaoEProximaSequencia) {
   struct Caso {
     Metricas m;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
+#include "main/analise/ativo.hpp"
+#include "main/analise/desempenho.hpp"
 #include "main/analise/visoes.hpp"
 #include "modelo.hpp"
 #include "pasta_temporaria.hpp"
@@ -274,6 +278,44 @@ TEST_F(AnaliseTest, RobosDeMesmoNomeSeDistinguemPeloMagic) {
   EXPECT_EQ(r.html.find("'robo-tit'>robo <small>"), std::string::npos);
   // A name that only one robot has stays as it is.
   EXPECT_NE(r.html.find("<tr><td><b>Scalper</b>"), std::string::npos);
+}
+
+// Numbers that are not finite never reach a page: the lines that hold them are unreadable, and
+// a balance that is not a number counts as none.
+TEST_F(AnaliseTest, NenhumaPaginaMostraNaNNemInf) {
+  std::string csv =
+      "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;commission;"
+      "swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;sl_afastamentos;"
+      "saldo_abertura;posicoes_abertas\n";
+  for (int i = 0; i < 12; ++i)
+    csv += preencher("{0};2024.03.0{1} 10:00:00;2024.03.0{1} 10:30:00;EURUSD;buy;0.1;1.1;1.2;{2};"
+                     "-0.5;0;{3};;1.09;1.09;100000;;0;0;1000;0\n",
+                     {i + 1, 4 + i % 5, 10 + i, i % 2 ? 7 : 0});
+  for (const char* ruim : {"nan", "inf", "-inf", "1e999"}) {
+    csv += preencher("99;2024.03.08 11:00:00;2024.03.08 11:30:00;EURUSD;buy;{0};{0};1.2;{0};{0};"
+                     "{0};0;;{0};{0};{0};{0};0;0;{0};0\n",
+                     {ruim});
+  }
+  ContaCarregada c;
+  c.do_monitor = true;
+  c.operacoes = ler_posicoes_csv(csv);
+  c.campos["saldo"] = "inf";
+  ASSERT_EQ(c.operacoes.size(), 12u);
+  const std::regex proibido("NaN|\\bnan\\b|\\binf\\b|Infinity");
+  auto limpo = [&](const std::string& texto, const std::string& onde) {
+    std::smatch m;
+    EXPECT_FALSE(std::regex_search(texto, m, proibido)) << onde << ": " << m.str(0);
+  };
+  for (std::string_view filtro : {"conta", "robos"}) {
+    for (std::int64_t dias : {0, 7}) {
+      auto r = montar_analise(c, filtro, dias, "", "", true, Relogio{1710072000, "2024-03-10"});
+      ASSERT_TRUE(r.ok);
+      limpo(r.html + r.nota + r.relatorio + r.periodo, std::string(filtro));
+    }
+  }
+  ResultadoAtivo a = montar_ativo(c, "EURUSD", "2024-03-01", "2024-03-31");
+  ASSERT_TRUE(a.ok) << a.erro;
+  limpo(a.html, "ativo");
 }
 
 TEST_F(AnaliseTest, SemRobosNoPeriodo) {
