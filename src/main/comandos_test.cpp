@@ -22,7 +22,8 @@ class AnfitriaoDeTeste : public Anfitriao {
   std::vector<std::string> eventos;
 };
 
-TEST(TabelaDeComandos, TrintaComandosVinteECincoImediatosECincoTarefas) {
+// Installing the monitor may run the terminal's compiler, so it does not hold the window.
+TEST(TabelaDeComandos, TrintaComandosVinteEQuatroImediatosESeisTarefas) {
   auto tabela = tabela_de_comandos();
   ASSERT_EQ(tabela.size(), 30u);
   std::set<std::string_view> nomes, tarefas;
@@ -32,8 +33,9 @@ TEST(TabelaDeComandos, TrintaComandosVinteECincoImediatosECincoTarefas) {
     EXPECT_EQ(achar_comando(comando.nome), &comando);
   }
   EXPECT_EQ(nomes.size(), 30u);
-  EXPECT_EQ(tarefas, (std::set<std::string_view>{"buscar_mt5_amplo", "procurar_base",
-                                                 "aplicar_base", "procurar_app", "aplicar_app"}));
+  EXPECT_EQ(tarefas,
+            (std::set<std::string_view>{"buscar_mt5_amplo", "instalar_ea", "procurar_base",
+                                        "aplicar_base", "procurar_app", "aplicar_app"}));
 }
 
 TEST(TabelaDeComandos, NomesComparadosByteAByte) {

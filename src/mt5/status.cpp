@@ -10,6 +10,7 @@
 #include "mt5/pasta_app.hpp"
 #include "plataforma/ambiente.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
+#include "plataforma/processo.hpp"
 #include "plataforma/relogio.hpp"
 #include "plataforma/terminais.hpp"
 #include "plataforma/wine.hpp"
@@ -193,20 +194,21 @@ std::string ler_origin_txt(const fs::path& pasta_dados) {
   if (!bytes) return {};
   std::string origem(aparar(decodificar_texto(*bytes)));
   // Under Wine the terminal writes its Windows path: the installation is that path inside the
-  // prefix that holds the data folder.
-  if (auto prefixo = prefixo_que_contem(pasta_dados)) {
-    if (auto caminho = caminho_no_prefixo(*prefixo, origem)) return texto_do_caminho(*caminho);
-  }
-  return origem;
+  // prefix that holds the data folder, by its real path (as running terminals are known).
+  const fs::path caminho = caminho_de_origem(pasta_dados, origem);
+  if (caminho == fs::path(origem)) return origem;
+  std::error_code erro;
+  const fs::path real = fs::weakly_canonical(caminho, erro);
+  return texto_do_caminho(erro ? caminho : real);
 }
 
 std::optional<fs::path> achar_terminal64(const fs::path& pasta_dados) {
   // A portable installation keeps its data beside the program.
   if (eh_arquivo(pasta_dados / "terminal64.exe")) return pasta_dados / "terminal64.exe";
   std::string origem = ler_origin_txt(pasta_dados);
-  if (!origem.empty() && eh_arquivo(fs::path(origem) / "terminal64.exe")) {
-    return fs::path(origem) / "terminal64.exe";
-  }
+  if (origem.empty()) return std::nullopt;
+  fs::path programa = fs::path(origem) / "terminal64.exe";  // already inside its Wine prefix
+  if (eh_arquivo(programa)) return programa;
   return std::nullopt;
 }
 

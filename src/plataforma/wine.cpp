@@ -71,34 +71,27 @@ std::vector<fs::path> prefixos_wine() {
   return prefixos;
 }
 
-std::optional<fs::path> prefixo_que_contem(const fs::path& caminho) {
-  for (fs::path p = caminho; !p.empty(); p = p.parent_path()) {
-    if (eh_prefixo_wine(p)) return p;
-    if (p == p.parent_path()) break;
-  }
-  return std::nullopt;
-}
-
 std::optional<fs::path> caminho_no_prefixo(const fs::path& prefixo, std::string_view texto) {
   auto letra = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
   if (texto.size() < 2 || !letra(texto[0]) || texto[1] != ':') return std::nullopt;
   if (texto.size() > 2 && texto[2] != '\\' && texto[2] != '/') return std::nullopt;
   const char unidade = static_cast<char>(texto[0] | 0x20);
-  fs::path raiz = prefixo / "dosdevices" / (std::string(1, unidade) + ":");
-  std::error_code erro;
-  if (!fs::exists(raiz, erro)) {
-    if (unidade != 'c' || !eh_pasta(prefixo / "drive_c")) return std::nullopt;
-    raiz = prefixo / "drive_c";
+  // The prefix's own links name every drive; C: is its drive_c even where they are missing.
+  fs::path caminho = prefixo / "dosdevices" / (std::string(1, unidade) + ":");
+  if (!eh_pasta(caminho)) {
+    if (unidade != 'c') return std::nullopt;
+    caminho = prefixo / "drive_c";
   }
   std::size_t inicio = 2;
   while (inicio < texto.size()) {
     std::size_t fim = texto.find_first_of("\\/", inicio);
     if (fim == std::string_view::npos) fim = texto.size();
-    if (fim > inicio) raiz /= std::string(texto.substr(inicio, fim - inicio));
+    std::string_view parte = texto.substr(inicio, fim - inicio);
+    if (parte == "..") return std::nullopt;
+    if (!parte.empty() && parte != ".") caminho /= std::string(parte);
     inicio = fim + 1;
   }
-  fs::path real = fs::weakly_canonical(raiz, erro);
-  return erro ? raiz : real;
+  return caminho;
 }
 
 std::vector<fs::path> pastas_nos_prefixos(Pasta pasta) {

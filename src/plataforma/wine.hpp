@@ -18,13 +18,9 @@ bool eh_prefixo_wine(const std::filesystem::path& pasta);
 // prefix, in enumeration order.
 std::vector<std::filesystem::path> prefixos_wine();
 
-// The nearest of the path's own ancestors (the path itself included) that is a prefix. Looked up
-// through the path's components as written, so a folder reached through dosdevices counts too.
-std::optional<std::filesystem::path> prefixo_que_contem(const std::filesystem::path& caminho);
-
 // A Windows drive path ("C:\Program Files\x", '/' also taken) as a path of this computer,
-// through the prefix's dosdevices (drive C: falls back to drive_c), with every link resolved.
-// Nothing when the text is no drive path or the prefix does not map its drive.
+// through the prefix's dosdevices (drive C: falls back to drive_c). Nothing when the text is no
+// drive path, the prefix does not map its drive, or a ".." would leave the drive it names.
 std::optional<std::filesystem::path> caminho_no_prefixo(const std::filesystem::path& prefixo,
                                                         std::string_view texto_windows);
 

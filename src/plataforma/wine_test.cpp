@@ -47,12 +47,13 @@ TEST_F(PrefixosWine, CaminhoWindowsPelasUnidadesDoPrefixo) {
     std::optional<fs::path> esperado;
   };
   const Caso casos[] = {
-      {"C:\\Program Files\\MetaTrader 5", c / "Program Files" / "MetaTrader 5"},
-      {"c:/Program Files//x\\", c / "Program Files" / "x"},
-      {"C:", c},
-      {"C:\\", c},
-      {"D:\\Corretora\\MT5", pc / "dados" / "Corretora" / "MT5"},
-      {"E:\\x", std::nullopt},  // no drive E: in this prefix
+      {"C:\\Program Files\\MetaTrader 5",
+       p / "dosdevices" / "c:" / "Program Files" / "MetaTrader 5"},
+      {"c:/Program Files//x\\.\\", p / "dosdevices" / "c:" / "Program Files" / "x"},
+      {"C:", p / "dosdevices" / "c:"},
+      {"D:\\Corretora\\MT5", p / "dosdevices" / "d:" / "Corretora" / "MT5"},
+      {"C:\\Windows\\..\\..\\etc", std::nullopt},  // it would leave the drive it names
+      {"E:\\x", std::nullopt},                     // no drive E: in this prefix
       {"CX:\\x", std::nullopt},
       {"C:x", std::nullopt},
       {"\\\\servidor\\pasta", std::nullopt},
@@ -86,15 +87,6 @@ TEST_F(PrefixosWine, PastasDosUsuariosEUnidades) {
   // C: to H: that lead to a folder; Z: (the root folder) is no drive of the prefix's own.
   EXPECT_EQ(unidades_nos_prefixos(),
             (std::vector<fs::path>{p / "dosdevices" / "c:", p / "dosdevices" / "d:"}));
-}
-
-TEST_F(PrefixosWine, PrefixoQueContemPeloCaminhoComoEscrito) {
-  fs::path p = pc.prefixo_wine(casa / ".mt5");
-  EXPECT_EQ(prefixo_que_contem(p / "drive_c" / "users" / "ana"), p);
-  EXPECT_EQ(prefixo_que_contem(p / "dosdevices" / "c:" / "users"), p);
-  EXPECT_EQ(prefixo_que_contem(p), p);
-  EXPECT_EQ(prefixo_que_contem(casa / "outra"), std::nullopt);
-  EXPECT_EQ(prefixo_que_contem("relativa/x"), std::nullopt);
 }
 
 }  // namespace

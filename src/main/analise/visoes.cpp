@@ -20,12 +20,14 @@ namespace vuro {
 namespace {
 
 constexpr std::string_view VAZIO_DIA_ROBO =
-    "{0} deste dia vieram de robô — não há hábito seu para observar aqui. As                      "
+    "{0|A operação deste dia veio|As {0} operações deste dia vieram} de robô — não há hábito seu "
+    "para observar aqui. As                      "
     "observações sobre cada robô estão no <b>modo robô</b>, o botão ao lado do                     "
     " "
     "título.";
 constexpr std::string_view VAZIO_DIA_POUCAS =
-    "As observações precisam de mais operações do que este dia teve ({0}) para concluir"
+    "As observações precisam de mais operações do que este dia teve ({0} {0|operação|operações}) "
+    "para concluir"
     "                  alguma coisa sem chutar. O que dá para ver do dia está ao lado; o "
     "diagnóstico de"
     "                  comportamento está na aba <b>Geral</b>.";
@@ -55,7 +57,8 @@ std::string abas_dos_dias(const EntradaVisao& e) {
     }
   }
   const bool so_manuais = e.do_monitor && e.n_robo > 0;
-  const Sujeito& sujeito = so_manuais ? SUJEITO_VOCE : sujeito_do_recorte(e.ctx.rotulo_origem);
+  const Sujeito& sujeito =
+      so_manuais ? SUJEITO_VOCE : sujeito_do_recorte(e.ctx.rotulo_origem, e.do_monitor);
   std::string abas;
   std::size_t i = 0;
   std::vector<const Operacao*> observadas;
@@ -66,17 +69,12 @@ std::string abas_dos_dias(const EntradaVisao& e) {
       if (!so_manuais || op->magic == 0) observadas.push_back(op);
     }
     if (observadas.empty()) {
-      std::string quem = d.operacoes.size() == 1
-                             ? std::string("A operação")
-                             : preencher("As {0} operações", {d.operacoes.size()});
-      abas += aba_observacoes(dia, {}, preencher(VAZIO_DIA_ROBO, {quem}));
+      abas += aba_observacoes(dia, {}, preencher(VAZIO_DIA_ROBO, {d.operacoes.size()}));
       continue;
     }
     Metricas m = calcular_metricas(observadas, saldo_dia);
     std::vector<Dica> dicas = gerar_dicas(m, e.moeda, sujeito, e.fuso);
-    std::string quantas = observadas.size() == 1 ? std::string("1 operação")
-                                                 : preencher("{0} operações", {observadas.size()});
-    abas += aba_observacoes(dia, dicas, preencher(VAZIO_DIA_POUCAS, {quantas}));
+    abas += aba_observacoes(dia, dicas, preencher(VAZIO_DIA_POUCAS, {observadas.size()}));
   }
   return abas;
 }
@@ -116,6 +114,15 @@ bool eh_letra_ou_digito(char32_t c) {
   if (u_hasBinaryProperty(u, UCHAR_ALPHABETIC)) return true;
   auto tipo = u_charType(u);
   return tipo == U_DECIMAL_DIGIT_NUMBER || tipo == U_LETTER_NUMBER || tipo == U_OTHER_NUMBER;
+}
+
+// Robots whose comments give the same name are told apart by their magic numbers ("robo 1000",
+// "robo 1051"), so the cards, the table and the drawer never show two robots alike.
+void distinguir_nomes(std::vector<BlocoRobo>& blocos) {
+  std::unordered_map<std::string, std::size_t> quantos;
+  for (const BlocoRobo& b : blocos) ++quantos[b.nome];
+  for (BlocoRobo& b : blocos)
+    if (quantos[b.nome] > 1) b.nome = preencher("{0} {1}", {b.nome, b.magic});
 }
 
 // Period result, smallest first; equal results keep ascending magic order.
@@ -201,6 +208,7 @@ void completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r) {
     b.magic = magic;
     blocos.push_back(std::move(b));
   }
+  distinguir_nomes(blocos);
   ordenar_blocos_robo(blocos);
   const Metricas m_hist = calcular_metricas(historico_robos, e.saldo);
   const Metricas m_per = calcular_metricas(periodo_robos, e.saldo);
