@@ -106,15 +106,19 @@ void ler_linha(const std::vector<std::string_view>& c, Operacao& op) {
 
 }  // namespace
 
-std::vector<Operacao> ler_posicoes_csv(std::string_view texto) {
+std::size_t inicio_das_linhas(std::string_view texto) {
+  const std::size_t nl = texto.find('\n');
+  return nl == std::string_view::npos ? texto.size() : nl + 1;
+}
+
+std::vector<Operacao> ler_linhas_de_posicoes(std::string_view texto) {
   std::vector<Operacao> ops;
   if (texto.empty()) return ops;
-  ops.reserve(static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '\n')));
+  ops.reserve(static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '\n')) + 1);
   std::vector<std::string_view> campos;
   campos.reserve(32);
   const char* p = texto.data();
   const char* const fim = texto.data() + texto.size();
-  bool primeira = true;
   while (p < fim) {
     const auto* nl =
         static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fim - p)));
@@ -122,16 +126,16 @@ std::vector<Operacao> ler_posicoes_csv(std::string_view texto) {
     std::string_view linha(p, static_cast<std::size_t>(fim_linha - p));
     p = nl ? nl + 1 : fim;
     if (nl && !linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
-    if (primeira) {
-      primeira = false;
-      continue;
-    }
     if (so_espacos(linha)) continue;
     dividir(linha, ';', campos);
     if (campos.size() < 13) continue;
     ler_linha(campos, ops.emplace_back());
   }
   return ops;
+}
+
+std::vector<Operacao> ler_posicoes_csv(std::string_view texto) {
+  return ler_linhas_de_posicoes(texto.substr(inicio_das_linhas(texto)));
 }
 
 }  // namespace vuro

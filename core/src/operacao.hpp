@@ -56,4 +56,11 @@ std::optional<double> ler_numero_de_campo(std::string_view campo);
 // Whole text of posicoes.csv (first line is the header) to records, in line order.
 std::vector<Operacao> ler_posicoes_csv(std::string_view texto);
 
+// Where the data lines of posicoes.csv start: just after the header's line end (the end of the
+// text when it has none).
+std::size_t inicio_das_linhas(std::string_view texto);
+// Data lines only (no header) to records, in line order. Every line stands alone, so the lines
+// cut at any line end read as the same records piece by piece.
+std::vector<Operacao> ler_linhas_de_posicoes(std::string_view linhas);
+
 }  // namespace vuro
