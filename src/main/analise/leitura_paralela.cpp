@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 #include "decodificacao.hpp"
 #include "main/paralelo.hpp"
@@ -39,26 +38,34 @@ std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes) {
   const std::size_t partes =
       std::clamp<std::size_t>(linhas.size() / MENOR_PEDACO, 1, nucleos_de_calculo());
   const std::vector<std::size_t> cortes = cortes_em_linhas(linhas, partes);
-  std::vector<std::vector<Operacao>> lidas(cortes.size());
+  auto pedaco = [&](std::size_t i) {
+    const std::size_t de = i == 0 ? 0 : cortes[i - 1];
+    return linhas.substr(de, cortes[i] - de);
+  };
+  // Each piece reads straight into its own stretch of the one list: no second copy of a
+  // million records.
+  std::vector<std::size_t> inicio(cortes.size() + 1, 0);
+  em_paralelo(cortes.size(), [&](std::size_t i) { inicio[i + 1] = linhas_possiveis(pedaco(i)); });
+  for (std::size_t i = 0; i < cortes.size(); ++i) inicio[i + 1] += inicio[i];
+  std::vector<Operacao> ops(inicio.back());
+  std::vector<std::size_t> lidas(cortes.size());
   // A '\n' is never inside a UTF-8 sequence, so each piece decodes as it would in the whole.
   em_paralelo(cortes.size(), [&](std::size_t i) {
-    const std::size_t de = i == 0 ? 0 : cortes[i - 1];
-    const std::string_view pedaco = linhas.substr(de, cortes[i] - de);
-    if (utf8_e_valido(pedaco)) {
-      lidas[i] = ler_linhas_de_posicoes(pedaco);
-    } else {
-      lidas[i] = ler_linhas_de_posicoes(utf8_substituindo(pedaco));
-    }
+    const std::span<Operacao> destino(ops.data() + inicio[i], inicio[i + 1] - inicio[i]);
+    const std::string_view texto = pedaco(i);
+    lidas[i] = utf8_e_valido(texto) ? ler_linhas_de_posicoes(texto, destino)
+                                    : ler_linhas_de_posicoes(utf8_substituindo(texto), destino);
   });
-  if (lidas.size() == 1) return std::move(lidas.front());
-  std::size_t total = 0;
-  for (const auto& l : lidas) total += l.size();
-  std::vector<Operacao> ops;
-  ops.reserve(total);
-  for (auto& l : lidas) {
-    ops.insert(ops.end(), std::make_move_iterator(l.begin()), std::make_move_iterator(l.end()));
-    l = {};
+  // Blank or unreadable lines leave room behind their piece: close it up.
+  std::size_t fim = lidas.empty() ? 0 : lidas[0];
+  for (std::size_t i = 1; i < cortes.size(); ++i) {
+    if (fim != inicio[i])
+      std::move(ops.begin() + static_cast<std::ptrdiff_t>(inicio[i]),
+                ops.begin() + static_cast<std::ptrdiff_t>(inicio[i] + lidas[i]),
+                ops.begin() + static_cast<std::ptrdiff_t>(fim));
+    fim += lidas[i];
   }
+  ops.resize(fim);
   return ops;
 }
 
