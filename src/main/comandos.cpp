@@ -78,7 +78,7 @@ const std::array<Comando, 31> TABELA = {
     VURO_COMANDO(devolver_mt5, P_PASTA, I),
     VURO_COMANDO(renomear_mt5, P_RENOMEAR, I),
     VURO_COMANDO(remover_mt5, P_PASTA, I),
-    VURO_COMANDO(instalar_ea, P_PASTA, I),
+    VURO_COMANDO(instalar_ea, P_PASTA, A),
     VURO_COMANDO(instalar_valdor, P_PASTA, I),
     VURO_COMANDO(abrir_mt5, P_PASTA, I),
     VURO_COMANDO(buscar_mt5_amplo, NENHUM, A),
