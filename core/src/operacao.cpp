@@ -46,8 +46,9 @@ double ler_campo_numero(const std::vector<std::string_view>& campos, std::size_t
 
 std::optional<double> ler_campo_opcional(const std::vector<std::string_view>& campos,
                                          std::size_t i) {
+  // A value that is not finite means nothing about a stop or a balance: absent.
   const auto v = ler_numero_de_campo(campo(campos, i));
-  if (!v || *v == 0.0) return std::nullopt;
+  if (!v || *v == 0.0 || !std::isfinite(*v)) return std::nullopt;
   return v;
 }
 
@@ -74,7 +75,9 @@ bool so_espacos(std::string_view linha) {
   return aparar(linha).empty();
 }
 
-void ler_linha(const std::vector<std::string_view>& c, Operacao& op) {
+// False when the line cannot make an operation: a volume, price or money value that is not a
+// finite number would carry "inf" or "NaN" into every sum and page.
+bool ler_linha(const std::vector<std::string_view>& c, Operacao& op) {
   op.position_id = ler_sem_sinal(aparar(c[0])).value_or(0);
   op.abertura = ler_campo_texto(c, 1);
   op.fechamento = ler_campo_texto(c, 2);
@@ -86,6 +89,8 @@ void ler_linha(const std::vector<std::string_view>& c, Operacao& op) {
   op.profit = ler_campo_numero(c, 8);
   op.commission = ler_campo_numero(c, 9);
   op.swap = ler_campo_numero(c, 10);
+  for (const double x : {op.volume, op.preco_ent, op.preco_sai, op.profit, op.commission, op.swap})
+    if (!std::isfinite(x)) return false;
   op.magic = ler_com_sinal(aparar(c[11])).value_or(0);
   op.comment = ler_campo_texto(c, 12);
   op.sl_inicial = ler_campo_opcional(c, 13);
@@ -102,6 +107,7 @@ void ler_linha(const std::vector<std::string_view>& c, Operacao& op) {
   }
   op.tem_dados_stop = c.size() > 13 && !aparar(c[13]).empty();
   op.status_stop = status_do_stop(op);
+  return true;
 }
 
 }  // namespace
@@ -133,7 +139,8 @@ std::size_t ler_linhas_de_posicoes(std::string_view texto, std::span<Operacao> d
     if (so_espacos(linha)) continue;
     dividir(linha, ';', campos);
     if (campos.size() < 13) continue;
-    ler_linha(campos, destino[escritas++]);
+    // A line whose amounts are not finite numbers is unreadable: its record is written over.
+    if (ler_linha(campos, destino[escritas])) ++escritas;
   }
   return escritas;
 }

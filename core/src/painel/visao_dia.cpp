@@ -18,7 +18,8 @@ namespace {
 constexpr std::string_view VISAO =
     "<div class='visao-dia' data-dia='{0}'><div class='kpis'><div class='kpi'><span>Lucro/prejuízo "
     "do dia</span><b class='{1}'>{2}</b><small>{3}</small></div><div "
-    "class='kpi'><span>Operações</span><b>{4}</b><small>{5} certas · {6} erradas</small></div><div "
+    "class='kpi'><span>Operações</span><b>{4}</b><small>{5} {5|certa|certas} · {6} "
+    "{6|errada|erradas}</small></div><div "
     "class='kpi'><span>Acerto no dia</span><b>{7:.0}%</b><small>no período todo é outra "
     "conta</small></div><div class='kpi'><span>Saldo médio por operação</span><b "
     "class='{8}'>{9}</b><small>média do dia</small></div></div>{10}{11}{12}{13}</div>";
@@ -46,8 +47,10 @@ std::string bloco_de_sessoes(const DiaResumo& dia, const FusoConta& fuso) {
 std::string bloco_de_ativos(const DiaResumo& dia) {
   if (dia.por_ativo.size() == 1) {
     const auto& [ativo, grupo] = *dia.por_ativo.begin();
-    return preencher("<p class='nota-fuso'>Todas as {0} operações do dia foram no <b>{1}</b>.</p>",
-                     {grupo.n, escapar_html(ativo)});
+    return preencher(
+        "<p class='nota-fuso'>{0|A única operação do dia foi|Todas as {0} operações do dia foram} "
+        "no <b>{1}</b>.</p>",
+        {grupo.n, escapar_html(ativo)});
   }
   std::vector<LinhaBarra> linhas;
   for (const auto& [ativo, grupo] : dia.por_ativo)

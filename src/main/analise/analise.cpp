@@ -26,8 +26,9 @@ namespace vuro {
 namespace {
 
 constexpr std::string_view NOTA_SO_MANUAIS =
-    "As observações abaixo olham apenas as <b>suas {0} operações manuais</b>.                   "
-    "As {1} de robô são avaliadas separadamente, uma a uma, no <b>modo robô</b>.";
+    "As observações abaixo olham apenas {0|a <b>sua 1 operação manual</b>|as <b>suas {0} operações "
+    "manuais</b>}.                   {1|A 1 de robô é avaliada separadamente|As {1} de robô são "
+    "avaliadas separadamente, uma a uma}, no <b>modo robô</b>.";
 constexpr std::string_view NOTA_SO_ROBOS =
     "Todas as operações desta conta vieram de robô. As observações sobre cada um estão no        "
     "   <b>modo robô</b> — o botão ao lado do título.";
@@ -72,16 +73,11 @@ std::string rotulo_da_janela(bool escolhido, std::int64_t dias) {
   if (dias <= 0) return "histórico inteiro";
   if (dias == 7) return "última semana";
   if (dias == 14) return "últimas 2 semanas";
-  if (dias % 365 == 0) return preencher("últimos {0} ano(s)", {dias / 365});
+  if (dias % 365 == 0) return preencher("{0|último ano|últimos {0} anos}", {dias / 365});
   // Below half a month the month count would read 0.
-  if (dias < 15) return preencher("últimos {0} dias", {dias});
-  return preencher("últimos {0} meses", {arredondar(static_cast<double>(dias) / 30.0)});
-}
-
-std::string trocar_pontos(std::string_view s, char por) {
-  std::string r(s);
-  std::replace(r.begin(), r.end(), '.', por);
-  return r;
+  if (dias < 15) return preencher("{0|último dia|últimos {0} dias}", {dias});
+  return preencher("{0|último mês|últimos {0} meses}",
+                   {arredondar(static_cast<double>(dias) / 30.0)});
 }
 
 std::string texto_do_periodo(std::span<const Operacao* const> periodo, bool escolhido,
@@ -93,11 +89,12 @@ std::string texto_do_periodo(std::span<const Operacao* const> periodo, bool esco
     if (!menor || data_hora_menor(*d, *menor)) menor = d;
     if (!maior || data_hora_menor(*maior, *d)) maior = d;
   }
-  std::string texto = preencher("{0} a {1} · {2}", {menor ? texto_do_dia(*menor) : std::string(),
-                                                    maior ? texto_do_dia(*maior) : std::string(),
-                                                    rotulo_da_janela(escolhido, dias)});
   // Plain text: the page makers escape it where it enters HTML.
-  if (!atualizado.empty()) texto += " · dados até " + trocar_pontos(atualizado, '/');
+  std::string texto = menor ? preencher("{0} a {1} · {2}", {data_br(texto_do_dia(*menor)),
+                                                            data_br(texto_do_dia(*maior)),
+                                                            rotulo_da_janela(escolhido, dias)})
+                            : preencher("sem operações · {0}", {rotulo_da_janela(escolhido, dias)});
+  if (!atualizado.empty()) texto += " · dados até " + data_hora_br(atualizado);
   return texto;
 }
 
@@ -113,7 +110,7 @@ std::string aviso_robo_parou(std::string_view atualizado, const FusoConta& fuso,
   if (sem_dados < 120) return {};
   std::string tempo = sem_dados < 2880 ? preencher("{0} horas", {sem_dados / 60})
                                         : preencher("{0} dias", {sem_dados / 1440});
-  return preencher(AVISO_ROBO_PAROU, {tempo, escapar_html(trocar_pontos(atualizado, '/'))});
+  return preencher(AVISO_ROBO_PAROU, {tempo, escapar_html(data_hora_br(atualizado))});
 }
 
 std::string aviso_sem_operar(const IndiceDeDias& indice, std::int64_t dias) {
@@ -142,10 +139,9 @@ void suavizar(std::vector<Dica>& dicas) {
 }
 
 std::string aviso_recorte_curto(std::int64_t dias) {
-  std::string tempo = dias < 11
-                          ? preencher("{0} dias", {dias})
-                          : preencher("cerca de {0} semanas",
-                                      {arredondar(static_cast<double>(dias) / 7.0)});
+  std::string tempo =
+      dias < 11 ? preencher("{0} {0|dia|dias}", {dias})
+                : preencher("cerca de {0} semanas", {arredondar(static_cast<double>(dias) / 7.0)});
   return preencher(AVISO_RECORTE_CURTO, {tempo});
 }
 
@@ -302,7 +298,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
       nota_obs = std::string(NOTA_SO_ROBOS);
     }
   } else {
-    dicas = gerar_dicas(m_periodo, moeda, sujeito_do_recorte(rotulo), fuso);
+    dicas = gerar_dicas(m_periodo, moeda, sujeito_do_recorte(rotulo, false), fuso);
   }
 
   // Notes from the account's memory go in front.
@@ -335,6 +331,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   ctx.nota_dicas = nota_observacoes;
   ctx.metricas_historico = m_historico;
   ctx.dias = dias_efetivos;
+  if (escolhido) ctx.de = std::string(de);
   ctx.fuso = fuso;
   ctx.do_relatorio_terminal = !conta.do_monitor;
   ctx.modo_robos = modo_robos;
@@ -365,7 +362,8 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
     estado->contexto.metricas_historico = nullptr;
     estado->saldo = saldo;
     estado->so_manuais = conta.do_monitor && n_robo > 0;
-    estado->sujeito = estado->so_manuais ? &SUJEITO_VOCE : &sujeito_do_recorte(rotulo);
+    estado->sujeito =
+        estado->so_manuais ? &SUJEITO_VOCE : &sujeito_do_recorte(rotulo, conta.do_monitor);
     preparada.guardar_estado(chave_da_visao(modo_robos, dias, de, ate, relogio.hoje),
                              std::move(estado));
   }

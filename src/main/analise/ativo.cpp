@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "datas.hpp"
 #include "dicas/dica.hpp"
 #include "formatacao.hpp"
 #include "main/analise/corte.hpp"
@@ -27,7 +28,8 @@ constexpr std::string_view SEM_OPERACAO_NO_PERIODO =
     "não há operação em {0} entre {1} e {2}. Experimente outro período.";
 // Each run of spaces is part of the text; the page shows it as one space.
 constexpr std::string_view VAZIO_COM_MANUAIS =
-    "Ainda não há operações suficientes em {0} neste período ({1}) para uma conclusão"
+    "Ainda não há operações suficientes em {0} neste período ({1} {1|operação|operações}) para "
+    "uma conclusão"
     "              honesta. Aumentar o período da aba costuma resolver; o diagnóstico da conta "
     "inteira"
     "              está na aba <b>Geral</b>.";
@@ -80,12 +82,11 @@ void anexar_kpis(std::string& html, const Metricas& m, std::string_view ativo, s
   const double acerto = static_cast<double>(m.ganhos) * 100 / static_cast<double>(m.n);
   const Kpi kpis[] = {
       {"Lucro/prejuízo em " + escapar_html(ativo), classe_do_sinal(m.resultado),
-       dinheiro_da_pagina(moeda, m.resultado),
-       escapar_html(dia_mes_br(de)) + " a " + escapar_html(dia_mes_br(ate))},
+       dinheiro_da_pagina(moeda, m.resultado), escapar_html(intervalo_br(de, ate))},
       {"Operações",
        {},
        preencher("{0}", {m.n}),
-       preencher("{0} certas · {1} erradas", {m.ganhos, m.perdas})},
+       preencher("{0} {0|certa|certas} · {1} {1|errada|erradas}", {m.ganhos, m.perdas})},
       {"Taxa de acerto", {}, fixo(acerto, 0) + "%", "neste ativo, neste período"},
       {"Quando ganha, leva", "pos", dinheiro_da_pagina(moeda, m.ganho_medio),
        "quando perde, deixa " + dinheiro_da_pagina(moeda, std::fabs(m.perda_media))},
@@ -150,12 +151,11 @@ std::string aba_do_ativo(std::span<const Operacao* const> do_ativo, const Metric
   const std::string chave = preencher("{0}|{1}|{2}", {ativo, de, ate});
   const std::string ativo_html = escapar_html(ativo);
   if (n_manuais == 0) return aba_observacoes(chave, {}, preencher(VAZIO_SO_ROBOS, {ativo_html}));
-  std::vector<Dica> dicas =
-      todas_manuais ? gerar_dicas(m, moeda, SUJEITO_VOCE, fuso)
-                    : gerar_dicas(calcular_metricas(manuais, saldo), moeda, SUJEITO_VOCE, fuso);
-  const std::string quantas =
-      n_manuais == 1 ? std::string("1 operação") : preencher("{0} operações", {n_manuais});
-  return aba_observacoes(chave, dicas, preencher(VAZIO_COM_MANUAIS, {ativo_html, quantas}));
+  const Sujeito& voce = do_monitor ? SUJEITO_VOCE : SUJEITO_VOCE_SEM_ROBOS;
+  std::vector<Dica> dicas = todas_manuais
+                                ? gerar_dicas(m, moeda, voce, fuso)
+                                : gerar_dicas(calcular_metricas(manuais, saldo), moeda, voce, fuso);
+  return aba_observacoes(chave, dicas, preencher(VAZIO_COM_MANUAIS, {ativo_html, n_manuais}));
 }
 
 }  // namespace

@@ -13,10 +13,12 @@ namespace {
 constexpr std::string_view SEM_OPERACOES = "não encontrei operações";
 constexpr std::string_view DATAS_INVALIDAS = "escolha uma data inicial e uma final válidas";
 constexpr std::string_view POUCAS_NO_ESCOLHIDO =
-    "o período escolhido tem {0} operação(ões), e a comparação precisa de pelo menos 10 para não "
+    "o período escolhido tem {0} {0|operação|operações}, e a comparação precisa de pelo menos 10 "
+    "para não "
     "virar sorte. Experimente um período maior.";
 constexpr std::string_view POUCAS_NO_ANTERIOR =
-    "o período anterior de mesmo tamanho tem só {0} operação(ões) — não dá para comparar com "
+    "o período anterior de mesmo tamanho tem só {0} {0|operação|operações} — não dá para comparar "
+    "com "
     "ele. Escolha um período mais antigo, ou um mais longo.";
 // Fewer operations than this and a change between periods is mostly luck.
 constexpr std::size_t MIN_OPERACOES = 10;

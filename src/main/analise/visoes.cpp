@@ -22,12 +22,14 @@ namespace vuro {
 namespace {
 
 constexpr std::string_view VAZIO_DIA_ROBO =
-    "{0} deste dia vieram de robô — não há hábito seu para observar aqui. As                      "
+    "{0|A operação deste dia veio|As {0} operações deste dia vieram} de robô — não há hábito seu "
+    "para observar aqui. As                      "
     "observações sobre cada robô estão no <b>modo robô</b>, o botão ao lado do                     "
     " "
     "título.";
 constexpr std::string_view VAZIO_DIA_POUCAS =
-    "As observações precisam de mais operações do que este dia teve ({0}) para concluir"
+    "As observações precisam de mais operações do que este dia teve ({0} {0|operação|operações}) "
+    "para concluir"
     "                  alguma coisa sem chutar. O que dá para ver do dia está ao lado; o "
     "diagnóstico de"
     "                  comportamento está na aba <b>Geral</b>.";
@@ -41,16 +43,11 @@ std::string aba_do_dia(std::string_view dia, std::span<const Operacao* const> do
   for (const Operacao* op : do_dia) {
     if (!so_manuais || op->magic == 0) observadas.push_back(op);
   }
-  if (observadas.empty()) {
-    std::string quem = do_dia.size() == 1 ? std::string("A operação")
-                                          : preencher("As {0} operações", {do_dia.size()});
-    return aba_observacoes(dia, {}, preencher(VAZIO_DIA_ROBO, {quem}));
-  }
+  if (observadas.empty())
+    return aba_observacoes(dia, {}, preencher(VAZIO_DIA_ROBO, {do_dia.size()}));
   Metricas m = calcular_metricas(observadas, saldo_dia);
   std::vector<Dica> dicas = gerar_dicas(m, moeda, sujeito, fuso);
-  std::string quantas = observadas.size() == 1 ? std::string("1 operação")
-                                               : preencher("{0} operações", {observadas.size()});
-  return aba_observacoes(dia, dicas, preencher(VAZIO_DIA_POUCAS, {quantas}));
+  return aba_observacoes(dia, dicas, preencher(VAZIO_DIA_POUCAS, {observadas.size()}));
 }
 
 // Balance at the start of a day = balance minus every later day's result.
@@ -60,7 +57,8 @@ double saldo_no_inicio_do_dia(const ContaPreparada& conta, double saldo, std::si
 
 bool observa_so_manuais(const EntradaVisao& e) { return e.do_monitor && e.n_robo > 0; }
 const Sujeito& sujeito_das_abas(const EntradaVisao& e) {
-  return observa_so_manuais(e) ? SUJEITO_VOCE : sujeito_do_recorte(e.ctx.rotulo_origem);
+  return observa_so_manuais(e) ? SUJEITO_VOCE
+                               : sujeito_do_recorte(e.ctx.rotulo_origem, e.do_monitor);
 }
 
 // Day tabs of the journal: one per day of the whole history, each with its own statistics.
@@ -111,6 +109,15 @@ bool eh_letra_ou_digito(char32_t c) {
   if (u_hasBinaryProperty(u, UCHAR_ALPHABETIC)) return true;
   auto tipo = u_charType(u);
   return tipo == U_DECIMAL_DIGIT_NUMBER || tipo == U_LETTER_NUMBER || tipo == U_OTHER_NUMBER;
+}
+
+// Robots whose comments give the same name are told apart by their magic numbers ("robo 1000",
+// "robo 1051"), so the cards, the table and the drawer never show two robots alike.
+void distinguir_nomes(std::vector<BlocoRobo>& blocos) {
+  std::unordered_map<std::string, std::size_t> quantos;
+  for (const BlocoRobo& b : blocos) ++quantos[b.nome];
+  for (BlocoRobo& b : blocos)
+    if (quantos[b.nome] > 1) b.nome = preencher("{0} {1}", {b.nome, b.magic});
 }
 
 // Period result, smallest first; equal results keep ascending magic order.
@@ -209,6 +216,7 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
     b.moeda = e.moeda;
     b.magic = magic;
   });
+  distinguir_nomes(blocos);
   ordenar_blocos_robo(blocos);
   const Metricas& m_hist = na_pagina ? m_hist_completa : e.conta.calendario_dos_robos();
   r.html = pagina_modo_robo(e.ctx, blocos, m_hist, m_per, e.visoes);
