@@ -112,32 +112,47 @@ bool ler_linha(const std::vector<std::string_view>& c, Operacao& op) {
 
 }  // namespace
 
-std::vector<Operacao> ler_posicoes_csv(std::string_view texto) {
-  std::vector<Operacao> ops;
-  if (texto.empty()) return ops;
-  ops.reserve(static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '\n')));
+std::size_t inicio_das_linhas(std::string_view texto) {
+  const std::size_t nl = texto.find('\n');
+  return nl == std::string_view::npos ? texto.size() : nl + 1;
+}
+
+std::size_t linhas_possiveis(std::string_view linhas) {
+  if (linhas.empty()) return 0;
+  return static_cast<std::size_t>(std::count(linhas.begin(), linhas.end(), '\n')) +
+         (linhas.back() == '\n' ? 0 : 1);
+}
+
+std::size_t ler_linhas_de_posicoes(std::string_view texto, std::span<Operacao> destino) {
   std::vector<std::string_view> campos;
   campos.reserve(32);
+  std::size_t escritas = 0;
   const char* p = texto.data();
   const char* const fim = texto.data() + texto.size();
-  bool primeira = true;
-  while (p < fim) {
+  while (p < fim && escritas < destino.size()) {
     const auto* nl =
         static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fim - p)));
     const char* fim_linha = nl ? nl : fim;
     std::string_view linha(p, static_cast<std::size_t>(fim_linha - p));
     p = nl ? nl + 1 : fim;
     if (nl && !linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
-    if (primeira) {
-      primeira = false;
-      continue;
-    }
     if (so_espacos(linha)) continue;
     dividir(linha, ';', campos);
     if (campos.size() < 13) continue;
-    if (!ler_linha(campos, ops.emplace_back())) ops.pop_back();
+    // A line whose amounts are not finite numbers is unreadable: its record is written over.
+    if (ler_linha(campos, destino[escritas])) ++escritas;
   }
+  return escritas;
+}
+
+std::vector<Operacao> ler_linhas_de_posicoes(std::string_view texto) {
+  std::vector<Operacao> ops(linhas_possiveis(texto));
+  ops.resize(ler_linhas_de_posicoes(texto, ops));
   return ops;
+}
+
+std::vector<Operacao> ler_posicoes_csv(std::string_view texto) {
+  return ler_linhas_de_posicoes(texto.substr(inicio_das_linhas(texto)));
 }
 
 }  // namespace vuro

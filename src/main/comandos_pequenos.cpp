@@ -40,7 +40,7 @@ std::string extensao(const fs::path& arquivo) {
   std::size_t ponto = nome.rfind('.');
   if (ponto == std::string::npos || ponto == 0) return {};
   std::string_view resto = std::string_view(nome).substr(ponto + 1);
-  if (!utf8_valido(resto)) return {};
+  if (!utf8_e_valido(resto)) return {};
   return minusculas(resto);
 }
 
@@ -97,7 +97,7 @@ std::optional<std::string> abrir_arquivo(const std::string& caminho,
   if (!fs::is_regular_file(arquivo, erro)) return falha(NAO_EH_ARQUIVO);
   std::string tipo = extensao(arquivo);
   if (tipo != "xlsx" && tipo != "html" && tipo != "csv") return falha(TIPO_NAO_PERMITIDO);
-  if (!perfil || !utf8_valido(*perfil)) return falha(PERFIL_NAO_ACHADO);
+  if (!perfil || !utf8_e_valido(*perfil)) return falha(PERFIL_NAO_ACHADO);
   fs::path pasta = fs::canonical(*perfil, erro);
   if (erro) return falha(PERFIL_NAO_ACHADO);
   if (!esta_dentro(arquivo, pasta)) return falha(FORA_DO_PERFIL);

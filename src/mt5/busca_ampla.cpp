@@ -30,7 +30,7 @@ constexpr std::array<Pasta, 5> PASTAS_RAIZES = {Pasta::programas, Pasta::program
 bool pular(const fs::path& nome) {
   const std::string& bytes = nome.native();
   // A name that is not valid Unicode reads as an empty text, which is never skipped.
-  if (!utf8_valido(bytes)) return false;
+  if (!utf8_e_valido(bytes)) return false;
   std::string baixo = minusculas(bytes);
   return std::find(PULADAS.begin(), PULADAS.end(), baixo) != PULADAS.end();
 }
@@ -80,7 +80,7 @@ std::vector<StatusInstalacao> varrer_computador(const AoAchar& ao_achar,
     if (eh_pasta_mt5(pasta)) {
       // A folder without a UTF-8 name has no text that names it: shown under a replaced name,
       // it would be stored as a folder that does not exist.
-      if (utf8_valido(pasta.native())) {
+      if (utf8_e_valido(pasta.native())) {
         StatusInstalacao status = montar_status_mt5(pasta, janelas);
         ao_achar(status);
         achados.push_back(std::move(status));

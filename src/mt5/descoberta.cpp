@@ -76,7 +76,7 @@ std::vector<StatusInstalacao> descobrir_plataformas(const std::vector<JanelaTerm
     const fs::path pasta(candidato);
     // A folder whose name is not valid UTF-8 has no text that names it: listed under a
     // replaced name, it would be stored as a folder that does not exist.
-    if (!utf8_valido(candidato) || !eh_plataforma(pasta)) continue;
+    if (!utf8_e_valido(candidato) || !eh_plataforma(pasta)) continue;
     const std::string texto = texto_do_caminho(pasta);
     if (std::any_of(achados.begin(), achados.end(),
                     [&](const StatusInstalacao& s) { return s.pasta_dados == texto; })) {

@@ -217,7 +217,7 @@ std::vector<LinhaBarra> linhas_de_sessao(const Metricas& m, const FusoConta& fus
 
 std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& periodo,
                                const std::vector<Dica>& dicas, std::string_view veredito_texto,
-                               std::string_view farol) {
+                               std::string_view farol, VisoesDosDias visoes) {
   const Metricas& m = periodo;
   const Metricas& m_cal = contexto.metricas_historico ? *contexto.metricas_historico : periodo;
   const bool robos = contexto.modo_robos;
@@ -245,7 +245,7 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
       veredito_texto,
       caixa_periodo(contexto.dias),
       calendario(m_cal, inicio, contexto.hoje),
-      visao_do_dia(m_cal, contexto, bloco_vazio_do_dia),
+      visoes_dos_dias(m_cal, contexto, bloco_vazio_do_dia, visoes),
       classe_do_sinal(m.resultado),
       dinheiro_da_pagina(moeda, m.resultado),
       m.n,

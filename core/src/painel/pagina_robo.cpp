@@ -222,7 +222,8 @@ std::string figuras_gerais(const Metricas& m, const ContextoPainel& contexto) {
 }  // namespace
 
 std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<BlocoRobo>& blocos,
-                             const Metricas& historico_robos, const Metricas& periodo_robos) {
+                             const Metricas& historico_robos, const Metricas& periodo_robos,
+                             VisoesDosDias onde) {
   if (blocos.empty()) return std::string(SEM_ROBOS);
 
   std::string linhas_tabela, cartoes, observacoes;
@@ -251,9 +252,9 @@ std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<B
   ContextoPainel contexto_robos = contexto;
   contexto_robos.modo_robos = true;
   const std::string inicio = inicio_do_recorte(historico_robos, contexto);
-  const std::string visoes =
-      visao_do_dia(historico_robos, contexto_robos,
-                   [&](std::string_view dia) { return robos_do_dia(dia, contexto_robos, blocos); });
+  const std::string visoes = visoes_dos_dias(
+      historico_robos, contexto_robos,
+      [&](std::string_view dia) { return robos_do_dia(dia, contexto_robos, blocos); }, onde);
   const std::string lista = tabela_operacoes(contexto_robos, operacoes_dos_robos(blocos), "",
                                              "robos", "Operações dos robôs");
   const std::string figuras = figuras_gerais(periodo_robos, contexto_robos);

@@ -61,23 +61,40 @@ std::string bloco_de_ativos(const DiaResumo& dia) {
 
 }  // namespace
 
+std::string visao_de_um_dia(std::string_view dia, const DiaResumo& r,
+                            const ContextoPainel& contexto, const BlocoDoDia& bloco_extra) {
+  const std::string moeda = escapar_html(contexto.moeda);
+  const double n1 = static_cast<double>(std::max<std::uint64_t>(r.n, 1));
+  const double media = r.resultado / n1;
+  return preencher(VISAO, {escapar_html(dia), classe_do_sinal(r.resultado),
+                           moeda + " " + formatar_dinheiro(r.resultado), escapar_html(data_br(dia)),
+                           r.n, r.ganhos, r.n - r.ganhos, static_cast<double>(r.ganhos) * 100 / n1,
+                           classe_do_sinal(media), moeda + " " + formatar_dinheiro(media),
+                           bloco_de_sessoes(r, contexto.fuso), bloco_de_ativos(r),
+                           tabela_operacoes(contexto, r.operacoes, dia, dia, "Operações do dia"),
+                           bloco_extra ? bloco_extra(dia) : std::string()});
+}
+
 std::string visao_do_dia(const Metricas& metricas, const ContextoPainel& contexto,
                          const BlocoDoDia& bloco_extra) {
-  const std::string moeda = escapar_html(contexto.moeda);
   std::string html;
-  for (const auto& [dia, r] : metricas.dias_detalhe) {
-    const double n1 = static_cast<double>(std::max<std::uint64_t>(r.n, 1));
-    const double media = r.resultado / n1;
-    html +=
-        preencher(VISAO, {escapar_html(dia), classe_do_sinal(r.resultado),
-                          moeda + " " + formatar_dinheiro(r.resultado), escapar_html(data_br(dia)),
-                          r.n, r.ganhos, r.n - r.ganhos, static_cast<double>(r.ganhos) * 100 / n1,
-                          classe_do_sinal(media), moeda + " " + formatar_dinheiro(media),
-                          bloco_de_sessoes(r, contexto.fuso), bloco_de_ativos(r),
-                          tabela_operacoes(contexto, r.operacoes, dia, dia, "Operações do dia"),
-                          bloco_extra ? bloco_extra(dia) : std::string()});
-  }
+  for (const auto& [dia, r] : metricas.dias_detalhe)
+    html += visao_de_um_dia(dia, r, contexto, bloco_extra);
   return html;
+}
+
+std::string marcadores_dos_dias(const Metricas& metricas) {
+  std::string html;
+  html.reserve(metricas.dias.size() * 48);
+  for (const auto& [dia, g] : metricas.dias)
+    anexar_preenchido(html, "<div class='visao-dia' data-dia='{0}'></div>", {escapar_html(dia)});
+  return html;
+}
+
+std::string visoes_dos_dias(const Metricas& metricas, const ContextoPainel& contexto,
+                            const BlocoDoDia& bloco_extra, VisoesDosDias onde) {
+  return onde == VisoesDosDias::na_pagina ? visao_do_dia(metricas, contexto, bloco_extra)
+                                          : marcadores_dos_dias(metricas);
 }
 
 std::string bloco_vazio_do_dia(std::string_view) {

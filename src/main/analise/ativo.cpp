@@ -1,5 +1,7 @@
 #include "main/analise/ativo.hpp"
 
+#include "main/analise/conta_preparada.hpp"
+
 #include <array>
 #include <cmath>
 #include <vector>
@@ -210,9 +212,10 @@ ResultadoAtivo montar_ativo(const ContaCarregada& conta, std::string_view ativo,
 
 ResultadoAtivo analisar_ativo(std::string_view tipo, std::string_view valor, std::string_view ativo,
                               std::string_view de, std::string_view ate) {
-  ContaOuErro carregada = carregar_conta(tipo, valor);
-  if (auto* erro = std::get_if<std::string>(&carregada)) return recusa(std::move(*erro));
-  return montar_ativo(std::get<ContaCarregada>(carregada), ativo, de, ate);
+  auto aberta = conta_aberta(tipo, valor);
+  if (auto* erro = std::get_if<std::string>(&aberta)) return recusa(std::move(*erro));
+  return montar_ativo(std::get<std::shared_ptr<const ContaPreparada>>(aberta)->conta(), ativo, de,
+                      ate);
 }
 
 nlohmann::ordered_json serializar_resultado_ativo(ResultadoAtivo&& r) {

@@ -1,5 +1,7 @@
 #include "main/analise/desempenho.hpp"
 
+#include "main/analise/conta_preparada.hpp"
+
 #include "main/analise/corte.hpp"
 #include "metricas/metricas.hpp"
 #include "modelo.hpp"
@@ -118,11 +120,10 @@ ResultadoComparacao montar_comparacao(const ContaCarregada& conta, std::string_v
 
 ResultadoComparacao pesquisar_desempenho(std::string_view tipo, std::string_view valor,
                                          std::string_view de, std::string_view ate) {
-  ContaOuErro carregada = carregar_conta(tipo, valor);
-  if (auto* erro = std::get_if<std::string>(&carregada)) {
-    return comparacao_com_erro(std::move(*erro));
-  }
-  return montar_comparacao(std::get<ContaCarregada>(carregada), de, ate);
+  auto aberta = conta_aberta(tipo, valor);
+  if (auto* erro = std::get_if<std::string>(&aberta)) return comparacao_com_erro(std::move(*erro));
+  return montar_comparacao(std::get<std::shared_ptr<const ContaPreparada>>(aberta)->conta(), de,
+                           ate);
 }
 
 nlohmann::ordered_json serializar_resultado_comparacao(ResultadoComparacao&& r) {
