@@ -6,6 +6,7 @@
 #include "main/busca.hpp"
 #include "main/comandos_pequenos.hpp"
 #include "main/execucao.hpp"
+#include "main/instalacao.hpp"
 #include "main/manipuladores.hpp"
 #include "mt5/agentes.hpp"
 #include "mt5/busca_ampla.hpp"
@@ -29,7 +30,6 @@ constexpr std::string_view SUMIU =
     "esta plataforma não está mais neste endereço — use \"Procurar no computador\" para achá-lo "
     "onde ele está agora";
 constexpr std::string_view SEM_CTRADER = "não encontrei o cTrader neste computador";
-constexpr std::string_view SEM_EXPERTS = "não encontrei a pasta de Experts em ";
 
 bool eh_plataforma(const fs::path& pasta) {
   return eh_pasta_mt5(pasta) || eh_conta_ctrader(pasta);
@@ -59,30 +59,6 @@ void por_nos_removidos(const std::string& pasta) {
   if (contem(removidos, pasta)) return;
   removidos.push_back(pasta);
   gravar_removidos(removidos);
-}
-
-Resposta resposta_caminho(const fs::path& caminho) {
-  return resposta_valor(texto_do_caminho(caminho));
-}
-
-// Writes one carried file into a terminal's MQL5\Experts. The file is written beside its final
-// name and renamed over it, so a link planted under that name is replaced, never followed.
-std::error_code gravar_carregado(const fs::path& pasta, std::string_view nome) {
-  return gravar_arquivo_atomico_codigo(pasta / std::string(nome), bytes_carregados(nome));
-}
-
-Resposta instalar_no_ctrader() {
-  gravar_arquivo_atomico(arquivo_do_app(CBOT_CS), bytes_carregados(CBOT_CS));
-  if (!achar_ctrader_exe()) return resposta_texto(SEM_CTRADER);
-  const fs::path pacote = arquivo_do_app(CBOT_ALGO);
-  if (auto erro = gravar_arquivo_atomico(pacote, bytes_carregados(CBOT_ALGO))) {
-    return resposta_texto("não consegui preparar o cBot: " + *erro);
-  }
-  // The file association hands the package to cTrader, which asks the user to confirm.
-  if (auto erro = abrir_pelo_windows(pacote.string())) {
-    return resposta_texto("não consegui entregar o cBot ao cTrader: " + *erro);
-  }
-  return resposta_valor("o cTrader vai pedir para confirmar a instalação");
 }
 
 }  // namespace
@@ -182,31 +158,14 @@ VURO_MANIPULADOR(remover_mt5) {
 VURO_MANIPULADOR(instalar_ea) {
   const std::string& pasta = argumentos.texto("pasta");
   // An empty folder installs the cBot before any cTrader account exists.
-  if (pasta.empty() || eh_conta_ctrader(fs::path(pasta))) return instalar_no_ctrader();
-  const fs::path experts = fs::path(pasta) / "MQL5" / "Experts";
-  std::error_code erro;
-  if (!fs::is_directory(experts, erro)) return resposta_texto(std::string(SEM_EXPERTS) + pasta);
-  if (auto falha = gravar_carregado(experts, MONITOR_EX5)) {
-    return resposta_texto(mensagem_falha_copia(experts, falha));
+  if (pasta.empty() || eh_conta_ctrader(fs::path(pasta))) {
+    return instalar_monitor_ctrader(arquivo_carregado(CBOT_ALGO));
   }
-  gravar_carregado(experts, MONITOR_MQ5);  // the source is a courtesy; its failure is ignored
-  return resposta_caminho(experts / std::string(MONITOR_EX5));
+  return instalar_monitor_metatrader(pasta, arquivo_carregado(MONITOR_EX5));
 }
 
 VURO_MANIPULADOR(instalar_valdor) {
-  const std::string& pasta = argumentos.texto("pasta");
-  if (pasta.empty() || eh_conta_ctrader(fs::path(pasta))) {
-    return resposta_texto("a Valdor é só para MetaTrader 5");
-  }
-  const fs::path experts = fs::path(pasta) / "MQL5" / "Experts";
-  std::error_code erro;
-  if (!fs::is_directory(experts, erro)) return resposta_texto(std::string(SEM_EXPERTS) + pasta);
-  if (auto falha = gravar_carregado(experts, VALDOR_EX5)) {
-    // The advice names the file to copy by hand.
-    return resposta_texto(
-        substituir_todos(mensagem_falha_copia(experts, falha), MONITOR_EX5, VALDOR_EX5));
-  }
-  return resposta_caminho(experts / std::string(VALDOR_EX5));
+  return instalar_ferramenta_valdor(argumentos.texto("pasta"), arquivo_carregado(VALDOR_EX5));
 }
 
 VURO_MANIPULADOR(abrir_mt5) {
@@ -226,7 +185,7 @@ VURO_MANIPULADOR(abrir_mt5) {
     return resposta_texto(
         (ctrader ? "não consegui abrir o cTrader: " : "não consegui abrir o MetaTrader: ") + *erro);
   }
-  return resposta_caminho(*programa);
+  return resposta_valor(texto_do_caminho(*programa));
 }
 
 VURO_MANIPULADOR(buscar_mt5_amplo) {

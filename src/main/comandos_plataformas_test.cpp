@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "chamada_teste.hpp"
+#include "main/instalacao.hpp"
 #include "mt5/agentes.hpp"
 #include "mt5/pasta_app.hpp"
 #include "mt5/status.hpp"
@@ -233,10 +234,25 @@ class ComAbridor : public ComandosPlataformas {
   void sem_abridor() { pc.ambiente.definir("VURO_ABRIDOR", (pc / "nao-existe").string()); }
 };
 
-TEST_F(ComAbridor, InstalarNoMetaTrader) {
+// The carried sources; this build may or may not carry the compiled files, so the tests of a
+// carried one hand its bytes to the install functions themselves.
+std::string fonte(std::string_view nome) {
+  return std::string(arquivo_carregado(nome).value());
+}
+
+bool eh_orientacao(const teste::Respondido& r) {
+  return r.ok && r.valor.is_string() &&
+         r.valor.get<std::string>().starts_with(INICIO_DA_ORIENTACAO);
+}
+
+TEST_F(ComAbridor, InstalarNoMetaTraderComOMonitorCarregado) {
   fs::path a = pc.terminal("AAA");
   fs::path experts = a / "MQL5" / "Experts";
-  EXPECT_EQ(chamar_comando("instalar_ea", com_pasta(pc / "Sem")),
+  auto instalar = [](const fs::path& pasta) {
+    auto r = instalar_monitor_metatrader(pasta.string(), "EX5 compilado");
+    return teste::Respondido{r.ok, r.valor};
+  };
+  EXPECT_EQ(instalar(pc / "Sem"),
             recusa("não encontrei a pasta de Experts em " + (pc / "Sem").string()));
 
   // An older monitor is replaced; a link planted under the monitor's name is replaced, its
@@ -244,28 +260,130 @@ TEST_F(ComAbridor, InstalarNoMetaTrader) {
   escrever_arquivo(experts / "CadrixMonitor.mq5", "velho");
   escrever_arquivo(pc / "fora.txt", "fora");
   fs::create_symlink(pc / "fora.txt", experts / "CadrixMonitor.ex5");
-  EXPECT_EQ(chamar_comando("instalar_ea", com_pasta(a)),
-            ok((experts / "CadrixMonitor.ex5").string()));
+  EXPECT_EQ(instalar(a), ok((experts / "CadrixMonitor.ex5").string()));
   EXPECT_EQ(ler_arquivo(pc / "fora.txt"), "fora");
   EXPECT_FALSE(fs::is_symlink(experts / "CadrixMonitor.ex5"));
-  EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.ex5"), bytes_carregados(MONITOR_EX5));
-  EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.mq5"), bytes_carregados(MONITOR_MQ5));
+  EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.ex5"), "EX5 compilado");
+  EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.mq5"), fonte(MONITOR_MQ5));
   EXPECT_FALSE(fs::exists(pasta_do_app() / "CadrixMonitor.cs"));
 
   // A write the system refuses for another reason than permissions.
   fs::remove(experts / "CadrixMonitor.ex5");
   fs::create_directories(experts / "CadrixMonitor.ex5" / "dentro");
-  auto resposta = chamar_comando("instalar_ea", com_pasta(a));
+  auto resposta = instalar(a);
   EXPECT_FALSE(resposta.ok);
   EXPECT_TRUE(resposta.valor.get<std::string>().starts_with("não consegui copiar o robô: "))
       << resposta.valor;
 
-  EXPECT_EQ(chamar_comando("instalar_valdor", com_pasta(a)),
-            ok((experts / "ValdorLote.ex5").string()));
-  EXPECT_EQ(ler_arquivo(experts / "ValdorLote.ex5"), bytes_carregados(VALDOR_EX5));
-  EXPECT_EQ(chamar_comando("instalar_valdor", com_pasta(pc / "Sem")),
-            recusa("não encontrei a pasta de Experts em " + (pc / "Sem").string()));
+  auto valdor = instalar_ferramenta_valdor(a.string(), "valdor");
+  EXPECT_EQ(valdor.valor, (experts / "ValdorLote.ex5").string());
+  EXPECT_EQ(ler_arquivo(experts / "ValdorLote.ex5"), "valdor");
+  EXPECT_EQ(instalar_ferramenta_valdor((pc / "Sem").string(), "valdor").valor,
+            "não encontrei a pasta de Experts em " + (pc / "Sem").string());
   EXPECT_FALSE(fs::exists(registro));  // nothing was opened
+}
+
+// A MetaTrader living in a Wine prefix, as on this system: its installation folder (from
+// origin.txt) holds terminal64.exe and a stand-in MetaEditor; a stand-in `wine` on PATH runs
+// it and notes the prefix and the arguments.
+class ComMetaEditor : public ComAbridor {
+ protected:
+  fs::path prefixo = pc / "wine";
+  fs::path instalacao = prefixo / "drive_c" / "Program Files" / "MetaTrader 5";
+  fs::path dados = prefixo / "drive_c" / "users" / "ana" / "AppData" / "Roaming" / "MetaQuotes" /
+                   "Terminal" / "D0E8209F";
+  fs::path experts = dados / "MQL5" / "Experts";
+  fs::path chamadas = pc / "wine.txt";
+
+  void SetUp() override {
+    ComAbridor::SetUp();
+    fs::create_directories(experts);
+    escrever_arquivo(dados / "origin.txt", "C:\\Program Files\\MetaTrader 5\r\n");
+    escrever_arquivo(instalacao / "terminal64.exe", "");
+    fs::path wine = pc / "bin" / "wine";
+    escrever_arquivo(wine, "#!/bin/sh\nprintf '%s|%s\\n' \"$WINEPREFIX\" \"$*\" >> \"" +
+                               chamadas.string() + "\"\nexec \"$@\"\n");
+    fs::permissions(wine, fs::perms::owner_all);
+    pc.ambiente.definir("PATH", (pc / "bin").string() + ":/usr/bin:/bin");
+  }
+
+  // The stand-in compiler: finds the source from its Windows path inside the prefix and, when
+  // `escreve`, puts a compiled file beside it.
+  void metaeditor(bool escreve) {
+    fs::path programa = instalacao / "metaeditor64.exe";
+    std::string corpo =
+        "#!/bin/sh\nfonte=\"${1#/compile:}\"\nrel=$(printf '%s' \"${fonte#C:}\" | tr '\\\\' "
+        "'/')\nalvo=\"$WINEPREFIX/drive_c${rel%.mq5}.ex5\"\n";
+    if (escreve) corpo += "test -f \"$WINEPREFIX/drive_c$rel\" && printf 'EX5' > \"$alvo\"\n";
+    escrever_arquivo(programa, corpo + "exit 0\n");
+    fs::permissions(programa, fs::perms::owner_all);
+  }
+
+  StatusInstalacao status() { return montar_status_mt5(dados, {}); }
+};
+
+TEST_F(ComMetaEditor, SemMonitorCarregadoCompilaComOMetaEditorDoTerminal) {
+  metaeditor(true);
+  auto resposta = instalar_monitor_metatrader(dados.string(), std::nullopt);
+  EXPECT_EQ(resposta.valor, (experts / "CadrixMonitor.ex5").string());
+  EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.mq5"), fonte(MONITOR_MQ5));
+  EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.ex5"), "EX5");
+  EXPECT_EQ(ler_arquivo(chamadas),
+            prefixo.string() + "|" + (instalacao / "metaeditor64.exe").string() +
+                " /compile:C:\\users\\ana\\AppData\\Roaming\\MetaQuotes\\Terminal\\D0E8209F\\MQL5"
+                "\\Experts\\CadrixMonitor.mq5\n");
+  EXPECT_TRUE(status().ea_instalado);
+}
+
+TEST_F(ComMetaEditor, CompilacaoQueNaoDeixaMonitorNovoViraOrientacao) {
+  metaeditor(false);
+  auto resposta = chamar_comando("instalar_ea", com_pasta(dados));
+  ASSERT_TRUE(eh_orientacao(resposta)) << resposta.valor;
+  EXPECT_EQ(resposta.valor,
+            "copiei o código do monitor (CadrixMonitor.mq5) para " + experts.string() +
+                ", mas esta versão não traz o monitor já compilado: no MetaTrader, abra o "
+                "MetaEditor (tecla F4), abra nele o CadrixMonitor.mq5 da pasta Experts e aperte "
+                "F7 para compilar; depois arraste o CadrixMonitor para um gráfico.");
+  EXPECT_TRUE(fs::exists(chamadas));
+  EXPECT_FALSE(fs::exists(experts / "CadrixMonitor.ex5"));
+  EXPECT_FALSE(status().ea_instalado);
+
+  // An older compiled monitor that the compiler left as it was is no new one.
+  escrever_arquivo(experts / "CadrixMonitor.ex5", "antigo");
+  EXPECT_TRUE(eh_orientacao(chamar_comando("instalar_ea", com_pasta(dados))));
+  EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.ex5"), "antigo");
+}
+
+TEST_F(ComMetaEditor, SemMetaEditorOuForaDeUmPrefixoSoOCodigoEACopiado) {
+  // No MetaEditor beside the terminal.
+  auto resposta = chamar_comando("instalar_ea", com_pasta(dados));
+  EXPECT_TRUE(eh_orientacao(resposta)) << resposta.valor;
+  EXPECT_FALSE(fs::exists(chamadas));
+  // A terminal outside any Wine prefix cannot run here: nothing is started.
+  fs::path portatil = pc / "Portatil";
+  escrever_arquivo(portatil / "terminal64.exe", "");
+  escrever_arquivo(portatil / "metaeditor64.exe", "#!/bin/sh\ntouch \"$0.rodou\"\n");
+  fs::permissions(portatil / "metaeditor64.exe", fs::perms::owner_all);
+  fs::create_directories(portatil / "MQL5" / "Experts");
+  resposta = chamar_comando("instalar_ea", com_pasta(portatil));
+  EXPECT_TRUE(eh_orientacao(resposta)) << resposta.valor;
+  EXPECT_EQ(ler_arquivo(portatil / "MQL5" / "Experts" / "CadrixMonitor.mq5"), fonte(MONITOR_MQ5));
+  EXPECT_FALSE(fs::exists(portatil / "metaeditor64.exe.rodou"));
+  EXPECT_FALSE(fs::exists(portatil / "MQL5" / "Experts" / "CadrixMonitor.ex5"));
+  EXPECT_FALSE(montar_status_mt5(portatil, {}).ea_instalado);
+  EXPECT_FALSE(fs::exists(registro));
+}
+
+TEST_F(ComAbridor, SemValdorCarregadaNadaEGravado) {
+  fs::path a = pc.terminal("AAA");
+  EXPECT_EQ(instalar_ferramenta_valdor(a.string(), std::nullopt).valor,
+            "a Valdor não faz parte desta versão do CADRIX Vuro");
+  EXPECT_TRUE(fs::is_empty(a / "MQL5" / "Experts"));
+  EXPECT_FALSE(montar_status_mt5(a, {}).valdor_instalada);
+  if (!arquivo_carregado(VALDOR_EX5)) {
+    EXPECT_EQ(chamar_comando("instalar_valdor", com_pasta(a)),
+              recusa("a Valdor não faz parte desta versão do CADRIX Vuro"));
+  }
 }
 
 TEST_F(ComAbridor, PastaProtegidaDaOConselhoComONomeDoArquivo) {
@@ -279,32 +397,55 @@ TEST_F(ComAbridor, PastaProtegidaDaOConselhoComONomeDoArquivo) {
   fs::create_directories(portatil / "MQL5");
   fs::create_directory_symlink(protegida, portatil / "MQL5" / "Experts");
   fs::path experts = portatil / "MQL5" / "Experts";
-  auto monitor = chamar_comando("instalar_ea", com_pasta(portatil));
-  auto valdor = chamar_comando("instalar_valdor", com_pasta(portatil));
   auto esperado = mensagem_falha_copia(experts, std::make_error_code(std::errc::permission_denied));
-  EXPECT_EQ(monitor, recusa(esperado));
   EXPECT_TRUE(esperado.ends_with("cole ali o CadrixMonitor.ex5."));
-  EXPECT_EQ(valdor, recusa(substituir_todos(esperado, "CadrixMonitor.ex5", "ValdorLote.ex5")));
+  // The advice names the file that was to be written.
+  EXPECT_EQ(instalar_monitor_metatrader(portatil.string(), "ex5").valor, esperado);
+  EXPECT_EQ(instalar_monitor_metatrader(portatil.string(), std::nullopt).valor,
+            substituir_todos(esperado, "CadrixMonitor.ex5", "CadrixMonitor.mq5"));
+  EXPECT_EQ(instalar_ferramenta_valdor(portatil.string(), "valdor").valor,
+            substituir_todos(esperado, "CadrixMonitor.ex5", "ValdorLote.ex5"));
 }
 
 TEST_F(ComAbridor, InstalarNoCtrader) {
   const std::string sem_ctrader = "não encontrei o cTrader neste computador";
-  EXPECT_EQ(chamar_comando("instalar_ea", Json{{"pasta", ""}}), recusa(sem_ctrader));
-  EXPECT_EQ(ler_arquivo(pasta_do_app() / "CadrixMonitor.cs"), bytes_carregados(CBOT_CS));
+  auto instalar = [](std::optional<std::string_view> algo) {
+    auto r = instalar_monitor_ctrader(algo);
+    return teste::Respondido{r.ok, r.valor};
+  };
+  EXPECT_EQ(instalar("algo"), recusa(sem_ctrader));
+  EXPECT_EQ(instalar(std::nullopt), recusa(sem_ctrader));
+  EXPECT_EQ(ler_arquivo(pasta_do_app() / "CadrixMonitor.cs"), fonte(CBOT_CS));
   EXPECT_FALSE(fs::exists(pasta_do_app() / "CadrixMonitor.algo"));
 
   escrever_arquivo(pc / "Local" / "Spotware" / "cTrader" / "abc" / "cTrader.exe", "");
-  fs::path conta = pc.conta_ctrader("B-1");
-  EXPECT_EQ(chamar_comando("instalar_ea", com_pasta(conta)),
-            ok("o cTrader vai pedir para confirmar a instalação"));
+  // Without a carried package: the source and how to build it in cTrader; nothing is opened.
+  fs::remove(pasta_do_app() / "CadrixMonitor.cs");
+  auto orientacao = instalar(std::nullopt);
+  ASSERT_TRUE(eh_orientacao(orientacao)) << orientacao.valor;
+  EXPECT_EQ(orientacao.valor,
+            "copiei o código do robô para " + (pasta_do_app() / "CadrixMonitor.cs").string() +
+                ", mas esta versão não traz o pacote pronto para o cTrader: no cTrader, em Algo → "
+                "cBots, crie um cBot novo chamado CadrixMonitor, troque todo o código dele pelo "
+                "conteúdo desse arquivo e aperte Build (Ctrl+B); depois adicione uma instância "
+                "num gráfico da conta e aperte ▶.");
+  EXPECT_EQ(ler_arquivo(pasta_do_app() / "CadrixMonitor.cs"), fonte(CBOT_CS));
+  EXPECT_FALSE(fs::exists(pasta_do_app() / "CadrixMonitor.algo"));
+  if (!arquivo_carregado(CBOT_ALGO)) {
+    EXPECT_EQ(chamar_comando("instalar_ea", Json{{"pasta", ""}}), orientacao);
+  }
+  EXPECT_FALSE(fs::exists(registro));
+
+  // With a package: handed to cTrader through the file association.
+  EXPECT_EQ(instalar("algo"), ok("o cTrader vai pedir para confirmar a instalação"));
   fs::path pacote = pasta_do_app() / "CadrixMonitor.algo";
-  EXPECT_EQ(ler_arquivo(pacote), bytes_carregados(CBOT_ALGO));
+  EXPECT_EQ(ler_arquivo(pacote), "algo");
   EXPECT_EQ(aberto().substr(aberto().find('\n') + 1), pacote.string());
 
   sem_abridor();
-  EXPECT_EQ(chamar_comando("instalar_ea", Json{{"pasta", ""}}),
-            recusa("não consegui entregar o cBot ao cTrader: o Windows não conseguiu abrir "
-                   "(código 2)"));
+  EXPECT_EQ(instalar("algo"), recusa("não consegui entregar o cBot ao cTrader: o Windows não "
+                                     "conseguiu abrir (código 2)"));
+  fs::path conta = pc.conta_ctrader("B-1");
   EXPECT_EQ(chamar_comando("instalar_valdor", com_pasta(conta)),
             recusa("a Valdor é só para MetaTrader 5"));
   EXPECT_EQ(chamar_comando("instalar_valdor", Json{{"pasta", ""}}),

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "main/configuracao_app.hpp"
 #include "plataforma/recursos.hpp"
@@ -120,7 +121,7 @@ RecursoServido servir_recurso(std::string_view caminho, std::string_view extra_n
     return servido;
   }
   servido.tipo = recurso->tipo;
-  servido.corpo = recurso->bytes;
+  servido.corpo = std::move(recurso->bytes);
   if (caminho == app::PAGINA) {
     substituir_todos(servido.corpo, app::MARCA_NONCE, "nonce=\"" + nonce + "\"");
     auto head = servido.corpo.find("<head>");

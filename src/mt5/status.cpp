@@ -10,6 +10,7 @@
 #include "mt5/pasta_app.hpp"
 #include "plataforma/ambiente.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
+#include "plataforma/processo.hpp"
 #include "plataforma/relogio.hpp"
 #include "plataforma/terminais.hpp"
 #include "texto.hpp"
@@ -196,9 +197,9 @@ std::optional<fs::path> achar_terminal64(const fs::path& pasta_dados) {
   // A portable installation keeps its data beside the program.
   if (eh_arquivo(pasta_dados / "terminal64.exe")) return pasta_dados / "terminal64.exe";
   std::string origem = ler_origin_txt(pasta_dados);
-  if (!origem.empty() && eh_arquivo(fs::path(origem) / "terminal64.exe")) {
-    return fs::path(origem) / "terminal64.exe";
-  }
+  if (origem.empty()) return std::nullopt;
+  fs::path programa = caminho_de_origem(pasta_dados, origem) / "terminal64.exe";
+  if (eh_arquivo(programa)) return programa;
   return std::nullopt;
 }
 

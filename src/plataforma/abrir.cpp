@@ -7,17 +7,9 @@
 #include <cerrno>
 
 #include "plataforma/ambiente.hpp"
+#include "plataforma/filho.hpp"
 
 namespace vuro {
-
-namespace {
-
-void relatar_e_sair(int fd, int erro) {
-  [[maybe_unused]] auto escrito = ::write(fd, &erro, sizeof erro);
-  ::_exit(127);
-}
-
-}  // namespace
 
 std::optional<int> abrir_no_sistema(const std::string& alvo,
                                     const std::optional<std::filesystem::path>& pasta) {
@@ -50,15 +42,7 @@ std::optional<int> abrir_no_sistema(const std::string& alvo,
   int status = 0;
   while (::waitpid(filho, &status, 0) < 0 && errno == EINTR) {
   }
-  // The pipe closes empty when exec succeeded; otherwise it carries the error.
-  int erro = 0;
-  ssize_t lidos;
-  do {
-    lidos = ::read(canal[0], &erro, sizeof erro);
-  } while (lidos < 0 && errno == EINTR);
-  ::close(canal[0]);
-  if (lidos == static_cast<ssize_t>(sizeof erro)) return erro;
-  return std::nullopt;
+  return erro_do_exec(canal[0]);
 }
 
 }  // namespace vuro
