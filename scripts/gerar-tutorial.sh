@@ -7,8 +7,10 @@
 # this: run it on purpose when the screens or the steps change (scripts/tutorial/roteiro.tsv
 # holds the steps and the words).
 #   scripts/gerar-tutorial.sh [pasta de build] [saída]
-# The build folder (default build/dev) must hold a built src/servidor-teste. Needs Xvfb, node
-# with tests/pagina's modules, Debian's chromium, ImageMagick, espeak-ng and ffmpeg.
+# The build folder (default build/dev) must hold a built src/servidor-teste that carries the
+# compiled monitor (VURO_AGENTES_COMPILADOS), as a release does: the pictures show its install.
+# Needs Xvfb, node with tests/pagina's modules, Debian's chromium, ImageMagick, espeak-ng and
+# ffmpeg.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$raiz/build/dev}" && pwd)"
@@ -16,6 +18,8 @@ destino="${2:-$raiz/dist/tutorial.mp4}"
 servidor="$build/src/servidor-teste"
 pasta="$raiz/scripts/tutorial"
 [ -x "$servidor" ] || { echo "falta $servidor: compile o projeto antes"; exit 1; }
+grep -q '^VURO_AGENTES_COMPILADOS:PATH=.' "$build/CMakeCache.txt" ||
+  { echo "$build não traz o monitor compilado: configure com -DVURO_AGENTES_COMPILADOS=<pasta>"; exit 1; }
 for ferramenta in Xvfb node convert espeak-ng ffmpeg ffprobe; do
   command -v "$ferramenta" >/dev/null || { echo "falta $ferramenta"; exit 1; }
 done
