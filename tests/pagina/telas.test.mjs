@@ -543,6 +543,9 @@ test('diário: abas de dia trocam as observações da gaveta; página de ativo p
   await pagina.click('#tela-painel #cancela-periodo');
 
   await pagina.click(`#tela-painel button.dia[data-dia="${ONTEM}"]`);
+  // The day's content is asked when the day is first shown.
+  await pagina.waitForSelector(`#tela-painel .visao-dia[data-dia="${ONTEM}"] .kpis`);
+  await pagina.waitForSelector(`#tela-painel template.obs-aba[data-chave="${ONTEM}"]`, { state: 'attached' });
   assert.equal(await texto('#tela-painel .aba-dia.on'), `${ddmm(ONTEM)}×`);
   assert.equal(await pagina.isVisible(`#tela-painel .visao-dia[data-dia="${ONTEM}"]`), true);
   assert.equal(await pagina.isVisible('#tela-painel .visao-geral'), false);
