@@ -4,12 +4,12 @@
 // the same page, scrolled where it was.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import * as comum from './comum.mjs';
 
-let servidor, origem, navegador, pagina, casa, pastas;
+let aberto, origem, pagina, casa, pastas;
 const { dois, diaLocal } = comum;
 
 // Forty days of the trader and of robot 21, a few operations a day; and a second account.
@@ -49,23 +49,11 @@ before(async () => {
   terminal(pastas.um, '1111', 40);
   terminal(pastas.dois, '2222', 12);
   for (const p of ['local', 'Documentos', 'programas']) mkdirSync(path.join(casa, p), { recursive: true });
-  servidor = await comum.iniciarServidor({
-    HOME: casa, USERPROFILE: casa, APPDATA: roaming, LOCALAPPDATA: path.join(casa, 'local'),
-    Documents: path.join(casa, 'Documentos'), ProgramFiles: path.join(casa, 'programas'),
-    VURO_UNIDADES: path.join(casa, 'disco'), VURO_JANELAS_ABERTAS: '', VURO_ABRIDOR: 'true',
-  });
-  origem = servidor.origem;
-  navegador = await comum.abrirNavegador(origem);
-  await comum.gravarChamadas(navegador.contexto);
-  pagina = navegador.pagina;
-  await comum.abrirPagina(pagina, origem);
+  aberto = await comum.abrirComPerfil(casa, roaming);
+  ({ origem, pagina } = aberto);
 });
 
-after(async () => {
-  await navegador?.fechar();
-  await comum.encerrarServidor(servidor);
-  if (casa) rmSync(casa, { recursive: true, force: true });
-});
+after(async () => { await aberto?.fechar(); });
 
 const args = async (nome) => (await comum.chamadas(pagina)).filter((c) => c.nome === nome).map((c) => c.args);
 async function atrasar(nome, ms) {
