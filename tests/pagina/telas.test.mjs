@@ -5,12 +5,12 @@
 // wide search reaches, and a configuration with links and two videos.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import * as comum from './comum.mjs';
 
-let servidor, origem, navegador, pagina, casa, pastas;
+let aberto, origem, navegador, pagina, casa, pastas;
 
 const { dois, diaLocal, br } = comum;
 const ddmm = (iso) => br(iso).slice(0, 5);
@@ -82,23 +82,11 @@ before(async () => {
     ],
     videos: [{ titulo: 'Primeiro passo', arquivo: 'um.mp4' }, { titulo: 'Segundo passo', arquivo: 'dois.mp4' }],
   }));
-  servidor = await comum.iniciarServidor({
-    HOME: casa, USERPROFILE: casa, APPDATA: roaming, LOCALAPPDATA: path.join(casa, 'local'),
-    Documents: path.join(casa, 'Documentos'), ProgramFiles: path.join(casa, 'programas'),
-    VURO_UNIDADES: path.join(casa, 'disco'), VURO_JANELAS_ABERTAS: '', VURO_ABRIDOR: 'true',
-  });
-  origem = servidor.origem;
-  navegador = await comum.abrirNavegador(origem);
-  await comum.gravarChamadas(navegador.contexto);
-  pagina = navegador.pagina;
-  await comum.abrirPagina(pagina, origem);
+  aberto = await comum.abrirComPerfil(casa, roaming);
+  ({ origem, pagina, navegador } = aberto);
 });
 
-after(async () => {
-  await navegador?.fechar();
-  await comum.encerrarServidor(servidor);
-  if (casa) rmSync(casa, { recursive: true, force: true });
-});
+after(async () => { await aberto?.fechar(); });
 
 const texto = (seletor) => pagina.textContent(seletor);
 const visivel = (seletor) => pagina.isVisible(seletor);
@@ -543,6 +531,9 @@ test('diário: abas de dia trocam as observações da gaveta; página de ativo p
   await pagina.click('#tela-painel #cancela-periodo');
 
   await pagina.click(`#tela-painel button.dia[data-dia="${ONTEM}"]`);
+  // The day's content is asked when the day is first shown.
+  await pagina.waitForSelector(`#tela-painel .visao-dia[data-dia="${ONTEM}"] .kpis`);
+  await pagina.waitForSelector(`#tela-painel template.obs-aba[data-chave="${ONTEM}"]`, { state: 'attached' });
   assert.equal(await texto('#tela-painel .aba-dia.on'), `${ddmm(ONTEM)}×`);
   assert.equal(await pagina.isVisible(`#tela-painel .visao-dia[data-dia="${ONTEM}"]`), true);
   assert.equal(await pagina.isVisible('#tela-painel .visao-geral'), false);
