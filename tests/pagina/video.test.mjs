@@ -2,27 +2,22 @@
 // for it, with its index at the front, and played on the connect screen with no failed load.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import * as comum from './comum.mjs';
 
-let servidor, origem, navegador, pagina, casa;
+let perfil, origem, pagina;
 const falhas = [];
 const erros = [];
 const respostas = [];
 
+// A user of its own: no saved configuration, so the page shows the carried default video.
 before(async () => {
   assert.ok(comum.SERVIDOR, 'VURO_SERVIDOR_TESTE aponta para o servidor de teste');
-  // A user of its own: no saved configuration, so the page shows the carried default video.
-  casa = mkdtempSync(path.join(tmpdir(), 'vuro-video-'));
-  servidor = await comum.iniciarServidor({
-    HOME: casa, USERPROFILE: casa, APPDATA: path.join(casa, 'roaming'),
-    LOCALAPPDATA: path.join(casa, 'local'),
-  });
-  origem = servidor.origem;
-  navegador = await comum.abrirNavegador(origem);
-  pagina = navegador.pagina;
+  const casa = mkdtempSync(path.join(tmpdir(), 'vuro-video-'));
+  perfil = await comum.abrirComPerfil(casa, path.join(casa, 'roaming'));
+  ({ origem, pagina } = perfil);
   pagina.on('console', (m) => { if (m.type() === 'error') erros.push(m.text()); });
   pagina.on('pageerror', (e) => erros.push(String(e)));
   pagina.on('response', (r) => {
@@ -33,11 +28,7 @@ before(async () => {
   });
 });
 
-after(async () => {
-  await navegador?.fechar();
-  await comum.encerrarServidor(servidor);
-  if (casa) rmSync(casa, { recursive: true, force: true });
-});
+after(async () => { await perfil?.fechar(); });
 
 const pedir = (cabecalhos = {}) => fetch(origem + '/tutorial.mp4', { headers: cabecalhos });
 
