@@ -33,15 +33,25 @@
     var tela = $('#tela-painel');
     tela.insertBefore(faixa, tela.firstChild);
     var bt = faixa.querySelector('button');
-    bt.addEventListener('click', function () {
+    // The strip drawn again while its update runs (another tab and back) waits for that one.
+    function acompanha(instalacao) {
       bt.disabled = true;
       bt.textContent = 'Atualizando…';
       var inicio = Date.now();
-      inv('instalar_ea', { pasta: m.pasta_dados }).then(function () {
-        faixa.classList.add('feito');
-        faixa.innerHTML = passoAPasso(m, true);
+      instalacao.then(function (resposta) {
+        // Guidance: the source waits to be compiled there; the wait still sees the new one start.
+        if (ehOrientacao(resposta)) {
+          faixa.innerHTML = '<div>' + esc(resposta) + '</div>';
+        } else {
+          faixa.classList.add('feito');
+          faixa.innerHTML = passoAPasso(m, true);
+        }
         esperaRoboAtualizar(faixa, m.pasta_dados, inicio);
       }, function (erro) { faixa.innerHTML = erroEmSpan(erro); });
+    }
+    if (instalandoEm.has(m.pasta_dados)) acompanha(instalandoEm.get(m.pasta_dados));
+    bt.addEventListener('click', function () {
+      if (!instalandoEm.has(m.pasta_dados)) acompanha(instalarMonitor(m.pasta_dados));
     });
   }
   function esperaRoboAtualizar(faixa, pasta, inicio) {
