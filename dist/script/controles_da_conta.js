@@ -33,7 +33,7 @@
         a.de = '';
         a.ate = '';
         calendarioSegueOPeriodo(a);
-        reanalisar(a);
+        reanalisar(a, sel);
       };
     });
     var abre = tela.querySelector('#abre-periodo');
@@ -98,7 +98,7 @@
         }
         calendarioSegueOPeriodo(a);
         fecha();
-        reanalisar(a);
+        reanalisar(a, abre);
       };
     }
   }
@@ -116,20 +116,28 @@
     meses.classList.add('so-periodo');
     chave.onchange = function () { meses.classList.toggle('so-periodo', chave.checked); };
   }
+  // Wired once per page of a tab, on the tab's own elements, which it keeps while hidden.
   function ligaControlesDoPainel(a) {
-    var tela = $('#tela-painel');
+    var tela = a.no || $('#tela-painel');
     ligaCalendario(a, tela);
     var robo = tela.querySelector('#bt-robo');
-    if (robo) robo.onclick = function () { a.filtro = a.filtro === 'robos' ? 'conta' : 'robos'; reanalisar(a); };
+    // A second press while the page is being read again would only flip the mode back.
+    if (robo) {
+      robo.onclick = function () {
+        if (ocupada(a.id)) return;
+        a.filtro = a.filtro === 'robos' ? 'conta' : 'robos';
+        reanalisar(a, robo);
+      };
+    }
     var volta = tela.querySelector('#bt-voltar-conta');
-    if (volta) volta.onclick = function () { a.filtro = 'conta'; reanalisar(a); };
+    if (volta) volta.onclick = function () { if (!ocupada(a.id)) { a.filtro = 'conta'; reanalisar(a, volta); } };
     ligaPeriodo(a, tela);
     todos('.bt-ate-ultima', tela).forEach(function (b) {
       b.onclick = function () {
         a.de = b.getAttribute('data-de') || '';
         a.ate = b.getAttribute('data-ate') || '';
         diarioDe(a).mesVisto = a.ate.slice(0, 7) || null;
-        reanalisar(a);
+        reanalisar(a, b);
       };
     });
     ligaDestaqueDoPeriodo(a, tela);

@@ -30,8 +30,8 @@
     faixa.innerHTML = '<div>Esta conta está com uma <b>versão antiga</b> do CadrixMonitor (v' + esc(m.ea_versao) +
       ' — a atual é a v' + esc(m.ea_versao_app) + '). Os números aqui continuam corretos; a versão nova traz medidas novas.</div>' +
       '<button class="bt primario">Atualizar CADRIX</button>';
-    var tela = $('#tela-painel');
-    tela.insertBefore(faixa, tela.firstChild);
+    var pagina = a.no || $('#tela-painel');
+    pagina.insertBefore(faixa, pagina.firstChild);
     var bt = faixa.querySelector('button');
     // The strip drawn again while its update runs (another tab and back) waits for that one.
     function acompanha(instalacao) {

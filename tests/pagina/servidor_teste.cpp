@@ -224,7 +224,7 @@ void atender_conexao(int fd) {
 }  // namespace vuro
 
 int main(int argc, char** argv) {
-  vuro::ajustar_memoria();
+  vuro::ajustar_memoria(argv);
   int porta = argc > 1 ? std::atoi(argv[1]) : 0;
   int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
   int sim = 1;

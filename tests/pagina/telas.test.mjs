@@ -159,7 +159,7 @@ test('conectar: a lista das plataformas, suas marcas, as paradas dobradas, o avi
   assert.match(await pagina.getAttribute('#p1', 'class'), /feito/);
   // Never used, no monitor, no data: folded behind a button; the refused one is not listed.
   assert.equal(await pagina.$$eval('#lista-mt5 .mt5-item', (ls) => ls.length), 2);
-  assert.equal(await texto('.bt-mais-mt5'), 'Mostrar mais 1 que estão parados');
+  assert.equal(await texto('.bt-mais-mt5'), 'Mostrar mais 1 que está parado');
   assert.equal(await texto(`${linha(pastas.monitor)} .id-caixa`), '…2345');
   assert.equal(await pagina.getAttribute(`${linha(pastas.monitor)} .id-caixa`, 'title'), 'conta 5012345');
   assert.equal(await texto(`${linha(pastas.novo)} .id-caixa`), '777');
