@@ -10,6 +10,12 @@
     return promessa;
   }
   function ehOrientacao(resposta) { return String(resposta).indexOf('copiei o código ') === 0; }
+  function botaoTrabalhando(b, texto) {
+    b.disabled = true;
+    b.textContent = texto;
+    b.classList.add('ocupado');
+    b.setAttribute('aria-busy', 'true');
+  }
   var VALDOR_AUSENTE = 'a Valdor não faz parte desta versão do CADRIX Vuro';
   // The list drawn again even when it did not change, so no button stays in its working state.
   function redesenhaMt5() {
@@ -55,16 +61,12 @@
       var trabalhando = atualizando ? 'Atualizando…' : 'Instalando…';
       var ea = acao(painel, botao('bt primario', rotuloEa), function () {
         if (instalandoEm.has(p)) return;
-        ea.disabled = true;
-        ea.textContent = trabalhando;
+        botaoTrabalhando(ea, trabalhando);
         instalarMonitor(p).then(function (resposta) {
           avisa(ehOrientacao(resposta) ? esc(resposta) : passoAPasso(m, atualizando));
         }, function (erro) { avisa(erroEmSpan(erro)); }).then(redesenhaMt5);
       });
-      if (instalandoEm.has(p)) {
-        ea.disabled = true;
-        ea.textContent = trabalhando;
-      }
+      if (instalandoEm.has(p)) botaoTrabalhando(ea, trabalhando);
     }
     if (!ehCtrader(m)) {
       var rotuloValdor = function () { return m.valdor_instalada ? 'Reinstalar Valdor' : 'Instalar Valdor'; };
@@ -186,12 +188,13 @@
   $('#bt-ctrader').addEventListener('click', function () {
     var b = $('#bt-ctrader');
     var rotulo = b.textContent;
-    b.disabled = true;
-    b.textContent = 'Entregando ao cTrader…';
+    botaoTrabalhando(b, 'Entregando ao cTrader…');
     instalarMonitor('').then(function (resposta) {
       avisa(ehOrientacao(resposta) ? esc(resposta) : passoAPassoCtrader(false, ''));
     }, function (erro) { avisa(erroEmSpan(erro)); }).then(function () {
       b.disabled = false;
       b.textContent = rotulo;
+      b.classList.remove('ocupado');
+      b.removeAttribute('aria-busy');
     });
   });

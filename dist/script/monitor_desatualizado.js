@@ -33,10 +33,9 @@
     var pagina = a.no || $('#tela-painel');
     pagina.insertBefore(faixa, pagina.firstChild);
     var bt = faixa.querySelector('button');
-    // The strip drawn again while its update runs (another tab and back) waits for that one.
+    // A strip built again while its update runs (the account read again) waits for that one.
     function acompanha(instalacao) {
-      bt.disabled = true;
-      bt.textContent = 'Atualizando…';
+      botaoTrabalhando(bt, 'Atualizando…');
       var inicio = Date.now();
       instalacao.then(function (resposta) {
         // Guidance: the source waits to be compiled there; the wait still sees the new one start.

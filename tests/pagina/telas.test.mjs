@@ -224,6 +224,7 @@ test('conectar: instalar o monitor sem e com o compilador do terminal, marcas ve
     await pagina.waitForFunction((s) => document.querySelector(s).textContent === 'Instalando…', instalar);
     await pagina.$eval(instalar, (b) => b.click());
     assert.deepEqual(await botao(), ['Instalando…', true]);
+    await capturar('instalar-trabalhando');
     writeFileSync(terminal.liberar, '');
   } else {
     await pagina.click(instalar);
