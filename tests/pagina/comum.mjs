@@ -32,6 +32,31 @@ export async function encerrarServidor(servidor) {
   if (servidor.filho.exitCode === null) await once(servidor.filho, 'exit');
 }
 
+// The server with a user profile under `casa` (its roaming data in `roaming`) and `ambiente`
+// over it, Chromium on the page with its calls recorded, the page started. `fechar` undoes all
+// of it and removes `casa`.
+export async function abrirComPerfil(casa, roaming, ambiente = {}) {
+  const servidor = await iniciarServidor({
+    HOME: casa, USERPROFILE: casa, APPDATA: roaming, LOCALAPPDATA: path.join(casa, 'local'),
+    Documents: path.join(casa, 'Documentos'), ProgramFiles: path.join(casa, 'programas'),
+    VURO_UNIDADES: path.join(casa, 'disco'), VURO_JANELAS_ABERTAS: '', VURO_ABRIDOR: 'true',
+    ...ambiente,
+  });
+  const navegador = await abrirNavegador(servidor.origem);
+  await gravarChamadas(navegador.contexto);
+  await abrirPagina(navegador.pagina, servidor.origem);
+  return {
+    origem: servidor.origem,
+    navegador,
+    pagina: navegador.pagina,
+    async fechar() {
+      await navegador.fechar();
+      await encerrarServidor(servidor);
+      rmSync(casa, { recursive: true, force: true });
+    },
+  };
+}
+
 // A persistent profile, so local storage survives a reload as it does in the window; `opcoes`
 // go to the browser context (a time zone, for one).
 export async function abrirNavegador(origem, opcoes = {}) {

@@ -5,7 +5,8 @@
 // POST /__vuro/mensagem (a call or a dialog request), GET /__vuro/entregas?desde=N (long poll
 // on the ordered stream of answers and events), GET /__teste/estado (for the tests: every call
 // received, in order, and the last zoom applied), POST /__vuro/teste/dialogo (the JSON the next
-// file dialog answers: a path or null), GET anything else (the embedded files).
+// file dialog answers: a path or null), POST /__vuro/teste/atrasar (how long the next answers
+// of a command wait), GET anything else (the embedded files).
 // VURO_DIALOGO_ARQUIVO, when set, is the path the file dialog answers when no answer is queued
 // (else the user cancels).
 #include <arpa/inet.h>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -107,6 +109,30 @@ Json proxima_escolha() {
   return escolha;
 }
 
+// How long the next answers of a command wait, queued by the test through POST
+// /__vuro/teste/atrasar {"nome": …, "ms": [...]}: a slow analysis, or answers out of order.
+std::mutex mutex_atrasos;
+std::map<std::string, std::deque<int>> atrasos;
+
+void enfileirar_atrasos(const std::string& corpo) {
+  Json pedido = Json::parse(corpo, nullptr, false);
+  if (!pedido.is_object() || !pedido.value("nome", Json()).is_string() ||
+      !pedido.value("ms", Json()).is_array())
+    return;
+  std::lock_guard trava(mutex_atrasos);
+  for (const Json& ms : pedido["ms"])
+    if (ms.is_number_integer()) atrasos[pedido["nome"].get<std::string>()].push_back(ms.get<int>());
+}
+
+int proximo_atraso(const std::string& nome) {
+  std::lock_guard trava(mutex_atrasos);
+  auto it = atrasos.find(nome);
+  if (it == atrasos.end() || it->second.empty()) return 0;
+  const int ms = it->second.front();
+  it->second.pop_front();
+  return ms;
+}
+
 void responder(std::int64_t id, bool ok, const std::string& valor_json) {
   entregas.enviar(Json{{"t", "resposta"}, {"id", id}, {"ok", ok}, {"v", Json::parse(valor_json)}});
 }
@@ -131,9 +157,16 @@ void receber_mensagem(const std::string& corpo) {
     std::lock_guard trava(mutex_estado);
     chamadas.push_back(Json{{"nome", nome}, {"args", mensagem.value("args", Json::object())}});
   }
+  const int atraso = proximo_atraso(nome);
   std::lock_guard trava(laco_principal);
-  bool conhecido = atender_chamada(nome, argumentos, std::make_shared<AnfitriaoHttp>(),
-                                   [id](bool ok, std::string json) { responder(id, ok, json); });
+  bool conhecido = atender_chamada(
+      nome, argumentos, std::make_shared<AnfitriaoHttp>(), [id, atraso](bool ok, std::string json) {
+        if (atraso <= 0) return responder(id, ok, json);
+        std::thread([id, atraso, ok, json = std::move(json)] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(atraso));
+          responder(id, ok, json);
+        }).detach();
+      });
   if (!conhecido) responder(id, false, Json(texto_comando_desconhecido(nome)).dump());
 }
 
@@ -197,6 +230,9 @@ void atender_conexao(int fd) {
     std::string caminho = pedido.caminho.substr(0, pedido.caminho.find('?'));
     if (pedido.metodo == "POST" && caminho == "/__vuro/mensagem") {
       receber_mensagem(pedido.corpo);
+      enviar_resposta(fd, 200, "application/json", "{}");
+    } else if (pedido.metodo == "POST" && caminho == "/__vuro/teste/atrasar") {
+      enfileirar_atrasos(pedido.corpo);
       enviar_resposta(fd, 200, "application/json", "{}");
     } else if (pedido.metodo == "POST" && caminho == "/__vuro/teste/dialogo") {
       enfileirar_escolha(pedido.corpo);

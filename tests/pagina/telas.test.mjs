@@ -10,7 +10,7 @@ import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node
 import path from 'node:path';
 import * as comum from './comum.mjs';
 
-let servidor, origem, navegador, pagina, casa, pastas, wine;
+let aberto, origem, navegador, pagina, casa, pastas, wine;
 
 const { dois, diaLocal, br } = comum;
 const ddmm = (iso) => br(iso).slice(0, 5);
@@ -83,21 +83,12 @@ before(async () => {
     ],
     videos: [{ titulo: 'Primeiro passo', arquivo: 'um.mp4' }, { titulo: 'Segundo passo', arquivo: 'dois.mp4' }],
   }));
-  servidor = await comum.iniciarServidor({
-    HOME: casa, USERPROFILE: casa, APPDATA: roaming, LOCALAPPDATA: path.join(casa, 'local'),
-    Documents: path.join(casa, 'Documentos'), ProgramFiles: path.join(casa, 'programas'),
-    VURO_UNIDADES: path.join(casa, 'disco'), VURO_JANELAS_ABERTAS: '', VURO_ABRIDOR: 'true', PATH: wine.PATH,
-  });
-  origem = servidor.origem;
-  navegador = await comum.abrirNavegador(origem);
-  await comum.gravarChamadas(navegador.contexto);
-  pagina = navegador.pagina;
-  await comum.abrirPagina(pagina, origem);
+  aberto = await comum.abrirComPerfil(casa, roaming, { PATH: wine.PATH });
+  ({ origem, pagina, navegador } = aberto);
 });
 
 after(async () => {
-  await navegador?.fechar();
-  await comum.encerrarServidor(servidor);
+  await aberto?.fechar();
   if (wine) rmSync(wine.raiz, { recursive: true, force: true });
 });
 
@@ -587,6 +578,9 @@ test('diário: abas de dia trocam as observações da gaveta; página de ativo p
   await pagina.click('#tela-painel #cancela-periodo');
 
   await pagina.click(`#tela-painel button.dia[data-dia="${ONTEM}"]`);
+  // The day's content is asked when the day is first shown.
+  await pagina.waitForSelector(`#tela-painel .visao-dia[data-dia="${ONTEM}"] .kpis`);
+  await pagina.waitForSelector(`#tela-painel template.obs-aba[data-chave="${ONTEM}"]`, { state: 'attached' });
   assert.equal(await texto('#tela-painel .aba-dia.on'), `${ddmm(ONTEM)}×`);
   assert.equal(await pagina.isVisible(`#tela-painel .visao-dia[data-dia="${ONTEM}"]`), true);
   assert.equal(await pagina.isVisible('#tela-painel .visao-geral'), false);
