@@ -6,6 +6,7 @@
 
 #include "main/execucao.hpp"
 #include "main/manipuladores.hpp"
+#include "plataforma/prioridade.hpp"
 
 namespace vuro {
 
@@ -163,6 +164,7 @@ std::string texto_de_recusa(std::string_view comando, std::string_view chave,
 void servir_tarefa(const Comando& comando, Argumentos argumentos, Chamada chamada) {
   executar_tarefa([executar = comando.executar, argumentos = std::move(argumentos),
                    chamada = std::move(chamada)]() mutable {
+    trabalhar_em_segundo_plano();
     Contexto contexto{chamada.anfitriao};
     Resposta resposta;
     try {

@@ -1,5 +1,7 @@
 #include "main/paralelo.hpp"
 
+#include "plataforma/prioridade.hpp"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -65,6 +67,7 @@ class Calculo {
 
  private:
   void laco() {
+    trabalhar_em_segundo_plano();
     for (;;) {
       std::shared_ptr<Lote> lote;
       {
