@@ -73,35 +73,55 @@ namespace cAlgo.Robots
         protected override void OnStart()
         {
             _pasta = Path.Combine("contas", Slug(Account.BrokerName) + "-" + Account.Number.ToString(Inv));
-            Directory.CreateDirectory(_pasta);
-            Print("CadrixMonitor: gravando em {0}", Path.GetFullPath(_pasta));
+            Seguro(() =>
+            {
+                Directory.CreateDirectory(_pasta);
+                Print("CadrixMonitor: gravando em {0}", Path.GetFullPath(_pasta));
+                CarregaStops();
+                FotografaStops();
+                GravaHistorico();
+                SalvaStops();
+            });
 
-            CarregaStops();
-            FotografaStops();
-            GravaHistorico();
-            SalvaStops();
-
-            Positions.Opened += args => { FotografaStops(); SalvaStops(); };
-            Positions.Modified += args => { FotografaStops(); SalvaStops(); };
-            Positions.Closed += args => { GravaHistorico(); SalvaStops(); };
+            Positions.Opened += args => Seguro(() => { FotografaStops(); SalvaStops(); });
+            Positions.Modified += args => Seguro(() => { FotografaStops(); SalvaStops(); });
+            Positions.Closed += args => Seguro(() => { GravaHistorico(); SalvaStops(); });
             Timer.Start(5);
             Print("CadrixMonitor {0} iniciado. Ele apenas LÊ a conta — não opera e não envia nada.", ROBO_VERSAO);
         }
 
         protected override void OnTimer()
         {
-            FotografaStops();
-            if ((DateTime.UtcNow - _ultimaGravacao).TotalSeconds >= SegundosEntreGravacoes)
+            Seguro(() =>
             {
-                GravaHistorico();
-                SalvaStops();
-            }
+                FotografaStops();
+                if ((DateTime.UtcNow - _ultimaGravacao).TotalSeconds >= SegundosEntreGravacoes)
+                {
+                    GravaHistorico();
+                    SalvaStops();
+                }
+            });
         }
 
         protected override void OnStop()
         {
-            SalvaStops();
-            Chart.RemoveObject(AVISO);
+            Seguro(SalvaStops);
+            Seguro(() => Chart.RemoveObject(AVISO));
+        }
+
+        // An exception that escapes stops the cBot for good; one bad moment (the history being
+        // updated, the chart closing) must not end the monitoring, so it is logged and the next
+        // event tries again.
+        private void Seguro(Action acao)
+        {
+            try
+            {
+                acao();
+            }
+            catch (Exception e)
+            {
+                Print("CadrixMonitor: erro: {0}", e.Message);
+            }
         }
 
         // ---- texts ----
@@ -147,7 +167,7 @@ namespace cAlgo.Robots
             return (long)LerNumero(texto);
         }
 
-        // Writes beside the final name and moves over it, so a reader never meets half a file.
+        // Writes beside the final name and moves it into place, so a reader never meets half a file.
         // False when the file kept its previous content.
         private bool Grava(string nome, string texto)
         {
@@ -156,10 +176,10 @@ namespace cAlgo.Robots
             try
             {
                 File.WriteAllText(temporario, texto, Utf8SemBom);
+                // File.Replace is not among what the sandbox allows a robot without access rights.
                 if (File.Exists(destino))
-                    File.Replace(temporario, destino, null);
-                else
-                    File.Move(temporario, destino);
+                    File.Delete(destino);
+                File.Move(temporario, destino);
                 return true;
             }
             catch (Exception e)
@@ -436,7 +456,7 @@ namespace cAlgo.Robots
             if (MostrarAviso)
             {
                 Chart.DrawStaticText(AVISO,
-                    string.Format("CADRIX Vuro ativo — {0} operações enviadas ao aplicativo ({1:HH:mm})", gravadas, DateTime.Now),
+                    string.Format(Inv, "CADRIX Vuro ativo — {0} operações enviadas ao aplicativo ({1:HH:mm})", gravadas, DateTime.Now),
                     VerticalAlignment.Top, HorizontalAlignment.Left, Color.FromHex("#3987E5"));
             }
         }

@@ -63,7 +63,7 @@ struct Negocio
 
 Rastro   g_rastros[];
 bool     g_sujo = false;            // a memoria mudou desde a ultima gravacao
-datetime g_ultima_gravacao = 0;     // relogio do servidor
+datetime g_ultima_gravacao = 0;     // relogio do computador (UTC)
 
 //+------------------------------------------------------------------+
 //| Textos                                                           |
@@ -88,13 +88,121 @@ string Limpa(string texto)
    return texto;
   }
 
-//--- grava o texto em UTF-8, sem o zero final
-void EscreveUtf8(const int arquivo, const string texto)
+//--- volume com as casas que ele pede: de 2 a 8
+string Volume(const double volume)
+  {
+   int casas = 2;
+   while(casas < 8 && MathAbs(NormalizeDouble(volume, casas) - volume) > 1e-9)
+      casas++;
+   return DoubleToString(volume, casas);
+  }
+
+//--- grava o texto em UTF-8, sem o zero final; falso quando nem tudo foi gravado
+bool EscreveUtf8(const int arquivo, const string texto)
   {
    uchar bytes[];
    int n = StringToCharArray(texto, bytes, 0, WHOLE_ARRAY, CP_UTF8);
+   if(n <= 1)
+      return true;
+   return FileWriteArray(arquivo, bytes, 0, n - 1) == (uint)(n - 1);
+  }
+
+//--- os arquivos sao escritos ao lado, com outro nome, e so no fim postos no
+//--- lugar do antigo: o aplicativo nunca le meio arquivo, e uma falha deixa o
+//--- antigo como estava
+int AbreTemporario(const string nome)
+  {
+   ResetLastError();
+   int arquivo = FileOpen(nome + ".tmp", FILE_WRITE | FILE_BIN);
+   if(arquivo == INVALID_HANDLE)
+      Print("CadrixMonitor: nao consegui gravar ", nome, " (erro ", GetLastError(), ")");
+   return arquivo;
+  }
+
+bool Conclui(const int arquivo, const string nome, const bool escrito)
+  {
+   FileClose(arquivo);
+   if(escrito && FileMove(nome + ".tmp", 0, nome, FILE_REWRITE))
+      return true;
+   Print("CadrixMonitor: nao consegui gravar ", nome, " (erro ", GetLastError(), ")");
+   FileDelete(nome + ".tmp");
+   return false;
+  }
+
+//+------------------------------------------------------------------+
+//| Ordem e busca                                                    |
+//+------------------------------------------------------------------+
+//--- entre chaves iguais vale a ordem de chegada: a ordenacao e' estavel
+bool Antes(const long &chaves[], const int a, const long chave, const int b)
+  {
+   return chaves[a] < chave || (chaves[a] == chave && a < b);
+  }
+
+//--- quicksort do indice pela chave
+void OrdenaPorChave(int &indice[], const long &chaves[], int esquerda, int direita)
+  {
+   while(esquerda < direita)
+     {
+      int  meio = indice[(esquerda + direita) / 2];
+      long pivo = chaves[meio];
+      int i = esquerda, j = direita;
+      while(i <= j)
+        {
+         while(Antes(chaves, indice[i], pivo, meio))
+            i++;
+         while(Antes(chaves, meio, chaves[indice[j]], indice[j]))
+            j--;
+         if(i <= j)
+           {
+            int t = indice[i];
+            indice[i] = indice[j];
+            indice[j] = t;
+            i++;
+            j--;
+           }
+        }
+      // recursao na parte menor, laco na maior: a pilha fica rasa
+      if(j - esquerda < direita - i)
+        {
+         OrdenaPorChave(indice, chaves, esquerda, j);
+         esquerda = i;
+        }
+      else
+        {
+         OrdenaPorChave(indice, chaves, i, direita);
+         direita = j;
+        }
+     }
+  }
+
+//--- indice ordenado pela chave
+void Ordena(const long &chaves[], int &indice[])
+  {
+   int n = ArraySize(chaves);
+   ArrayResize(indice, n);
+   for(int i = 0; i < n; i++)
+      indice[i] = i;
    if(n > 1)
-      FileWriteArray(arquivo, bytes, 0, n - 1);
+      OrdenaPorChave(indice, chaves, 0, n - 1);
+  }
+
+//--- busca por metades: a ultima posicao (a mais nova) com esta chave, ou -1
+int Busca(const long &chaves[], const int &indice[], const long chave)
+  {
+   int esquerda = 0, direita = ArraySize(indice) - 1, achado = -1;
+   while(esquerda <= direita)
+     {
+      int meio = (esquerda + direita) / 2;
+      if(chaves[indice[meio]] <= chave)
+        {
+         if(chaves[indice[meio]] == chave)
+            achado = indice[meio];
+         esquerda = meio + 1;
+        }
+      else
+         direita = meio - 1;
+     }
+   return achado;
   }
 
 //+------------------------------------------------------------------+
@@ -130,6 +238,10 @@ int Insere(const long id, const double sl, const long abertura, const double tp,
 
 void CarregaStops()
   {
+   // uma nova inicializacao (outro ativo ou tempo grafico, parametros
+   // editados) chega aqui com a memoria anterior ainda viva
+   ArrayResize(g_rastros, 0);
+   g_sujo = false;
    // lido inteiro e cortado em LF: o arquivo e' gravado com LF sozinho
    int arquivo = FileOpen(ARQ_STOPS, FILE_READ | FILE_BIN);
    if(arquivo == INVALID_HANDLE)
@@ -157,16 +269,34 @@ void CarregaStops()
                      n > 9 ? (int)StringToInteger(campos[9]) : 0);
       g_rastros[k].sl_ultimo = StringToDouble(campos[2]);
      }
+   // uma linha posterior da mesma posicao substitui a anterior
+   int n = ArraySize(g_rastros);
+   long chaves[];
+   int indice[];
+   ArrayResize(chaves, n);
+   for(int i = 0; i < n; i++)
+      chaves[i] = g_rastros[i].id;
+   Ordena(chaves, indice);
+   Rastro unicos[];
+   ArrayResize(unicos, n);
+   int u = 0;
+   for(int i = 0; i < n; i++)
+      if(i == n - 1 || chaves[indice[i + 1]] != chaves[indice[i]])
+         unicos[u++] = g_rastros[indice[i]];
+   ArrayResize(g_rastros, u);
+   for(int i = 0; i < u; i++)
+      g_rastros[i] = unicos[i];
   }
 
 void SalvaStops()
   {
    if(!g_sujo)
       return;
-   int arquivo = FileOpen(ARQ_STOPS, FILE_WRITE | FILE_BIN);
+   int arquivo = AbreTemporario(ARQ_STOPS);
    if(arquivo == INVALID_HANDLE)
       return;   // fica sujo: tenta de novo na proxima vez
-   for(int i = 0; i < ArraySize(g_rastros); i++)
+   bool escrito = true;
+   for(int i = 0; i < ArraySize(g_rastros) && escrito; i++)
      {
       string linha = IntegerToString(g_rastros[i].id) + ";" +
                      Num(g_rastros[i].sl_inicial, 8) + ";" +
@@ -178,10 +308,10 @@ void SalvaStops()
                      Num(g_rastros[i].preco_ent, 8) + ";" +
                      Num(g_rastros[i].saldo_abertura, 2) + ";" +
                      IntegerToString(g_rastros[i].posicoes_abertas) + "\n";
-      EscreveUtf8(arquivo, linha);
+      escrito = EscreveUtf8(arquivo, linha);
      }
-   FileClose(arquivo);
-   g_sujo = false;
+   if(Conclui(arquivo, ARQ_STOPS, escrito))
+      g_sujo = false;
   }
 
 //--- anota stop e alvo das posicoes abertas
@@ -202,8 +332,7 @@ void FotografaStops()
       int k = Acha(id);
       if(k < 0)
         {
-         // o alvo entra na proxima observacao
-         Insere(id, sl, aberta, 0.0, 0, 0, preco, AccountInfoDouble(ACCOUNT_BALANCE),
+         Insere(id, sl, aberta, tp, 0, 0, preco, AccountInfoDouble(ACCOUNT_BALANCE),
                 MathMax(total - 1, 0));
          g_sujo = true;
          continue;
@@ -258,42 +387,6 @@ void DesenhaAviso(const int gravadas)
 //+------------------------------------------------------------------+
 //| Historico                                                        |
 //+------------------------------------------------------------------+
-//--- quicksort do indice pela posicao: os negocios de uma posicao ficam juntos
-void OrdenaPorChave(int &indice[], const long &chaves[], int esquerda, int direita)
-  {
-   while(esquerda < direita)
-     {
-      long pivo = chaves[indice[(esquerda + direita) / 2]];
-      int i = esquerda, j = direita;
-      while(i <= j)
-        {
-         while(chaves[indice[i]] < pivo)
-            i++;
-         while(chaves[indice[j]] > pivo)
-            j--;
-         if(i <= j)
-           {
-            int t = indice[i];
-            indice[i] = indice[j];
-            indice[j] = t;
-            i++;
-            j--;
-           }
-        }
-      // recursao na parte menor, laco na maior: a pilha fica rasa
-      if(j - esquerda < direita - i)
-        {
-         OrdenaPorChave(indice, chaves, esquerda, j);
-         esquerda = i;
-        }
-      else
-        {
-         OrdenaPorChave(indice, chaves, i, direita);
-         direita = j;
-        }
-     }
-  }
-
 string Cabecalho()
   {
    return "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;" +
@@ -301,9 +394,15 @@ string Cabecalho()
           "sl_afastamentos;saldo_abertura;posicoes_abertas\n";
   }
 
+//--- os tres relogios sao lidos um depois do outro: arredonda ao minuto
+string Minutos(const long segundos)
+  {
+   return IntegerToString((long)MathRound(segundos / 60.0));
+  }
+
 void GravaConta()
   {
-   int arquivo = FileOpen(ARQ_CONTA, FILE_WRITE | FILE_BIN);
+   int arquivo = AbreTemporario(ARQ_CONTA);
    if(arquivo == INVALID_HANDLE)
       return;
    // a hora estimada do servidor, nao a da ultima cotacao: vale com o mercado fechado
@@ -314,9 +413,9 @@ void GravaConta()
    string texto = "campo;valor\n" +
                   "ea_versao;4\n" +
                   "conta;" + IntegerToString(AccountInfoInteger(ACCOUNT_LOGIN)) + "\n" +
-                  "servidor_menos_local_min;" + IntegerToString((servidor - local) / 60) + "\n" +
-                  "fuso_servidor_min;" + IntegerToString((servidor - utc) / 60) + "\n" +
-                  "fuso_local_min;" + IntegerToString((local - utc) / 60) + "\n" +
+                  "servidor_menos_local_min;" + Minutos(servidor - local) + "\n" +
+                  "fuso_servidor_min;" + Minutos(servidor - utc) + "\n" +
+                  "fuso_local_min;" + Minutos(local - utc) + "\n" +
                   "corretora;" + Limpa(AccountInfoString(ACCOUNT_COMPANY)) + "\n" +
                   "servidor;" + Limpa(AccountInfoString(ACCOUNT_SERVER)) + "\n" +
                   "titular;" + Limpa(AccountInfoString(ACCOUNT_NAME)) + "\n" +
@@ -325,28 +424,125 @@ void GravaConta()
                   "patrimonio;" + Num(AccountInfoDouble(ACCOUNT_EQUITY), 2) + "\n" +
                   "demo;" + (real ? "nao" : "sim") + "\n" +
                   "atualizado;" + Quando(TimeCurrent()) + "\n";
-   EscreveUtf8(arquivo, texto);
-   FileClose(arquivo);
+   Conclui(arquivo, ARQ_CONTA, EscreveUtf8(arquivo, texto));
+  }
+
+//--- uma operacao fechada: os negocios de uma posicao, ou, numa conta netting,
+//--- os de um lado dela (uma inversao fecha um lado e abre o outro no mesmo
+//--- identificador)
+struct Fechada
+  {
+   bool              tem_entrada;
+   bool              tem_saida;
+   datetime          abertura;
+   datetime          fechamento;
+   long              tipo;
+   long              magic;
+   string            simbolo;
+   string            simbolo_saida;
+   string            comentario;
+   double            vol_ent;
+   double            soma_ent;
+   double            vol_sai;
+   double            soma_sai;
+   double            lucro;
+   double            comissao;
+   double            swap;
+  };
+
+void Inicia(Fechada &f)
+  {
+   f.tem_entrada = false;
+   f.tem_saida   = false;
+   f.abertura    = 0;
+   f.fechamento  = 0;
+   f.tipo        = DEAL_TYPE_BUY;
+   f.magic       = 0;
+   f.simbolo     = "";
+   f.simbolo_saida = "";
+   f.comentario  = "";
+   f.vol_ent = 0;
+   f.soma_ent = 0;
+   f.vol_sai = 0;
+   f.soma_sai = 0;
+   f.lucro = 0;
+   f.comissao = 0;
+   f.swap = 0;
+  }
+
+void Entrada(Fechada &f, const Negocio &n, const double volume)
+  {
+   if(!f.tem_entrada || n.quando < f.abertura)
+     {
+      f.abertura   = n.quando;
+      f.tipo       = n.tipo;
+      f.magic      = n.magic;
+      f.simbolo    = n.simbolo;
+      f.comentario = n.comentario;
+     }
+   f.tem_entrada = true;
+   f.vol_ent  += volume;
+   f.soma_ent += volume * n.preco;
+  }
+
+void Saida(Fechada &f, const Negocio &n, const double volume)
+  {
+   if(n.quando > f.fechamento)
+      f.fechamento = n.quando;
+   if(f.simbolo_saida == "")
+      f.simbolo_saida = n.simbolo;
+   f.tem_saida = true;
+   f.vol_sai  += volume;
+   f.soma_sai += volume * n.preco;
+  }
+
+//--- a linha de posicoes.csv; sem a memoria, as colunas de stop ficam vazias
+string Linha(const long id, Fechada &f, const int r)
+  {
+   if(f.simbolo == "")
+      f.simbolo = f.simbolo_saida;
+   int casas = (int)SymbolInfoInteger(f.simbolo, SYMBOL_DIGITS);
+   if(casas <= 0)
+      casas = 5;
+   double tamanho_tick = SymbolInfoDouble(f.simbolo, SYMBOL_TRADE_TICK_SIZE);
+   double valor_ponto = tamanho_tick > 0 ? SymbolInfoDouble(f.simbolo, SYMBOL_TRADE_TICK_VALUE) / tamanho_tick : 0;
+   double preco_ent = f.vol_ent > 0 ? f.soma_ent / f.vol_ent : 0;
+   double preco_sai = f.vol_sai > 0 ? f.soma_sai / f.vol_sai : 0;
+
+   string linha = IntegerToString(id) + ";" + Quando(f.abertura) + ";" + Quando(f.fechamento) + ";" +
+                  Limpa(f.simbolo) + ";" + (f.tipo == DEAL_TYPE_BUY ? "buy" : "sell") + ";" +
+                  Volume(f.vol_ent) + ";" + Num(preco_ent, casas) + ";" + Num(preco_sai, casas) + ";" +
+                  Num(f.lucro, 2) + ";" + Num(f.comissao, 2) + ";" + Num(f.swap, 2) + ";" +
+                  IntegerToString(f.magic) + ";" + Limpa(f.comentario) + ";";
+   // coluna vazia: o monitor nunca viu a posicao aberta (diferente de um stop 0)
+   if(r < 0)
+      linha += ";;" + Num(valor_ponto, 6) + ";;;;;";
+   else
+      linha += Num(g_rastros[r].sl_inicial, casas) + ";" +
+               Num(g_rastros[r].sl_ultimo, casas) + ";" +
+               Num(valor_ponto, 6) + ";" +
+               (g_rastros[r].tp != 0 ? Num(g_rastros[r].tp, casas) : "") + ";" +
+               IntegerToString(g_rastros[r].sl_mudancas) + ";" +
+               IntegerToString(g_rastros[r].sl_afastamentos) + ";" +
+               (g_rastros[r].saldo_abertura > 0 ? Num(g_rastros[r].saldo_abertura, 2) : "") + ";" +
+               IntegerToString(g_rastros[r].posicoes_abertas);
+   return linha + "\n";
   }
 
 void GravaHistorico()
   {
    datetime agora = TimeCurrent();
-   datetime de = (datetime)((long)agora - (long)AnosDeHistorico * 365 * 86400);
+   int anos = (int)MathMax(1, MathMin(20, AnosDeHistorico));
+   datetime de = (datetime)((long)agora - (long)anos * 365 * 86400);
    if(!HistorySelect(de, (datetime)((long)agora + 86400)))
      {
       Print("CadrixMonitor: nao consegui ler o historico");
       return;
      }
    int total = HistoryDealsTotal();
-   if(total <= 0)
-     {
-      Print("CadrixMonitor: historico vazio");
-      return;
-     }
 
    Negocio negocios[];
-   ArrayResize(negocios, total);
+   ArrayResize(negocios, MathMax(total, 0));
    int n = 0;
    for(int i = 0; i < total; i++)
      {
@@ -367,124 +563,118 @@ void GravaHistorico()
       negocios[n].volume     = HistoryDealGetDouble(ticket, DEAL_VOLUME);
       negocios[n].preco      = HistoryDealGetDouble(ticket, DEAL_PRICE);
       negocios[n].lucro      = HistoryDealGetDouble(ticket, DEAL_PROFIT);
-      negocios[n].comissao   = HistoryDealGetDouble(ticket, DEAL_COMMISSION);
+      // as taxas por negocio entram na comissao
+      negocios[n].comissao   = HistoryDealGetDouble(ticket, DEAL_COMMISSION) +
+                               HistoryDealGetDouble(ticket, DEAL_FEE);
       negocios[n].swap       = HistoryDealGetDouble(ticket, DEAL_SWAP);
       negocios[n].simbolo    = HistoryDealGetString(ticket, DEAL_SYMBOL);
       negocios[n].comentario = HistoryDealGetString(ticket, DEAL_COMMENT);
       n++;
      }
-   if(n == 0)
-     {
-      Print("CadrixMonitor: nenhuma operacao no periodo");
-      return;
-     }
 
+   // os negocios de uma posicao ficam juntos, na ordem do historico
    long chaves[];
    int indice[];
    ArrayResize(chaves, n);
-   ArrayResize(indice, n);
    for(int i = 0; i < n; i++)
-     {
       chaves[i] = negocios[i].posicao;
-      indice[i] = i;
-     }
-   OrdenaPorChave(indice, chaves, 0, n - 1);
+   Ordena(chaves, indice);
 
-   int arquivo = FileOpen(ARQ_POS, FILE_WRITE | FILE_BIN);
-   if(arquivo == INVALID_HANDLE)
+   // posicoes ainda abertas (fechadas so em parte) ficam de fora
+   int total_abertas = PositionsTotal();
+   long abertas[];
+   int ordem_abertas[];
+   ArrayResize(abertas, total_abertas);
+   for(int i = 0; i < total_abertas; i++)
      {
-      Print("CadrixMonitor: nao consegui escrever ", ARQ_POS);
-      return;
+      ulong ticket = PositionGetTicket(i);
+      abertas[i] = ticket != 0 && PositionSelectByTicket(ticket) ? PositionGetInteger(POSITION_IDENTIFIER) : 0;
      }
-   EscreveUtf8(arquivo, Cabecalho());
+   Ordena(abertas, ordem_abertas);
+
+   // a memoria de stops, ordenada uma vez para a busca por metades
+   int total_rastros = ArraySize(g_rastros);
+   long ids[];
+   int ordem_ids[];
+   ArrayResize(ids, total_rastros);
+   for(int i = 0; i < total_rastros; i++)
+      ids[i] = g_rastros[i].id;
+   Ordena(ids, ordem_ids);
+
+   int arquivo = AbreTemporario(ARQ_POS);
+   if(arquivo == INVALID_HANDLE)
+      return;
+   bool escrito = EscreveUtf8(arquivo, Cabecalho());
 
    int gravadas = 0;
    int inicio = 0;
-   while(inicio < n)
+   while(inicio < n && escrito)
      {
       long id = chaves[indice[inicio]];
       int fim = inicio;
       while(fim < n && chaves[indice[fim]] == id)
          fim++;
+      bool aberta = Busca(abertas, ordem_abertas, id) >= 0;
 
-      double lucro = 0, comissao = 0, swap = 0;
-      bool   tem_entrada = false, tem_saida = false;
-      datetime abertura = 0, fechamento = 0;
-      long   tipo = DEAL_TYPE_BUY, magic = 0;
-      string simbolo = "", simbolo_saida = "", comentario = "";
-      double vol_ent = 0, soma_ent = 0, vol_sai = 0, soma_sai = 0;
-      for(int k = inicio; k < fim; k++)
+      Fechada f;
+      Inicia(f);
+      int inversoes = 0;
+      double volume_aberto = 0;
+      for(int k = inicio; k < fim && escrito; k++)
         {
          int d = indice[k];
-         lucro    += negocios[d].lucro;
-         comissao += negocios[d].comissao;
-         swap     += negocios[d].swap;
-         if(negocios[d].entrada == DEAL_ENTRY_IN)
+         long entrada = negocios[d].entrada;
+         double volume = negocios[d].volume;
+         if(entrada == DEAL_ENTRY_IN)
            {
-            if(!tem_entrada || negocios[d].quando < abertura)
-              {
-               abertura   = negocios[d].quando;
-               tipo       = negocios[d].tipo;
-               magic      = negocios[d].magic;
-               simbolo    = negocios[d].simbolo;
-               comentario = negocios[d].comentario;
-              }
-            tem_entrada = true;
-            vol_ent  += negocios[d].volume;
-            soma_ent += negocios[d].volume * negocios[d].preco;
+            Entrada(f, negocios[d], volume);
+            f.lucro    += negocios[d].lucro;
+            f.comissao += negocios[d].comissao;
+            f.swap     += negocios[d].swap;
+            volume_aberto += volume;
            }
          else
-           {
-            // saida, inversao ou fechamento por oposta
-            if(negocios[d].quando > fechamento)
-               fechamento = negocios[d].quando;
-            if(simbolo_saida == "")
-               simbolo_saida = negocios[d].simbolo;
-            tem_saida = true;
-            vol_sai  += negocios[d].volume;
-            soma_sai += negocios[d].volume * negocios[d].preco;
-           }
+            if(entrada == DEAL_ENTRY_INOUT && f.tem_entrada && volume > volume_aberto + 1e-9)
+              {
+               // inversao: so o volume aberto sai; o resto abre o outro lado
+               double parte = volume_aberto / volume;
+               Saida(f, negocios[d], volume_aberto);
+               f.lucro    += negocios[d].lucro;
+               f.comissao += negocios[d].comissao * parte;
+               f.swap     += negocios[d].swap;
+               escrito = EscreveUtf8(arquivo, Linha(id, f, -1));
+               gravadas++;
+               inversoes++;
+               Inicia(f);
+               volume_aberto = volume - volume_aberto;
+               Entrada(f, negocios[d], volume_aberto);
+               f.comissao += negocios[d].comissao * (1 - parte);
+              }
+            else
+              {
+               // saida, fechamento por oposta, ou o resto de uma inversao
+               Saida(f, negocios[d], volume);
+               f.lucro    += negocios[d].lucro;
+               f.comissao += negocios[d].comissao;
+               f.swap     += negocios[d].swap;
+               volume_aberto -= volume;
+              }
         }
       inicio = fim;
       // ainda aberta, ou aberta antes do periodo lido
-      if(!tem_entrada || !tem_saida)
+      if(aberta || !f.tem_entrada || !f.tem_saida || !escrito)
          continue;
-      if(simbolo == "")
-         simbolo = simbolo_saida;
-
-      int casas = (int)SymbolInfoInteger(simbolo, SYMBOL_DIGITS);
-      if(casas <= 0)
-         casas = 5;
-      double tamanho_tick = SymbolInfoDouble(simbolo, SYMBOL_TRADE_TICK_SIZE);
-      double valor_ponto = tamanho_tick > 0 ? SymbolInfoDouble(simbolo, SYMBOL_TRADE_TICK_VALUE) / tamanho_tick : 0;
-      double preco_ent = vol_ent > 0 ? soma_ent / vol_ent : 0;
-      double preco_sai = vol_sai > 0 ? soma_sai / vol_sai : 0;
-
-      string linha = IntegerToString(id) + ";" + Quando(abertura) + ";" + Quando(fechamento) + ";" +
-                     simbolo + ";" + (tipo == DEAL_TYPE_BUY ? "buy" : "sell") + ";" +
-                     Num(vol_ent, 2) + ";" + Num(preco_ent, casas) + ";" + Num(preco_sai, casas) + ";" +
-                     Num(lucro, 2) + ";" + Num(comissao, 2) + ";" + Num(swap, 2) + ";" +
-                     IntegerToString(magic) + ";" + Limpa(comentario) + ";";
-      // coluna vazia: o monitor nunca viu a posicao aberta (diferente de um stop 0)
-      int r = Acha(id);
-      if(r < 0)
-         linha += ";;" + Num(valor_ponto, 6) + ";;;;;";
-      else
-         linha += Num(g_rastros[r].sl_inicial, casas) + ";" +
-                  Num(g_rastros[r].sl_ultimo, casas) + ";" +
-                  Num(valor_ponto, 6) + ";" +
-                  (g_rastros[r].tp != 0 ? Num(g_rastros[r].tp, casas) : "") + ";" +
-                  IntegerToString(g_rastros[r].sl_mudancas) + ";" +
-                  IntegerToString(g_rastros[r].sl_afastamentos) + ";" +
-                  (g_rastros[r].saldo_abertura > 0 ? Num(g_rastros[r].saldo_abertura, 2) : "") + ";" +
-                  IntegerToString(g_rastros[r].posicoes_abertas);
-      EscreveUtf8(arquivo, linha + "\n");
+      // a memoria segue o identificador, que a inversao mantem: ela mistura os
+      // dois lados, e nenhum deles a recebe
+      int r = inversoes == 0 ? Busca(ids, ordem_ids, id) : -1;
+      escrito = EscreveUtf8(arquivo, Linha(id, f, r));
       gravadas++;
      }
-   FileClose(arquivo);
+   if(!Conclui(arquivo, ARQ_POS, escrito))
+      return;   // a proxima vez do timer tenta de novo
    GravaConta();
 
-   g_ultima_gravacao = TimeCurrent();
+   g_ultima_gravacao = TimeGMT();
    Print("CadrixMonitor: ", gravadas, " operacoes gravadas em ", ARQ_POS);
    if(MostrarPainelNoGrafico)
       DesenhaAviso(gravadas);
@@ -509,7 +699,9 @@ int OnInit()
 void OnTimer()
   {
    FotografaStops();
-   if((long)TimeCurrent() - (long)g_ultima_gravacao >= SegundosEntreGravacoes)
+   // no relogio do computador: com o mercado fechado a hora do servidor para,
+   // e o aplicativo julga o monitor pela idade de posicoes.csv
+   if((long)TimeGMT() - (long)g_ultima_gravacao >= SegundosEntreGravacoes)
      {
       GravaHistorico();
       SalvaStops();

@@ -4,12 +4,14 @@
 #   suffixes, linked through an import library made from icu.def with headers from ICU's source.
 #   Wine has no icu.dll, so the tests get a stand-in of the same name built from that source.
 # - libsodium, cross-built beforehand into VURO_SODIO (include/ and lib/).
+# - Brotli's decoder, built here from its source (the embedded page is compressed with it).
 # - GoogleTest built from Debian's source; nlohmann-json and asio as header-only copies.
 # - The resource generator, a build tool, built natively.
 set(VURO_ICU_FONTE "" CACHE PATH "ICU's source folder (the one holding common/ and data/)")
 set(VURO_SODIO "" CACHE PATH "libsodium cross-built for Windows (prefix with include/ and lib/)")
+set(VURO_BROTLI_FONTE "" CACHE PATH "Brotli's source folder (the one holding c/)")
 set(VURO_GTEST_FONTE "/usr/src/googletest" CACHE PATH "GoogleTest's source")
-foreach(pasta VURO_ICU_FONTE VURO_SODIO)
+foreach(pasta VURO_ICU_FONTE VURO_SODIO VURO_BROTLI_FONTE)
   if(NOT IS_DIRECTORY "${${pasta}}")
     message(FATAL_ERROR "${pasta} must name a folder (scripts/testar-windows.sh prepares it)")
   endif()
@@ -75,6 +77,12 @@ set_target_properties(vuro_sodio PROPERTIES IMPORTED_LOCATION "${VURO_SODIO}/lib
   INTERFACE_INCLUDE_DIRECTORIES "${VURO_SODIO}/include"
   INTERFACE_COMPILE_DEFINITIONS SODIUM_STATIC)
 target_link_libraries(vuro_sodio INTERFACE advapi32)
+
+# --- Brotli's decoder ----------------------------------------------------------------------------
+file(GLOB brotli_fontes "${VURO_BROTLI_FONTE}/c/common/*.c" "${VURO_BROTLI_FONTE}/c/dec/*.c")
+add_library(vuro_brotli STATIC ${brotli_fontes})
+target_include_directories(vuro_brotli SYSTEM PUBLIC "${VURO_BROTLI_FONTE}/c/include")
+target_compile_options(vuro_brotli PRIVATE -w -O2)
 
 # --- header-only libraries, without the rest of the Linux include folder ------------------------
 set(inclusoes "${CMAKE_BINARY_DIR}/inclusoes")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows build, cross-compiled here with MinGW-w64 and tested under Wine, headless:
-# installs what is missing, fetches Debian's sources of ICU and libsodium, cross-builds
+# installs what is missing, fetches Debian's sources of ICU, libsodium and Brotli, cross-builds
 # libsodium, builds the Windows tree (build/windows) and runs its CTest through Wine.
 # What it fetches and builds outside CMake is kept under build/windows/externos, so a second
 # run only rebuilds what changed. VURO_WINDOWS_BUILD names another build folder.
@@ -11,7 +11,7 @@ pasta="${VURO_WINDOWS_BUILD:-build/windows}"
 mkdir -p "$pasta"
 pasta="$(cd "$pasta" && pwd)"
 externos="$pasta/externos"
-nucleos="$(nproc)"
+nucleos="${NUCLEOS:-$(nproc)}"  # NUCLEOS: fewer on a shared machine
 alvo=x86_64-w64-mingw32
 
 # Linux packages of the native build (the resource generator, GoogleTest's source, the
@@ -49,19 +49,33 @@ buscar_fontes() {
   local opcoes=(-q -o "Dir::Etc::sourcelist=$apt/sources.list" -o "Dir::Etc::sourceparts=$apt/partes"
     -o "Dir::State::Lists=$apt/listas" -o "Dir::Cache=$apt/cache" -o "APT::Sandbox::User=root")
   apt-get "${opcoes[@]}" update >/dev/null || true
-  (cd "$externos/fontes" && apt-get "${opcoes[@]}" source "$@")
+  # The newest version first; a mirror that lacks its files (a security update not yet copied)
+  # gives way to the next version it lists.
+  local pacote versao
+  for pacote in "$@"; do
+    (cd "$externos/fontes" && apt-get "${opcoes[@]}" source "$pacote") && continue
+    for versao in $(apt-cache "${opcoes[@]}" showsrc "$pacote" | sed -n 's/^Version: //p' |
+      sort -rV | tail -n +2); do
+      echo "== $pacote: trying version $versao"
+      (cd "$externos/fontes" && apt-get "${opcoes[@]}" source "$pacote=$versao") && continue 2
+    done
+    echo "Debian's source of $pacote could not be fetched" >&2
+    return 1
+  done
 }
 fonte_de() { find "$externos/fontes" -maxdepth 1 -type d -name "$1-[0-9]*" | sort | tail -n 1; }
 
 precisa=()
 [ -n "$(fonte_de icu)" ] || precisa+=(icu)
 [ -n "$(fonte_de libsodium)" ] || precisa+=(libsodium)
+[ -n "$(fonte_de brotli)" ] || precisa+=(brotli)
 if [ "${#precisa[@]}" -gt 0 ]; then
   echo "== Debian sources: ${precisa[*]}"
   buscar_fontes "${precisa[@]}"
 fi
 icu="$(fonte_de icu)/source"
 sodio_fonte="$(fonte_de libsodium)"
+brotli="$(fonte_de brotli)"
 
 # libsodium for Windows, static, built once.
 sodio="$externos/sodio"
@@ -85,7 +99,7 @@ cmake --build build/release -j "$nucleos" --target vuro-cmd >/dev/null
 echo "== build: windows"
 cmake -S . -B "$pasta" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$raiz/cmake/mingw-w64.cmake" \
-  -DVURO_ICU_FONTE="$icu" -DVURO_SODIO="$sodio" \
+  -DVURO_ICU_FONTE="$icu" -DVURO_SODIO="$sodio" -DVURO_BROTLI_FONTE="$brotli" \
   -DVURO_CMD_LINUX="$raiz/build/release/src/vuro-cmd" >/dev/null
 
 # The windows that tests open need a display: a private Xvfb, never the user's screen.

@@ -12,6 +12,8 @@
 #include "main/comandos.hpp"
 #include "mt5/pasta_app.hpp"
 #include "pasta_temporaria.hpp"
+#include "plataforma/caminho.hpp"
+#include "plataformas_teste.hpp"
 
 namespace vuro {
 namespace {
@@ -80,10 +82,10 @@ TEST(AbrirLink, SoEnderecosDaConfiguracaoByteAByte) {
 
 TEST(AbrirLink, FalhaDoNavegador) {
   AbridorFalso abridor;
-  abridor.falha = "o Windows não conseguiu abrir (código 2)";
+  abridor.falha = "o Linux não conseguiu abrir (código 2)";
   Config config = config_padrao();
   EXPECT_EQ(abrir_link(config.redes[1].url, config, abridor.funcao()),
-            "não consegui abrir o navegador: o Windows não conseguiu abrir (código 2)");
+            "não consegui abrir o navegador: o Linux não conseguiu abrir (código 2)");
 }
 
 // A profile folder beside a sibling whose name extends it, and a place outside both.
@@ -202,9 +204,23 @@ TEST_F(AbrirArquivo, SemPastaDeUsuario) {
 }
 
 TEST_F(AbrirArquivo, FalhaAoAbrir) {
-  abridor.falha = "o Windows não conseguiu abrir (código 2)";
+  abridor.falha = "o Linux não conseguiu abrir (código 2)";
   EXPECT_EQ(abrir(perfil / "Downloads" / "dia.csv"),
-            "não consegui abrir: o Windows não conseguiu abrir (código 2)");
+            "não consegui abrir: o Linux não conseguiu abrir (código 2)");
+}
+
+// The texts are UTF-8 on every system: a profile and a file with accents are the folders they
+// spell (on Windows a narrow text would be read in the system's code page).
+TEST(AbrirArquivoAcentuado, PerfilEArquivoComAcentos) {
+  PastaTemporaria raiz;
+  const fs::path perfil = raiz.caminho() / caminho_de_texto("Usuários") / caminho_de_texto("Ação");
+  const fs::path arquivo = perfil / caminho_de_texto("Relatório ç.html");
+  escrever_arquivo(arquivo, "<html></html>");
+  AbridorFalso abridor;
+  const std::string texto = texto_do_caminho(fs::canonical(arquivo));
+  EXPECT_EQ(abrir_arquivo(texto, texto_do_caminho(perfil), abridor.funcao()), std::nullopt);
+  EXPECT_EQ(abridor.chamadas, std::vector<std::string>{texto});
+  EXPECT_NE(texto.find("Usuários"), std::string::npos);
 }
 
 TEST(FatorDeZoom, LimitadoEFinito) {
@@ -308,10 +324,22 @@ TEST_F(ComandosPequenos, AbrirLinkLeAConfiguracaoACadaChamada) {
   EXPECT_EQ(chamar("abrir_link", R"({"url":"https://outro.example.com/"})"),
             recusa("endereço não permitido"));
 
-  AmbienteTemporario sem_abridor("VURO_ABRIDOR", (raiz / "nao-existe").string());
   Json argumentos{{"url", enderecos::PAGINA_NOVIDADES}};
+  {
+    AmbienteTemporario sem_abridor("VURO_ABRIDOR", (raiz / "nao-existe").string());
+    EXPECT_EQ(chamar("abrir_link", argumentos.dump().c_str()),
+              recusa(std::string("não consegui abrir o navegador: ") + teste::nao_abriu(2)));
+  }
+  // An opener that starts and then fails (no browser at all) is a failure too.
+#ifdef _WIN32
+  AmbienteTemporario falha("VURO_ABRIDOR", VURO_ABRIDOR_TESTE);
+  AmbienteTemporario registro("VURO_REGISTRO_ABRIDOR", (raiz / "registro.txt").string());
+  AmbienteTemporario codigo("VURO_SAIDA_ABRIDOR", "1");
+#else
+  AmbienteTemporario falha("VURO_ABRIDOR", "false");
+#endif
   EXPECT_EQ(chamar("abrir_link", argumentos.dump().c_str()),
-            recusa("não consegui abrir o navegador: o Windows não conseguiu abrir (código 2)"));
+            recusa(std::string("não consegui abrir o navegador: ") + teste::nao_abriu(1)));
 }
 
 TEST_F(ComandosPequenos, AbrirArquivoNoPerfilDoAmbiente) {
@@ -325,7 +353,7 @@ TEST_F(ComandosPequenos, AbrirArquivoNoPerfilDoAmbiente) {
   {
     AmbienteTemporario sem_abridor("VURO_ABRIDOR", (raiz / "nao-existe").string());
     EXPECT_EQ(chamar("abrir_arquivo", dentro.dump().c_str()),
-              recusa("não consegui abrir: o Windows não conseguiu abrir (código 2)"));
+              recusa(std::string("não consegui abrir: ") + teste::nao_abriu(2)));
   }
   AmbienteTemporario outro_perfil("USERPROFILE", (raiz / "falta").string());
   EXPECT_EQ(chamar("abrir_arquivo", dentro.dump().c_str()),

@@ -6,6 +6,7 @@
 #include "main/busca.hpp"
 #include "main/comandos_pequenos.hpp"
 #include "main/execucao.hpp"
+#include "main/instalacao.hpp"
 #include "main/manipuladores.hpp"
 #include "mt5/agentes.hpp"
 #include "mt5/busca_ampla.hpp"
@@ -16,6 +17,7 @@
 #include "mt5/status.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "plataforma/caminho.hpp"
+#include "plataforma/processo.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -30,7 +32,7 @@ constexpr std::string_view SUMIU =
     "esta plataforma não está mais neste endereço — use \"Procurar no computador\" para achá-lo "
     "onde ele está agora";
 constexpr std::string_view SEM_CTRADER = "não encontrei o cTrader neste computador";
-constexpr std::string_view SEM_EXPERTS = "não encontrei a pasta de Experts em ";
+constexpr std::string_view SEM_TERMINAL = "não encontrei o programa do MetaTrader desta instalação";
 
 bool eh_plataforma(const fs::path& pasta) {
   return eh_pasta_mt5(pasta) || eh_conta_ctrader(pasta);
@@ -62,28 +64,9 @@ void por_nos_removidos(const std::string& pasta) {
   gravar_removidos(removidos);
 }
 
-Resposta resposta_caminho(const fs::path& caminho) {
-  return resposta_valor(texto_do_caminho(caminho));
-}
-
-// Writes one carried file into a terminal's MQL5\Experts. The file is written beside its final
-// name and renamed over it, so a link planted under that name is replaced, never followed.
-std::error_code gravar_carregado(const fs::path& pasta, std::string_view nome) {
-  return gravar_arquivo_atomico_codigo(pasta / std::string(nome), bytes_carregados(nome));
-}
-
-Resposta instalar_no_ctrader() {
-  gravar_arquivo_atomico(arquivo_do_app(CBOT_CS), bytes_carregados(CBOT_CS));
-  if (!achar_ctrader_exe()) return resposta_texto(SEM_CTRADER);
-  const fs::path pacote = arquivo_do_app(CBOT_ALGO);
-  if (auto erro = gravar_arquivo_atomico(pacote, bytes_carregados(CBOT_ALGO))) {
-    return resposta_texto("não consegui preparar o cBot: " + *erro);
-  }
-  // The file association hands the package to cTrader, which asks the user to confirm.
-  if (auto erro = abrir_pelo_windows(texto_do_caminho(pacote))) {
-    return resposta_texto("não consegui entregar o cBot ao cTrader: " + *erro);
-  }
-  return resposta_valor("o cTrader vai pedir para confirmar a instalação");
+// A folder text that no line of a list can hold as it is spelled.
+bool lista_nao_guarda(std::string_view pasta) {
+  return tem_nul(pasta) || quebra_linha_de_lista(pasta);
 }
 
 }  // namespace
@@ -133,7 +116,10 @@ VURO_MANIPULADOR(listar_removidos) {
 
 VURO_MANIPULADOR(aceitar_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
-  if (!eh_plataforma(caminho_de_texto(pasta))) return resposta_texto(NAO_EH_PLATAFORMA);
+  if (tem_nul(pasta) || !eh_plataforma(caminho_de_texto(pasta)))
+    return resposta_texto(NAO_EH_PLATAFORMA);
+  // Followed through mt5-extras.txt, a folder that cannot be a line of it would be lost.
+  if (quebra_linha_de_lista(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
   tirar_dos_removidos(pasta);
   auto extras = ler_extras();
   if (!contem(extras, pasta)) {
@@ -145,6 +131,7 @@ VURO_MANIPULADOR(aceitar_mt5) {
 
 VURO_MANIPULADOR(recusar_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
+  if (lista_nao_guarda(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
   tirar_dos_extras(pasta);
   por_nos_removidos(pasta);
   return resposta_valor("não será monitorado");
@@ -153,7 +140,7 @@ VURO_MANIPULADOR(recusar_mt5) {
 VURO_MANIPULADOR(devolver_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
   tirar_dos_removidos(pasta);
-  if (!eh_plataforma(caminho_de_texto(pasta))) return resposta_texto(SUMIU);
+  if (tem_nul(pasta) || !eh_plataforma(caminho_de_texto(pasta))) return resposta_texto(SUMIU);
   return resposta_valor("de volta ao monitoramento");
 }
 
@@ -166,6 +153,7 @@ VURO_MANIPULADOR(renomear_mt5) {
 
 VURO_MANIPULADOR(remover_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
+  if (lista_nao_guarda(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
   tirar_dos_extras(pasta);
   renomear_plataforma(pasta, "");
   por_nos_removidos(pasta);
@@ -182,35 +170,20 @@ VURO_MANIPULADOR(remover_mt5) {
 
 VURO_MANIPULADOR(instalar_ea) {
   const std::string& pasta = argumentos.texto("pasta");
-  // An empty folder installs the cBot before any cTrader account exists.
-  if (pasta.empty() || eh_conta_ctrader(caminho_de_texto(pasta))) return instalar_no_ctrader();
-  const fs::path experts = caminho_de_texto(pasta) / "MQL5" / "Experts";
-  std::error_code erro;
-  if (!fs::is_directory(experts, erro)) return resposta_texto(std::string(SEM_EXPERTS) + pasta);
-  if (auto falha = gravar_carregado(experts, MONITOR_EX5)) {
-    return resposta_texto(mensagem_falha_copia(experts, falha));
+  // An empty folder installs the cBot before any cTrader account exists; a folder text with a
+  // NUL names no platform (the MetaTrader way refuses it).
+  if (pasta.empty() || (!tem_nul(pasta) && eh_conta_ctrader(caminho_de_texto(pasta)))) {
+    return instalar_monitor_ctrader(arquivo_carregado(CBOT_ALGO));
   }
-  gravar_carregado(experts, MONITOR_MQ5);  // the source is a courtesy; its failure is ignored
-  return resposta_caminho(experts / std::string(MONITOR_EX5));
+  return instalar_monitor_metatrader(pasta, arquivo_carregado(MONITOR_EX5));
 }
 
 VURO_MANIPULADOR(instalar_valdor) {
-  const std::string& pasta = argumentos.texto("pasta");
-  if (pasta.empty() || eh_conta_ctrader(caminho_de_texto(pasta))) {
-    return resposta_texto("a Valdor é só para MetaTrader 5");
-  }
-  const fs::path experts = caminho_de_texto(pasta) / "MQL5" / "Experts";
-  std::error_code erro;
-  if (!fs::is_directory(experts, erro)) return resposta_texto(std::string(SEM_EXPERTS) + pasta);
-  if (auto falha = gravar_carregado(experts, VALDOR_EX5)) {
-    // The advice names the file to copy by hand.
-    return resposta_texto(
-        substituir_todos(mensagem_falha_copia(experts, falha), MONITOR_EX5, VALDOR_EX5));
-  }
-  return resposta_caminho(experts / std::string(VALDOR_EX5));
+  return instalar_ferramenta_valdor(argumentos.texto("pasta"), arquivo_carregado(VALDOR_EX5));
 }
 
 VURO_MANIPULADOR(abrir_mt5) {
+  if (tem_nul(argumentos.texto("pasta"))) return resposta_texto(SEM_TERMINAL);
   const fs::path pasta(argumentos.texto("pasta"));
   const bool ctrader = eh_conta_ctrader(pasta);
   // A folder text that is not absolute names no installation: it would pick a program from
@@ -219,15 +192,16 @@ VURO_MANIPULADOR(abrir_mt5) {
                                      : pasta.is_absolute() ? achar_terminal64(pasta)
                                                            : std::nullopt;
   if (!programa) {
-    return resposta_texto(ctrader ? SEM_CTRADER
-                                  : "não encontrei o programa do MetaTrader desta instalação");
+    return resposta_texto(ctrader ? SEM_CTRADER : SEM_TERMINAL);
   }
-  // Only the program found inside the platform's own folders is started, never a page text.
-  if (auto erro = abrir_pelo_windows(texto_do_caminho(*programa), programa->parent_path())) {
+  // Only the program found inside the platform's own folders is started, never a page text;
+  // one inside a Wine prefix starts in that prefix.
+  if (auto erro = abrir_pelo_windows(texto_do_caminho(*programa), programa->parent_path(),
+                                     prefixo_wine(*programa))) {
     return resposta_texto(
         (ctrader ? "não consegui abrir o cTrader: " : "não consegui abrir o MetaTrader: ") + *erro);
   }
-  return resposta_caminho(*programa);
+  return resposta_valor(texto_do_caminho(*programa));
 }
 
 VURO_MANIPULADOR(buscar_mt5_amplo) {

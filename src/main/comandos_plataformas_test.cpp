@@ -4,10 +4,13 @@
 #include <thread>
 
 #include "chamada_teste.hpp"
+#include "main/instalacao.hpp"
 #include "mt5/agentes.hpp"
 #include "mt5/pasta_app.hpp"
 #include "mt5/status.hpp"
+#include "plataforma/ambiente.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
+#include "plataforma/caminho.hpp"
 #include "plataformas_teste.hpp"
 #include "texto.hpp"
 
@@ -211,6 +214,82 @@ TEST_F(ComandosPlataformas, RemoverApagaOMonitorQuandoPode) {
             ok("removido do monitoramento"));
 }
 
+// A folder text the system would cut at a NUL names another folder; one with a line break or
+// TAB cannot be a line of a list. Neither is ever answered as a success or stored.
+TEST_F(ComandosPlataformas, TextoDePastaComNulOuQuebraNaoViraSucesso) {
+  fs::path a = pc.terminal("AAA");
+  escrever_arquivo(a / "MQL5" / "Experts" / "CadrixMonitor.ex5", "ex5");
+  escrever_arquivo(a / "terminal64.exe", "");
+  pc.ambiente.definir("VURO_ABRIDOR", "true");  // were the program started, it would succeed
+  const std::string nul = a.string() + std::string("\0", 1) + "x";
+  const std::string inutilizavel = "não consegui usar essa pasta";
+  const std::string nao_eh =
+      "este endereço não é (ou não é mais) um MetaTrader nem uma conta cTrader";
+  const std::string sumiu =
+      "esta plataforma não está mais neste endereço — use \"Procurar no computador\" para "
+      "achá-lo onde ele está agora";
+  struct Caso {
+    const char* comando;
+    Json argumentos;
+    std::string resposta;
+  };
+  std::vector<Caso> casos = {
+      {"aceitar_mt5", com_pasta(nul), nao_eh},
+      {"recusar_mt5", com_pasta(nul), inutilizavel},
+      {"devolver_mt5", com_pasta(nul), sumiu},
+      {"renomear_mt5", Json{{"pasta", nul}, {"nome", "Minha"}}, inutilizavel},
+      {"remover_mt5", com_pasta(nul), inutilizavel},
+      {"instalar_ea", com_pasta(nul), "não encontrei a pasta de Experts em " + nul},
+      {"instalar_valdor", com_pasta(nul),
+       arquivo_carregado(VALDOR_EX5) ? "não encontrei a pasta de Experts em " + nul
+                                     : "a Valdor não faz parte desta versão do CADRIX Vuro"},
+      {"abrir_mt5", com_pasta(nul), "não encontrei o programa do MetaTrader desta instalação"},
+  };
+#ifndef _WIN32
+  // On Linux a folder name may hold a line break or a TAB: a real platform all the same.
+  for (const char* nome : {"com\nquebra", "com\rretorno", "com\ttab"}) {
+    fs::path estranha = pc / nome;
+    fs::create_directories(estranha / "MQL5" / "Experts");
+    escrever_arquivo(estranha / "MQL5" / "Experts" / "CadrixMonitor.ex5", "ex5");
+    for (const char* comando : {"aceitar_mt5", "recusar_mt5", "remover_mt5"}) {
+      casos.push_back({comando, com_pasta(estranha), inutilizavel});
+    }
+  }
+#endif
+  for (const auto& caso : casos) {
+    EXPECT_EQ(chamar_comando(caso.comando, caso.argumentos), recusa(caso.resposta))
+        << caso.comando << " " << caso.argumentos.dump();
+  }
+  // With the compiled files at hand, too.
+  for (auto r :
+       {instalar_monitor_metatrader(nul, "novo"), instalar_ferramenta_valdor(nul, "novo")}) {
+    EXPECT_EQ((teste::Respondido{r.ok, r.valor}),
+              recusa("não encontrei a pasta de Experts em " + nul));
+  }
+  for (const char* nome : {"mt5-extras.txt", "mt5-removidos.txt", "mt5-nomes.txt"}) {
+    EXPECT_EQ(lista(nome), "") << nome;
+  }
+  EXPECT_EQ(ler_arquivo(a / "MQL5" / "Experts" / "CadrixMonitor.ex5"), "ex5");
+#ifndef _WIN32
+  EXPECT_EQ(ler_arquivo(pc / "com\nquebra" / "MQL5" / "Experts" / "CadrixMonitor.ex5"), "ex5");
+#endif
+}
+
+#ifndef _WIN32  // a Windows name is UTF-16, which always has a text
+// A data folder whose name is not valid UTF-8 has no text that names it: it is left out, never
+// stored under a replaced name.
+TEST_F(ComandosPlataformas, PastaSemNomeUtf8NaoEListadaNemGuardada) {
+  fs::path boa = pc.terminal("AAA");
+  pc.terminal("B\xff");
+  auto resposta = chamar_comando("listar_mt5");
+  ASSERT_TRUE(resposta.ok);
+  EXPECT_EQ(pastas(resposta.valor), std::vector<std::string>{boa.string()});
+  EXPECT_EQ(lista("mt5-extras.txt"), boa.string());
+  resposta = chamar_comando("procurar_no_lugar_de_sempre");
+  EXPECT_EQ(pastas(resposta.valor), std::vector<std::string>{boa.string()});
+}
+#endif
+
 // Stands in for the system's opener: records the folder it ran in and its one argument.
 class ComAbridor : public ComandosPlataformas {
  protected:
@@ -240,10 +319,25 @@ class ComAbridor : public ComandosPlataformas {
   }
 };
 
-TEST_F(ComAbridor, InstalarNoMetaTrader) {
+// The carried sources; this build may or may not carry the compiled files, so the tests of a
+// carried one hand its bytes to the install functions themselves.
+std::string fonte(std::string_view nome) {
+  return std::string(arquivo_carregado(nome).value());
+}
+
+bool eh_orientacao(const teste::Respondido& r) {
+  return r.ok && r.valor.is_string() &&
+         r.valor.get<std::string>().starts_with(INICIO_DA_ORIENTACAO);
+}
+
+TEST_F(ComAbridor, InstalarNoMetaTraderComOMonitorCarregado) {
   fs::path a = pc.terminal("AAA");
   fs::path experts = a / "MQL5" / "Experts";
-  EXPECT_EQ(chamar_comando("instalar_ea", com_pasta(pc / "Sem")),
+  auto instalar = [](const fs::path& pasta) {
+    auto r = instalar_monitor_metatrader(pasta.string(), "EX5 compilado");
+    return teste::Respondido{r.ok, r.valor};
+  };
+  EXPECT_EQ(instalar(pc / "Sem"),
             recusa("não encontrei a pasta de Experts em " + (pc / "Sem").string()));
 
   // An older monitor is replaced; a link planted under the monitor's name is replaced, its
@@ -252,28 +346,159 @@ TEST_F(ComAbridor, InstalarNoMetaTrader) {
   escrever_arquivo(pc / "fora.txt", "fora");
   if (!vuro::teste::ligar(pc / "fora.txt", experts / "CadrixMonitor.ex5"))
     GTEST_SKIP() << vuro::teste::SEM_LIGACOES;
-  EXPECT_EQ(chamar_comando("instalar_ea", com_pasta(a)),
-            ok((experts / "CadrixMonitor.ex5").string()));
+  EXPECT_EQ(instalar(a), ok((experts / "CadrixMonitor.ex5").string()));
   EXPECT_EQ(ler_arquivo(pc / "fora.txt"), "fora");
   EXPECT_FALSE(fs::is_symlink(experts / "CadrixMonitor.ex5"));
-  EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.ex5"), bytes_carregados(MONITOR_EX5));
-  EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.mq5"), bytes_carregados(MONITOR_MQ5));
+  EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.ex5"), "EX5 compilado");
+  EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.mq5"), fonte(MONITOR_MQ5));
   EXPECT_FALSE(fs::exists(pasta_do_app() / "CadrixMonitor.cs"));
 
   // A write the system refuses for another reason than permissions.
   fs::remove(experts / "CadrixMonitor.ex5");
   fs::create_directories(experts / "CadrixMonitor.ex5" / "dentro");
-  auto resposta = chamar_comando("instalar_ea", com_pasta(a));
+  auto resposta = instalar(a);
   EXPECT_FALSE(resposta.ok);
   EXPECT_TRUE(resposta.valor.get<std::string>().starts_with("não consegui copiar o robô: "))
       << resposta.valor;
 
-  EXPECT_EQ(chamar_comando("instalar_valdor", com_pasta(a)),
-            ok((experts / "ValdorLote.ex5").string()));
-  EXPECT_EQ(ler_arquivo(experts / "ValdorLote.ex5"), bytes_carregados(VALDOR_EX5));
-  EXPECT_EQ(chamar_comando("instalar_valdor", com_pasta(pc / "Sem")),
-            recusa("não encontrei a pasta de Experts em " + (pc / "Sem").string()));
+  auto valdor = instalar_ferramenta_valdor(a.string(), "valdor");
+  EXPECT_EQ(valdor.valor, (experts / "ValdorLote.ex5").string());
+  EXPECT_EQ(ler_arquivo(experts / "ValdorLote.ex5"), "valdor");
+  EXPECT_EQ(instalar_ferramenta_valdor((pc / "Sem").string(), "valdor").valor,
+            "não encontrei a pasta de Experts em " + (pc / "Sem").string());
   EXPECT_FALSE(fs::exists(registro));  // nothing was opened
+}
+
+// A MetaTrader living in a Wine prefix, as on this system: its installation folder (from
+// origin.txt) holds terminal64.exe and a stand-in MetaEditor; a stand-in `wine` on PATH runs
+// it and notes the prefix and the arguments.
+#ifndef _WIN32
+class ComMetaEditor : public ComAbridor {
+ protected:
+  fs::path prefixo = pc / "wine";
+  fs::path instalacao = prefixo / "drive_c" / "Program Files" / "MetaTrader 5";
+  fs::path dados = prefixo / "drive_c" / "users" / "ana" / "AppData" / "Roaming" / "MetaQuotes" /
+                   "Terminal" / "D0E8209F";
+  fs::path experts = dados / "MQL5" / "Experts";
+  fs::path chamadas = pc / "wine.txt";
+
+  void SetUp() override {
+    ComAbridor::SetUp();
+    fs::create_directories(experts);
+    escrever_arquivo(dados / "origin.txt", "C:\\Program Files\\MetaTrader 5\r\n");
+    escrever_arquivo(instalacao / "terminal64.exe", "");
+    fs::path wine = pc / "bin" / "wine";
+    escrever_arquivo(wine, "#!/bin/sh\nprintf '%s|%s\\n' \"$WINEPREFIX\" \"$*\" >> \"" +
+                               chamadas.string() + "\"\nexec \"$@\"\n");
+    fs::permissions(wine, fs::perms::owner_all);
+    pc.ambiente.definir("PATH", (pc / "bin").string() + ":/usr/bin:/bin");
+  }
+
+  // The stand-in compiler: finds the source from its Windows path inside the prefix and, when
+  // `escreve`, puts a compiled file beside it.
+  void metaeditor(bool escreve) {
+    fs::path programa = instalacao / "metaeditor64.exe";
+    std::string corpo =
+        "#!/bin/sh\nfonte=\"${1#/compile:}\"\nrel=$(printf '%s' \"${fonte#C:}\" | tr '\\\\' "
+        "'/')\nalvo=\"$WINEPREFIX/drive_c${rel%.mq5}.ex5\"\n";
+    if (escreve) corpo += "test -f \"$WINEPREFIX/drive_c$rel\" && printf 'EX5' > \"$alvo\"\n";
+    escrever_arquivo(programa, corpo + "exit 0\n");
+    fs::permissions(programa, fs::perms::owner_all);
+  }
+
+  StatusInstalacao status() { return montar_status_mt5(dados, {}); }
+};
+
+TEST_F(ComMetaEditor, SemMonitorCarregadoCompilaComOMetaEditorDoTerminal) {
+  metaeditor(true);
+  auto resposta = instalar_monitor_metatrader(dados.string(), std::nullopt);
+  EXPECT_EQ(resposta.valor, (experts / "CadrixMonitor.ex5").string());
+  EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.mq5"), fonte(MONITOR_MQ5));
+  EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.ex5"), "EX5");
+  EXPECT_EQ(ler_arquivo(chamadas),
+            prefixo.string() + "|" + (instalacao / "metaeditor64.exe").string() +
+                " /compile:C:\\users\\ana\\AppData\\Roaming\\MetaQuotes\\Terminal\\D0E8209F\\MQL5"
+                "\\Experts\\CadrixMonitor.mq5\n");
+  EXPECT_TRUE(status().ea_instalado);
+}
+
+TEST_F(ComMetaEditor, CompilacaoQueNaoDeixaMonitorNovoViraOrientacao) {
+  metaeditor(false);
+  auto resposta = chamar_comando("instalar_ea", com_pasta(dados));
+  ASSERT_TRUE(eh_orientacao(resposta)) << resposta.valor;
+  EXPECT_EQ(resposta.valor,
+            "copiei o código do monitor (CadrixMonitor.mq5) para " + experts.string() +
+                ", mas esta versão não traz o monitor já compilado: no MetaTrader, abra o "
+                "MetaEditor (tecla F4), abra nele o CadrixMonitor.mq5 da pasta Experts e aperte "
+                "F7 para compilar; depois arraste o CadrixMonitor para um gráfico.");
+  EXPECT_TRUE(fs::exists(chamadas));
+  EXPECT_FALSE(fs::exists(experts / "CadrixMonitor.ex5"));
+  EXPECT_FALSE(status().ea_instalado);
+
+  // An older compiled monitor that the compiler left as it was is no new one.
+  escrever_arquivo(experts / "CadrixMonitor.ex5", "antigo");
+  EXPECT_TRUE(eh_orientacao(chamar_comando("instalar_ea", com_pasta(dados))));
+  EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.ex5"), "antigo");
+}
+
+TEST_F(ComMetaEditor, SemMetaEditorOuForaDeUmPrefixoSoOCodigoEACopiado) {
+  // No MetaEditor beside the terminal.
+  auto resposta = chamar_comando("instalar_ea", com_pasta(dados));
+  EXPECT_TRUE(eh_orientacao(resposta)) << resposta.valor;
+  EXPECT_FALSE(fs::exists(chamadas));
+  // A terminal outside any Wine prefix cannot run here: nothing is started.
+  fs::path portatil = pc / "Portatil";
+  escrever_arquivo(portatil / "terminal64.exe", "");
+  escrever_arquivo(portatil / "metaeditor64.exe", "#!/bin/sh\ntouch \"$0.rodou\"\n");
+  fs::permissions(portatil / "metaeditor64.exe", fs::perms::owner_all);
+  fs::create_directories(portatil / "MQL5" / "Experts");
+  resposta = chamar_comando("instalar_ea", com_pasta(portatil));
+  EXPECT_TRUE(eh_orientacao(resposta)) << resposta.valor;
+  EXPECT_EQ(ler_arquivo(portatil / "MQL5" / "Experts" / "CadrixMonitor.mq5"), fonte(MONITOR_MQ5));
+  EXPECT_FALSE(fs::exists(portatil / "metaeditor64.exe.rodou"));
+  EXPECT_FALSE(fs::exists(portatil / "MQL5" / "Experts" / "CadrixMonitor.ex5"));
+  EXPECT_FALSE(montar_status_mt5(portatil, {}).ea_instalado);
+  EXPECT_FALSE(fs::exists(registro));
+}
+#else
+// On Windows the terminal's own MetaEditor runs as it is; the stand-in is a program of the
+// tests that writes "EX5" beside the source its /compile: argument names.
+class ComMetaEditor : public ComAbridor {
+ protected:
+  fs::path instalacao = pc / "Programas" / "MetaTrader 5 Á";
+  fs::path dados = pc.terminal("D0E8209F");
+  fs::path experts = dados / "MQL5" / "Experts";
+
+  void SetUp() override {
+    ComAbridor::SetUp();
+    // The terminal writes the path of its installation in UTF-16.
+    escrever_arquivo(dados / "origin.txt", teste::utf16le(texto_do_caminho(instalacao)));
+    escrever_arquivo(instalacao / "terminal64.exe", "");
+  }
+};
+
+TEST_F(ComMetaEditor, SemMonitorCarregadoCompilaComOMetaEditorDoTerminal) {
+  auto resposta = chamar_comando("instalar_ea", com_pasta(dados));
+  EXPECT_TRUE(eh_orientacao(resposta)) << resposta.valor;  // no MetaEditor yet
+  fs::copy_file(caminho_de_texto(VURO_PROCESSO_TESTE), instalacao / "metaeditor64.exe");
+  auto instalado = instalar_monitor_metatrader(texto_do_caminho(dados), std::nullopt);
+  EXPECT_EQ(instalado.valor, texto_do_caminho(experts / "CadrixMonitor.ex5"));
+  EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.ex5"), "EX5");
+  EXPECT_TRUE(montar_status_mt5(dados, {}).ea_instalado);
+  EXPECT_FALSE(fs::exists(registro));
+}
+#endif
+
+TEST_F(ComAbridor, SemValdorCarregadaNadaEGravado) {
+  fs::path a = pc.terminal("AAA");
+  EXPECT_EQ(instalar_ferramenta_valdor(a.string(), std::nullopt).valor,
+            "a Valdor não faz parte desta versão do CADRIX Vuro");
+  EXPECT_TRUE(fs::is_empty(a / "MQL5" / "Experts"));
+  EXPECT_FALSE(montar_status_mt5(a, {}).valdor_instalada);
+  if (!arquivo_carregado(VALDOR_EX5)) {
+    EXPECT_EQ(chamar_comando("instalar_valdor", com_pasta(a)),
+              recusa("a Valdor não faz parte desta versão do CADRIX Vuro"));
+  }
 }
 
 TEST_F(ComAbridor, PastaProtegidaDaOConselhoComONomeDoArquivo) {
@@ -288,32 +513,55 @@ TEST_F(ComAbridor, PastaProtegidaDaOConselhoComONomeDoArquivo) {
   if (!vuro::teste::ligar(protegida, portatil / "MQL5" / "Experts"))
     GTEST_SKIP() << vuro::teste::SEM_LIGACOES;
   fs::path experts = portatil / "MQL5" / "Experts";
-  auto monitor = chamar_comando("instalar_ea", com_pasta(portatil));
-  auto valdor = chamar_comando("instalar_valdor", com_pasta(portatil));
   auto esperado = mensagem_falha_copia(experts, std::make_error_code(std::errc::permission_denied));
-  EXPECT_EQ(monitor, recusa(esperado));
   EXPECT_TRUE(esperado.ends_with("cole ali o CadrixMonitor.ex5."));
-  EXPECT_EQ(valdor, recusa(substituir_todos(esperado, "CadrixMonitor.ex5", "ValdorLote.ex5")));
+  // The advice names the file that was to be written.
+  EXPECT_EQ(instalar_monitor_metatrader(portatil.string(), "ex5").valor, esperado);
+  EXPECT_EQ(instalar_monitor_metatrader(portatil.string(), std::nullopt).valor,
+            substituir_todos(esperado, "CadrixMonitor.ex5", "CadrixMonitor.mq5"));
+  EXPECT_EQ(instalar_ferramenta_valdor(portatil.string(), "valdor").valor,
+            substituir_todos(esperado, "CadrixMonitor.ex5", "ValdorLote.ex5"));
 }
 
 TEST_F(ComAbridor, InstalarNoCtrader) {
   const std::string sem_ctrader = "não encontrei o cTrader neste computador";
-  EXPECT_EQ(chamar_comando("instalar_ea", Json{{"pasta", ""}}), recusa(sem_ctrader));
-  EXPECT_EQ(ler_arquivo(pasta_do_app() / "CadrixMonitor.cs"), bytes_carregados(CBOT_CS));
+  auto instalar = [](std::optional<std::string_view> algo) {
+    auto r = instalar_monitor_ctrader(algo);
+    return teste::Respondido{r.ok, r.valor};
+  };
+  EXPECT_EQ(instalar("algo"), recusa(sem_ctrader));
+  EXPECT_EQ(instalar(std::nullopt), recusa(sem_ctrader));
+  EXPECT_EQ(ler_arquivo(pasta_do_app() / "CadrixMonitor.cs"), fonte(CBOT_CS));
   EXPECT_FALSE(fs::exists(pasta_do_app() / "CadrixMonitor.algo"));
 
   escrever_arquivo(pc / "Local" / "Spotware" / "cTrader" / "abc" / "cTrader.exe", "");
-  fs::path conta = pc.conta_ctrader("B-1");
-  EXPECT_EQ(chamar_comando("instalar_ea", com_pasta(conta)),
-            ok("o cTrader vai pedir para confirmar a instalação"));
+  // Without a carried package: the source and how to build it in cTrader; nothing is opened.
+  fs::remove(pasta_do_app() / "CadrixMonitor.cs");
+  auto orientacao = instalar(std::nullopt);
+  ASSERT_TRUE(eh_orientacao(orientacao)) << orientacao.valor;
+  EXPECT_EQ(orientacao.valor,
+            "copiei o código do robô para " + (pasta_do_app() / "CadrixMonitor.cs").string() +
+                ", mas esta versão não traz o pacote pronto para o cTrader: no cTrader, em Algo → "
+                "cBots, crie um cBot novo chamado CadrixMonitor, troque todo o código dele pelo "
+                "conteúdo desse arquivo e aperte Build (Ctrl+B); depois adicione uma instância "
+                "num gráfico da conta e aperte ▶.");
+  EXPECT_EQ(ler_arquivo(pasta_do_app() / "CadrixMonitor.cs"), fonte(CBOT_CS));
+  EXPECT_FALSE(fs::exists(pasta_do_app() / "CadrixMonitor.algo"));
+  if (!arquivo_carregado(CBOT_ALGO)) {
+    EXPECT_EQ(chamar_comando("instalar_ea", Json{{"pasta", ""}}), orientacao);
+  }
+  EXPECT_FALSE(fs::exists(registro));
+
+  // With a package: handed to cTrader through the file association.
+  EXPECT_EQ(instalar("algo"), ok("o cTrader vai pedir para confirmar a instalação"));
   fs::path pacote = pasta_do_app() / "CadrixMonitor.algo";
-  EXPECT_EQ(ler_arquivo(pacote), bytes_carregados(CBOT_ALGO));
+  EXPECT_EQ(ler_arquivo(pacote), "algo");
   EXPECT_EQ(aberto().substr(aberto().find('\n') + 1), pacote.string());
 
   sem_abridor();
-  EXPECT_EQ(chamar_comando("instalar_ea", Json{{"pasta", ""}}),
-            recusa("não consegui entregar o cBot ao cTrader: o Windows não conseguiu abrir "
-                   "(código 2)"));
+  EXPECT_EQ(instalar("algo"),
+            recusa("não consegui entregar o cBot ao cTrader: " + teste::nao_abriu(2)));
+  fs::path conta = pc.conta_ctrader("B-1");
   EXPECT_EQ(chamar_comando("instalar_valdor", com_pasta(conta)),
             recusa("a Valdor é só para MetaTrader 5"));
   EXPECT_EQ(chamar_comando("instalar_valdor", Json{{"pasta", ""}}),
@@ -347,10 +595,144 @@ TEST_F(ComAbridor, AbrirOProgramaDaPlataforma) {
   escrever_arquivo(ctrader, "");
   sem_abridor();
   EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(conta)),
-            recusa("não consegui abrir o cTrader: o Windows não conseguiu abrir (código 2)"));
+            recusa("não consegui abrir o cTrader: " + teste::nao_abriu(2)));
   EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(portatil)),
-            recusa("não consegui abrir o MetaTrader: o Windows não conseguiu abrir (código 2)"));
+            recusa("não consegui abrir o MetaTrader: " + teste::nao_abriu(2)));
 }
+
+#ifndef _WIN32
+// A Linux trader's MetaTrader and cTrader under Wine, in the prefix ~/.mt5 and ~/.wine.
+class ComWine : public ComAbridor {
+ protected:
+  fs::path registro_wine = pc / "wine.txt";
+  fs::path mt5 = pc.prefixo_wine(pc / "casa" / ".mt5");
+  fs::path instalacao = mt5 / "drive_c" / "Program Files" / "MetaTrader 5";
+  fs::path dados = mt5 / "drive_c" / "users" / "ana" / "AppData" / "Roaming" / "MetaQuotes" /
+                   "Terminal" / "D0E8209F77C8CF37AD8BF550E51FF075";
+
+  void SetUp() override {
+    ComAbridor::SetUp();
+    escrever_arquivo(instalacao / "terminal64.exe", "");
+    fs::create_directories(dados / "MQL5" / "Experts");
+    // The terminal writes the Windows path of its installation, in UTF-16.
+    escrever_arquivo(dados / "origin.txt", teste::utf16le("C:\\Program Files\\MetaTrader 5"));
+    escrever_arquivo(dados / "logs" / "20260101.log",
+                     "0\t'5012345' authorized on Corretora-Real through Access Point\n");
+    // Stands in for wine: records the prefix, the folder it ran in and its arguments.
+    fs::path wine = pc / "wine.sh";
+    escrever_arquivo(wine, "#!/bin/sh\nprintf '%s\\n%s\\n%s' \"$WINEPREFIX\" \"$PWD\" \"$*\" > \"" +
+                               registro_wine.string() + "\"\n");
+    fs::permissions(wine, fs::perms::owner_all);
+    pc.ambiente.definir("VURO_WINE", wine.string());
+  }
+};
+
+// Its tests start a fake running terminal (see ProcessoFalso).
+using ComWineRodando = ComWine;
+
+TEST_F(ComWine, ListarMt5AchaOTerminalNoPrefixoComSuaInstalacao) {
+  auto resposta = chamar_comando("listar_mt5");
+  ASSERT_TRUE(resposta.ok) << resposta.valor;
+  ASSERT_EQ(pastas(resposta.valor), std::vector<std::string>{dados.string()});
+  const Json& linha = resposta.valor[0];
+  EXPECT_EQ(linha["origem"], instalacao.string());
+  EXPECT_EQ(linha["nome"], "Corretora-Real");
+  EXPECT_EQ(linha["conta"], "5012345");
+  EXPECT_EQ(linha["aberto"], false);
+  EXPECT_EQ(linha["pode_abrir"], true);
+  EXPECT_EQ(lista("mt5-extras.txt"), dados.string());
+
+  // Started in its prefix, in the folder that holds it.
+  EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(dados)),
+            ok((instalacao / "terminal64.exe").string()));
+  EXPECT_EQ(ler_arquivo(registro_wine), mt5.string() + "\n" + instalacao.string() +
+                                            "\nstart /unix " +
+                                            (instalacao / "terminal64.exe").string());
+  fs::path falha = pc / "falha.sh";
+  escrever_arquivo(falha, "#!/bin/sh\nexit 3\n");
+  fs::permissions(falha, fs::perms::owner_all);
+  pc.ambiente.definir("VURO_WINE", falha.string());
+  EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(dados)),
+            recusa("não consegui abrir o MetaTrader: " + teste::nao_abriu(3)));
+}
+
+TEST_F(ComWineRodando, TerminalQueRodaContaComoAberto) {
+  struct Caso {
+    std::string programa;
+    std::optional<std::vector<std::string>> ambiente;
+    bool aberto;
+  };
+  const std::string windows = "C:\\Program Files\\MetaTrader 5\\terminal64.exe";
+  fs::path outro = pc.prefixo_wine(pc / "casa" / ".wine");
+  const Caso casos[] = {
+      // The program's own path, as a launcher shows it.
+      {(instalacao / "terminal64.exe").string(), std::nullopt, true},
+      // Wine shows the Windows path; the prefix is the one the process runs in.
+      {windows, std::vector<std::string>{"WINEPREFIX=" + mt5.string()}, true},
+      {windows, std::vector<std::string>{"WINEPREFIX=" + outro.string()}, false},
+      // No WINEPREFIX: the default prefix of the process's home folder.
+      {windows, std::vector<std::string>{"HOME=" + (pc / "casa").string()}, false},
+      {(instalacao / "terminal.bin").string(), std::nullopt, false},
+  };
+  for (const auto& caso : casos) {
+    teste::ProcessoFalso terminal(caso.programa, caso.ambiente);
+    auto resposta = chamar_comando("listar_mt5");
+    ASSERT_TRUE(resposta.ok);
+    ASSERT_EQ(resposta.valor.size(), 1u);
+    EXPECT_EQ(resposta.valor[0]["aberto"], caso.aberto) << caso.programa;
+    EXPECT_EQ(resposta.valor[0]["pode_abrir"], !caso.aberto) << caso.programa;
+    // No window title to read: the journal still tells the account.
+    EXPECT_EQ(resposta.valor[0]["conta"], "5012345") << caso.programa;
+  }
+  EXPECT_EQ(chamar_comando("listar_mt5").valor[0]["aberto"], false);
+}
+
+TEST_F(ComWineRodando, ProcessoDoPrefixoPadraoDaCasa) {
+  // A terminal started without WINEPREFIX runs in ~/.wine.
+  fs::path padrao = pc.prefixo_wine(pc / "casa" / ".wine");
+  fs::path instalacao_padrao = padrao / "drive_c" / "Program Files" / "MT5";
+  escrever_arquivo(instalacao_padrao / "terminal64.exe", "");
+  fs::path portatil_dados = instalacao_padrao;  // a portable installation keeps data beside it
+  fs::create_directories(portatil_dados / "MQL5" / "Experts");
+  escrever_lista("mt5-extras.txt", portatil_dados.string());
+  teste::ProcessoFalso terminal("C:\\Program Files\\MT5\\terminal64.exe",
+                                std::vector<std::string>{"HOME=" + (pc / "casa").string()});
+  auto resposta = chamar_comando("listar_mt5");
+  ASSERT_EQ(resposta.valor.size(), 1u);
+  EXPECT_EQ(resposta.valor[0]["aberto"], true);
+}
+
+TEST_F(ComWine, CtraderNoPrefixo) {
+  fs::path prefixo = pc.prefixo_wine(pc / "casa" / ".wine");
+  fs::path usuario = prefixo / "drive_c" / "users" / "ana";
+  fs::path conta = usuario / "Documents" / "cAlgo" / "Data" / "cBots" / "CadrixMonitor" / "contas" /
+                   "Corretora-1";
+  escrever_arquivo(conta / "conta.csv", "campo;valor\nplataforma;ctrader\ncorretora;Corretora\n");
+  fs::path programa =
+      usuario / "AppData" / "Local" / "Spotware" / "cTrader" / "abc" / "cTrader.exe";
+  escrever_arquivo(programa, "");
+  escrever_arquivo(usuario / "Documents" / "cAlgo" / "Robots" / "CadrixMonitor.algo", "");
+
+  auto resposta = chamar_comando("procurar_no_lugar_de_sempre");
+  ASSERT_TRUE(resposta.ok);
+  // The cBot installed comes first (state order).
+  ASSERT_EQ(pastas(resposta.valor), (std::vector<std::string>{conta.string(), dados.string()}));
+  EXPECT_EQ(resposta.valor[0]["plataforma"], "ctrader");
+  EXPECT_EQ(resposta.valor[0]["nome"], "Corretora");
+  EXPECT_EQ(resposta.valor[0]["ea_instalado"], true);
+  EXPECT_EQ(resposta.valor[0]["pode_abrir"], true);
+
+  EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(conta)), ok(programa.string()));
+  EXPECT_EQ(ler_arquivo(registro_wine), prefixo.string() + "\n" + programa.parent_path().string() +
+                                            "\nstart /unix " + programa.string());
+  // The package reaches the cTrader of that prefix through the prefix's own file association.
+  auto entregue = instalar_monitor_ctrader("algo");
+  EXPECT_EQ((teste::Respondido{entregue.ok, entregue.valor}),
+            ok("o cTrader vai pedir para confirmar a instalação"));
+  EXPECT_EQ(ler_arquivo(registro_wine).substr(ler_arquivo(registro_wine).rfind('\n') + 1),
+            "start /unix " + (pasta_do_app() / "CadrixMonitor.algo").string());
+}
+#endif
 
 }  // namespace
 }  // namespace vuro

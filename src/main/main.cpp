@@ -83,8 +83,8 @@ void* construir(void* dados) {
 
 }  // namespace vuro
 
-int main() {
-  vuro::ajustar_memoria();
+int main(int, char** argv) {
+  vuro::ajustar_memoria(argv);
   using namespace vuro;
   Construcao construcao;
   pthread_attr_t atributos;
@@ -108,7 +108,7 @@ int main() {
   aplicacao.servir = servir;
   aplicacao.preparar = preparar_app;
   aplicacao.manipulador = [](janela::ChamadaDaPagina chamada) {
-    return atender_chamada(std::move(chamada.nome), chamada.argumentos_json,
+    return atender_chamada(std::move(chamada.nome), std::move(chamada.argumentos),
                            std::make_shared<AnfitriaoJanela>(std::move(chamada.visao)),
                            std::move(chamada.responder));
   };

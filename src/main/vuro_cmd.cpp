@@ -30,7 +30,7 @@ class AnfitriaoLinhaDeComando : public vuro::Anfitriao {
 }  // namespace
 
 int main(int argc, char** argv) {
-  vuro::ajustar_memoria();
+  vuro::ajustar_memoria(argv);
   vuro::preparar_saida();
   const std::vector<std::string> args = vuro::argumentos_do_programa(argc, argv);
   if (args.size() < 2 || args.size() > 3) {

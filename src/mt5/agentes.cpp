@@ -2,11 +2,11 @@
 
 namespace vuro {
 
-std::string_view bytes_carregados(std::string_view nome) {
+std::optional<std::string_view> arquivo_carregado(std::string_view nome) {
   for (const auto& arquivo : arquivos_carregados()) {
     if (arquivo.nome == nome) return arquivo.bytes;
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace vuro

@@ -1,6 +1,8 @@
 #pragma once
 // The monitoring agents and the order-ticket tool that the program carries inside itself and
-// writes out, byte for byte, on request. Embedded from agentes/ at build time.
+// writes out, byte for byte, on request. The two sources are always carried; the compiled files
+// only by a build that was given them (embedded at build time).
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -19,7 +21,7 @@ inline constexpr std::string_view VALDOR_EX5 = "ValdorLote.ex5";
 
 std::span<const ArquivoCarregado> arquivos_carregados();
 
-// The bytes of the carried file of that name; empty for a name the program does not carry.
-std::string_view bytes_carregados(std::string_view nome);
+// The bytes of the carried file of that name; nothing when this build does not carry it.
+std::optional<std::string_view> arquivo_carregado(std::string_view nome);
 
 }  // namespace vuro

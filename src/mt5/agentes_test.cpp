@@ -32,6 +32,10 @@ std::string literais_juntos(std::string_view fonte) {
   return saida;
 }
 
+std::string_view fonte_carregada(std::string_view nome) {
+  return arquivo_carregado(nome).value_or(std::string_view());
+}
+
 constexpr std::string_view CABECALHO =
     "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;commission;"
     "swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;sl_afastamentos;"
@@ -63,7 +67,7 @@ std::vector<std::string> chaves_da_conta(const std::string& juntos, std::size_t 
 }
 
 TEST(ArquivosCarregados, ChavesDaContaNaOrdemQueOProgramaLe) {
-  std::string ea = literais_juntos(bytes_carregados(MONITOR_MQ5));
+  std::string ea = literais_juntos(fonte_carregada(MONITOR_MQ5));
   std::size_t inicio = ea.find("\"campo;valor\\n");
   ASSERT_NE(inicio, std::string::npos);
   EXPECT_EQ(chaves_da_conta(ea, inicio),
@@ -71,7 +75,7 @@ TEST(ArquivosCarregados, ChavesDaContaNaOrdemQueOProgramaLe) {
                      "corretora servidor titular moeda saldo patrimonio demo atualizado"));
 
   // The cBot: platform and its own version after the format, no holder's name.
-  std::string cbot = literais_juntos(bytes_carregados(CBOT_CS));
+  std::string cbot = literais_juntos(fonte_carregada(CBOT_CS));
   inicio = cbot.find("\"campo;valor\\n");
   ASSERT_NE(inicio, std::string::npos);
   EXPECT_EQ(chaves_da_conta(cbot, inicio),
@@ -80,16 +84,27 @@ TEST(ArquivosCarregados, ChavesDaContaNaOrdemQueOProgramaLe) {
                      "demo atualizado"));
 }
 
-TEST(ArquivosCarregados, CincoArquivosNaoVazios) {
-  for (std::string_view nome : {MONITOR_EX5, MONITOR_MQ5, CBOT_CS, CBOT_ALGO, VALDOR_EX5}) {
-    EXPECT_FALSE(bytes_carregados(nome).empty()) << nome;
+// The two sources always; a compiled file only when the build was given one, and then never
+// a stand-in text.
+TEST(ArquivosCarregados, AsFontesSempreOsCompiladosSoQuandoDados) {
+  for (std::string_view nome : {MONITOR_MQ5, CBOT_CS}) {
+    ASSERT_TRUE(arquivo_carregado(nome)) << nome;
+    EXPECT_GT(arquivo_carregado(nome)->size(), 10000u) << nome;
   }
-  EXPECT_TRUE(bytes_carregados("outro.ex5").empty());
-  EXPECT_EQ(arquivos_carregados().size(), 5u);
+  std::size_t compilados = 0;
+  for (std::string_view nome : {MONITOR_EX5, CBOT_ALGO, VALDOR_EX5}) {
+    if (auto bytes = arquivo_carregado(nome)) {
+      ++compilados;
+      EXPECT_FALSE(bytes->empty()) << nome;
+      EXPECT_FALSE(bytes->starts_with("Placeholder")) << nome;
+    }
+  }
+  EXPECT_FALSE(arquivo_carregado("outro.ex5"));
+  EXPECT_EQ(arquivos_carregados().size(), 2u + compilados);
 }
 
 TEST(ArquivosCarregados, FonteDoExpertAdvisorComCrLf) {
-  std::string_view fonte = bytes_carregados(MONITOR_MQ5);
+  std::string_view fonte = fonte_carregada(MONITOR_MQ5);
   for (std::size_t i = 0; i < fonte.size(); ++i) {
     if (fonte[i] == '\n') ASSERT_TRUE(i > 0 && fonte[i - 1] == '\r') << "linha sem CR em " << i;
     if (fonte[i] == '\r') ASSERT_TRUE(i + 1 < fonte.size() && fonte[i + 1] == '\n');
@@ -106,7 +121,7 @@ TEST(ArquivosCarregados, FonteDoExpertAdvisorComCrLf) {
 }
 
 TEST(ArquivosCarregados, FonteDoCBotComLf) {
-  std::string_view fonte = bytes_carregados(CBOT_CS);
+  std::string_view fonte = fonte_carregada(CBOT_CS);
   EXPECT_EQ(fonte.find('\r'), std::string_view::npos);
   std::string juntos = literais_juntos(fonte);
   EXPECT_NE(juntos.find(CABECALHO), std::string::npos);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <tuple>
 
+#include "decodificacao.hpp"
 #include "mt5/listas.hpp"
 #include "mt5/monitor.hpp"
 #include "mt5/pasta_app.hpp"
 #include "plataforma/ambiente.hpp"
 #include "plataforma/caminho.hpp"
+#include "plataforma/processo.hpp"
+#include "plataforma/wine.hpp"
 
 namespace vuro {
 
@@ -20,7 +23,10 @@ void subpastas(const fs::path& pasta, std::vector<std::string>& saida) {
   fs::directory_iterator it(pasta, erro);
   for (; !erro && it != fs::directory_iterator(); it.increment(erro)) {
     std::error_code e;
-    if (it->is_directory(e)) saida.push_back(texto_do_caminho(it->path()));
+    // A name without a text of its own would be listed as a folder that does not exist.
+    if (it->is_directory(e) && caminho_tem_texto(it->path())) {
+      saida.push_back(texto_do_caminho(it->path()));
+    }
   }
 }
 
@@ -37,8 +43,9 @@ bool eh_pasta_mt5(const fs::path& pasta) {
 
 bool manter_status(std::string_view pasta, std::string_view origem, bool aberto) {
   if (aberto || origem.empty() || mesmo_caminho(origem, pasta)) return true;
+  // A terminal in a Wine prefix names its installation as Windows sees it.
   std::error_code erro;
-  return fs::is_directory(caminho_de_texto(origem), erro);
+  return fs::is_directory(caminho_de_origem(caminho_de_texto(pasta), std::string(origem)), erro);
 }
 
 std::optional<std::string> achar_proxima_plataforma(std::vector<std::string>::const_iterator& atual,
@@ -53,9 +60,13 @@ std::optional<std::string> achar_proxima_plataforma(std::vector<std::string>::co
 std::vector<StatusInstalacao> descobrir_plataformas(const std::vector<JanelaTerminal>& janelas,
                                                     const std::vector<std::string>& pular) {
   std::vector<std::string> candidatos;
-  if (auto roaming = caminho_da_pasta(Pasta::dados_do_app)) {
-    subpastas(*roaming / "MetaQuotes" / "Terminal", candidatos);
-    subpastas(*roaming / "MetaQuotes" / "Terminals", candidatos);
+  // The user's own roaming data, then that of every Wine prefix's user.
+  std::vector<fs::path> roamings = pastas_nos_prefixos(Pasta::dados_do_app);
+  if (auto proprio = caminho_da_pasta(Pasta::dados_do_app))
+    roamings.insert(roamings.begin(), *proprio);
+  for (const fs::path& roaming : roamings) {
+    subpastas(roaming / "MetaQuotes" / "Terminal", candidatos);
+    subpastas(roaming / "MetaQuotes" / "Terminals", candidatos);
   }
   for (const auto& janela : janelas) candidatos.push_back(texto_do_caminho(janela.pasta));
   for (auto& extra : ler_extras()) candidatos.push_back(std::move(extra));
@@ -68,8 +79,10 @@ std::vector<StatusInstalacao> descobrir_plataformas(const std::vector<JanelaTerm
         })) {
       continue;
     }
-    const fs::path pasta(candidato);
-    if (!eh_plataforma(pasta)) continue;
+    const fs::path pasta = caminho_de_texto(candidato);
+    // A folder whose name is not valid UTF-8 has no text that names it: listed under a
+    // replaced name, it would be stored as a folder that does not exist.
+    if (!utf8_e_valido(candidato) || !eh_plataforma(pasta)) continue;
     const std::string texto = texto_do_caminho(pasta);
     if (std::any_of(achados.begin(), achados.end(),
                     [&](const StatusInstalacao& s) { return s.pasta_dados == texto; })) {

@@ -43,6 +43,22 @@ TEST(Descoberta, CandidatosNaOrdemEEstadoDesempata) {
   EXPECT_EQ(achados[4].plataforma, "ctrader");
 }
 
+#ifndef _WIN32
+TEST(Descoberta, PrefixosDoWineDepoisDosDadosDoUsuario) {
+  Computador pc;
+  fs::path proprio = conectada(pc / "Roaming" / "MetaQuotes" / "Terminal" / "T1");
+  fs::path prefixo = pc.prefixo_wine(pc / "casa" / ".wine");
+  fs::path roaming = prefixo / "drive_c" / "users" / "ana" / "AppData" / "Roaming";
+  fs::path no_wine = conectada(roaming / "MetaQuotes" / "Terminal" / "W1");
+  fs::path no_wine2 = conectada(roaming / "MetaQuotes" / "Terminals" / "W2");
+  conectada(prefixo / "drive_c" / "users" / "Public" / "AppData" / "Roaming" / "MetaQuotes" /
+            "Terminal" / "P1");
+  auto achados = descobrir_plataformas({}, {});
+  EXPECT_EQ(teste::pastas_dos_status(achados),
+            (std::vector<std::string>{proprio.string(), no_wine.string(), no_wine2.string()}));
+}
+#endif
+
 TEST(Descoberta, ListaDePularMesmoCaminhoEDuplicatasPorTexto) {
   Computador pc;
   fs::path t1 = pc.terminal("ABC");
@@ -77,14 +93,25 @@ TEST(Descoberta, ManterStatus) {
   Computador pc;
   fs::create_directories(pc / "Existe");
   const std::string existe = (pc / "Existe").string();
+  // A terminal in a Wine prefix: its origin.txt names the installation on the prefix's C:.
+  const fs::path prefixo = pc / "wine";
+  fs::create_directories(prefixo / "drive_c" / "Program Files" / "MT5");
+  const std::string no_wine = (prefixo / "drive_c" / "users" / "ana" / "Terminal" / "ABC").string();
   struct Caso {
     std::string pasta, origem;
     bool aberto, manter;
   };
   const Caso casos[] = {
-      {"/d", "", false, true},        {"/d", "/sumiu", true, true},
-      {"/d", "/sumiu", false, false}, {"C:\\Dados\\X\\", "c:\\dados\\x", false, true},
+      {"/d", "", false, true},
+      {"/d", "/sumiu", true, true},
+      {"/d", "/sumiu", false, false},
+      {"C:\\Dados\\X\\", "c:\\dados\\x", false, true},
       {"/d", existe, false, true},
+#ifndef _WIN32  // Windows has no prefixes: there the text is the path
+      {no_wine, "C:\\Program Files\\MT5", false, true},
+      {no_wine, "C:\\Program Files\\Sumiu", false, false},
+#endif
+      {"/d", "C:\\Program Files\\MT5", false, false},  // outside the prefix: not that one
   };
   for (const auto& c : casos) {
     EXPECT_EQ(manter_status(c.pasta, c.origem, c.aberto), c.manter) << c.pasta << " " << c.origem;

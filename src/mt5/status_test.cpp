@@ -59,6 +59,11 @@ TEST(StatusMt5, JanelaAbertaDaAContaEDispensaOsDiarios) {
   EXPECT_EQ(s.origem, instalacao.string());
   EXPECT_EQ(s.conta, "");
   EXPECT_EQ(s.nome, "MT5");  // last part of the origin
+  // A Windows path, as in a terminal in a Wine prefix; a bare drive names nothing.
+  escrever_arquivo(d / "origin.txt", "C:\\Program Files\\Corretora MT5\\\r\n");
+  EXPECT_EQ(montar_status_mt5(d, {{d, "", "", ""}}).nome, "Corretora MT5");
+  escrever_arquivo(d / "origin.txt", "D:\\\r\n");
+  EXPECT_EQ(montar_status_mt5(d, {{d, "", "", ""}}).nome, "MetaTrader 5");
 }
 
 TEST(StatusMt5, DiariosDoMaisNovoParaOMaisVelho) {
@@ -289,7 +294,8 @@ TEST(MensagemFalhaCopia, PermissaoRecusadaTrazOConselho) {
   ASSERT_EQ(conselho.size(), 475u);
   for (auto erro : {std::errc::permission_denied, std::errc::operation_not_permitted}) {
     EXPECT_EQ(mensagem_falha_copia(experts, std::make_error_code(erro)),
-              "o Windows não deixou gravar em /mt5/MQL5/Experts" + conselho);
+              "o " + std::string(nome_do_sistema()) + " não deixou gravar em /mt5/MQL5/Experts" +
+                  conselho);
   }
   auto cheio = std::make_error_code(std::errc::no_space_on_device);
   EXPECT_EQ(mensagem_falha_copia(experts, cheio), "não consegui copiar o robô: " + cheio.message());

@@ -12,27 +12,12 @@ namespace vuro {
 namespace {
 
 // Tests name a program of their own in VURO_ABRIDOR; it gets the target as its one argument.
+// Like the Linux opener, its exit status is the answer when it ends within `espera`.
 std::optional<int> iniciar_abridor(const std::string& programa, const std::string& alvo,
-                                   const std::optional<std::filesystem::path>& pasta) {
-  auto entre_aspas = [](const std::wstring& texto) {
-    std::wstring saida = L"\"";
-    std::size_t barras = 0;
-    for (wchar_t c : texto) {
-      if (c == L'\\') {
-        ++barras;
-        continue;
-      }
-      // Backslashes before a quote are doubled, and the quote escaped, as the C runtime reads.
-      saida.append(c == L'"' ? barras * 2 + 1 : barras, L'\\');
-      barras = 0;
-      saida.push_back(c);
-    }
-    saida.append(barras * 2, L'\\');
-    saida.push_back(L'"');
-    return saida;
-  };
-  std::wstring linha =
-      entre_aspas(utf16_de_utf8(programa)) + L" " + entre_aspas(utf16_de_utf8(alvo));
+                                   const std::optional<std::filesystem::path>& pasta,
+                                   std::chrono::milliseconds espera) {
+  std::wstring linha = argumento_entre_aspas(utf16_de_utf8(programa)) + L" " +
+                       argumento_entre_aspas(utf16_de_utf8(alvo));
   STARTUPINFOW inicio{};
   inicio.cb = sizeof inicio;
   PROCESS_INFORMATION processo{};
@@ -41,16 +26,26 @@ std::optional<int> iniciar_abridor(const std::string& programa, const std::strin
     return static_cast<int>(::GetLastError());
   }
   ::CloseHandle(processo.hThread);
+  std::optional<int> falha;
+  DWORD codigo = 0;
+  if (::WaitForSingleObject(processo.hProcess, static_cast<DWORD>(espera.count())) ==
+          WAIT_OBJECT_0 &&
+      ::GetExitCodeProcess(processo.hProcess, &codigo) && codigo != 0) {
+    falha = static_cast<int>(codigo);
+  }
   ::CloseHandle(processo.hProcess);
-  return std::nullopt;
+  return falha;
 }
 
 }  // namespace
 
+// The shell answers at once whether it managed; what it started is the user's program, whose
+// exit status says nothing about the opening, so `espera` serves the tests' opener alone.
 std::optional<int> abrir_no_sistema(const std::string& alvo,
-                                    const std::optional<std::filesystem::path>& pasta) {
+                                    const std::optional<std::filesystem::path>& pasta,
+                                    std::chrono::milliseconds espera) {
   if (auto programa = variavel_de_ambiente("VURO_ABRIDOR"); programa && !programa->empty()) {
-    return iniciar_abridor(*programa, alvo, pasta);
+    return iniciar_abridor(*programa, alvo, pasta, espera);
   }
   const std::wstring alvo_largo = utf16_de_utf8(alvo);
   const std::wstring pasta_larga = pasta ? pasta->native() : std::wstring();
@@ -68,6 +63,13 @@ std::optional<int> abrir_no_sistema(const std::string& alvo,
   auto codigo = reinterpret_cast<INT_PTR>(info.hInstApp);
   if (codigo > 0 && codigo <= 32) return static_cast<int>(codigo);
   return static_cast<int>(::GetLastError());
+}
+
+// No prefix on Windows: a program of one runs on the system itself (prefixo_wine finds none here).
+std::optional<int> abrir_no_wine(const std::filesystem::path&, const std::string& alvo,
+                                 const std::optional<std::filesystem::path>& pasta,
+                                 std::chrono::milliseconds espera) {
+  return abrir_no_sistema(alvo, pasta, espera);
 }
 
 }  // namespace vuro

@@ -63,4 +63,13 @@ std::vector<std::filesystem::path> raizes_das_unidades() {
   return raizes;
 }
 
+// Windows has no trees of the kind: its views of processes are no folders.
+bool eh_pasta_virtual_do_sistema(const std::filesystem::path&) {
+  return false;
+}
+
+std::string_view nome_do_sistema() {
+  return "Windows";
+}
+
 }  // namespace vuro

@@ -12,4 +12,8 @@ std::string texto_do_caminho(const std::filesystem::path& caminho) {
   return utf8_substituindo(caminho.native());
 }
 
+bool caminho_tem_texto(const std::filesystem::path& caminho) {
+  return utf8_e_valido(caminho.native());
+}
+
 }  // namespace vuro

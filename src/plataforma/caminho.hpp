@@ -16,4 +16,7 @@ std::filesystem::path caminho_de_texto(std::string_view texto);
 // UTF-16 surrogate on Windows, bytes that are not UTF-8 elsewhere) becomes U+FFFD.
 std::string texto_do_caminho(const std::filesystem::path& caminho);
 
+// Whether the path has a text that names it exactly, so texto_do_caminho replaced nothing.
+bool caminho_tem_texto(const std::filesystem::path& caminho);
+
 }  // namespace vuro

@@ -171,6 +171,26 @@ TEST(AbrirWindows, FalhaDaOCodigoDoShell) {
   EXPECT_EQ(abrir_no_sistema("x"), ERROR_FILE_NOT_FOUND);
 }
 
+// The tests' opener fails through its exit status, as on Linux; one still busy at the end of
+// the wait is taken as started.
+TEST(AbrirWindows, EsperaOFimDoAbridorPorUmTempoLimitado) {
+  PastaTemporaria pasta;
+  AmbienteTemporario abridor("VURO_ABRIDOR", VURO_ABRIDOR_TESTE);
+  AmbienteTemporario registro("VURO_REGISTRO_ABRIDOR", texto_do_caminho(pasta / "r.txt"));
+  struct Caso {
+    std::optional<std::string> saida;
+    std::optional<int> esperado;
+  };
+  for (const Caso& caso :
+       {Caso{std::nullopt, std::nullopt}, Caso{"4", 4}, Caso{"dormir", std::nullopt}}) {
+    AmbienteTemporario saida("VURO_SAIDA_ABRIDOR", caso.saida);
+    auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(abrir_no_sistema("x", std::nullopt, std::chrono::milliseconds(1500)), caso.esperado)
+        << caso.saida.value_or("0");
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(8));
+  }
+}
+
 TEST(InstaladorWindows, MsiexecPassivoComOPacoteEntreAspas) {
   EXPECT_EQ(linha_do_instalador(L"C:\\Windows\\System32\\msiexec.exe",
                                 L"C:\\Users\\Ana\\AppData\\Local\\Temp\\cadrix-vuro-1-2.msi"),

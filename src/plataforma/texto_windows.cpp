@@ -26,6 +26,23 @@ std::string utf8_de_utf16(std::wstring_view texto) {
   return saida;
 }
 
+std::wstring argumento_entre_aspas(std::wstring_view texto) {
+  std::wstring saida = L"\"";
+  std::size_t barras = 0;
+  for (wchar_t c : texto) {
+    if (c == L'\\') {
+      ++barras;
+      continue;
+    }
+    saida.append(c == L'"' ? barras * 2 + 1 : barras, L'\\');
+    barras = 0;
+    saida.push_back(c);
+  }
+  saida.append(barras * 2, L'\\');
+  saida.push_back(L'"');
+  return saida;
+}
+
 std::string descrever_erro_windows(unsigned long codigo) {
   wchar_t* texto = nullptr;
   DWORD n = ::FormatMessageW(

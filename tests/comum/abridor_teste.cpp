@@ -1,9 +1,11 @@
 // Stands in for the system's opener in the Windows tests (VURO_ABRIDOR): writes the folder it
-// runs in and its one argument, in UTF-8, to the file VURO_REGISTRO_ABRIDOR names, whole.
+// runs in and its one argument, in UTF-8, to the file VURO_REGISTRO_ABRIDOR names, whole; then
+// ends with the code VURO_SAIDA_ABRIDOR gives (0 when unset), or sleeps 30 s for "dormir".
 #include <windows.h>
 // windows.h first: the shell's header needs its types.
 #include <shellapi.h>
 
+#include <cwchar>
 #include <string>
 
 #include "plataforma/texto_windows.hpp"
@@ -18,7 +20,8 @@ int main() {
   }
   wchar_t pasta[32768] = {};
   ::GetCurrentDirectoryW(32768, pasta);
-  const std::string conteudo = vuro::utf8_de_utf16(pasta) + "\n" + vuro::utf8_de_utf16(argumentos[1]);
+  const std::string conteudo =
+      vuro::utf8_de_utf16(pasta) + "\n" + vuro::utf8_de_utf16(argumentos[1]);
   const std::wstring temporario = std::wstring(registro) + L".tmp";
   HANDLE h =
       ::CreateFileW(temporario.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -26,5 +29,9 @@ int main() {
   DWORD escritos = 0;
   ::WriteFile(h, conteudo.data(), static_cast<DWORD>(conteudo.size()), &escritos, nullptr);
   ::CloseHandle(h);
-  return ::MoveFileExW(temporario.c_str(), registro, MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
+  if (!::MoveFileExW(temporario.c_str(), registro, MOVEFILE_REPLACE_EXISTING)) return 1;
+  wchar_t saida[16] = {};
+  ::GetEnvironmentVariableW(L"VURO_SAIDA_ABRIDOR", saida, 16);
+  if (std::wstring(saida) == L"dormir") ::Sleep(30000);
+  return static_cast<int>(std::wcstol(saida, nullptr, 10));
 }

@@ -1,9 +1,13 @@
 #include "main/analise/conta.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <system_error>
 
 #include "decodificacao.hpp"
+#include "main/analise/leitura_paralela.hpp"
+#include "mt5/pasta_app.hpp"
 #include "numeros.hpp"
 #include "painel/dia_civil.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
@@ -55,7 +59,7 @@ Operacao alargar(const PosicaoRelatorio& p) {
 ContaCarregada conta_do_texto(std::string_view caminho, std::string_view bytes) {
   ContaCarregada conta;
   if (extensao(caminho) == "csv") {
-    conta.operacoes = ler_posicoes_csv(utf8_substituindo(bytes));
+    conta.operacoes = ler_posicoes_em_paralelo(bytes);
     conta.do_monitor = true;
     return conta;
   }
@@ -71,19 +75,24 @@ ContaCarregada conta_do_texto(std::string_view caminho, std::string_view bytes) 
 }
 
 ContaOuErro carregar_conta(std::string_view tipo, std::string_view valor) {
+  // A text with a NUL would be read only up to it, naming another file or folder.
+  const bool com_nul = tem_nul(valor);
   if (tipo == "arquivo") {
+    if (com_nul) {
+      return "não consegui abrir o arquivo: " + std::generic_category().message(ENOENT);
+    }
     std::string erro;
     auto bytes = ler_arquivo_inteiro(caminho_de_texto(valor), &erro);
     if (!bytes) return std::string("não consegui abrir o arquivo: ") + erro;
     return conta_do_texto(valor, *bytes);
   }
-  const fs::path pasta{std::string(valor)};
-  auto posicoes = arquivo_do_monitor(pasta, "posicoes.csv");
+  const fs::path pasta = caminho_de_texto(valor);
+  auto posicoes = com_nul ? std::nullopt : arquivo_do_monitor(pasta, "posicoes.csv");
   if (!posicoes) return std::string("ainda não recebi dados desta conta");
   auto bytes = ler_arquivo_inteiro(*posicoes);
   if (!bytes) return std::string("não consegui ler os dados");
   ContaCarregada conta;
-  conta.operacoes = ler_posicoes_csv(utf8_substituindo(*bytes));
+  conta.operacoes = ler_posicoes_em_paralelo(*bytes);
   if (auto arquivo_conta = arquivo_do_monitor(pasta, "conta.csv")) {
     if (auto texto = ler_arquivo_inteiro(*arquivo_conta)) {
       conta.campos = ler_campos_conta(decodificar_texto(*texto));

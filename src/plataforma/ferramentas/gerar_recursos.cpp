@@ -1,8 +1,10 @@
-// Build step: writes a C++ source holding the bytes of every file of dist/ and the hash of the
-// page's one inline script, which the page's security policy names.
+// Build step: writes a C++ source holding every file of dist/, each compressed with Brotli, and
+// the hash of the page's one inline script, which the page's security policy names.
 //   gerar_recursos <saida.cpp> <pasta dist> <arquivo>...
+#include <brotli/encode.h>
 #include <sodium.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +73,20 @@ std::string hash_sha256_base64(const std::string& texto) {
   return base64;
 }
 
+// `bytes` compressed as tightly as Brotli goes: it runs once per build, the program carries it.
+std::string comprimir(const std::string& bytes) {
+  std::size_t tamanho = BrotliEncoderMaxCompressedSize(bytes.size());
+  if (tamanho == 0) throw std::runtime_error("arquivo grande demais para comprimir");
+  std::string saida(tamanho, '\0');
+  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC,
+                             bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                             &tamanho, reinterpret_cast<std::uint8_t*>(saida.data()))) {
+    throw std::runtime_error("o Brotli não comprimiu");
+  }
+  saida.resize(tamanho);
+  return saida;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -92,21 +108,22 @@ int main(int argc, char** argv) try {
     relativo += fs::relative(arquivo, raiz).generic_string();
     std::string bytes = ler(arquivo);
     if (relativo == "/index.html") hash = "sha256-" + hash_sha256_base64(script_embutido(bytes));
+    std::string comprimido = comprimir(bytes);
     std::string nome = "dados_" + std::to_string(i);
     codigo += "const unsigned char " + nome + "[] = {";
-    for (std::size_t j = 0; j < bytes.size(); ++j) {
+    for (std::size_t j = 0; j < comprimido.size(); ++j) {
       if (j % 24 == 0) codigo += "\n ";
-      codigo += std::to_string(static_cast<unsigned char>(bytes[j]));
+      codigo += std::to_string(static_cast<unsigned char>(comprimido[j]));
       codigo += ',';
     }
     codigo += "0};\n";
     tabela += "    {\"" + literal(relativo) + "\", \"" + tipo_do_arquivo(arquivo) +
               "\", std::string_view(reinterpret_cast<const char*>(" + nome + "), " +
-              std::to_string(bytes.size()) + ")},\n";
+              std::to_string(comprimido.size()) + "), " + std::to_string(bytes.size()) + "},\n";
   }
   if (hash.empty()) throw std::runtime_error("dist/index.html não encontrado");
-  codigo += "\nconst Recurso RECURSOS[] = {\n" + tabela + "};\n\n}  // namespace\n\n";
-  codigo += "std::span<const Recurso> recursos_embutidos() { return RECURSOS; }\n\n";
+  codigo += "\nconst RecursoEmbutido RECURSOS[] = {\n" + tabela + "};\n\n}  // namespace\n\n";
+  codigo += "std::span<const RecursoEmbutido> recursos_embutidos() { return RECURSOS; }\n\n";
   codigo += "std::string_view hash_do_script_da_pagina() { return \"" + hash + "\"; }\n\n";
   codigo += "}  // namespace vuro\n";
   fs::path temporario = saida;

@@ -1,0 +1,17 @@
+# vuro_partes_da_pagina(<list out> <dist/partes.txt>): the page's parts, in the order the list
+# gives them (its blank lines and # comments skipped).
+function(vuro_partes_da_pagina saida lista)
+  file(STRINGS "${lista}" linhas)
+  set(partes)
+  foreach(linha IN LISTS linhas)
+    string(STRIP "${linha}" linha)
+    if(linha STREQUAL "" OR linha MATCHES "^#")
+      continue()
+    endif()
+    if(NOT linha MATCHES "^(estilo/[^/]+\\.css|script/[^/]+\\.js)$")
+      message(FATAL_ERROR "${lista}: \"${linha}\" is neither estilo/*.css nor script/*.js")
+    endif()
+    list(APPEND partes "${linha}")
+  endforeach()
+  set(${saida} ${partes} PARENT_SCOPE)
+endfunction()

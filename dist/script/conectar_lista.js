@@ -1,0 +1,128 @@
+// The connect screen's platform list: rows, flags and their order.
+  // ==== screens beyond the frame: connect, search, comparison, side panel, about, lists, journal ====
+
+  var PAGINA_NOVIDADES = 'https://conteudo.example.com/cadrix-vuro/novidades/';
+
+  // ---- connect screen: the platform list
+  var ultimaListaJson = null;
+  var ordemMt5 = [];
+  var estadoAnterior = new Map();
+  var recemLigados = new Set();
+  var paineisAbertos = new Set();
+  var verRemovidos = false;
+
+  function ehCtrader(m) { return m.plataforma === 'ctrader'; }
+  function nomePlat(m) { return ehCtrader(m) ? 'cTrader' : 'MetaTrader'; }
+  function esteItem(m) { return ehCtrader(m) ? 'esta conta cTrader' : 'este MetaTrader'; }
+  function marca(sim) { return sim ? '✓' : '<b class="x-nao">×</b>'; }
+  function idCurto(conta) {
+    var t = Array.from(String(conta == null ? '' : conta).trim());
+    if (!t.length) return '—';
+    return t.length <= 5 ? t.join('') : '…' + t.slice(-4).join('');
+  }
+  function contaDaLinha(m) { return m.conta ? 'conta ' + m.conta : 'conta não identificada'; }
+
+  function desenhaMt5(lista, forcar) {
+    if (editandoNome && !forcar) return;
+    if (forcar) editandoNome = false;
+    var texto = JSON.stringify(lista);
+    if (!forcar && texto === ultimaListaJson) return;
+    ultimaListaJson = texto;
+    instalacoes = Array.isArray(lista) ? lista : [];
+    var caixa = $('#lista-mt5');
+    caixa.innerHTML = '';
+    $('#removidos').classList.add('oculto');
+    var n = instalacoes.length;
+    $('#p1txt').textContent = n === 1 ? 'Encontrei 1 instalação.' : n > 1 ? 'Encontrei ' + n + ' instalações.' :
+      'Não encontrei nenhuma plataforma nos lugares de sempre.';
+    $('#p1').classList.toggle('feito', n > 0);
+
+    // Rows keep the place where they were first seen; newcomers go to the end.
+    instalacoes.forEach(function (m) {
+      var p = m.pasta_dados;
+      if (ordemMt5.indexOf(p) < 0) ordemMt5.push(p);
+      if (estadoAnterior.get(p) === false && m.conectado) recemLigados.add(p);
+      estadoAnterior.set(p, !!m.conectado);
+    });
+    var posicao = new Map();
+    ordemMt5.forEach(function (p, i) { posicao.set(p, i); });
+    var ordenada = instalacoes.slice().sort(function (a, b) { return posicao.get(a.pasta_dados) - posicao.get(b.pasta_dados); });
+
+    var todosVisiveis = caixa.getAttribute('data-todos') === '1';
+    var ativas = ordenada.filter(function (m) { return m.conectado || m.ea_instalado || Number(m.dias_sem_uso) <= 90; });
+    var mostradas = todosVisiveis ? ordenada : ativas;
+    if (mostradas.length) {
+      var legenda = document.createElement('div');
+      legenda.className = 'mt5-legenda';
+      legenda.innerHTML = '<span>ID conta</span><span>Plataforma</span><span class="leg-flags">estado do monitor</span>';
+      caixa.appendChild(legenda);
+    }
+    mostradas.forEach(function (m) { caixa.appendChild(linhaMt5(m)); });
+    var dobradas = ordenada.length - ativas.length;
+    if (dobradas > 0 && !todosVisiveis) {
+      var mais = document.createElement('button');
+      mais.className = 'bt bt-mais-mt5';
+      mais.textContent = 'Mostrar mais ' + dobradas + (dobradas === 1 ? ' que está parado' : ' que estão parados');
+      mais.addEventListener('click', function () {
+        caixa.setAttribute('data-todos', '1');
+        desenhaMt5(instalacoes, true);
+      });
+      caixa.appendChild(mais);
+    }
+    if (pendentes.length || buscando) desenhaPendentes(caixa);
+    avisoDePlataformaNova(instalacoes);
+  }
+
+  function flag(classe, texto, titulo, novo) {
+    return '<span class="flag ' + classe + (novo ? ' novo' : '') + '" title="' + esc(titulo) + '">' + texto + '</span>';
+  }
+  function flagsDe(m) {
+    var novo = recemLigados.has(m.pasta_dados);
+    var ehVelho = m.conectado && velho(m);
+    var html = m.ea_instalado ? flag('sim', '✓ monitor', 'monitor instalado', novo) :
+      flag('nao', marca(false) + ' monitor', 'monitor ainda não instalado', novo);
+    if (!m.ea_instalado) html += flag('nao', marca(false) + ' instalado', 'o monitor ainda não está instalado', novo);
+    else if (ehVelho) html += flag('meio', '! atualização necessária', 'há uma versão mais nova do monitor', novo);
+    else html += flag('sim', '✓ atualizado', 'monitor na versão atual', novo);
+    if (!m.ea_instalado && m.recebendo) {
+      html += flag('meio', '⚠ apagado · envia até reiniciar', 'o monitor foi apagado da pasta, mas continua rodando no gráfico — vai parar quando o MetaTrader for reiniciado', novo);
+    } else if (m.recebendo) html += flag('sim', '✓ recebendo', 'recebendo dados agora', novo);
+    else if (m.conectado) html += flag('meio', '‖ parado', 'já recebi dados desta conta, mas o monitor está parado', novo);
+    else html += flag('nao', marca(false) + ' conta', 'ainda não recebi dados desta conta', novo);
+    return html;
+  }
+
+  function linhaMt5(m) {
+    var p = m.pasta_dados;
+    var aberto = paineisAbertos.has(p);
+    var item = document.createElement('div');
+    item.className = 'mt5-item';
+    item.setAttribute('data-pasta', p);
+    item.innerHTML = '<div class="id-caixa" title="' + esc(m.conta ? 'conta ' + m.conta : 'conta não identificada') + '">' +
+      esc(idCurto(m.conta)) + '</div><div class="mt5-linha"><div class="mt5-cab" role="button" tabindex="0">' +
+      '<span class="mais-mt5">' + (aberto ? '−' : '+') + '</span><div class="mt5-nome"><div class="nome-grupo">' +
+      '<b class="nome-mt5">' + esc(m.nome) + '</b><button class="lapis" title="' + esc('Dar um nome a ' + esteItem(m)) +
+      '" aria-label="' + esc('Dar um nome a ' + esteItem(m)) + '">✎</button></div>' +
+      '<small>' + esc(nomePlat(m) + ' · ' + contaDaLinha(m)) +
+      (m.aberto ? ' · <span class="acento">' + (ehCtrader(m) ? 'gravando agora' : 'aberto agora') + '</span>' : '') +
+      '</small></div><div class="flags">' + flagsDe(m) + '</div></div>' +
+      '<div class="mt5-acoes' + (aberto ? '' : ' oculto') + '"></div></div>';
+    var cab = item.querySelector('.mt5-cab');
+    var painel = item.querySelector('.mt5-acoes');
+    function alterna() {
+      if (item.querySelector('.editor-nome')) return;
+      var abrir = painel.classList.contains('oculto');
+      painel.classList.toggle('oculto', !abrir);
+      item.querySelector('.mais-mt5').textContent = abrir ? '−' : '+';
+      if (abrir) paineisAbertos.add(p); else paineisAbertos.delete(p);
+    }
+    cab.addEventListener('click', alterna);
+    cab.addEventListener('keydown', function (e) {
+      if (e.target !== cab || (e.key !== 'Enter' && e.key !== ' ')) return;
+      e.preventDefault();
+      alterna();
+    });
+    item.querySelector('.lapis').addEventListener('click', function (e) { e.stopPropagation(); editaNome(item, m); });
+    acoesMt5(m, item, painel);
+    return item;
+  }

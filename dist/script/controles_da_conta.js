@@ -1,0 +1,145 @@
+// Controls inside an account page: calendar, period, robot filter, period highlight.
+
+  // ---- controls inside an account page; every element is optional
+  function calendarioSegueOPeriodo(a) {
+    diarioDe(a).mesVisto = a.de && a.ate ? String(a.ate).slice(0, 7) : null;
+  }
+  function ligaCalendario(a, tela) {
+    var meses = todos('.mes', tela);
+    if (!meses.length) return;
+    var PASSO = 2;
+    var d = diarioDe(a);
+    var ultimo = Math.max(meses.length - PASSO, 0);
+    var idx = ultimo;
+    for (var i = 0; i < meses.length; i++) {
+      if (d.mesVisto && meses[i].getAttribute('data-mes') === d.mesVisto) { idx = Math.min(i, ultimo); break; }
+    }
+    var ant = tela.querySelector('#mes-ant');
+    var prox = tela.querySelector('#mes-prox');
+    function pinta() {
+      meses.forEach(function (m, j) { m.classList.toggle('oculto', j < idx || j >= idx + PASSO); });
+      if (ant) ant.disabled = idx === 0;
+      if (prox) prox.disabled = idx + PASSO >= meses.length;
+      d.mesVisto = meses[idx].getAttribute('data-mes');
+    }
+    if (ant) ant.onclick = function () { idx = Math.max(idx - PASSO, 0); pinta(); };
+    if (prox) prox.onclick = function () { idx = Math.min(idx + PASSO, ultimo); pinta(); };
+    pinta();
+  }
+  function ligaPeriodo(a, tela) {
+    todos('.sel-periodo-painel', tela).forEach(function (sel) {
+      sel.onchange = function () {
+        a.dias = parseInt(sel.value, 10) || 0;
+        a.de = '';
+        a.ate = '';
+        calendarioSegueOPeriodo(a);
+        reanalisar(a, sel);
+      };
+    });
+    var abre = tela.querySelector('#abre-periodo');
+    if (!abre) return;
+    var caixa = tela.querySelector('#caixa-periodo');
+    var fundo = tela.querySelector('#fundo-periodo');
+    var pronto = tela.querySelector('#periodo-pronto');
+    var de = tela.querySelector('#periodo-de');
+    var ate = tela.querySelector('#periodo-ate');
+    var erro = tela.querySelector('#erro-periodo');
+    var ok = tela.querySelector('#ok-periodo');
+    var cancela = tela.querySelector('#cancela-periodo');
+    function escondeErro() { if (erro) erro.hidden = true; }
+    function fecha() {
+      if (caixa) caixa.classList.add('oculto');
+      if (fundo) fundo.classList.add('oculto');
+    }
+    if (a.de && a.ate) {
+      if (abre.firstChild) abre.firstChild.textContent = viraData(a.de) + ' a ' + viraData(a.ate) + ' ';
+      if (pronto) pronto.value = '-1';
+      if (de) de.value = a.de;
+      if (ate) ate.value = a.ate;
+    }
+    abre.onclick = function () {
+      escondeErro();
+      if (ate && !ate.value) ate.value = hojeISO(0);
+      if (de && !de.value) de.value = hojeISO(-30);
+      if (caixa) caixa.classList.remove('oculto');
+      if (fundo) fundo.classList.remove('oculto');
+    };
+    if (fundo) fundo.onclick = fecha;
+    if (cancela) cancela.onclick = fecha;
+    if (pronto) {
+      pronto.onchange = function () {
+        if (pronto.value === '-1') return;
+        var n = parseInt(pronto.value, 10) || 0;
+        if (ate) ate.value = hojeISO(0);
+        if (de) de.value = n === 0 ? '' : hojeISO(-(n - 1));
+      };
+    }
+    [de, ate].forEach(function (campo) {
+      if (campo) campo.oninput = function () { if (pronto) pronto.value = '-1'; escondeErro(); };
+    });
+    if (ok) {
+      ok.onclick = function () {
+        var custom = !pronto || pronto.value === '-1';
+        if (custom) {
+          var vDe = de ? de.value : '';
+          var vAte = ate ? ate.value : '';
+          var recusa = !vDe || !vAte ? 'Escolha as duas datas.' :
+            vDe > vAte ? 'A data inicial tem de vir antes da final.' : '';
+          if (recusa) {
+            if (erro) { erro.textContent = recusa; erro.hidden = false; }
+            return;
+          }
+          a.de = vDe;
+          a.ate = vAte;
+        } else {
+          a.dias = parseInt(pronto.value, 10) || 0;
+          a.de = '';
+          a.ate = '';
+        }
+        calendarioSegueOPeriodo(a);
+        fecha();
+        reanalisar(a, abre);
+      };
+    }
+  }
+  function ligaDestaqueDoPeriodo(a, tela) {
+    var chave = tela.querySelector('#so-periodo');
+    var meses = tela.querySelector('.meses');
+    if (!chave || !meses) return;
+    if (a.de && a.ate) {
+      todos('.dia[data-dia]', meses).forEach(function (c) {
+        var dia = c.getAttribute('data-dia');
+        c.classList.toggle('fora-periodo', dia < a.de || dia > a.ate);
+      });
+    }
+    chave.checked = true;
+    meses.classList.add('so-periodo');
+    chave.onchange = function () { meses.classList.toggle('so-periodo', chave.checked); };
+  }
+  // Wired once per page of a tab, on the tab's own elements, which it keeps while hidden.
+  function ligaControlesDoPainel(a) {
+    var tela = a.no || $('#tela-painel');
+    ligaCalendario(a, tela);
+    var robo = tela.querySelector('#bt-robo');
+    // A second press while the page is being read again would only flip the mode back.
+    if (robo) {
+      robo.onclick = function () {
+        if (ocupada(a.id)) return;
+        a.filtro = a.filtro === 'robos' ? 'conta' : 'robos';
+        reanalisar(a, robo);
+      };
+    }
+    var volta = tela.querySelector('#bt-voltar-conta');
+    if (volta) volta.onclick = function () { if (!ocupada(a.id)) { a.filtro = 'conta'; reanalisar(a, volta); } };
+    ligaPeriodo(a, tela);
+    todos('.bt-ate-ultima', tela).forEach(function (b) {
+      b.onclick = function () {
+        a.de = b.getAttribute('data-de') || '';
+        a.ate = b.getAttribute('data-ate') || '';
+        diarioDe(a).mesVisto = a.ate.slice(0, 7) || null;
+        reanalisar(a, b);
+      };
+    });
+    ligaDestaqueDoPeriodo(a, tela);
+    ligaListas(tela); ligaAbasDoPainel(a, tela); ligaGavetaEAcordeao(tela);
+  }

@@ -1,0 +1,34 @@
+// Constants, shared state, the bridge to the program (inv) and the helpers every screen uses.
+  var PASSOS = [0.8, 0.9, 1, 1.1, 1.25, 1.4, 1.5];
+  var DIAS_PADRAO = 7;
+  var MAX_COPIAS = 8;
+  var ID_CONTAS = '__minhas-contas';
+  var TELAS = ['inicio', 'conectar', 'painel', 'pesquisa', 'sobre'];
+
+  var instalacoes = [];
+  var pendentes = [];
+  var buscando = false;
+  var editandoNome = false;
+  var abas = [];
+  var ativa = null;
+  var copiaSeq = 0;
+  var contaNaTela = null;
+  var CFG = { redes: [], videos: [] };
+  var CANAL = 'site';
+
+  var ponte = window.__VURO__;
+  function inv(nome, args) { return ponte.invoke(nome, args || {}); }
+  function $(seletor) { return document.querySelector(seletor); }
+  function todos(seletor, raiz) { return Array.prototype.slice.call((raiz || document).querySelectorAll(seletor)); }
+  function ignora() {}
+
+  // Data texts go into markup only through this.
+  function esc(texto) {
+    return String(texto == null ? '' : texto).replace(/&/g, '&amp;').replace(/</g, '&lt;')
+      .replace(/>/g, '&gt;').replace(/"/g, '&quot;').replace(/'/g, '&#39;');
+  }
+  function erroEmSpan(erro) { return '<span class="erro">' + esc(erro) + '</span>'; }
+
+  // Local storage may be missing altogether: every failure leaves the defaults.
+  function lerChave(chave) { try { return window.localStorage.getItem(chave); } catch (e) { return null; } }
+  function gravarChave(chave, valor) { try { window.localStorage.setItem(chave, valor); } catch (e) { /* sem armazenamento */ } }

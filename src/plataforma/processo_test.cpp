@@ -1,0 +1,92 @@
+#include "plataforma/processo.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "pasta_temporaria.hpp"
+
+namespace vuro {
+namespace {
+
+namespace fs = std::filesystem;
+using teste::escrever_arquivo;
+using teste::ler_arquivo;
+
+TEST(Processo, ArgumentosSemShellCodigoDeSaidaEProgramaAusente) {
+  teste::PastaTemporaria pasta;
+  fs::path saida = pasta / "saida.txt";
+  // Each argument arrives whole: blanks, quotes and shell words stay inert.
+  Execucao e{"sh",
+             {"-c", "printf '%s|' \"$@\" \"$X\" > \"$0\"; exit 3", saida.string(), "a b",
+              "$(touch nao)", "'; rm -rf x"},
+             {{"X", "valor"}},
+             std::chrono::seconds(20)};
+  FimDaExecucao fim = executar_e_esperar(e);
+  EXPECT_FALSE(fim.erro_ao_iniciar);
+  EXPECT_FALSE(fim.estourou);
+  EXPECT_EQ(fim.codigo, 3);
+  EXPECT_EQ(ler_arquivo(saida), "a b|$(touch nao)|'; rm -rf x|valor|");
+  EXPECT_FALSE(fs::exists("nao"));
+
+  fim = executar_e_esperar({pasta / "nao-existe", {}, {}, std::chrono::seconds(5)});
+  EXPECT_TRUE(fim.erro_ao_iniciar);
+  EXPECT_FALSE(fim.codigo);
+}
+
+TEST(Processo, QuemPassaDoPrazoTerminaComOQueComecou) {
+  teste::PastaTemporaria pasta;
+  fs::path marca = pasta / "marca";
+  auto inicio = std::chrono::steady_clock::now();
+  FimDaExecucao fim = executar_e_esperar(
+      {"sh", {"-c", "(sleep 3; touch \"$0\") & sleep 30", marca.string()}, {},
+       std::chrono::milliseconds(300)});
+  EXPECT_TRUE(fim.estourou);
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  EXPECT_FALSE(fs::exists(marca));  // the child it started went with it
+}
+
+TEST(PrefixoWine, CaminhosDoWindowsDentroDoPrefixo) {
+  teste::PastaTemporaria pasta;
+  fs::path prefixo = pasta / ".wine";
+  fs::path dados = prefixo / "drive_c" / "users" / "ana" / "AppData" / "Roaming" / "MetaQuotes" /
+                   "Terminal" / "ABC";
+  fs::create_directories(dados);
+  fs::create_directories(pasta / "D");
+  fs::create_directories(prefixo / "dosdevices");
+  fs::create_directory_symlink(pasta / "D", prefixo / "dosdevices" / "d:");
+
+  EXPECT_EQ(prefixo_wine(dados), prefixo);
+  EXPECT_EQ(prefixo_wine(pasta / "fora"), std::nullopt);
+  struct Caso {
+    std::string origem;
+    fs::path esperado;
+  };
+  for (const Caso& c : std::vector<Caso>{
+           {"C:\\Program Files\\MetaTrader 5", prefixo / "drive_c" / "Program Files" / "MetaTrader 5"},
+           {"c:/Program Files/MT5/", prefixo / "drive_c" / "Program Files" / "MT5"},
+           {"D:\\MT5", prefixo / "dosdevices" / "d:" / "MT5"},
+           {"E:\\MT5", fs::path("E:\\MT5")},                      // a drive the prefix lacks
+           {"C:\\..\\..\\etc", fs::path("C:\\..\\..\\etc")},      // leaving the drive: not taken
+           {"/opt/mt5", fs::path("/opt/mt5")}}) {
+    EXPECT_EQ(caminho_de_origem(dados, c.origem), c.esperado) << c.origem;
+  }
+  // Outside a prefix the text is the path.
+  EXPECT_EQ(caminho_de_origem(pasta / "x", "C:\\MT5"), fs::path("C:\\MT5"));
+
+  fs::path editor = prefixo / "drive_c" / "Program Files" / "MT5" / "metaeditor64.exe";
+  EXPECT_EQ(caminho_visto_pelo_programa(editor, dados / "MQL5" / "Experts" / "a.mq5"),
+            "C:\\users\\ana\\AppData\\Roaming\\MetaQuotes\\Terminal\\ABC\\MQL5\\Experts\\a.mq5");
+  EXPECT_EQ(caminho_visto_pelo_programa(editor, "/tmp/x/a.mq5"), "Z:\\tmp\\x\\a.mq5");
+  auto execucao = execucao_de_programa_do_windows(editor, {"/compile:x"});
+  ASSERT_TRUE(execucao);
+  EXPECT_EQ(execucao->programa, "wine");
+  EXPECT_EQ(execucao->argumentos, (std::vector<std::string>{editor.string(), "/compile:x"}));
+  EXPECT_EQ(execucao->ambiente.at(0), (std::pair<std::string, std::string>{"WINEPREFIX", prefixo.string()}));
+  EXPECT_FALSE(execucao_de_programa_do_windows(pasta / "metaeditor64.exe", {}));
+}
+
+}  // namespace
+}  // namespace vuro

@@ -1,0 +1,41 @@
+#pragma once
+// Plays a scripted account against each agent and gathers, at every checkpoint, what the
+// agent left in its folder and what the program's own status code says of it.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mt5/status.hpp"
+#include "roteiro.hpp"
+
+namespace vuro::agentes {
+
+struct Saida {
+  std::optional<std::string> posicoes, conta, stops;
+  StatusInstalacao status;
+  std::vector<std::string> diario;
+  std::string aviso;              // the chart notice's text
+  std::string estado = "rodando"; // cBot: "caiu" when an exception stopped it
+  std::vector<std::string> escritas_no_lugar;  // Expert Advisor: final files written in place
+  std::vector<std::string> fora_do_sandbox;     // cBot: calls its sandbox would refuse
+};
+
+// Checkpoint number -> account login -> what was there.
+using Resultado = std::map<int, std::map<std::int64_t, Saida>>;
+
+// The Expert Advisor (compiled from CadrixMonitor.mq5 through mql5_para_cpp.py) in a terminal
+// of that account mode ("hedging" or "netting"), one data folder per account under `pasta`.
+Resultado executar_expert_advisor(const Roteiro& roteiro, const std::string& modo,
+                                  const std::filesystem::path& pasta);
+
+// The cBot (compiled with Mono against the stand-in API) run by the stand-in platform.
+struct ProgramasCtrader {
+  std::filesystem::path mono, simulador, robo;
+};
+Resultado executar_cbot(const Roteiro& roteiro, const ProgramasCtrader& programas,
+                        const std::filesystem::path& pasta);
+
+}  // namespace vuro::agentes

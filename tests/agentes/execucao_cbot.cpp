@@ -1,0 +1,75 @@
+#include <stdexcept>
+
+#include "execucao.hpp"
+#include "mt5/monitor.hpp"
+#include "plataforma/arquivo_inteiro.hpp"
+#include "plataforma/processo.hpp"
+#include "texto.hpp"
+
+namespace vuro::agentes {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The computer's zone for a whole-hour offset from UTC (the Etc zones count the other way).
+std::string zona(std::int64_t minutos) {
+  if (minutos % 60 != 0) throw std::runtime_error("fuso local do cBot: só horas inteiras");
+  std::int64_t horas = -minutos / 60;
+  if (horas == 0) return "Etc/UTC";
+  return std::string("Etc/GMT") + (horas > 0 ? "+" : "") + std::to_string(horas);
+}
+
+std::vector<std::string> linhas(const std::optional<std::string>& texto) {
+  std::vector<std::string> saida;
+  if (!texto) return saida;
+  for (std::string_view l : dividir(*texto, '\n')) {
+    if (!l.empty()) saida.emplace_back(l);
+  }
+  return saida;
+}
+
+}  // namespace
+
+Resultado executar_cbot(const Roteiro& roteiro, const ProgramasCtrader& programas,
+                        const fs::path& pasta) {
+  fs::create_directories(pasta);
+  fs::path linha_do_tempo = pasta / "linha-do-tempo.txt";
+  if (auto erro = gravar_arquivo_atomico(linha_do_tempo, linha_do_tempo_ctrader(roteiro))) {
+    throw std::runtime_error(*erro);
+  }
+  fs::path saida = pasta / "saida";
+  Execucao e{programas.mono,
+             {programas.simulador.string(), linha_do_tempo.string(), programas.robo.string(),
+              saida.string(), (pasta / "cBots" / "CadrixMonitor").string()},
+             {{"TZ", zona(roteiro.fuso_local_min)}},
+             std::chrono::seconds(120)};
+  FimDaExecucao fim = executar_e_esperar(e);
+  if (fim.codigo != 0) {
+    throw std::runtime_error("o simulador do cTrader falhou (" +
+                             (fim.codigo ? std::to_string(*fim.codigo) : std::string("sem código")) +
+                             ")");
+  }
+  auto sandbox = ler_arquivo_inteiro(saida / "sandbox.txt");
+  Resultado resultado;
+  for (const auto& v : roteiro.verificacoes) {
+    fs::path aqui = saida / ("verifica-" + std::to_string(v.numero));
+    for (const auto& c : roteiro.contas) {
+      Saida s;
+      fs::path conta = aqui / pasta_da_conta_ctrader(c);
+      s.posicoes = ler_arquivo_inteiro(conta / "posicoes.csv");
+      s.conta = ler_arquivo_inteiro(conta / "conta.csv");
+      s.stops = ler_arquivo_inteiro(conta / "stops.csv");
+      s.status = montar_status(conta, {});
+      std::string login = std::to_string(c.login);
+      s.diario = linhas(ler_arquivo_inteiro(aqui / ("diario-" + login + ".txt")));
+      s.aviso = ler_arquivo_inteiro(aqui / ("aviso-" + login + ".txt")).value_or("");
+      s.estado = ler_arquivo_inteiro(aqui / ("estado-" + login + ".txt")).value_or("");
+      s.fora_do_sandbox = linhas(sandbox);
+      resultado[v.numero][c.login] = std::move(s);
+    }
+  }
+  return resultado;
+}
+
+}  // namespace vuro::agentes

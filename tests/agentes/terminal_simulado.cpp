@@ -1,0 +1,57 @@
+#include "terminal_simulado.hpp"
+
+namespace vuro::mql5 {
+
+namespace fs = std::filesystem;
+
+TerminalSimulado::TerminalSimulado(fs::path pasta_dados) : pasta_dados_(std::move(pasta_dados)) {
+  fs::create_directories(pasta_arquivos());
+  fs::create_directories(pasta_dados_ / "MQL5" / "Experts");
+}
+
+void TerminalSimulado::passar(std::int64_t segundos) {
+  utc += segundos;
+  if (mercado_aberto) ultima_cotacao = hora_servidor();
+}
+
+void TerminalSimulado::tique_de_leitura() {
+  if (relogio_anda_na_leitura) passar(1);
+}
+
+std::int64_t TerminalSimulado::ler_time_current() {
+  std::int64_t t = mercado_aberto ? hora_servidor() : ultima_cotacao;
+  tique_de_leitura();
+  return t;
+}
+std::int64_t TerminalSimulado::ler_time_trade_server() {
+  std::int64_t t = hora_servidor();
+  tique_de_leitura();
+  return t;
+}
+std::int64_t TerminalSimulado::ler_time_local() {
+  std::int64_t t = utc + fuso_local_s;
+  tique_de_leitura();
+  return t;
+}
+std::int64_t TerminalSimulado::ler_time_gmt() {
+  std::int64_t t = utc;
+  tique_de_leitura();
+  return t;
+}
+
+fs::path TerminalSimulado::caminho_no_sandbox(const std::string& nome) const {
+  fs::path caminho = pasta_arquivos();
+  std::string parte;
+  for (char c : nome + "\\") {
+    if (c == '\\' || c == '/') {
+      if (parte == "..") return {};
+      if (!parte.empty()) caminho /= parte;
+      parte.clear();
+    } else {
+      parte.push_back(c);
+    }
+  }
+  return caminho;
+}
+
+}  // namespace vuro::mql5
