@@ -108,6 +108,7 @@ tela=90
 while [ -e "/tmp/.X11-unix/X$tela" ] || [ -e "/tmp/.X$tela-lock" ]; do tela=$((tela + 1)); done
 Xvfb ":$tela" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
+trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
 export DISPLAY=":$tela"
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$tela" ] && break; sleep 0.1; done
 
@@ -116,14 +117,18 @@ export WINEPREFIX="$pasta/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=
 # A server left by an earlier run (or still ending) would refuse a second one.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
+mkdir -p "$WINEPREFIX"  # a fresh tree has none yet; the server starts inside it
 wineserver -p
 if [ ! -f "$WINEPREFIX/system.reg" ]; then wineboot -i >/dev/null 2>&1 || true; fi
-trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
 # The prefix's own services start now, away from CTest's pipes (a service holding a test's
 # output open would keep CTest waiting).
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 cmake --build "$pasta" -j "$nucleos"
+# The prefix's desktop (started with its first window) comes up now, alone: in a fresh prefix on
+# a busy machine it can take longer than a window waits for it.
+wine "$pasta/src/programa_testes.exe" --gtest_filter='JanelasWindows.*' </dev/null >/dev/null 2>&1 ||
+  true
 # Left out, for what Wine 8 lacks (they pass on Linux): WinHTTP under Wine neither ends a
 # request that waits past its time when the request is closed, nor keeps a redirect without a
 # target apart from a refused one; the Node analysis tests through Wine meet file paths and
