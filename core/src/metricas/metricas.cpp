@@ -514,14 +514,15 @@ std::optional<double> resultado_em_r(const Operacao& op) {
   return resultado_liquido(op) / *risco;
 }
 
-Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo) {
+Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo,
+                           DetalheDosDias detalhe) {
   Metricas m;
   m.saldo_base = saldo;
   if (operacoes.empty()) return m;
 
   const Leitura l = ler_itens(operacoes);
   totais(m, l.itens);
-  tabelas(m, l);
+  tabelas(m, l, detalhe == DetalheDosDias::com);
   curva_e_queda(m);
   duracoes(m, l.itens);
   volumes(m, l.itens);

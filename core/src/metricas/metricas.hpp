@@ -138,8 +138,13 @@ struct Metricas {
   friend bool operator==(const Metricas&, const Metricas&) = default;
 };
 
+// Whether the day rows of `dias_detalhe` are made: only the day views and the report document
+// read them, and on a long history they are most of the work. Every other field is the same.
+enum class DetalheDosDias { com, sem };
+
 // `saldo` is the balance right after the latest operation of the list; 0 or less means unknown.
-Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo);
+Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo,
+                           DetalheDosDias detalhe = DetalheDosDias::com);
 // Only the day and month tables (`dias`, `por_mes`), equal to those of `calcular_metricas` on
 // the same list: what the calendar of a whole history needs, at a fraction of the cost.
 Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes);

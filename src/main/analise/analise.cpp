@@ -257,7 +257,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
                                            : std::span<const Operacao* const>(periodo);
   EntradaMemoria memoria{conta_no_arquivo(nome_conta), moeda, relogio.hoje, dias_efetivos,
                          conta.do_monitor && n_manual == 0 ? &SUJEITO_ROBO : &SUJEITO_VOCE,
-                         base, todas, conta.do_monitor};
+                         base, todas, conta.do_monitor, nullptr};
 
   // What does not depend on each other runs at the same time.
   Metricas m_periodo, m_manuais, m_historico_completa;
@@ -268,9 +268,13 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   const bool na_pagina = opcoes.visoes == VisoesDosDias::na_pagina;
   std::vector<Dica> notas;
   CartoesDeMarcos cartoes;
-  juntos([&] { m_periodo = calcular_metricas(periodo, saldo); },
+  // The period's day rows feed only days written into the page and the report document.
+  const DetalheDosDias detalhe_do_periodo =
+      na_pagina || opcoes.com_relatorio ? DetalheDosDias::com : DetalheDosDias::sem;
+  juntos([&] { m_periodo = calcular_metricas(periodo, saldo, detalhe_do_periodo); },
          [&] {
-           if (observa_manuais) m_manuais = calcular_metricas(manuais, saldo);
+           if (observa_manuais)
+             m_manuais = calcular_metricas(manuais, saldo, DetalheDosDias::sem);
          },
          [&] {
            // The calendar alone needs only the day and month tables.
@@ -281,7 +285,10 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
            if (!base.empty()) notas = notas_da_memoria(memoria);
          },
          [&] {
-           if (conta.do_monitor) cartoes = cartoes_de_marcos(memoria);
+           if (!conta.do_monitor) return;
+           EntradaMemoria com_marcos = memoria;
+           com_marcos.marcos = &preparada.marcos(moeda);
+           cartoes = cartoes_de_marcos(com_marcos);
          });
   if (com_historico) m_historico = na_pagina ? &m_historico_completa : &preparada.calendario_de_todas();
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "main/analise/memoria.hpp"
 #include "mt5/monitor.hpp"
 
 namespace vuro {
@@ -41,6 +42,12 @@ const Metricas& ContaPreparada::calendario_dos_robos() const {
   std::call_once(calendario_robos_feito_,
                  [&] { calendario_robos_ = metricas_do_calendario(operacoes_de_robo()); });
   return calendario_robos_;
+}
+
+const std::vector<Marco>& ContaPreparada::marcos(std::string_view moeda) const {
+  // The currency is the account's own (conta.csv is part of what a loaded account is).
+  std::call_once(marcos_feitos_, [&] { marcos_ = marcos_das_manuais(todas_, moeda); });
+  return marcos_;
 }
 
 namespace {

@@ -233,8 +233,8 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base, std
     frase_anterior = "o mês anterior";
   }
 
-  const auto antes = metricas_comparaveis(calcular_metricas(anteriores, 0));
-  const auto agora = metricas_comparaveis(calcular_metricas(recentes, 0));
+  const auto antes = metricas_comparaveis(calcular_metricas(anteriores, 0, DetalheDosDias::sem));
+  const auto agora = metricas_comparaveis(calcular_metricas(recentes, 0, DetalheDosDias::sem));
   struct Candidato {
     const MetricaSemanal* m;
     double antes, agora, pct;
@@ -303,8 +303,8 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
     destino.insert(destino.end(), it->second.begin(), it->second.end());
   }
   if (recente.size() < MIN_OPERACOES || anterior.size() < MIN_OPERACOES) return std::nullopt;
-  const auto agora = metricas_comparaveis(calcular_metricas(recente, 0));
-  const auto antes = metricas_comparaveis(calcular_metricas(anterior, 0));
+  const auto agora = metricas_comparaveis(calcular_metricas(recente, 0, DetalheDosDias::sem));
+  const auto antes = metricas_comparaveis(calcular_metricas(anterior, 0, DetalheDosDias::sem));
 
   const MetricaSemanal* escolhida = nullptr;
   double melhor = 0, v_antes = 0, v_agora = 0;
@@ -358,7 +358,7 @@ std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> 
     s.semana = semana;
     s.inicio = texto_do_dia(ler_data_hora(ops.front()->abertura).value_or(DATA_ZERO));
     s.operacoes = ops.size();
-    s.valores = metricas_comparaveis(calcular_metricas(ops, 0));
+    s.valores = metricas_comparaveis(calcular_metricas(ops, 0, DetalheDosDias::sem));
     semanas.push_back(std::move(s));
   }
   return semanas;
@@ -405,14 +405,24 @@ std::vector<Dica> notas_da_memoria(const EntradaMemoria& e) {
   return notas;
 }
 
-CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& e) {
-  CartoesDeMarcos cartoes;
+std::vector<Marco> marcos_das_manuais(std::span<const Operacao* const> todas,
+                                      std::string_view moeda) {
   std::vector<const Operacao*> manuais;
-  for (const Operacao* op : e.todas) {
+  for (const Operacao* op : todas) {
     if (op->magic == 0) manuais.push_back(op);
   }
-  if (manuais.empty()) return cartoes;
-  const std::vector<Marco> marcos = gerar_marcos(manuais, e.moeda);
+  if (manuais.empty()) return {};
+  return gerar_marcos(manuais, moeda);
+}
+
+CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& e) {
+  CartoesDeMarcos cartoes;
+  const bool tem_manual = std::any_of(e.todas.begin(), e.todas.end(),
+                                      [](const Operacao* op) { return op->magic == 0; });
+  if (!tem_manual) return cartoes;
+  std::vector<Marco> feitos;
+  if (!e.marcos) feitos = marcos_das_manuais(e.todas, e.moeda);
+  const std::vector<Marco>& marcos = e.marcos ? *e.marcos : feitos;
   const std::string nome = "marcos-" + e.conta + ".csv";
   std::vector<MarcoGravado> gravados = ler_marcos_gravados(ler_do_app(nome));
   auto gravado = [&gravados](std::string_view id) -> const MarcoGravado* {
