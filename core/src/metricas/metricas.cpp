@@ -64,28 +64,64 @@ void permutar(std::vector<Item>& v, std::vector<std::size_t>& ordem) {
   }
 }
 
-Leitura ler_itens(std::span<const Operacao* const> operacoes) {
+// Pieces of a long list read at the same time: big enough to be worth handing over.
+constexpr std::size_t ITENS_POR_PEDACO = 1 << 16;
+
+std::size_t pedacos_de(std::size_t n) { return (n + ITENS_POR_PEDACO - 1) / ITENS_POR_PEDACO; }
+
+// Sorts `v` by pieces at the same time, then merges the pieces pairwise, round by round.
+template <class T>
+void ordenar_em_partes(std::vector<T>& v, const Paralelo* paralelo) {
+  const std::size_t pedacos = paralelo ? std::min<std::size_t>(pedacos_de(v.size()), 16) : 1;
+  if (pedacos < 2) {
+    std::sort(v.begin(), v.end());
+    return;
+  }
+  std::vector<std::size_t> limite(pedacos + 1);
+  for (std::size_t p = 0; p <= pedacos; ++p) limite[p] = v.size() * p / pedacos;
+  auto em = [&](std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+  repartir(paralelo, pedacos, [&](std::size_t p) { std::sort(em(limite[p]), em(limite[p + 1])); });
+  for (std::size_t passo = 1; passo < pedacos; passo *= 2) {
+    const std::size_t pares = (pedacos + 2 * passo - 1) / (2 * passo);
+    repartir(paralelo, pares, [&](std::size_t k) {
+      const std::size_t a = 2 * passo * k;
+      const std::size_t meio = std::min(a + passo, pedacos), fim = std::min(a + 2 * passo, pedacos);
+      if (meio < fim) std::inplace_merge(em(limite[a]), em(limite[meio]), em(limite[fim]));
+    });
+  }
+}
+
+Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* paralelo) {
   const std::int64_t minuto_zero = minutos_desde_1970(DataHora{});
   Leitura l;
-  l.itens.reserve(operacoes.size());
+  l.itens.resize(operacoes.size());
+  // The dates of each operation, read once.
+  repartir(paralelo, pedacos_de(operacoes.size()), [&](std::size_t p) {
+    const std::size_t fim = std::min(operacoes.size(), (p + 1) * ITENS_POR_PEDACO);
+    for (std::size_t i = p * ITENS_POR_PEDACO; i < fim; ++i) {
+      const Operacao* op = operacoes[i];
+      Item& it = l.itens[i];
+      it.op = op;
+      const auto abertura = ler_momento(op->abertura);
+      const auto fechamento = ler_momento(op->fechamento);
+      it.abertura_lida = abertura.has_value();
+      it.fechamento_lido = fechamento.has_value();
+      it.abertura = abertura.value_or(DataHora{});
+      it.fechamento = fechamento.value_or(it.abertura);
+      it.min_abertura = minutos_desde_1970(it.abertura);
+      it.min_fechamento = minutos_desde_1970(it.fechamento);
+      it.min_so_fechamento = fechamento ? it.min_fechamento : minuto_zero;
+      it.magic = op->magic;
+      it.r = resultado_liquido(*op);
+      it.volume = op->volume;
+      it.risco = risco_em_dinheiro(*op);
+    }
+  });
+  // Symbols and robots numbered in the order first seen, which only one pass in order gives.
   std::unordered_map<std::string_view, std::uint32_t> ids;
   std::unordered_map<std::int64_t, std::uint32_t> ids_robo;
-  for (const Operacao* op : operacoes) {
-    Item it;
-    it.op = op;
-    const auto abertura = ler_momento(op->abertura);
-    const auto fechamento = ler_momento(op->fechamento);
-    it.abertura_lida = abertura.has_value();
-    it.fechamento_lido = fechamento.has_value();
-    it.abertura = abertura.value_or(DataHora{});
-    it.fechamento = fechamento.value_or(it.abertura);
-    it.min_abertura = minutos_desde_1970(it.abertura);
-    it.min_fechamento = minutos_desde_1970(it.fechamento);
-    it.min_so_fechamento = fechamento ? it.min_fechamento : minuto_zero;
-    it.magic = op->magic;
-    it.r = resultado_liquido(*op);
-    it.volume = op->volume;
-    it.risco = risco_em_dinheiro(*op);
+  for (Item& it : l.itens) {
+    const Operacao* op = it.op;
     const auto [pos, novo] = ids.try_emplace(op->symbol, static_cast<std::uint32_t>(ids.size()));
     if (novo) l.ativos.push_back(op->symbol);
     it.ativo = pos->second;
@@ -93,13 +129,12 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes) {
         ids_robo.try_emplace(op->magic, static_cast<std::uint32_t>(ids_robo.size()));
     if (novo_robo) l.robos.push_back(op->magic);
     it.robo = pos_robo->second;
-    l.itens.push_back(it);
   }
   // `ordenar_ops_por_abertura` on the keys already read. The index as last key makes the
   // plain sort give exactly the stable order.
   std::vector<std::pair<std::int64_t, std::size_t>> chaves(l.itens.size());
   for (std::size_t i = 0; i < chaves.size(); ++i) chaves[i] = {l.itens[i].min_abertura, i};
-  std::sort(chaves.begin(), chaves.end());
+  ordenar_em_partes(chaves, paralelo);
   std::vector<std::size_t> ordem(chaves.size());
   for (std::size_t i = 0; i < ordem.size(); ++i) ordem[i] = chaves[i].second;
   chaves = {};
@@ -515,21 +550,30 @@ std::optional<double> resultado_em_r(const Operacao& op) {
 }
 
 Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo,
-                           DetalheDosDias detalhe) {
+                           OpcoesMetricas opcoes) {
   Metricas m;
   m.saldo_base = saldo;
   if (operacoes.empty()) return m;
 
-  const Leitura l = ler_itens(operacoes);
+  const Paralelo* paralelo = operacoes.size() >= 2 * ITENS_POR_PEDACO ? opcoes.paralelo : nullptr;
+  const Leitura l = ler_itens(operacoes, paralelo);
   totais(m, l.itens);
-  tabelas(m, l, detalhe == DetalheDosDias::com);
-  curva_e_queda(m);
-  duracoes(m, l.itens);
-  volumes(m, l.itens);
-  grupos_de_robo(m, l);
-  dias_normais_e_cheios(m);
-  volume_minimo(m, l);
-  riscos(m, l.itens, saldo);
+  // Independent passes: each writes its own fields.
+  const std::function<void()> passos[] = {
+      [&] {
+        tabelas(m, l, opcoes.detalhe == DetalheDosDias::com);
+        curva_e_queda(m);
+        dias_normais_e_cheios(m);
+      },
+      [&] { grupos_de_robo(m, l); },
+      [&] { volumes(m, l.itens); },
+      [&] {
+        duracoes(m, l.itens);
+        volume_minimo(m, l);
+        riscos(m, l.itens, saldo);
+      },
+  };
+  repartir(paralelo, std::size(passos), [&](std::size_t i) { passos[i](); });
   ruina(m);
   razoes_finais(m, l.itens);
   return m;
@@ -539,7 +583,7 @@ Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes) {
   Metricas m;
   if (operacoes.empty()) return m;
   Metricas completa;
-  tabelas(completa, ler_itens(operacoes), false);
+  tabelas(completa, ler_itens(operacoes, nullptr), false);
   m.dias = std::move(completa.dias);
   m.por_mes = std::move(completa.por_mes);
   return m;

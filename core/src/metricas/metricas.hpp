@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "operacao.hpp"
+#include "repartir.hpp"
 
 namespace vuro {
 
@@ -142,9 +143,15 @@ struct Metricas {
 // read them, and on a long history they are most of the work. Every other field is the same.
 enum class DetalheDosDias { com, sem };
 
+struct OpcoesMetricas {
+  DetalheDosDias detalhe = DetalheDosDias::com;
+  // More cores for a long list (the independent passes and the reading of the dates).
+  const Paralelo* paralelo = nullptr;
+};
+
 // `saldo` is the balance right after the latest operation of the list; 0 or less means unknown.
 Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo,
-                           DetalheDosDias detalhe = DetalheDosDias::com);
+                           OpcoesMetricas opcoes = {});
 // Only the day and month tables (`dias`, `por_mes`), equal to those of `calcular_metricas` on
 // the same list: what the calendar of a whole history needs, at a fraction of the cost.
 Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes);

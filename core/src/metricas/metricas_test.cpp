@@ -347,7 +347,7 @@ TEST(CalcularMetricas, SemDetalheDosDiasECalendarioSoMudamOQueDeixamDeFora) {
   EXPECT_EQ(calendario.dias, completa.dias);
   EXPECT_EQ(calendario.por_mes, completa.por_mes);
   completa.dias_detalhe.clear();
-  EXPECT_TRUE(calcular_metricas(refs, 10000, DetalheDosDias::sem) == completa);
+  EXPECT_TRUE(calcular_metricas(refs, 10000, {DetalheDosDias::sem}) == completa);
 }
 
 // ---- Behaviour ----

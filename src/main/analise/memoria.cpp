@@ -233,8 +233,8 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base, std
     frase_anterior = "o mês anterior";
   }
 
-  const auto antes = metricas_comparaveis(calcular_metricas(anteriores, 0, DetalheDosDias::sem));
-  const auto agora = metricas_comparaveis(calcular_metricas(recentes, 0, DetalheDosDias::sem));
+  const auto antes = metricas_comparaveis(calcular_metricas(anteriores, 0, {DetalheDosDias::sem}));
+  const auto agora = metricas_comparaveis(calcular_metricas(recentes, 0, {DetalheDosDias::sem}));
   struct Candidato {
     const MetricaSemanal* m;
     double antes, agora, pct;
@@ -303,8 +303,8 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
     destino.insert(destino.end(), it->second.begin(), it->second.end());
   }
   if (recente.size() < MIN_OPERACOES || anterior.size() < MIN_OPERACOES) return std::nullopt;
-  const auto agora = metricas_comparaveis(calcular_metricas(recente, 0, DetalheDosDias::sem));
-  const auto antes = metricas_comparaveis(calcular_metricas(anterior, 0, DetalheDosDias::sem));
+  const auto agora = metricas_comparaveis(calcular_metricas(recente, 0, {DetalheDosDias::sem}));
+  const auto antes = metricas_comparaveis(calcular_metricas(anterior, 0, {DetalheDosDias::sem}));
 
   const MetricaSemanal* escolhida = nullptr;
   double melhor = 0, v_antes = 0, v_agora = 0;
@@ -358,7 +358,7 @@ std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> 
     s.semana = semana;
     s.inicio = texto_do_dia(ler_data_hora(ops.front()->abertura).value_or(DATA_ZERO));
     s.operacoes = ops.size();
-    s.valores = metricas_comparaveis(calcular_metricas(ops, 0, DetalheDosDias::sem));
+    s.valores = metricas_comparaveis(calcular_metricas(ops, 0, {DetalheDosDias::sem}));
     semanas.push_back(std::move(s));
   }
   return semanas;

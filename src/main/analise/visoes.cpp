@@ -45,7 +45,7 @@ std::string aba_do_dia(std::string_view dia, std::span<const Operacao* const> do
   }
   if (observadas.empty())
     return aba_observacoes(dia, {}, preencher(VAZIO_DIA_ROBO, {do_dia.size()}));
-  Metricas m = calcular_metricas(observadas, saldo_dia, DetalheDosDias::sem);
+  Metricas m = calcular_metricas(observadas, saldo_dia, {DetalheDosDias::sem});
   std::vector<Dica> dicas = gerar_dicas(m, moeda, sujeito, fuso);
   return aba_observacoes(dia, dicas, preencher(VAZIO_DIA_POUCAS, {observadas.size()}));
 }
@@ -200,7 +200,7 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
   Metricas m_hist_completa, m_per;
   em_paralelo(robos.size() + 2, [&](std::size_t i) {
     if (i == robos.size()) {
-      m_per = calcular_metricas(periodo_robos, e.saldo, DetalheDosDias::sem);
+      m_per = calcular_metricas(periodo_robos, e.saldo, {DetalheDosDias::sem});
       return;
     }
     if (i == robos.size() + 1) {
