@@ -6,7 +6,8 @@
 // on the ordered stream of answers and events), GET /__teste/estado (for the tests: every call
 // received, in order, and the last zoom applied), POST /__vuro/teste/dialogo (the JSON the next
 // file dialog answers: a path or null), POST /__vuro/teste/atrasar (how long the next answers
-// of a command wait), GET anything else (the embedded files).
+// of a command wait), GET anything else (the embedded files, a Range answered with that one
+// piece).
 // VURO_DIALOGO_ARQUIVO, when set, is the path the file dialog answers when no answer is queued
 // (else the user cancels).
 #include <arpa/inet.h>
@@ -174,6 +175,7 @@ struct Pedido {
   std::string metodo;
   std::string caminho;
   std::string corpo;
+  std::string faixa;  // the Range header
 };
 
 bool ler_pedido(int fd, Pedido& pedido) {
@@ -197,6 +199,7 @@ bool ler_pedido(int fd, Pedido& pedido) {
     std::string linha = cabecalho.substr(pos, cabecalho.find("\r\n", pos) - pos);
     for (auto& c : linha) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (linha.rfind("content-length:", 0) == 0) tamanho = std::stoul(linha.substr(15));
+    if (linha.rfind("range:", 0) == 0) pedido.faixa = linha.substr(6);
   }
   pedido.corpo = dados.substr(fim_cabecalho + 4);
   while (pedido.corpo.size() < tamanho) {
@@ -208,12 +211,11 @@ bool ler_pedido(int fd, Pedido& pedido) {
 }
 
 void enviar_resposta(int fd, int status, const std::string& tipo, const std::string& corpo,
-                     const std::string& politica = {}) {
+                     const std::string& cabecalhos = {}) {
   std::string texto = "HTTP/1.1 " + std::to_string(status) + (status < 300 ? " OK" : " Erro") +
                       "\r\nContent-Type: " + tipo +
                       "\r\nContent-Length: " + std::to_string(corpo.size()) +
-                      "\r\nCache-Control: no-store\r\nConnection: close\r\n";
-  if (!politica.empty()) texto += "Content-Security-Policy: " + politica + "\r\n";
+                      "\r\nCache-Control: no-store\r\nConnection: close\r\n" + cabecalhos;
   texto += "\r\n";
   texto += corpo;
   std::size_t enviado = 0;
@@ -247,8 +249,12 @@ void atender_conexao(int fd) {
     } else if (pedido.metodo == "GET" && caminho == "/__vuro/ponte.js") {
       enviar_resposta(fd, 200, "text/javascript; charset=utf-8", script_da_ponte_http());
     } else if (pedido.metodo == "GET") {
-      auto servido = servir_recurso(pedido.caminho, "<script src=\"/__vuro/ponte.js\"></script>");
-      enviar_resposta(fd, servido.status, servido.tipo, servido.corpo, servido.politica);
+      auto servido = servir_recurso(pedido.caminho, "<script src=\"/__vuro/ponte.js\"></script>",
+                                    pedido.faixa);
+      std::string cabecalhos =
+          "Content-Security-Policy: " + servido.politica + "\r\nAccept-Ranges: bytes\r\n";
+      if (!servido.faixa.empty()) cabecalhos += "Content-Range: " + servido.faixa + "\r\n";
+      enviar_resposta(fd, servido.status, servido.tipo, servido.corpo, cabecalhos);
     } else {
       enviar_resposta(fd, 405, "text/plain", "método não aceito");
     }
