@@ -579,11 +579,14 @@ Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double sa
   return m;
 }
 
-Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes) {
+Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes,
+                                const Paralelo* paralelo) {
   Metricas m;
   if (operacoes.empty()) return m;
   Metricas completa;
-  tabelas(completa, ler_itens(operacoes, nullptr), false);
+  tabelas(completa,
+          ler_itens(operacoes, operacoes.size() >= 2 * ITENS_POR_PEDACO ? paralelo : nullptr),
+          false);
   m.dias = std::move(completa.dias);
   m.por_mes = std::move(completa.por_mes);
   return m;

@@ -154,7 +154,8 @@ Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double sa
                            OpcoesMetricas opcoes = {});
 // Only the day and month tables (`dias`, `por_mes`), equal to those of `calcular_metricas` on
 // the same list: what the calendar of a whole history needs, at a fraction of the cost.
-Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes);
+Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes,
+                                const Paralelo* paralelo = nullptr);
 // Same with the count given apart, as the account analysis passes it.
 Metricas calcular_metricas(const Operacao* const* operacoes, std::size_t quantidade, double saldo);
 

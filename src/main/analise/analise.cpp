@@ -271,14 +271,15 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   // The period's day rows feed only days written into the page and the report document.
   const DetalheDosDias detalhe_do_periodo =
       na_pagina || opcoes.com_relatorio ? DetalheDosDias::com : DetalheDosDias::sem;
-  juntos([&] { m_periodo = calcular_metricas(periodo, saldo, {detalhe_do_periodo}); },
+  juntos([&] { m_periodo = calcular_metricas(periodo, saldo, {detalhe_do_periodo, &paralelo_do_programa()}); },
          [&] {
            if (observa_manuais)
-             m_manuais = calcular_metricas(manuais, saldo, {DetalheDosDias::sem});
+             m_manuais = calcular_metricas(manuais, saldo, {DetalheDosDias::sem, &paralelo_do_programa()});
          },
          [&] {
            // The calendar alone needs only the day and month tables.
-           if (com_historico && na_pagina) m_historico_completa = calcular_metricas(todas, saldo);
+           if (com_historico && na_pagina) m_historico_completa =
+               calcular_metricas(todas, saldo, {DetalheDosDias::com, &paralelo_do_programa()});
            if (com_historico && !na_pagina) preparada.calendario_de_todas();
          },
          [&] {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "main/analise/memoria.hpp"
+#include "main/paralelo.hpp"
 #include "mt5/monitor.hpp"
 
 namespace vuro {
@@ -26,7 +27,7 @@ const std::vector<double>& ContaPreparada::resultados_posteriores() const {
 }
 
 const Metricas& ContaPreparada::calendario_de_todas() const {
-  std::call_once(calendario_feito_, [&] { calendario_ = metricas_do_calendario(todas_); });
+  std::call_once(calendario_feito_, [&] { calendario_ = metricas_do_calendario(todas_, &paralelo_do_programa()); });
   return calendario_;
 }
 
@@ -40,7 +41,8 @@ const std::vector<const Operacao*>& ContaPreparada::operacoes_de_robo() const {
 
 const Metricas& ContaPreparada::calendario_dos_robos() const {
   std::call_once(calendario_robos_feito_,
-                 [&] { calendario_robos_ = metricas_do_calendario(operacoes_de_robo()); });
+                 [&] { calendario_robos_ =
+                     metricas_do_calendario(operacoes_de_robo(), &paralelo_do_programa()); });
   return calendario_robos_;
 }
 

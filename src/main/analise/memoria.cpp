@@ -11,6 +11,7 @@
 #include "formatacao.hpp"
 #include "main/analise/conta.hpp"
 #include "marcos/marco.hpp"
+#include "main/paralelo.hpp"
 #include "metricas/comparaveis.hpp"
 #include "metricas/metricas.hpp"
 #include "metricas/metricas_semanais.hpp"
@@ -72,6 +73,9 @@ std::string ler_do_app(const std::string& nome) {
   auto bytes = ler_arquivo_inteiro(arquivo_do_app(nome));
   return bytes ? utf8_substituindo(*bytes) : std::string();
 }
+
+// What the comparable metrics read: no day rows; long lists on every core.
+const OpcoesMetricas SO_COMPARAVEIS{DetalheDosDias::sem, &paralelo_do_programa()};
 
 // ---- weekly history --------------------------------------------------------------------
 
@@ -233,8 +237,9 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base, std
     frase_anterior = "o mês anterior";
   }
 
-  const auto antes = metricas_comparaveis(calcular_metricas(anteriores, 0, {DetalheDosDias::sem}));
-  const auto agora = metricas_comparaveis(calcular_metricas(recentes, 0, {DetalheDosDias::sem}));
+  MetricasComparaveis antes, agora;
+  juntos([&] { antes = metricas_comparaveis(calcular_metricas(anteriores, 0, SO_COMPARAVEIS)); },
+         [&] { agora = metricas_comparaveis(calcular_metricas(recentes, 0, SO_COMPARAVEIS)); });
   struct Candidato {
     const MetricaSemanal* m;
     double antes, agora, pct;
@@ -303,8 +308,9 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
     destino.insert(destino.end(), it->second.begin(), it->second.end());
   }
   if (recente.size() < MIN_OPERACOES || anterior.size() < MIN_OPERACOES) return std::nullopt;
-  const auto agora = metricas_comparaveis(calcular_metricas(recente, 0, {DetalheDosDias::sem}));
-  const auto antes = metricas_comparaveis(calcular_metricas(anterior, 0, {DetalheDosDias::sem}));
+  MetricasComparaveis agora, antes;
+  juntos([&] { agora = metricas_comparaveis(calcular_metricas(recente, 0, SO_COMPARAVEIS)); },
+         [&] { antes = metricas_comparaveis(calcular_metricas(anterior, 0, SO_COMPARAVEIS)); });
 
   const MetricaSemanal* escolhida = nullptr;
   double melhor = 0, v_antes = 0, v_agora = 0;
@@ -350,6 +356,7 @@ std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> 
   const std::int64_t referencia = semana_de_referencia(base);
   std::map<std::int64_t, std::vector<const Operacao*>> por_semana;
   for (const Operacao* op : base) por_semana[semana_da_operacao(*op)].push_back(op);
+  std::vector<const std::vector<const Operacao*>*> contadas;
   std::vector<SemanaHistorico> semanas;
   for (const auto& [semana, ops] : por_semana) {
     if (semana >= referencia) break;
@@ -358,9 +365,13 @@ std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> 
     s.semana = semana;
     s.inicio = texto_do_dia(ler_data_hora(ops.front()->abertura).value_or(DATA_ZERO));
     s.operacoes = ops.size();
-    s.valores = metricas_comparaveis(calcular_metricas(ops, 0, {DetalheDosDias::sem}));
     semanas.push_back(std::move(s));
+    contadas.push_back(&ops);
   }
+  // Each week's figures stand alone: the weeks are measured at the same time.
+  em_paralelo(semanas.size(), [&](std::size_t i) {
+    semanas[i].valores = metricas_comparaveis(calcular_metricas(*contadas[i], 0, SO_COMPARAVEIS));
+  });
   return semanas;
 }
 
