@@ -15,7 +15,7 @@ namespace vuro {
 namespace fs = std::filesystem;
 
 ContaPreparada::ContaPreparada(ContaCarregada conta)
-    : conta_(std::move(conta)), indice_(indexar_dias(conta_.operacoes)) {
+    : conta_(std::move(conta)), indice_(indexar_dias(conta_.operacoes, &paralelo_do_programa())) {
   todas_.reserve(conta_.operacoes.size());
   for (const Operacao& op : conta_.operacoes) todas_.push_back(&op);
 }
