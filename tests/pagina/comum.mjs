@@ -75,6 +75,7 @@ export async function abrirNavegador(origem, opcoes = {}) {
   return {
     contexto,
     pagina,
+    pastaUsuario,
     async fechar() {
       await contexto.close();
       rmSync(pastaUsuario, { recursive: true, force: true });
