@@ -18,6 +18,10 @@ PACOTES=(
   chromium
   faketime qrencode poppler-utils locales time
   mono-mcs tzdata python3
+  # The workbook test opens every exported .xlsx in a headless LibreOffice.
+  libreoffice-calc-nogui
+  # The page's emoji-only buttons need a colour-emoji font in the Linux window.
+  fonts-noto-color-emoji
 )
 
 faltando=()

@@ -126,14 +126,14 @@
       var r = s.resumo || {};
       var aberta = abertas.has(s.id);
       html += '<tr class="linha-salva' + (aberta ? ' aberta' : '') + '" data-id="' + esc(s.id) + '"><td class="setas-salva"><span class="marca-salva">' +
-        (aberta ? '▾' : '▸') + '</span><button class="setinha sobe" title="Subir esta linha"' + (i === 0 ? ' disabled' : '') + '>▲</button>' +
-        '<button class="setinha desce" title="Descer esta linha"' + (i === salvas.length - 1 ? ' disabled' : '') + '>▼</button></td>' +
+        (aberta ? '▾' : '▸') + '</span><button class="setinha sobe" title="Subir esta linha" aria-label="Subir esta linha"' + (i === 0 ? ' disabled' : '') + '>▲</button>' +
+        '<button class="setinha desce" title="Descer esta linha" aria-label="Descer esta linha"' + (i === salvas.length - 1 ? ' disabled' : '') + '>▼</button></td>' +
         '<td><b>' + esc(periodoTexto(r.de, r.ate)) + '</b><small>' + esc('comparado com ' + periodoTexto(r.de_ant, r.ate_ant)) + '</small></td>' +
         '<td class="cel-num">' + esc(r.n) + '<small>' + esc('× ' + r.n_ant) + '</small></td>' +
         '<td class="cel-num"><span class="' + corDoSinal(r.resultado) + '">' + esc(r.moeda + ' ' + dinheiroBr(r.resultado)) + '</span>' +
         '<small class="' + corDoSinal(r.resultado_ant) + '">' + esc('antes ' + r.moeda + ' ' + dinheiroBr(r.resultado_ant)) + '</small></td>' +
         COLUNAS_DELTA.map(function (c) { return celulaDelta(r, c[1]); }).join('') +
-        '<td><button class="bt-lixo" title="Excluir esta comparação">🗑</button></td></tr>' +
+        '<td><button class="bt-lixo" title="Excluir esta comparação" aria-label="Excluir esta comparação">🗑</button></td></tr>' +
         '<tr class="detalhe-salva' + (aberta ? '' : ' oculto') + '"><td colspan="' + ncol + '"><div class="vel-grade"></div></td></tr>';
     });
     caixa.innerHTML = html + '</tbody></table></div>';

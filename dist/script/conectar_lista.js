@@ -101,7 +101,8 @@
     item.innerHTML = '<div class="id-caixa" title="' + esc(m.conta ? 'conta ' + m.conta : 'conta não identificada') + '">' +
       esc(idCurto(m.conta)) + '</div><div class="mt5-linha"><div class="mt5-cab" role="button" tabindex="0">' +
       '<span class="mais-mt5">' + (aberto ? '−' : '+') + '</span><div class="mt5-nome"><div class="nome-grupo">' +
-      '<b class="nome-mt5">' + esc(m.nome) + '</b><button class="lapis" title="' + esc('Dar um nome a ' + esteItem(m)) + '">✎</button></div>' +
+      '<b class="nome-mt5">' + esc(m.nome) + '</b><button class="lapis" title="' + esc('Dar um nome a ' + esteItem(m)) +
+      '" aria-label="' + esc('Dar um nome a ' + esteItem(m)) + '">✎</button></div>' +
       '<small>' + esc(nomePlat(m) + ' · ' + contaDaLinha(m)) +
       (m.aberto ? ' · <span class="acento">' + (ehCtrader(m) ? 'gravando agora' : 'aberto agora') + '</span>' : '') +
       '</small></div><div class="flags">' + flagsDe(m) + '</div></div>' +

@@ -20,8 +20,8 @@ constexpr std::string_view LINHA =
 constexpr std::string_view ATRIBUTOS =
     " data-abriu='{0} {1}' data-ent='{2}' data-sai='{3}'{4}{5} data-magic='{6}'";
 constexpr std::string_view BOTAO_ORIGEM =
-    "<button type='button' class='bt-origem' title='Separar as operações por quem "
-    "executou'>🤖</button>";
+    "<button type='button' class='bt-origem' title='Separar as operações por quem executou' "
+    "aria-label='Separar as operações por quem executou'>🤖</button>";
 constexpr std::string_view BOTAO_EXPORTA =
     "<button type='button' class='bt-exporta' data-alvo='{0}' title='Gerar o relatório deste "
     "recorte'>⤓ relatório</button>";
@@ -30,8 +30,9 @@ constexpr std::string_view BLOCO =
     "class='quantas-ops' title='Quantas linhas por vez'><option value='10'>10 por vez</option>"
     "<option value='20'>20 por vez</option><option value='50'>50 por vez</option><option "
     "value='0'>todas</option></select><button type='button' class='setinha ops-ant' "
-    "title='Anteriores'>‹</button><button type='button' class='setinha ops-prox' "
-    "title='Próximas'>›</button><span class='conta-ops'></span>{1}{2}</span></h4><div "
+    "title='Anteriores' aria-label='Anteriores'>‹</button><button type='button' class='setinha "
+    "ops-prox' title='Próximas' aria-label='Próximas'>›</button><span "
+    "class='conta-ops'></span>{1}{2}</span></h4><div "
     "class='cartao tw'><table class='tab-ops{3}'><thead><tr><th class='ord'>{4}<span "
     "class='setas'><i>▲</i><i>▼</i></span></th><th class='ord'>ativo<span "
     "class='setas'><i>▲</i><i>▼</i></span></th><th class='ord'>tipo<span "

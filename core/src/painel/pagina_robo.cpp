@@ -20,7 +20,8 @@ namespace {
 
 constexpr std::string_view SEM_ROBOS =
     "<div class=\"topo\"><div><h1>Modo robô<button class=\"bt-robo on\" id=\"bt-robo\" "
-    "title=\"Voltar para a conta inteira\">🤖<sup>?</sup></button></h1></div><div "
+    "title=\"Voltar para a conta inteira\" aria-label=\"Voltar para a conta "
+    "inteira\">🤖<sup>?</sup></button></h1></div><div "
     "class=\"meta\">CADRIX Vuro</div></div><div class='aviso'><b>Sem operações por robô "
     "identificadas nesta conta.</b><br>Tudo o que está aqui foi aberto manualmente — o que é uma "
     "informação boa, não um problema.<div style='margin-top:11px'><button class='bt primario' "
@@ -85,15 +86,17 @@ constexpr std::string_view DIARIO_FECHA = "</div></div></section>";
 
 constexpr std::string_view TOPO =
     "<div class=\"topo\"><div><h1>Modo robô<button class=\"bt-robo on\" id=\"bt-robo\" "
-    "title=\"Voltar para a conta inteira\">🤖<sup>?</sup></button>{0}</h1><div "
+    "title=\"Voltar para a conta inteira\" aria-label=\"Voltar para a conta "
+    "inteira\">🤖<sup>?</sup></button>{0}</h1><div "
     "class=\"meta\">conta "
     "{1} · {2} · {3} · {4} {4|robô identificado|robôs identificados}</div></div><div "
     "class=\"meta\">CADRIX Vuro</div></div>";
 
 constexpr std::string_view LINHA_PERIODO =
     "<h2 class=\"h2-nav h2-so-nav\">Selecionar período:<span class=\"nav-meses\"><button "
-    "class=\"setinha\" id=\"mes-ant\" title=\"Dois meses anteriores\">‹</button><button "
-    "class=\"setinha\" id=\"mes-prox\" title=\"Dois meses seguintes\">›</button>{0}</span><label "
+    "class=\"setinha\" id=\"mes-ant\" title=\"Dois meses anteriores\" aria-label=\"Dois meses "
+    "anteriores\">‹</button><button class=\"setinha\" id=\"mes-prox\" title=\"Dois meses "
+    "seguintes\" aria-label=\"Dois meses seguintes\">›</button>{0}</span><label "
     "class=\"filtro-periodo\" for=\"so-periodo\"><input type=\"checkbox\" id=\"so-periodo\"> "
     "Destacar só o período selecionado</label></h2>";
 
