@@ -271,8 +271,9 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   // The period's day rows feed only days written into the page and the report document.
   const DetalheDosDias detalhe_do_periodo =
       na_pagina || opcoes.com_relatorio ? DetalheDosDias::com : DetalheDosDias::sem;
-  juntos([&] { m_periodo = calcular_metricas(periodo, saldo, {detalhe_do_periodo, &paralelo_do_programa()}); },
-         [&] {
+  // The trader's own operations are measured after the period's: not both lists' records at once.
+  juntos([&] {
+           m_periodo = calcular_metricas(periodo, saldo, {detalhe_do_periodo, &paralelo_do_programa()});
            if (observa_manuais)
              m_manuais = calcular_metricas(manuais, saldo, {DetalheDosDias::sem, &paralelo_do_programa()});
          },

@@ -18,6 +18,7 @@
 #include "modelo.hpp"
 #include "mt5/pasta_app.hpp"
 #include "numeros.hpp"
+#include "ordenacao.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "texto.hpp"
 
@@ -80,14 +81,14 @@ const OpcoesMetricas SO_COMPARAVEIS{DetalheDosDias::sem, &paralelo_do_programa()
 // ---- weekly history --------------------------------------------------------------------
 
 std::int64_t semana_da_operacao(const Operacao& op) {
-  return semana_desde_1970(dias_desde_1970(ler_data_hora(op.abertura).value_or(DATA_ZERO)));
+  return semana_desde_1970(dias_desde_1970(ler_momento(op.abertura).value_or(DATA_ZERO)));
 }
 
 std::int64_t semana_de_referencia(std::span<const Operacao* const> base) {
   std::optional<std::int64_t> maior;
   std::int64_t dia_maior = 0;
   for (const Operacao* op : base) {
-    auto d = ler_data_hora(op->fechamento);
+    auto d = ler_momento(op->fechamento);
     if (!d) continue;
     std::int64_t dia = dias_desde_1970(*d);
     std::int64_t minutos = dia * 1440 + std::int64_t{d->hora} * 60 + d->minuto;
@@ -212,7 +213,7 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base, std
   com_dia.reserve(base.size());
   std::optional<std::int64_t> referencia;
   for (const Operacao* op : base) {
-    auto dh = ler_data_hora(op->abertura);
+    auto dh = ler_momento(op->abertura);
     if (!dh) continue;
     std::int64_t dia = dias_desde_1970(*dh);
     com_dia.emplace_back(op, dia);
@@ -297,7 +298,7 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
 
   std::map<std::string, std::vector<const Operacao*>> por_dia;
   for (const Operacao* op : e.base) {
-    por_dia[texto_do_dia(ler_data_hora(op->abertura).value_or(DATA_ZERO))].push_back(op);
+    por_dia[texto_do_dia(ler_momento(op->abertura).value_or(DATA_ZERO))].push_back(op);
   }
   if (por_dia.size() < 6) return std::nullopt;
   std::vector<const Operacao*> recente, anterior;
@@ -355,7 +356,17 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
 std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> base) {
   const std::int64_t referencia = semana_de_referencia(base);
   std::map<std::int64_t, std::vector<const Operacao*>> por_semana;
-  for (const Operacao* op : base) por_semana[semana_da_operacao(*op)].push_back(op);
+  // Neighbours mostly share a week: the map is looked up only when the week changes.
+  std::vector<const Operacao*>* da_semana = nullptr;
+  std::int64_t semana_atual = 0;
+  for (const Operacao* op : base) {
+    const std::int64_t semana = semana_da_operacao(*op);
+    if (da_semana == nullptr || semana != semana_atual) {
+      da_semana = &por_semana[semana];
+      semana_atual = semana;
+    }
+    da_semana->push_back(op);
+  }
   std::vector<const std::vector<const Operacao*>*> contadas;
   std::vector<SemanaHistorico> semanas;
   for (const auto& [semana, ops] : por_semana) {
@@ -363,7 +374,7 @@ std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> 
     if (ops.size() < MIN_OPERACOES) continue;
     SemanaHistorico s;
     s.semana = semana;
-    s.inicio = texto_do_dia(ler_data_hora(ops.front()->abertura).value_or(DATA_ZERO));
+    s.inicio = texto_do_dia(ler_momento(ops.front()->abertura).value_or(DATA_ZERO));
     s.operacoes = ops.size();
     semanas.push_back(std::move(s));
     contadas.push_back(&ops);
