@@ -31,21 +31,22 @@ pixels() {  # <png> <cor> <x> <y> <largura> <altura>
     awk -F, -v x="$3" -v y="$4" '{print $1 + x, $2 + y}') 2>/dev/null || true
 }
 clicar() { xdotool mousemove --window "$janela" "$1" "$2" click 1; }
-medir() { "$controle" mudou "$janela" "$@" 60000; }
+# medir <x> <y> <w> <h> <command…>: the part of the window is read, the command (a click, a key)
+# runs, and the milliseconds until that part has changed and holds still are printed.
+medir() { "$controle" mudou "$janela" "$1" "$2" "$3" "$4" 20000 -- "${@:5}" || echo 20000; }
+clique() { echo xdotool mousemove --window "$janela" "$1" "$2" click 1; }
 
 # The account's card: its blue state dot, the first one below the top bar.
 import -window "$janela" "$saida/inicio.png"
 read -r xc yc < <(pixels "$saida/inicio.png" '#3987E5' 0 120 1920 900 | head -1)
-clicar "$xc" "$yc"
-echo "clique no cartão até a conta pintada: $(medir 0 54 1900 34) ms (alvo ≤ 1000 ms)"
+echo "clique no cartão até a conta pintada: $(medir 0 54 1900 34 $(clique "$xc" "$yc")) ms (alvo ≤ 1000 ms)"
 xdotool mousemove --window "$janela" 1000 1000
 sleep 1
 
 # The period select beside the title, by the keyboard: the next window of the list. Watched: the
 # running line above the page while it is read again and the period line under the title.
 clicar 542 132; sleep 0.6
-xdotool key Down Return
-echo "troca de período: $(medir 60 88 1340 82) ms (alvo ≤ 600 ms)"
+echo "troca de período: $(medir 60 88 1340 82 xdotool key Down Return) ms (alvo ≤ 600 ms)"
 sleep 1
 
 # A day with operations of the current month (its blue figure), with the journal in view below.
@@ -55,8 +56,7 @@ sleep 1
 import -window "$janela" "$saida/dia-antes.png"
 read -r xd yd < <(pixels "$saida/dia-antes.png" "#3987E5" 770 150 500 410 | head -1)
 if [ -n "${xd:-}" ]; then
-  clicar "$xd" "$yd"
-  echo "clique num dia até o dia pintado: $(medir 0 60 1500 1000) ms (alvo ≤ 200 ms)"
+  echo "clique num dia até o dia pintado: $(medir 0 60 1500 1000 $(clique "$xd" "$yd")) ms (alvo ≤ 200 ms)"
   sleep 0.5
   import -window "$janela" "$saida/dia.png"
 fi
@@ -75,15 +75,14 @@ for _ in $(seq 40); do
   [ -n "$xs" ] && break
 done
 [ -n "$xs" ] || { echo "o cartão da segunda conta não apareceu"; exit 1; }
-clicar "$xs" "$ys"
-medir 0 54 1900 34 >/dev/null
+medir 0 54 1900 34 $(clique "$xs" "$ys") >/dev/null
 xdotool mousemove --window "$janela" 1000 1000
 sleep 1
 import -window "$janela" "$saida/abas.png"
 tempos=()
 for i in $(seq 10); do
-  if [ $((i % 2)) -eq 1 ]; then clicar 60 70; else clicar 260 70; fi
-  tempos+=("$(medir 0 120 1400 500 || echo 60000)")
+  if [ $((i % 2)) -eq 1 ]; then x=60; else x=260; fi
+  tempos+=("$(medir 0 120 1400 500 $(clique "$x" 70))")
   xdotool mousemove --window "$janela" 1000 1000
   sleep 0.4
 done
