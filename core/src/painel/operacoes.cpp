@@ -20,8 +20,8 @@ constexpr std::string_view LINHA =
 constexpr std::string_view ATRIBUTOS =
     " data-abriu='{0} {1}' data-ent='{2}' data-sai='{3}'{4}{5} data-magic='{6}'";
 constexpr std::string_view BOTAO_ORIGEM =
-    "<button type='button' class='bt-origem' title='Separar as operações por quem "
-    "executou'>🤖</button>";
+    "<button type='button' class='bt-origem' title='Separar as operações por quem executou' "
+    "aria-label='Separar as operações por quem executou'>🤖</button>";
 constexpr std::string_view BOTAO_EXPORTA =
     "<button type='button' class='bt-exporta' data-alvo='{0}' title='Gerar o relatório deste "
     "recorte'>⤓ relatório</button>";

@@ -166,8 +166,8 @@ TEST(TabelaOperacoes, CelulasDeDuracaoResultadoEOrigem) {
 
 TEST(TabelaOperacoes, BotoesDeOrigemEExportacao) {
   const std::string origem =
-      "<button type='button' class='bt-origem' title='Separar as operações por quem "
-      "executou'>🤖</button>";
+      "<button type='button' class='bt-origem' title='Separar as operações por quem executou' "
+      "aria-label='Separar as operações por quem executou'>🤖</button>";
   std::vector<OperacaoDia> manuais = {linha("10:00", "2024-03-10"), linha("11:00", "2024-03-10")};
   std::vector<OperacaoDia> um_robo = {linha("10:00", "2024-03-10", 5),
                                       linha("11:00", "2024-03-10", 5)};

@@ -32,7 +32,7 @@ constexpr std::string_view ABRE_CORPO = "</style>\n</head>\n<body><div class=\"w
 constexpr std::string_view PAGINA =
     "<div class=\"topo\">\n"
     "<div><h1>{0}<button class=\"bt-robo{1}\" id=\"bt-robo\" "
-    "title=\"{2}\">🤖<sup>?</sup></button>{3}</h1>\n"
+    "title=\"{2}\" aria-label=\"{2}\">🤖<sup>?</sup></button>{3}</h1>\n"
     "<div class=\"meta\">conta {4} · {5} · {6} · {7}</div></div>\n"
     "<div class=\"meta\">CADRIX Vuro</div>\n"
     "</div>\n"

@@ -49,7 +49,7 @@ TEST(PaginaMinhaConta, DocumentoComEstiloECorteDoCorpo) {
   EXPECT_NE(doc.find("<title>Minha conta — CADRIX Vuro</title>"), std::string::npos);
   EXPECT_NE(doc.find(ESTILO_PAINEL), std::string::npos);
   EXPECT_NE(doc.find(ESTILO_PAINEL_DOCUMENTO), std::string::npos);
-  EXPECT_NE(doc.find("--pos:#2a78d6"), std::string::npos);
+  EXPECT_NE(doc.find("--pos:#2364b2"), std::string::npos);
   EXPECT_NE(doc.find("<body><div class=\"wrap\">\n<div class=\"topo\">"), std::string::npos);
   EXPECT_TRUE(doc.ends_with("</div></body>\n</html>\n"));
   // The window's cut keeps everything from the header to the footer.
@@ -81,13 +81,15 @@ TEST(PaginaMinhaConta, CorteVazio) {
 TEST(PaginaMinhaConta, ModoDoBotaoDoRobo) {
   ContextoPainel c = contexto();
   std::string conta = pagina(c, Metricas{});
+  // Only an emoji on it: the title is also its name for screen readers.
   EXPECT_NE(conta.find("<h1>Minha conta<button class=\"bt-robo\" id=\"bt-robo\" title=\"Ver a "
-                       "análise separada por robô\">"),
+                       "análise separada por robô\" aria-label=\"Ver a análise separada por "
+                       "robô\">"),
             std::string::npos);
   c.modo_robos = true;
   std::string robo = pagina(c, Metricas{});
   EXPECT_NE(robo.find("<h1>Modo robô<button class=\"bt-robo on\" id=\"bt-robo\" title=\"Voltar "
-                      "para a conta inteira\">"),
+                      "para a conta inteira\" aria-label=\"Voltar para a conta inteira\">"),
             std::string::npos);
 }
 

@@ -20,10 +20,11 @@ namespace {
 
 constexpr std::string_view SEM_ROBOS =
     "<div class=\"topo\"><div><h1>Modo robô<button class=\"bt-robo on\" id=\"bt-robo\" "
-    "title=\"Voltar para a conta inteira\">🤖<sup>?</sup></button></h1></div><div "
+    "title=\"Voltar para a conta inteira\" aria-label=\"Voltar para a conta "
+    "inteira\">🤖<sup>?</sup></button></h1></div><div "
     "class=\"meta\">CADRIX Vuro</div></div><div class='aviso'><b>Sem operações por robô "
     "identificadas nesta conta.</b><br>Tudo o que está aqui foi aberto manualmente — o que é uma "
-    "informação boa, não um problema.<div style='margin-top:11px'><button class='bt primario' "
+    "informação boa, não um problema.<div><button class='bt primario' "
     "id='bt-voltar-conta'>Voltar para a minha conta</button></div></div>";
 
 constexpr std::string_view LINHA_COMPARACAO =
@@ -83,7 +84,8 @@ constexpr std::string_view DIARIO_FECHA = "</div></div></section>";
 
 constexpr std::string_view TOPO =
     "<div class=\"topo\"><div><h1>Modo robô<button class=\"bt-robo on\" id=\"bt-robo\" "
-    "title=\"Voltar para a conta inteira\">🤖<sup>?</sup></button>{0}</h1><div "
+    "title=\"Voltar para a conta inteira\" aria-label=\"Voltar para a conta "
+    "inteira\">🤖<sup>?</sup></button>{0}</h1><div "
     "class=\"meta\">conta "
     "{1} · {2} · {3} · {4} {5}</div></div><div class=\"meta\">CADRIX Vuro</div></div>";
 
