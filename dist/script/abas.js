@@ -117,7 +117,7 @@
         vistas[k] = (vistas[k] || 0) + 1;
         if (porFonte[k] > 1) html += '<span class="num-aba">#' + vistas[k] + '</span>';
       }
-      html += '<button class="fecha-aba" title="Fechar esta conta">×</button>';
+      html += '<button class="fecha-aba" title="Fechar esta conta" aria-label="Fechar esta conta">×</button>';
       el.innerHTML = html;
       el.addEventListener('click', function () { ativa = a.id; mostrarAtiva(); });
       el.querySelector('.fecha-aba').addEventListener('click', function (e) { e.stopPropagation(); fecharAba(a.id); });

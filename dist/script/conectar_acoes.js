@@ -7,6 +7,12 @@
     if (titulo) b.title = titulo;
     return b;
   }
+  // A button that is only a mark (×, ✓, 🗑) is named by its title for screen readers too.
+  function botaoDeMarca(classe, marca, nome) {
+    var b = botao(classe, marca, nome);
+    b.setAttribute('aria-label', nome);
+    return b;
+  }
   // Every action of a row keeps its click away from the header, which would fold the panel.
   function acao(painel, b, fn) {
     b.addEventListener('click', function (e) { e.stopPropagation(); fn(); });
@@ -93,7 +99,7 @@
         remover.disabled = false;
       });
     });
-    acao(painel, botao('bt bt-fechar-painel', '×', 'Fechar'), function () {
+    acao(painel, botaoDeMarca('bt bt-fechar-painel', '×', 'Fechar'), function () {
       painel.classList.add('oculto');
       item.querySelector('.mais-mt5').textContent = '+';
       paineisAbertos.delete(p);
@@ -106,7 +112,8 @@
     var grupo = document.createElement('span');
     grupo.className = 'editor-nome';
     grupo.innerHTML = '<input type="text" maxlength="40" title="Enter salva · Esc cancela · vazio volta ao nome original">' +
-      '<button class="bt salva-nome" title="Salvar">✓</button><button class="bt cancela-nome" title="Cancelar · vazio volta ao nome original">✗</button>';
+      '<button class="bt salva-nome" title="Salvar" aria-label="Salvar">✓</button>' +
+      '<button class="bt cancela-nome" title="Cancelar · vazio volta ao nome original" aria-label="Cancelar">✗</button>';
     var campo = grupo.querySelector('input');
     campo.value = m.nome || '';
     nomeEl.replaceWith(grupo);
@@ -153,15 +160,17 @@
       'com ✓. Para outra conta, troque de conta no cTrader e repita o passo 2.</p></div>';
   }
 
-  function avisoDePlataformaNova(lista) {
+  // The installations not in the list seen before; none when nothing was seen yet.
+  function plataformasNovas(lista) {
     var vistos = null;
     try { vistos = JSON.parse(lerChave('mt5_vistos')); } catch (e) { vistos = null; }
-    if (Array.isArray(vistos) && vistos.length) {
-      var novas = lista.filter(function (m) { return vistos.indexOf(m.pasta_dados) < 0; });
-      if (novas.length) {
-        avisa('Encontrei uma plataforma nova: ' + novas.map(function (m) { return '<b>' + esc(m.nome) + '</b>'; }).join(', ') +
-          '. Quer acompanhar esta conta também? Use o botão <b>Instalar</b> ao lado dela.', false);
-      }
+    if (!Array.isArray(vistos) || !vistos.length) return [];
+    return lista.filter(function (m) { return vistos.indexOf(m.pasta_dados) < 0; });
+  }
+  function avisoDePlataformaNova(lista, novas) {
+    if (novas.length) {
+      avisa('Encontrei uma plataforma nova: ' + novas.map(function (m) { return '<b>' + esc(m.nome) + '</b>'; }).join(', ') +
+        '. Quer acompanhar esta conta também? Use o botão <b>Instalar</b> ao lado dela.', false);
     }
     gravarChave('mt5_vistos', JSON.stringify(lista.map(function (m) { return m.pasta_dados; })));
   }

@@ -18,7 +18,7 @@
       var tipo = tipoDaRede(r.url);
       var b = document.createElement('button');
       b.className = 'rede';
-      b.innerHTML = '<span class="selo-rede' + (tipo ? ' ' + tipo.tipo : '') + '">' + esc(tipo ? tipo.glifo : (r.icone || '🔗')) +
+      b.innerHTML = '<span class="selo-rede' + (tipo ? ' ' + tipo.tipo : '') + '" aria-hidden="true">' + esc(tipo ? tipo.glifo : (r.icone || '🔗')) +
         '</span> ' + esc(r.rotulo);
       b.addEventListener('click', function () { abrirLink(r.url); });
       lista.appendChild(b);
