@@ -2,8 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <utility>
 
 #include "datas.hpp"
+#include "painel/dia_civil.hpp"
 
 namespace vuro {
 
@@ -83,7 +87,7 @@ void momento(std::string& r, std::int64_t segundos) {
 
 }  // namespace
 
-std::string gerar_posicoes_csv(std::size_t n, std::uint64_t semente) {
+std::string gerar_posicoes_csv(std::size_t n, std::uint64_t semente, std::int64_t dias) {
   Sorteio sorteio{semente};
   std::string r;
   r.reserve(170 * n + 256);
@@ -91,7 +95,7 @@ std::string gerar_posicoes_csv(std::size_t n, std::uint64_t semente) {
        "commission;swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;"
        "sl_afastamentos;saldo_abertura;posicoes_abertas\n";
   const std::int64_t inicio = dias_desde_1970(DataHora{2023, 1, 2, 0, 0, 0}) * 86400;
-  const std::int64_t duracao_total = 730LL * 86400;
+  const std::int64_t duracao_total = dias * 86400;
   const std::int64_t passo = n ? duracao_total / static_cast<std::int64_t>(n) : 0;
   std::uint64_t ticket = 50000000 + sorteio.ate(1000000);
   double saldo = 10000.0;
@@ -127,8 +131,10 @@ std::string gerar_posicoes_csv(std::size_t n, std::uint64_t semente) {
       magic = 1001, comentario = "grade";
     else if (quem >= 14 && quem < 17)
       magic = 2002, comentario = "tendencia v2";
-    else if (quem >= 17 && quem < 19)
+    else if (quem == 17)
       magic = 3003;
+    else if (quem == 18)
+      magic = 4004, comentario = "scalper 4004";
     else if (quem == 19)
       magic = sorteio.chance(0.5) ? 240804 : 555, comentario = "Valdor";
 
@@ -204,8 +210,37 @@ std::string gerar_posicoes_csv(std::size_t n, std::uint64_t semente) {
   return r;
 }
 
-std::vector<Operacao> gerar_operacoes(std::size_t n, std::uint64_t semente) {
-  return ler_posicoes_csv(gerar_posicoes_csv(n, semente));
+std::vector<Operacao> gerar_operacoes(std::size_t n, std::uint64_t semente, std::int64_t dias) {
+  return ler_posicoes_csv(gerar_posicoes_csv(n, semente, dias));
+}
+
+std::string dia_seguinte_ao_gerado(std::int64_t dias) {
+  // closes advance by `dias` on average and never by more than twice that
+  return texto_do_dia_civil(dias_desde_1970(DataHora{2023, 1, 2, 0, 0, 0}) + dias + 1);
+}
+
+bool gerar_pasta_mt5(const std::string& pasta, std::size_t n, std::uint64_t semente,
+                     std::int64_t dias) {
+  namespace fs = std::filesystem;
+  const fs::path arquivos = fs::path(pasta) / "MQL5" / "Files" / "CadrixMonitor";
+  std::error_code erro;
+  fs::create_directories(arquivos, erro);
+  if (erro) return false;
+  const std::string ultimo = dia_seguinte_ao_gerado(dias);
+  std::string atualizado = ultimo.substr(0, 4) + "." + ultimo.substr(5, 2) + "." + ultimo.substr(8, 2) + " 09:00:00";
+  const std::pair<fs::path, std::string> arquivos_escritos[] = {
+      {arquivos / "posicoes.csv", gerar_posicoes_csv(n, semente, dias)},
+      {arquivos / "conta.csv",
+       "campo;valor\nea_versao;4\nconta;51234567\ncorretora;Corretora Exemplo S.A.\nmoeda;USD\n"
+       "saldo;25000.00\nfuso_servidor_min;120\nservidor_menos_local_min;300\natualizado;" +
+           atualizado + "\n"}};
+  for (const auto& [caminho, texto] : arquivos_escritos) {
+    std::ofstream saida(caminho, std::ios::binary | std::ios::trunc);
+    saida.write(texto.data(), static_cast<std::streamsize>(texto.size()));
+    saida.close();
+    if (!saida) return false;
+  }
+  return true;
 }
 
 }  // namespace vuro

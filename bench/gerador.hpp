@@ -10,13 +10,22 @@
 
 namespace vuro {
 
-// Header line and n data lines of the 21 columns, closes in increasing order over about two
-// years from 2023-01-02, a few symbols, manual and robot operations (magic numbers 0, 1001,
-// 2002, 3003, 240804 and the "Valdor" comment), stops kept, moved, removed or never set, and
-// some lines without stop data. Lines end in "\n".
-std::string gerar_posicoes_csv(std::size_t n, std::uint64_t semente);
+// Header line and n data lines of the 21 columns, closes in increasing order over `dias` days
+// (about two years by default) from 2023-01-02, six symbols, manual operations and four robots
+// (magic numbers 0, 1001, 2002, 3003, 4004, 240804 and the "Valdor" comment), stops kept,
+// moved, removed or never set, and some lines without stop data. Lines end in "\n".
+std::string gerar_posicoes_csv(std::size_t n, std::uint64_t semente, std::int64_t dias = 730);
 
 // The same operations as records (read back through ler_posicoes_csv).
-std::vector<Operacao> gerar_operacoes(std::size_t n, std::uint64_t semente);
+std::vector<Operacao> gerar_operacoes(std::size_t n, std::uint64_t semente, std::int64_t dias = 730);
+
+// Day after the last generated close: the clock the benchmarks fix to see the whole history.
+std::string dia_seguinte_ao_gerado(std::int64_t dias = 730);
+
+// A MetaTrader data folder as the monitor leaves it: MQL5/Files/CadrixMonitor/posicoes.csv and
+// conta.csv (account, broker, currency, balance, clock offsets, last update). False when a file
+// cannot be written.
+bool gerar_pasta_mt5(const std::string& pasta, std::size_t n, std::uint64_t semente,
+                     std::int64_t dias = 730);
 
 }  // namespace vuro

@@ -12,6 +12,8 @@ PACOTES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev libasio-dev libbrotli-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
+  # the window's video player: MP4 demuxer (good), H.264 and AAC decoders (libav)
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth openbox xdotool x11-utils imagemagick
   chromium
   faketime qrencode poppler-utils locales time

@@ -161,4 +161,22 @@ std::string dia_mes_br(std::string_view dia) {
   return r;
 }
 
+std::string intervalo_br(std::string_view de, std::string_view ate) {
+  std::string_view a[3], b[3];
+  const bool anos_iguais = !tres_partes(de, a) || !tres_partes(ate, b) || a[0] == b[0];
+  if (anos_iguais) return dia_mes_br(de) + " a " + dia_mes_br(ate);
+  return data_br(de) + " a " + data_br(ate);
+}
+
+std::string data_hora_br(std::string_view data_hora) {
+  const std::optional<DataHora> d = ler_data_hora(data_hora);
+  if (!d) return std::string(data_hora);
+  std::string r = data_br(texto_do_dia(*d));
+  r.push_back(' ');
+  anexar_preenchido(r, d->hora, 2);
+  r.push_back(':');
+  anexar_preenchido(r, d->minuto, 2);
+  return r;
+}
+
 }  // namespace vuro

@@ -117,5 +117,27 @@ TEST(DatasBrasileiras, TresPartesOuIntacto) {
   }
 }
 
+TEST(DatasBrasileiras, IntervaloComAnoSoQuandoOsAnosDiferem) {
+  struct Caso {
+    const char *de, *ate, *esperado;
+  };
+  const Caso casos[] = {
+      {"2024-03-15", "2024-04-20", "15/03 a 20/04"},
+      {"2024-12-11", "2026-12-11", "11/12/2024 a 11/12/2026"},  // two years, never "11/12 a 11/12"
+      {"2025-12-20", "2026-01-05", "20/12/2025 a 05/01/2026"},
+      {"2024-03-15", "2024-03-15", "15/03 a 15/03"},
+      {"", "2024-03-15", " a 15/03"},
+      {"x", "y", "x a y"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(intervalo_br(c.de, c.ate), c.esperado) << c.de;
+}
+
+TEST(DatasBrasileiras, DataEHoraSemSegundos) {
+  EXPECT_EQ(data_hora_br("2026.12.11 10:00:00"), "11/12/2026 10:00");
+  EXPECT_EQ(data_hora_br("2024.03.08 13:05"), "08/03/2024 13:05");
+  EXPECT_EQ(data_hora_br("ontem"), "ontem");
+  EXPECT_EQ(data_hora_br(""), "");
+}
+
 }  // namespace
 }  // namespace vuro

@@ -38,13 +38,12 @@ void anexar_utf16(std::string& saida, std::string_view unidades, bool pequeno) {
 
 }  // namespace
 
-std::string utf8_substituindo(std::string_view bytes) {
+namespace {
+
+// Start of the first invalid sequence at or after `i` (and its length in `invalidos`), or n.
+std::size_t proximo_invalido(std::string_view bytes, std::size_t i, std::size_t& invalidos) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
-  std::string saida;
-  saida.reserve(n);
-  std::size_t valido_desde = 0;  // start of the run of valid bytes not yet copied
-  std::size_t i = 0;
   while (i < n) {
     // ASCII eight bytes at a time
     while (i + 8 <= n) {
@@ -58,19 +57,32 @@ std::string utf8_substituindo(std::string_view bytes) {
       ++i;
       continue;
     }
-    std::size_t invalidos = 0;
     const std::size_t tam = sequencia_utf8(bytes, i, invalidos);
-    if (tam) {
-      i += tam;
-      continue;
-    }
-    saida.append(bytes.substr(valido_desde, i - valido_desde));
-    saida.append(SUBSTITUTO);
-    i += invalidos;
-    valido_desde = i;
+    if (!tam) return i;
+    i += tam;
   }
-  saida.append(bytes.substr(valido_desde));
-  return saida;
+  return n;
+}
+
+}  // namespace
+
+bool utf8_e_valido(std::string_view bytes) {
+  std::size_t invalidos = 0;
+  return proximo_invalido(bytes, 0, invalidos) == bytes.size();
+}
+
+std::string utf8_substituindo(std::string_view bytes) {
+  std::string saida;
+  saida.reserve(bytes.size());
+  std::size_t valido_desde = 0;  // start of the run of valid bytes not yet copied
+  for (;;) {
+    std::size_t invalidos = 0;
+    const std::size_t i = proximo_invalido(bytes, valido_desde, invalidos);
+    saida.append(bytes.substr(valido_desde, i - valido_desde));
+    if (i == bytes.size()) return saida;
+    saida.append(SUBSTITUTO);
+    valido_desde = i + invalidos;
+  }
 }
 
 std::string decodificar_texto(std::string_view bytes) {

@@ -10,5 +10,7 @@ std::string decodificar_texto(std::string_view bytes);
 
 // UTF-8 with each maximal invalid subpart replaced by one U+FFFD; no mark test.
 std::string utf8_substituindo(std::string_view bytes);
+// True when `utf8_substituindo` would change nothing.
+bool utf8_e_valido(std::string_view bytes);
 
 }  // namespace vuro

@@ -10,11 +10,17 @@ namespace vuro {
 const Sujeito SUJEITO_VOCE{"Você", "você", true};
 const Sujeito SUJEITO_ROBO{"O robô", "o robô", false};
 const Sujeito SUJEITO_CONTA{"A conta", "a conta", false};
+const Sujeito SUJEITO_VOCE_SEM_ROBOS{"Você", "você", true, false};
 
 namespace {
 
-// |x| with two decimals, thousands grouped by '.', ',' before the decimals.
+// What a number that is not finite shows: no page writes "inf" or "NaN".
+constexpr std::string_view SEM_NUMERO = "—";
+
+// |x| with two decimals, thousands grouped by '.', ',' before the decimals; the sign only when
+// something is left after rounding (−0.004 is 0,00).
 std::string brasileiro(double x, std::string_view sinal_menos) {
+  if (!std::isfinite(x)) return std::string(SEM_NUMERO);
   const std::string t = fixo(std::fabs(x), 2);
   const std::size_t ponto = t.find('.');
   const std::string_view inteiros = std::string_view(t).substr(0, ponto);
@@ -22,7 +28,7 @@ std::string brasileiro(double x, std::string_view sinal_menos) {
       ponto == std::string::npos ? std::string_view("00") : std::string_view(t).substr(ponto + 1);
   std::string r;
   r.reserve(t.size() + t.size() / 3 + 4);
-  if (x < 0) r.append(sinal_menos);
+  if (x < 0 && t.find_first_not_of("0.") != std::string::npos) r.append(sinal_menos);
   for (std::size_t i = 0; i < inteiros.size(); ++i) {
     if (i > 0 && (inteiros.size() - i) % 3 == 0) r.push_back('.');
     r.push_back(inteiros[i]);
@@ -43,10 +49,11 @@ std::string formatar_numero(double x) {
 }
 
 std::string formatar_decimal(double x) {
+  if (!std::isfinite(x)) return std::string(SEM_NUMERO);
   std::string t = fixo(x, 5);
-  if (t.find('.') == std::string::npos) return t;
   while (!t.empty() && t.back() == '0') t.pop_back();
   while (!t.empty() && t.back() == '.') t.pop_back();
+  tirar_sinal_do_zero(t);
   return t;
 }
 
@@ -88,6 +95,11 @@ const Sujeito& sujeito_do_recorte(std::string_view rotulo_origem) {
   if (rotulo_origem == "operações suas") return SUJEITO_VOCE;
   if (rotulo_origem == "operações de robô") return SUJEITO_ROBO;
   return SUJEITO_CONTA;
+}
+
+const Sujeito& sujeito_do_recorte(std::string_view rotulo_origem, bool com_magic) {
+  const Sujeito& s = sujeito_do_recorte(rotulo_origem);
+  return !com_magic && &s == &SUJEITO_VOCE ? SUJEITO_VOCE_SEM_ROBOS : s;
 }
 
 }  // namespace vuro

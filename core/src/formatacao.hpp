@@ -18,12 +18,19 @@ struct Sujeito {
   std::string_view nome;            // "Você", "O robô", "A conta"
   std::string_view nome_minusculo;  // "você", "o robô", "a conta"
   bool voce;
+  // The source tells robots apart (magic numbers), so a text may send the reader to the robot
+  // mode; a terminal's report does not.
+  bool robos_a_parte = true;
 };
 extern const Sujeito SUJEITO_VOCE;
 extern const Sujeito SUJEITO_ROBO;
 extern const Sujeito SUJEITO_CONTA;
+// "Você" of a source without magic numbers.
+extern const Sujeito SUJEITO_VOCE_SEM_ROBOS;
 
 std::string inicio_da_frase(std::string_view palavra, bool voce);
 const Sujeito& sujeito_do_recorte(std::string_view rotulo_origem);
+// The same for a source that does or does not carry magic numbers.
+const Sujeito& sujeito_do_recorte(std::string_view rotulo_origem, bool com_magic);
 
 }  // namespace vuro

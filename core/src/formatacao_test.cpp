@@ -23,7 +23,8 @@ TEST(FormatarDinheiro, ArredondamentoSinalEAgrupamento) {
       {1234567.891, "1.234.567,89", "1.234.567,89"},
       {0.0, "0,00", "0,00"},
       {-0.0, "0,00", "0,00"},
-      {-0.004, "\u22120,00", "-0,00"},
+      {-0.004, "0,00", "0,00"},  // a figure that rounds to zero is zero
+      {-0.006, "\u22120,01", "-0,01"},
       {2.675, "2,67", "2,67"},
       {0.125, "0,12", "0,12"},
       {999.996, "1.000,00", "1.000,00"},
@@ -32,10 +33,11 @@ TEST(FormatarDinheiro, ArredondamentoSinalEAgrupamento) {
       {1000.0, "1.000,00", "1.000,00"},
       {123456.0, "123.456,00", "123.456,00"},
       {1e20, "100.000.000.000.000.000.000,00", "100.000.000.000.000.000.000,00"},
-      {INF, "inf,00", "inf,00"},
-      {-INF, "\u2212inf,00", "-inf,00"},
-      {std::nan(""), "NaN,00", "NaN,00"},
-      {-std::nan(""), "NaN,00", "NaN,00"},
+      // No page shows "inf" or "NaN".
+      {INF, "—", "—"},
+      {-INF, "—", "—"},
+      {std::nan(""), "—", "—"},
+      {-std::nan(""), "—", "—"},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(formatar_dinheiro(c.x), c.dinheiro) << c.x;
@@ -49,10 +51,10 @@ TEST(FormatarDecimal, CincoCasasSemZerosFinais) {
     const char* esperado;
   };
   const Caso casos[] = {
-      {1.23, "1.23"},  {1.1, "1.1"},          {100.0, "100"}, {0.0, "0"},
-      {0.000004, "0"}, {-0.000004, "-0"},     {-0.0, "-0"},   {1.123456, "1.12346"},
-      {1.5, "1.5"},    {20.0, "20"},          {-2.5, "-2.5"}, {1000000.0, "1000000"},
-      {INF, "inf"},    {std::nan(""), "NaN"},
+      {1.23, "1.23"},  {1.1, "1.1"},        {100.0, "100"}, {0.0, "0"},
+      {0.000004, "0"}, {-0.000004, "0"},    {-0.0, "0"},    {1.123456, "1.12346"},
+      {1.5, "1.5"},    {20.0, "20"},        {-2.5, "-2.5"}, {1000000.0, "1000000"},
+      {INF, "—"},      {std::nan(""), "—"},
   };
   for (const auto& c : casos) EXPECT_EQ(formatar_decimal(c.x), c.esperado) << c.x;
 }
@@ -98,6 +100,13 @@ TEST(Sujeito, DoRotuloDoRecorte) {
   EXPECT_EQ(SUJEITO_ROBO.nome_minusculo, "o robô");
   EXPECT_TRUE(SUJEITO_VOCE.voce);
   EXPECT_FALSE(SUJEITO_CONTA.voce);
+  // A source without magic numbers keeps the trader's voice but cannot speak of robots.
+  EXPECT_EQ(&sujeito_do_recorte("operações suas", true), &SUJEITO_VOCE);
+  EXPECT_EQ(&sujeito_do_recorte("operações suas", false), &SUJEITO_VOCE_SEM_ROBOS);
+  EXPECT_EQ(&sujeito_do_recorte("todas as operações", false), &SUJEITO_CONTA);
+  EXPECT_TRUE(SUJEITO_VOCE_SEM_ROBOS.voce);
+  EXPECT_FALSE(SUJEITO_VOCE_SEM_ROBOS.robos_a_parte);
+  EXPECT_TRUE(SUJEITO_VOCE.robos_a_parte);
 }
 
 }  // namespace

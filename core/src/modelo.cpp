@@ -1,5 +1,6 @@
 #include "modelo.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -22,8 +23,11 @@ struct Espec {
   bool tem_largura = false;
   std::size_t largura = 0;
   bool tem_casas = false;
+  bool virgula = false;  // {k:,N}
   int casas = 0;
 };
+
+constexpr std::string_view SEM_NUMERO = "—";
 
 bool digito(char c) {
   return c >= '0' && c <= '9';
@@ -41,7 +45,7 @@ bool ler_inteiro(std::string_view s, std::size_t& i, std::size_t& valor) {
   return i > inicio;
 }
 
-// Inside of a placeholder, without its braces: k, k:.N, k:0W, k:+.N (and their mixes).
+// Inside of a placeholder, without its braces: k, k:.N, k:,N, k:0W, k:+.N (and their mixes).
 bool ler_espec(std::string_view s, Espec& e) {
   std::size_t i = 0;
   if (!ler_inteiro(s, i, e.indice)) return false;
@@ -57,7 +61,8 @@ bool ler_espec(std::string_view s, Espec& e) {
     if (!ler_inteiro(s, i, e.largura)) return false;
     e.tem_largura = true;
   }
-  if (i < s.size() && s[i] == '.') {
+  if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
+    e.virgula = s[i] == ',';
     ++i;
     std::size_t n;
     if (!ler_inteiro(s, i, n)) return false;
@@ -75,8 +80,6 @@ std::string inteiro_texto(std::int64_t v) {
 
 std::string formatar(const ValorModelo& v, const Espec& e) {
   std::string t;
-  bool numero = true;
-  bool nan = false;
   if (const auto* i = std::get_if<std::int64_t>(&v.valor)) {
     t = inteiro_texto(*i);
     if (e.tem_casas && e.casas > 0) {
@@ -84,35 +87,57 @@ std::string formatar(const ValorModelo& v, const Espec& e) {
       t.append(static_cast<std::size_t>(e.casas), '0');
     }
   } else if (const auto* d = std::get_if<double>(&v.valor)) {
-    nan = std::isnan(*d);
+    if (!std::isfinite(*d)) return std::string(SEM_NUMERO);
     if (e.tem_casas) {
       t = fixo(*d, e.casas);
-    } else if (e.tem_largura && std::isfinite(*d)) {
+    } else if (e.tem_largura) {
       t = inteiro_texto(saturar_i64(*d));
     } else {
       t = curto(*d);
     }
+    tirar_sinal_do_zero(t);
   } else {
-    t = std::get<std::string>(v.valor);
-    numero = false;
+    return std::get<std::string>(v.valor);
   }
-  if (!numero) return t;
-  if (e.mais && !nan && (t.empty() || t[0] != '-')) t.insert(t.begin(), '+');
-  if (e.tem_largura && t.size() < e.largura && !nan && t.find("inf") == std::string::npos) {
+  if (e.virgula) std::replace(t.begin(), t.end(), '.', ',');
+  if (e.mais && (t.empty() || t[0] != '-')) t.insert(t.begin(), '+');
+  if (e.tem_largura && t.size() < e.largura) {
     const std::size_t depois_sinal = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
     t.insert(depois_sinal, e.largura - t.size(), '0');
   }
   return t;
 }
 
-template <class Lista>
-void anexar_lista(std::string& r, std::string_view modelo, const Lista& valores) {
-  // Page fragments can be megabytes: reserve once, and copy texts straight into the result.
-  std::size_t total = r.size() + modelo.size();
-  for (const ValorModelo& v : valores) {
-    if (const auto* t = std::get_if<std::string>(&v.valor)) total += t->size();
+// The end of a choice that opens at modelo[i] ("{k|"), braces of inner placeholders paired, and
+// the two branches; false when it does not close or has not exactly two branches.
+bool ler_escolha(std::string_view modelo, std::size_t i, std::size_t& fecha, std::string_view& um,
+                 std::string_view& outros) {
+  const std::size_t barra = modelo.find('|', i);
+  std::size_t outra = std::string_view::npos;
+  int nivel = 0;
+  for (std::size_t j = barra + 1; j < modelo.size(); ++j) {
+    const char c = modelo[j];
+    if (c == '{') {
+      ++nivel;
+    } else if (c == '}') {
+      if (nivel == 0) {
+        if (outra == std::string_view::npos) return false;
+        fecha = j;
+        um = modelo.substr(barra + 1, outra - barra - 1);
+        outros = modelo.substr(outra + 1, j - outra - 1);
+        return true;
+      }
+      --nivel;
+    } else if (c == '|' && nivel == 0) {
+      if (outra != std::string_view::npos) return false;
+      outra = j;
+    }
   }
-  r.reserve(total + 16 * valores.size());
+  return false;
+}
+
+template <class Lista>
+void anexar_modelo(std::string& r, std::string_view modelo, const Lista& valores) {
   std::size_t i = 0;
   while (i < modelo.size()) {
     const char c = modelo[i];
@@ -127,6 +152,18 @@ void anexar_lista(std::string& r, std::string_view modelo, const Lista& valores)
       continue;
     }
     if (c == '{') {
+      std::size_t k = i + 1, indice = 0;
+      if (ler_inteiro(modelo, k, indice) && k < modelo.size() && modelo[k] == '|' &&
+          indice < valores.size()) {
+        std::size_t fecha = 0;
+        std::string_view um, outros;
+        if (ler_escolha(modelo, k, fecha, um, outros)) {
+          const ValorModelo& v = *(valores.begin() + static_cast<std::ptrdiff_t>(indice));
+          anexar_modelo(r, conta_um(v) ? um : outros, valores);
+          i = fecha + 1;
+          continue;
+        }
+      }
       const std::size_t fecha = modelo.find('}', i + 1);
       Espec e;
       if (fecha != std::string_view::npos && ler_espec(modelo.substr(i + 1, fecha - i - 1), e) &&
@@ -149,7 +186,28 @@ void anexar_lista(std::string& r, std::string_view modelo, const Lista& valores)
   }
 }
 
+template <class Lista>
+void anexar_lista(std::string& r, std::string_view modelo, const Lista& valores) {
+  // Page fragments can be megabytes: reserve once, and copy texts straight into the result.
+  std::size_t total = r.size() + modelo.size();
+  for (const ValorModelo& v : valores) {
+    if (const auto* t = std::get_if<std::string>(&v.valor)) total += t->size();
+  }
+  r.reserve(total + 16 * valores.size());
+  anexar_modelo(r, modelo, valores);
+}
+
 }  // namespace
+
+bool conta_um(const ValorModelo& valor) {
+  if (const auto* i = std::get_if<std::int64_t>(&valor.valor)) return *i == 1 || *i == -1;
+  if (const auto* d = std::get_if<double>(&valor.valor)) {
+    // Exact halves go to the even neighbour, as {k:.0} writes them: 0.5 reads 0 and 1.5 reads 2.
+    const double a = std::fabs(*d);
+    return a > 0.5 && a < 1.5;
+  }
+  return std::get<std::string>(valor.valor) == "1";
+}
 
 void anexar_preenchido(std::string& destino, std::string_view modelo,
                        const std::vector<ValorModelo>& valores) {

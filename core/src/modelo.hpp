@@ -1,5 +1,6 @@
 #pragma once
-// Template filler for the system's texts: {k}, {k:.N}, {k:0W}, {k:+.N}, k counted from 0.
+// Template filler for the system's texts: {k}, {k:.N}, {k:,N}, {k:0W}, {k:+.N}, {k|um|outros},
+// k counted from 0.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -24,9 +25,18 @@ struct ValorModelo {
 };
 
 // {k}: integers in decimal, doubles as `curto`, texts as they are.
-// {k:.N}: a number in fixed point with N decimals (`fixo`); {k:+.N} the same with '+' on
-// non-negative values; {k:0W}: an integer zero-padded to width W (a double is truncated first).
+// {k:.N}: a number in fixed point with N decimals (`fixo`); {k:,N} the same with a decimal comma,
+// for numbers inside Portuguese text; {k:+.N} with '+' on non-negative values; {k:0W}: an
+// integer zero-padded to width W (a double is truncated first).
+// A number that rounds to zero carries no sign ("-0.00" reads "0.00"); a number that is not
+// finite is written "—", so no page ever shows "inf" or "NaN".
+// {k|um|outros}: `um` when value k counts one (see `conta_um`), else `outros`; both are templates
+// of the same values, so "{0} {0|operação|operações}" and "{0|A operação|As {0} operações}" work.
 // "{{" and "}}" stand for single braces. A placeholder that names no value is left as written.
+// One, for the words that agree with a count: the integers 1 and -1, a number that rounds to
+// ±1 (as {k:.0} writes it), the text "1".
+bool conta_um(const ValorModelo& valor);
+
 std::string preencher(std::string_view modelo, std::initializer_list<ValorModelo> valores);
 std::string preencher(std::string_view modelo, const std::vector<ValorModelo>& valores);
 // The same, appended to `destino` (no copy of a large result).

@@ -16,8 +16,6 @@ TEST(Preencher, FormasDoModelo) {
   EXPECT_EQ(preencher("{1}{0}{1}", {1, 2}), "212");
   EXPECT_EQ(preencher("{0}", {2.0}), "2");
   EXPECT_EQ(preencher("{0}", {0.1}), "0.1");
-  EXPECT_EQ(preencher("{0}", {std::nan("")}), "NaN");
-  EXPECT_EQ(preencher("{0}", {-std::numeric_limits<double>::infinity()}), "-inf");
   EXPECT_EQ(preencher("{0:.2}", {2.675}), "2.67");
   EXPECT_EQ(preencher("{0:.1}", {0.25}), "0.2");
   EXPECT_EQ(preencher("{0:.0}", {2.5}), "2");
@@ -25,14 +23,80 @@ TEST(Preencher, FormasDoModelo) {
   EXPECT_EQ(preencher("{0:+.1}", {1.25}), "+1.2");
   EXPECT_EQ(preencher("{0:+.1}", {-1.25}), "-1.2");
   EXPECT_EQ(preencher("{0:+.1}", {0.0}), "+0.0");
-  EXPECT_EQ(preencher("{0:+.1}", {std::nan("")}), "NaN");
-  EXPECT_EQ(preencher("{0:+.1}", {std::numeric_limits<double>::infinity()}), "+inf");
   EXPECT_EQ(preencher("{0:02}:{1:02}", {7, 30}), "07:30");
   EXPECT_EQ(preencher("{0:04}", {-5}), "-005");
   EXPECT_EQ(preencher("{0:02}", {123}), "123");
   EXPECT_EQ(preencher("{0:03}", {7.9}), "007");
   EXPECT_EQ(preencher("{0:.2}", {"texto"}), "texto");
   EXPECT_EQ(preencher("{0}", {static_cast<unsigned long long>(UINT64_MAX)}), "9223372036854775807");
+}
+
+// Numbers inside Portuguese text: decimal comma, no sign on a zero, never "inf" or "NaN".
+TEST(Preencher, NumerosComoSeLeemNoTexto) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Caso {
+    std::string_view modelo;
+    double x;
+    std::string_view esperado;
+  };
+  const Caso casos[] = {
+      {"{0:,1}% do saldo", 0.5, "0,5% do saldo"},
+      {"{0:,2}×", 0.215, "0,21×"},
+      {"{0:,2} vez", -0.27, "-0,27 vez"},
+      {"{0:,2}", 1234.5, "1234,50"},
+      {"{0:+,1}", 2.25, "+2,2"},
+      {"{0:.1}", 0.5, "0.5"},  // attributes and drawings keep the point
+      {"{0:.0}%", -0.3, "0%"},
+      {"{0:.2}", -0.004, "0.00"},
+      {"{0:,2}", -0.004, "0,00"},
+      {"{0:+.0}%", -0.4, "+0%"},
+      {"{0}", -0.0, "0"},
+      {"{0:02}", -0.5, "00"},
+      {"{0:.0}", -0.6, "-1"},
+      {"{0}", std::nan(""), "—"},
+      {"{0}", -inf, "—"},
+      {"{0:+.1}", std::nan(""), "—"},
+      {"{0:,2}", inf, "—"},
+      {"{0:03}", inf, "—"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(preencher(c.modelo, {c.x}), c.esperado) << c.modelo;
+}
+
+// A count of one reads singular, through one choice in the text: {k|one|more}.
+TEST(Preencher, ContagemDeUmNoSingular) {
+  struct Caso {
+    ValorModelo n;
+    std::string_view esperado;
+  };
+  constexpr std::string_view MODELO = "{0} {0|operação|operações}";
+  const Caso casos[] = {
+      {0, "0 operações"},
+      {1, "1 operação"},
+      {2, "2 operações"},
+      {-1, "-1 operação"},
+      {static_cast<unsigned long long>(1), "1 operação"},
+      {0.6, "0.6 operação"},  // written as 1 by {0:.0}
+      {1.4, "1.4 operação"},
+      {1.5, "1.5 operações"},  // {0:.0} writes 2
+      {0.5, "0.5 operações"},  // {0:.0} writes 0
+      {"1", "1 operação"},
+      {"01", "01 operações"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(preencher(MODELO, {c.n}), c.esperado);
+  // Branches are templates of the same values, with nested choices and placeholders.
+  constexpr std::string_view FRASE =
+      "{0|A operação deste dia veio|As {0} operações deste dia vieram} de robô; {1} {1|dia "
+      "passou|dias passaram} do limite ({2:,1}%).";
+  EXPECT_EQ(preencher(FRASE, {1, 3, 0.25}),
+            "A operação deste dia veio de robô; 3 dias passaram do limite (0,2%).");
+  EXPECT_EQ(preencher(FRASE, {4, 1, 2.0}),
+            "As 4 operações deste dia vieram de robô; 1 dia passou do limite (2,0%).");
+  EXPECT_EQ(preencher("{0|um {1|x|y}|muitos {1|x|y}}", {1, 2}), "um y");
+  // A choice that does not close, has a third branch or names no value is left as written.
+  EXPECT_EQ(preencher("{0|a|b", {1}), "{0|a|b");
+  EXPECT_EQ(preencher("{0|a|b|c} ok", {1}), "{0|a|b|c} ok");
+  EXPECT_EQ(preencher("{0|a} {1|a|b}", {1}), "{0|a} {1|a|b}");
+  EXPECT_EQ(preencher("{{0|a|b}}", {1}), "{0|a|b}");
 }
 
 TEST(Preencher, ChavesEPlaceholdersSemValor) {

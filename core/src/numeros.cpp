@@ -182,6 +182,13 @@ std::string fixo(double x, int casas) {
   return r;
 }
 
+void tirar_sinal_do_zero(std::string& texto) {
+  if (texto.empty() || texto[0] != '-') return;
+  for (std::size_t i = 1; i < texto.size(); ++i)
+    if (texto[i] != '0' && texto[i] != '.' && texto[i] != ',') return;
+  texto.erase(0, 1);
+}
+
 std::string curto(double x) {
   if (std::isnan(x)) return "NaN";
   if (std::isinf(x)) return x < 0 ? "-inf" : "inf";

@@ -22,6 +22,8 @@ std::optional<std::int64_t> ler_com_sinal(std::string_view s, std::int64_t minim
 // Fixed point with `casas` decimals from the exact binary value, exact halves to even,
 // '.' as separator; "inf", "-inf" and "NaN" for the special values.
 std::string fixo(double x, int casas);
+// A number text whose digits are all zero loses its minus: "-0.00" and "-0" read as zero.
+void tirar_sinal_do_zero(std::string& texto);
 // Shortest text that reads back to x, never with an exponent ("2" for 2.0, "0.1").
 std::string curto(double x);
 

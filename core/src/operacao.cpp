@@ -46,8 +46,9 @@ double ler_campo_numero(const std::vector<std::string_view>& campos, std::size_t
 
 std::optional<double> ler_campo_opcional(const std::vector<std::string_view>& campos,
                                          std::size_t i) {
+  // A value that is not finite means nothing about a stop or a balance: absent.
   const auto v = ler_numero_de_campo(campo(campos, i));
-  if (!v || *v == 0.0) return std::nullopt;
+  if (!v || *v == 0.0 || !std::isfinite(*v)) return std::nullopt;
   return v;
 }
 
@@ -74,7 +75,9 @@ bool so_espacos(std::string_view linha) {
   return aparar(linha).empty();
 }
 
-void ler_linha(const std::vector<std::string_view>& c, Operacao& op) {
+// False when the line cannot make an operation: a volume, price or money value that is not a
+// finite number would carry "inf" or "NaN" into every sum and page.
+bool ler_linha(const std::vector<std::string_view>& c, Operacao& op) {
   op.position_id = ler_sem_sinal(aparar(c[0])).value_or(0);
   op.abertura = ler_campo_texto(c, 1);
   op.fechamento = ler_campo_texto(c, 2);
@@ -86,6 +89,8 @@ void ler_linha(const std::vector<std::string_view>& c, Operacao& op) {
   op.profit = ler_campo_numero(c, 8);
   op.commission = ler_campo_numero(c, 9);
   op.swap = ler_campo_numero(c, 10);
+  for (const double x : {op.volume, op.preco_ent, op.preco_sai, op.profit, op.commission, op.swap})
+    if (!std::isfinite(x)) return false;
   op.magic = ler_com_sinal(aparar(c[11])).value_or(0);
   op.comment = ler_campo_texto(c, 12);
   op.sl_inicial = ler_campo_opcional(c, 13);
@@ -102,36 +107,52 @@ void ler_linha(const std::vector<std::string_view>& c, Operacao& op) {
   }
   op.tem_dados_stop = c.size() > 13 && !aparar(c[13]).empty();
   op.status_stop = status_do_stop(op);
+  return true;
 }
 
 }  // namespace
 
-std::vector<Operacao> ler_posicoes_csv(std::string_view texto) {
-  std::vector<Operacao> ops;
-  if (texto.empty()) return ops;
-  ops.reserve(static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '\n')));
+std::size_t inicio_das_linhas(std::string_view texto) {
+  const std::size_t nl = texto.find('\n');
+  return nl == std::string_view::npos ? texto.size() : nl + 1;
+}
+
+std::size_t linhas_possiveis(std::string_view linhas) {
+  if (linhas.empty()) return 0;
+  return static_cast<std::size_t>(std::count(linhas.begin(), linhas.end(), '\n')) +
+         (linhas.back() == '\n' ? 0 : 1);
+}
+
+std::size_t ler_linhas_de_posicoes(std::string_view texto, std::span<Operacao> destino) {
   std::vector<std::string_view> campos;
   campos.reserve(32);
+  std::size_t escritas = 0;
   const char* p = texto.data();
   const char* const fim = texto.data() + texto.size();
-  bool primeira = true;
-  while (p < fim) {
+  while (p < fim && escritas < destino.size()) {
     const auto* nl =
         static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fim - p)));
     const char* fim_linha = nl ? nl : fim;
     std::string_view linha(p, static_cast<std::size_t>(fim_linha - p));
     p = nl ? nl + 1 : fim;
     if (nl && !linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
-    if (primeira) {
-      primeira = false;
-      continue;
-    }
     if (so_espacos(linha)) continue;
     dividir(linha, ';', campos);
     if (campos.size() < 13) continue;
-    ler_linha(campos, ops.emplace_back());
+    // A line whose amounts are not finite numbers is unreadable: its record is written over.
+    if (ler_linha(campos, destino[escritas])) ++escritas;
   }
+  return escritas;
+}
+
+std::vector<Operacao> ler_linhas_de_posicoes(std::string_view texto) {
+  std::vector<Operacao> ops(linhas_possiveis(texto));
+  ops.resize(ler_linhas_de_posicoes(texto, ops));
   return ops;
+}
+
+std::vector<Operacao> ler_posicoes_csv(std::string_view texto) {
+  return ler_linhas_de_posicoes(texto.substr(inicio_das_linhas(texto)));
 }
 
 }  // namespace vuro

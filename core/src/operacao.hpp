@@ -2,6 +2,7 @@
 // One closed position of an account, and the reader of the monitor's positions file.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,5 +56,17 @@ std::optional<double> ler_numero_de_campo(std::string_view campo);
 
 // Whole text of posicoes.csv (first line is the header) to records, in line order.
 std::vector<Operacao> ler_posicoes_csv(std::string_view texto);
+
+// Where the data lines of posicoes.csv start: just after the header's line end (the end of the
+// text when it has none).
+std::size_t inicio_das_linhas(std::string_view texto);
+// Data lines only (no header) to records, in line order. Every line stands alone, so the lines
+// cut at any line end read as the same records piece by piece.
+std::vector<Operacao> ler_linhas_de_posicoes(std::string_view linhas);
+// How many records `linhas` can hold at most: its lines.
+std::size_t linhas_possiveis(std::string_view linhas);
+// The same into records already there (every field is written), one per readable line, in line
+// order; answers how many were written. `destino` holds `linhas_possiveis` records.
+std::size_t ler_linhas_de_posicoes(std::string_view linhas, std::span<Operacao> destino);
 
 }  // namespace vuro

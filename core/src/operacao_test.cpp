@@ -57,6 +57,36 @@ TEST(LerPosicoes, LinhaCompleta) {
   EXPECT_DOUBLE_EQ(resultado_liquido(op), 29.3);
 }
 
+// A volume, price or money value that is not a finite number makes the line unreadable; in a
+// stop or balance column it only leaves that value absent.
+TEST(LerPosicoes, NumeroNaoFinitoTornaALinhaIlegivel) {
+  const std::string boa = linha("1.1000", "1.1000");
+  std::vector<std::string_view> campos;
+  for (std::size_t coluna = 5; coluna <= 10; ++coluna) {
+    for (std::string_view ruim : {"nan", "inf", "-Infinity", "1e400"}) {
+      std::vector<std::string> partes;
+      std::size_t de = 0;
+      for (std::size_t ate; (ate = boa.find(';', de)) != std::string::npos; de = ate + 1)
+        partes.push_back(boa.substr(de, ate - de));
+      partes.push_back(boa.substr(de));
+      partes[coluna] = std::string(ruim);
+      std::string l;
+      for (const auto& p : partes) l += (l.empty() ? "" : ";") + p;
+      const auto ops = ler_posicoes_csv(std::string(CABECALHO) + l + "\n" + boa + "\n");
+      ASSERT_EQ(ops.size(), 1u) << coluna << " " << ruim;
+      EXPECT_DOUBLE_EQ(resultado_liquido(ops[0]), 29.3);
+    }
+  }
+  const Operacao op = unica("7;2024.03.15 10:00:00;2024.03.15 11:00:00;EURUSD;buy;0.10;1.1;1.2;"
+                            "30;0;0;0;;nan;inf;NaN;-inf;;;1e999;");
+  EXPECT_TRUE(op.tem_dados_stop);
+  EXPECT_EQ(op.sl_inicial, std::nullopt);
+  EXPECT_EQ(op.sl_ultimo, std::nullopt);
+  EXPECT_EQ(op.valor_ponto, std::nullopt);
+  EXPECT_EQ(op.tp, std::nullopt);
+  EXPECT_EQ(op.saldo_abertura, std::nullopt);
+}
+
 TEST(LerPosicoes, LinhasEFinaisMisturados) {
   const std::string a = linha("", "");
   // first line holds data and is skipped like a header; blank and short lines are skipped
@@ -184,8 +214,10 @@ TEST(LerPosicoes, NumerosDosCampos) {
   EXPECT_EQ(ler_campo_numero(c, 99), 0.0);
   EXPECT_EQ(ler_campo_numero(c, 10), 1.5);
   EXPECT_EQ(ler_campo_opcional(c, 3), std::nullopt);  // minus zero
-  ASSERT_TRUE(ler_campo_opcional(c, 4));
-  EXPECT_TRUE(std::isnan(*ler_campo_opcional(c, 4)));
+  // Not finite means nothing about a stop or a balance.
+  EXPECT_EQ(ler_campo_opcional(c, 4), std::nullopt);
+  EXPECT_EQ(ler_campo_opcional(c, 5), std::nullopt);
+  EXPECT_EQ(ler_campo_opcional(c, 6), std::nullopt);
   EXPECT_EQ(ler_campo_opcional(c, 7), std::nullopt);
   EXPECT_EQ(ler_campo_opcional(c, 8), std::nullopt);
   EXPECT_EQ(ler_campo_opcional(c, 99), std::nullopt);

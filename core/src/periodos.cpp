@@ -10,13 +10,6 @@ namespace vuro {
 
 namespace {
 
-// "2024.03.01" and "2024-03-01" are the same limit.
-std::string com_hifens(std::string_view dia) {
-  std::string s(dia);
-  std::replace(s.begin(), s.end(), '.', '-');
-  return s;
-}
-
 // `dia_da_operacao` through the shortcut reader: cuts of a million operations are taken
 // several times per request.
 std::string dia_de(const Operacao& op) {
@@ -36,6 +29,12 @@ const Operacao* proxima(std::span<const Operacao* const> operacoes, std::size_t&
 
 }  // namespace
 
+std::string dia_com_hifens(std::string_view dia) {
+  std::string s(dia);
+  std::replace(s.begin(), s.end(), '.', '-');
+  return s;
+}
+
 std::vector<const Operacao*> referencias(std::span<const Operacao> operacoes) {
   std::vector<const Operacao*> refs;
   refs.reserve(operacoes.size());
@@ -52,8 +51,8 @@ const Operacao* proxima_op_no_periodo(std::span<const Operacao* const> operacoes
 
 std::vector<const Operacao*> filtrar_periodo(std::span<const Operacao* const> operacoes,
                                              std::string_view de, std::string_view ate) {
-  const std::string inicio = com_hifens(de);
-  const std::string fim = com_hifens(ate);
+  const std::string inicio = dia_com_hifens(de);
+  const std::string fim = dia_com_hifens(ate);
   std::vector<const Operacao*> cortadas;
   if (inicio.empty() || fim.empty() || inicio > fim) return cortadas;
   std::size_t posicao = 0;
@@ -65,7 +64,7 @@ std::vector<const Operacao*> filtrar_periodo(std::span<const Operacao* const> op
 double saldo_no_inicio(std::span<const Operacao* const> operacoes, double saldo,
                        std::string_view dia) {
   if (!(saldo > 0)) return 0;
-  const std::string limite = com_hifens(dia);
+  const std::string limite = dia_com_hifens(dia);
   double depois = 0;
   for (const Operacao* op : operacoes)
     if (dia_de(*op) > limite) depois += resultado_liquido(*op);

@@ -13,6 +13,8 @@
 
 namespace vuro {
 
+// A day limit as the cuts compare it: "2024.03.01" and "2024-03-01" are the same limit.
+std::string dia_com_hifens(std::string_view dia);
 // References to every record of a list, in its order.
 std::vector<const Operacao*> referencias(std::span<const Operacao> operacoes);
 

@@ -8,7 +8,22 @@
   }
   function daAtiva() { return ativa === null ? null : abaPorId(ativa); }
 
-  function analisar(fonte, meta, fundo, diasEscolhidos, idAlvo) {
+  // The latest request of each tab: an answer that a newer request for the same tab replaced is
+  // dropped, and what was clicked shows that it is working until its answer arrives.
+  var pedidos = {};
+  var seqPedido = 0;
+  function ocupada(id) { return Object.prototype.hasOwnProperty.call(pedidos, id); }
+  function pintaOcupacao() {
+    desenhaAbas();
+    desenhaMiniaturas(instalacoes);
+    var tela = $('#tela-painel');
+    var relendo = ativa !== null && ocupada(ativa);
+    tela.classList.toggle('relendo', relendo);
+    tela.setAttribute('aria-busy', relendo ? 'true' : 'false');
+  }
+
+  // `origem`: the control that asked (it shows the work and takes no second click meanwhile).
+  function analisar(fonte, meta, fundo, diasEscolhidos, idAlvo, origem) {
     var id = idAlvo || idDaFonte(fonte);
     var jah = abaPorId(id);
     if (!jah) {
@@ -28,7 +43,19 @@
     if (fonte.tipo === 'pasta') { comando = 'analisar_pasta'; args.pasta = fonte.valor; }
     else { comando = 'analisar_arquivo'; args.caminho = fonte.valor; }
     var enviado = args.filtro;
+    var meu = ++seqPedido;
+    pedidos[id] = meu;
+    if (origem) { origem.classList.add('ocupado'); origem.setAttribute('aria-busy', 'true'); }
+    pintaOcupacao();
+    function terminou() {
+      if (pedidos[id] !== meu) return false;
+      delete pedidos[id];
+      if (origem) { origem.classList.remove('ocupado'); origem.removeAttribute('aria-busy'); }
+      pintaOcupacao();
+      return true;
+    }
     return inv(comando, args).then(function (r) {
+      if (!terminou()) return;
       if (!r || !r.ok) {
         var erro = r ? r.erro : '';
         recado(erro);
@@ -53,18 +80,44 @@
       a.filtro = r.filtro_usado || enviado;
       a.nota = r.nota || '';
       a.html = r.html;
+      // What this page was asked with: its days are asked the same way.
+      a.consulta = { filtro: a.filtro, dias: args.dias, de: args.de, ate: args.ate };
+      a.no = null;
       $('#aviso-ea').classList.add('oculto');
       if (fundo) { desenhaAbas(); return; }
       ativa = id;
       mostrarAtiva();
+    }, function (erro) {
+      if (terminou()) recado(String(erro));
     });
   }
-  function reanalisar(a) {
-    return analisar(a.fonte, { nome: a.nome, conta: a.conta }, false, undefined, a.id);
+  function reanalisar(a, origem) {
+    return analisar(a.fonte, { nome: a.nome, conta: a.conta }, false, undefined, a.id, origem);
   }
   function abrirCopia(fonte, meta, fundo, dias) {
     copiaSeq += 1;
     return analisar(fonte, meta, fundo, dias, idDaFonte(fonte) + '#' + copiaSeq);
+  }
+
+  // A tab's page is built and wired once per answer and then kept: showing the tab again puts
+  // the same elements back (open days, lists, drawer), with nothing parsed or wired again.
+  function paginaDaAba(a) {
+    if (a.no) return a.no;
+    var no = document.createElement('div');
+    no.className = 'pagina-da-aba';
+    no.innerHTML = a.html || '';
+    a.html = null;
+    if (a.nota) {
+      var caixa = document.createElement('div');
+      caixa.className = 'aviso';
+      caixa.innerHTML = a.nota;
+      var nav = no.querySelector('.h2-nav');
+      if (nav) nav.parentNode.insertBefore(caixa, nav);
+      else no.insertBefore(caixa, no.firstChild);
+    }
+    a.no = no;
+    a.ligada = false;
+    return no;
   }
 
   function mostrarAtiva() {
@@ -74,22 +127,19 @@
     if (!a) { mostrar('inicio'); return; }
     if (a.especial === 'contas') { mostrar('inicio'); atualizarMt5(); return; }
     var tela = $('#tela-painel');
-    tela.innerHTML = a.html || '';
-    if (a.nota) {
-      var caixa = document.createElement('div');
-      caixa.className = 'aviso';
-      caixa.innerHTML = a.nota;
-      var nav = tela.querySelector('.h2-nav');
-      if (nav) nav.parentNode.insertBefore(caixa, nav);
-      else tela.insertBefore(caixa, tela.firstChild);
-    }
-    barraDeAtualizacao(a);
+    var no = paginaDaAba(a);
+    if (tela.firstChild !== no || tela.childNodes.length !== 1) tela.replaceChildren(no);
+    if (!a.ligada) barraDeAtualizacao(a);
+    pintaOcupacao();
     if (a.modo === 'pesquisa') {
       mostrar('pesquisa');
       pintaPesquisa(a);
     } else {
       mostrar('painel');
-      ligaControlesDoPainel(a);
+      if (!a.ligada) {
+        ligaControlesDoPainel(a);
+        a.ligada = true;
+      }
       $('#corpo').scrollTop = (a.diario && a.diario.scroll) || 0;
       contaNaTela = a.id;
     }
@@ -108,7 +158,8 @@
     var vistas = {};
     abas.forEach(function (a) {
       var el = document.createElement('div');
-      el.className = 'aba' + (a.id === ativa ? ' on' : '');
+      el.className = 'aba' + (a.id === ativa ? ' on' : '') + (ocupada(a.id) ? ' ocupada' : '');
+      if (ocupada(a.id)) el.setAttribute('aria-busy', 'true');
       el.setAttribute('data-id', a.id);
       var html = '<b>' + esc(a.nome) + '</b>';
       if (a.conta) html += '<small>' + esc(a.conta) + '</small>';
@@ -193,6 +244,8 @@
     for (var j = 0; j < abas.length; j++) if (abas[j].id === id) i = j;
     if (i < 0) return;
     abas[i].html = null;
+    abas[i].no = null;
+    delete pedidos[id];
     if (contaNaTela === id) contaNaTela = null;
     abas.splice(i, 1);
     if (ativa === id) ativa = abas.length ? abas[Math.min(i, abas.length - 1)].id : null;

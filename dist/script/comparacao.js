@@ -84,8 +84,11 @@
     $('#salvas').scrollIntoView({ behavior: 'smooth', block: 'nearest' });
   });
 
+  // Money as the pages write it: U+2212 for a loss, and nothing that rounds to zero is negative.
   function dinheiroBr(v) {
-    return Number(v).toLocaleString('pt-BR', { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+    var n = Number(v);
+    var t = Math.abs(n).toLocaleString('pt-BR', { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+    return (n < 0 && t !== '0,00' ? '\u2212' : '') + t;
   }
   function corDoSinal(v) { return Number(v) < 0 ? 'neg' : 'pos'; }
   function textoDelta(pct) {

@@ -1,5 +1,28 @@
 // Platform-row actions, the name editor, the cTrader steps; also botao, the button maker.
 
+  // Installing the monitor is a task (the terminal's own compiler may run): one at a time per
+  // folder, whatever redraws its button meanwhile. A build without the compiled monitor
+  // answers how to compile the source it copied, which is guidance, not an installation.
+  var instalandoEm = new Map();
+  function instalarMonitor(pasta) {
+    var promessa = inv('instalar_ea', { pasta: pasta }).finally(function () { instalandoEm.delete(pasta); });
+    instalandoEm.set(pasta, promessa);
+    return promessa;
+  }
+  function ehOrientacao(resposta) { return String(resposta).indexOf('copiei o código ') === 0; }
+  function botaoTrabalhando(b, texto) {
+    b.disabled = true;
+    b.textContent = texto;
+    b.classList.add('ocupado');
+    b.setAttribute('aria-busy', 'true');
+  }
+  var VALDOR_AUSENTE = 'a Valdor não faz parte desta versão do CADRIX Vuro';
+  // The list drawn again even when it did not change, so no button stays in its working state.
+  function redesenhaMt5() {
+    ultimaListaJson = null;
+    return atualizarMt5();
+  }
+
   function botao(classe, texto, titulo) {
     var b = document.createElement('button');
     b.className = classe;
@@ -41,19 +64,15 @@
     if (!m.ea_instalado || ehVelho) {
       var atualizando = !!m.ea_instalado;
       var rotuloEa = atualizando ? 'Atualizar CADRIX' : 'Instalar CADRIX';
+      var trabalhando = atualizando ? 'Atualizando…' : 'Instalando…';
       var ea = acao(painel, botao('bt primario', rotuloEa), function () {
-        ea.disabled = true;
-        ea.textContent = atualizando ? 'Atualizando…' : 'Instalando…';
-        inv('instalar_ea', { pasta: p }).then(function () {
-          avisa(passoAPasso(m, atualizando));
-          if (atualizando) { ea.disabled = false; ea.textContent = rotuloEa; }
-          else atualizarMt5();
-        }, function (erro) {
-          avisa(erroEmSpan(erro));
-          ea.disabled = false;
-          ea.textContent = rotuloEa;
-        });
+        if (instalandoEm.has(p)) return;
+        botaoTrabalhando(ea, trabalhando);
+        instalarMonitor(p).then(function (resposta) {
+          avisa(ehOrientacao(resposta) ? esc(resposta) : passoAPasso(m, atualizando));
+        }, function (erro) { avisa(erroEmSpan(erro)); }).then(redesenhaMt5);
       });
+      if (instalandoEm.has(p)) botaoTrabalhando(ea, trabalhando);
     }
     if (!ehCtrader(m)) {
       var rotuloValdor = function () { return m.valdor_instalada ? 'Reinstalar Valdor' : 'Instalar Valdor'; };
@@ -65,7 +84,7 @@
           avisa('<b>A Valdor está no ' + esc(m.nome) + '.</b> No terminal, abra o <b>Navegador</b> (Ctrl+N), clique com o ' +
             'botão direito em <b>Expert Advisors</b> e escolha <b>Atualizar</b>; depois arraste o <b>ValdorLote</b> para o ' +
             'gráfico e deixe o <b>Algo Trading</b> ligado — sem ele a ordem não sai.', false);
-        }, function (erro) { avisa(erroEmSpan(erro)); }).then(function () {
+        }, function (erro) { avisa(erro === VALDOR_AUSENTE ? esc(erro) : erroEmSpan(erro)); }).then(function () {
           valdor.disabled = false;
           valdor.textContent = rotuloValdor();
         });
@@ -178,11 +197,13 @@
   $('#bt-ctrader').addEventListener('click', function () {
     var b = $('#bt-ctrader');
     var rotulo = b.textContent;
-    b.disabled = true;
-    b.textContent = 'Entregando ao cTrader…';
-    inv('instalar_ea', { pasta: '' }).then(function () { avisa(passoAPassoCtrader(false, '')); },
-      function (erro) { avisa(erroEmSpan(erro)); }).then(function () {
+    botaoTrabalhando(b, 'Entregando ao cTrader…');
+    instalarMonitor('').then(function (resposta) {
+      avisa(ehOrientacao(resposta) ? esc(resposta) : passoAPassoCtrader(false, ''));
+    }, function (erro) { avisa(erroEmSpan(erro)); }).then(function () {
       b.disabled = false;
       b.textContent = rotulo;
+      b.classList.remove('ocupado');
+      b.removeAttribute('aria-busy');
     });
   });

@@ -73,7 +73,7 @@
     if (dobradas > 0 && !todosVisiveis) {
       var mais = document.createElement('button');
       mais.className = 'bt bt-mais-mt5';
-      mais.textContent = 'Mostrar mais ' + dobradas + ' que estão parados';
+      mais.textContent = 'Mostrar mais ' + dobradas + (dobradas === 1 ? ' que está parado' : ' que estão parados');
       mais.addEventListener('click', function () {
         caixa.setAttribute('data-todos', '1');
         desenhaMt5(instalacoes, true);

@@ -56,7 +56,7 @@
         a.de = '';
         a.ate = '';
         calendarioSegueOPeriodo(a);
-        reanalisar(a);
+        reanalisar(a, sel);
       };
     });
     var abre = tela.querySelector('#abre-periodo');
@@ -70,12 +70,14 @@
     var ok = tela.querySelector('#ok-periodo');
     var cancela = tela.querySelector('#cancela-periodo');
     function escondeErro() { if (erro) erro.hidden = true; }
-    var saiDaCaixa = null;
+    var abriu = null;
     function fecha() {
+      var aberta = caixa && !caixa.classList.contains('oculto');
       if (caixa) caixa.classList.add('oculto');
       if (fundo) fundo.classList.add('oculto');
-      if (saiDaCaixa) { var sai = saiDaCaixa; saiDaCaixa = null; sai(); }
+      if (aberta && abriu && abriu.isConnected) abriu.focus();
     }
+    if (caixa) fechaComEsc(caixa, fecha);
     if (a.de && a.ate) {
       if (abre.firstChild) abre.firstChild.textContent = viraData(a.de) + ' a ' + viraData(a.ate) + ' ';
       if (pronto) pronto.value = '-1';
@@ -86,12 +88,10 @@
       escondeErro();
       if (ate && !ate.value) ate.value = hojeISO(0);
       if (de && !de.value) de.value = hojeISO(-30);
+      // Opened from the journal's "Geral" tab too: the focus goes back there.
+      abriu = document.activeElement && document.activeElement !== document.body ? document.activeElement : abre;
       if (caixa) caixa.classList.remove('oculto');
       if (fundo) fundo.classList.remove('oculto');
-      if (!saiDaCaixa) {
-        saiDaCaixa = abreCaixa({ aberta: function () { return !!caixa && caixa.isConnected && !caixa.classList.contains('oculto'); }, fechar: fecha },
-          document.activeElement && document.activeElement !== document.body ? document.activeElement : abre);
-      }
       if (pronto) pronto.focus();
     };
     if (fundo) fundo.onclick = fecha;
@@ -128,7 +128,7 @@
         }
         calendarioSegueOPeriodo(a);
         fecha();
-        reanalisar(a);
+        reanalisar(a, abre);
       };
     }
   }
@@ -146,20 +146,28 @@
     meses.classList.add('so-periodo');
     chave.onchange = function () { meses.classList.toggle('so-periodo', chave.checked); };
   }
+  // Wired once per page of a tab, on the tab's own elements, which it keeps while hidden.
   function ligaControlesDoPainel(a) {
-    var tela = $('#tela-painel');
+    var tela = a.no || $('#tela-painel');
     ligaCalendario(a, tela);
     var robo = tela.querySelector('#bt-robo');
-    if (robo) robo.onclick = function () { a.filtro = a.filtro === 'robos' ? 'conta' : 'robos'; reanalisar(a); };
+    // A second press while the page is being read again would only flip the mode back.
+    if (robo) {
+      robo.onclick = function () {
+        if (ocupada(a.id)) return;
+        a.filtro = a.filtro === 'robos' ? 'conta' : 'robos';
+        reanalisar(a, robo);
+      };
+    }
     var volta = tela.querySelector('#bt-voltar-conta');
-    if (volta) volta.onclick = function () { a.filtro = 'conta'; reanalisar(a); };
+    if (volta) volta.onclick = function () { if (!ocupada(a.id)) { a.filtro = 'conta'; reanalisar(a, volta); } };
     ligaPeriodo(a, tela);
     todos('.bt-ate-ultima', tela).forEach(function (b) {
       b.onclick = function () {
         a.de = b.getAttribute('data-de') || '';
         a.ate = b.getAttribute('data-ate') || '';
         diarioDe(a).mesVisto = a.ate.slice(0, 7) || null;
-        reanalisar(a);
+        reanalisar(a, b);
       };
     });
     ligaDestaqueDoPeriodo(a, tela);

@@ -76,6 +76,52 @@
     var abertos = new Set(J.d.abas.filter(function (it) { return it.tipo === 'dia'; }).map(function (it) { return it.chave; }));
     todos('button.dia[data-dia]', J.tela).forEach(function (b) { b.classList.toggle('sel', abertos.has(b.getAttribute('data-dia'))); });
     pintaObservacoes(J);
+    if (v !== null) garanteDia(J, v);
+  }
+
+  // A day's view comes with the page as an empty marker; its content (and its observations tab)
+  // is asked the first time the day is shown, with what the page itself was asked.
+  function garanteDia(J, dia) {
+    var el = comAtributo(todos('.visao-dia', J.visoes), 'data-dia', dia);
+    if (!el || el.classList.contains('carregando')) return;
+    if (el.childElementCount && !el.classList.contains('falhou')) return;
+    var a = J.a;
+    var c = a.consulta || { filtro: a.filtro || 'conta', dias: a.dias || 0, de: a.de || '', ate: a.ate || '' };
+    el.classList.add('carregando');
+    el.setAttribute('aria-busy', 'true');
+    el.innerHTML = '<p class="trabalhando">Abrindo o dia ' + esc(viraData(dia)) + '…</p>';
+    inv('conteudo_do_dia', { tipo: a.fonte.tipo, valor: a.fonte.valor, filtro: c.filtro, dias: c.dias,
+      de: c.de, ate: c.ate, dia: dia }).then(function (r) {
+      // The page was read again meanwhile: this answer is for a page no longer shown.
+      if (!J.visoes.contains(el)) return;
+      el.classList.remove('carregando');
+      el.removeAttribute('aria-busy');
+      if (!r || !r.ok) {
+        el.classList.add('falhou');
+        el.innerHTML = '<p>' + erroEmSpan(r ? r.erro : '') + '</p>';
+        return;
+      }
+      var solto = document.createElement('div');
+      solto.innerHTML = r.visao || '';
+      var visao = solto.firstElementChild;
+      if (visao) {
+        visao.style.display = el.style.display;
+        el.replaceWith(visao);
+        ligaListas(visao);
+        todos('.chave-robo', visao).forEach(function (k) { k.onchange = repintaCorpo; });
+      } else {
+        el.innerHTML = '';
+      }
+      solto.innerHTML = r.aba || '';
+      if (solto.firstElementChild) J.visoes.appendChild(solto.firstElementChild);
+      if (J.d.visivel === dia) pintaObservacoes(J);
+    }, function (erro) {
+      if (!J.visoes.contains(el)) return;
+      el.classList.remove('carregando');
+      el.removeAttribute('aria-busy');
+      el.classList.add('falhou');
+      el.innerHTML = '<p>' + erroEmSpan(erro) + '</p>';
+    });
   }
 
   function pintaObservacoes(J) {
@@ -272,21 +318,17 @@
     if (!chave) return;
     var corpo = $('#corpo');
     var guardado = null;
-    var saiDaGaveta = null;
     todos('.puxador, .veu, .fecha-lado, .fecha-gaveta', tela).forEach(function (el) {
       el.onpointerdown = function () { guardado = corpo.scrollTop; };
     });
-    // Escape closes the drawer like any box; the focus goes back to its switch, whose ring the
-    // style sheet draws on the handle.
-    function fechaGaveta() { chave.checked = false; chave.onchange(); }
+    // Escape closes the drawer like any box; the focus goes to its switch, whose ring the style
+    // sheet draws on the handle.
+    fechaComEsc(chave, function () {
+      chave.checked = false;
+      chave.onchange();
+      chave.focus();
+    });
     chave.onchange = function () {
-      if (chave.checked && !saiDaGaveta) {
-        saiDaGaveta = abreCaixa({ aberta: function () { return chave.isConnected && chave.checked; }, fechar: fechaGaveta }, chave);
-      } else if (!chave.checked && saiDaGaveta) {
-        var sai = saiDaGaveta;
-        saiDaGaveta = null;
-        sai();
-      }
       if (guardado === null) return;
       var topo = guardado;
       guardado = null;

@@ -30,18 +30,27 @@
     faixa.innerHTML = '<div>Esta conta está com uma <b>versão antiga</b> do CadrixMonitor (v' + esc(m.ea_versao) +
       ' — a atual é a v' + esc(m.ea_versao_app) + '). Os números aqui continuam corretos; a versão nova traz medidas novas.</div>' +
       '<button class="bt primario">Atualizar CADRIX</button>';
-    var tela = $('#tela-painel');
-    tela.insertBefore(faixa, tela.firstChild);
+    var pagina = a.no || $('#tela-painel');
+    pagina.insertBefore(faixa, pagina.firstChild);
     var bt = faixa.querySelector('button');
-    bt.addEventListener('click', function () {
-      bt.disabled = true;
-      bt.textContent = 'Atualizando…';
+    // A strip built again while its update runs (the account read again) waits for that one.
+    function acompanha(instalacao) {
+      botaoTrabalhando(bt, 'Atualizando…');
       var inicio = Date.now();
-      inv('instalar_ea', { pasta: m.pasta_dados }).then(function () {
-        faixa.classList.add('feito');
-        faixa.innerHTML = passoAPasso(m, true);
+      instalacao.then(function (resposta) {
+        // Guidance: the source waits to be compiled there; the wait still sees the new one start.
+        if (ehOrientacao(resposta)) {
+          faixa.innerHTML = '<div>' + esc(resposta) + '</div>';
+        } else {
+          faixa.classList.add('feito');
+          faixa.innerHTML = passoAPasso(m, true);
+        }
         esperaRoboAtualizar(faixa, m.pasta_dados, inicio);
       }, function (erro) { faixa.innerHTML = erroEmSpan(erro); });
+    }
+    if (instalandoEm.has(m.pasta_dados)) acompanha(instalandoEm.get(m.pasta_dados));
+    bt.addEventListener('click', function () {
+      if (!instalandoEm.has(m.pasta_dados)) acompanha(instalarMonitor(m.pasta_dados));
     });
   }
   function esperaRoboAtualizar(faixa, pasta, inicio) {

@@ -37,8 +37,10 @@
     recado('Falhou: ' + (r && r.message ? r.message : r));
   });
 
-  // ---- boxes over the page (modals, the period box, the drawer, the large video): Escape closes
-  // the topmost, and whichever way a box closes the focus goes back to what opened it.
+  // ---- boxes over the page: Escape closes the topmost, and whichever way a box closes the focus
+  // goes back to what opened it. Modals and the large video live on the body while open, last on
+  // top; the period box and the drawer belong to an account's page, which a tab keeps while
+  // hidden, so they are found in the page on screen rather than held here.
   var caixasAbertas = [];
   // `caixa`: { aberta() -> whether it is still on screen, fechar() }, `origem`: the opener.
   // Answers the function to call once the box has closed.
@@ -52,13 +54,20 @@
       if (item.origem && item.origem.isConnected) item.origem.focus();
     };
   }
+  // Boxes of an account's page: the element that shows it open, and how it closes.
+  var fechamentos = new WeakMap();
+  function fechaComEsc(el, fechar) { fechamentos.set(el, fechar); }
   window.addEventListener('keydown', function (e) {
     if (e.key !== 'Escape') return;
-    // A page inserted again drops the boxes it held without closing them.
     while (caixasAbertas.length && !caixasAbertas[caixasAbertas.length - 1].caixa.aberta()) caixasAbertas.pop();
-    if (!caixasAbertas.length) return;
+    var fechar = caixasAbertas.length ? caixasAbertas[caixasAbertas.length - 1].caixa.fechar : null;
+    if (!fechar && telaVisivel('painel')) {
+      var aberta = $('#tela-painel .caixa-periodo:not(.oculto)') || $('#tela-painel .chave-gaveta:checked');
+      fechar = aberta && fechamentos.get(aberta);
+    }
+    if (!fechar) return;
     e.preventDefault();
-    caixasAbertas[caixasAbertas.length - 1].caixa.fechar();
+    fechar();
   });
   // A modal made of the shared backdrop and a centred box, both appended to the body.
   function modal(classes, titulo, miolo, origem) {

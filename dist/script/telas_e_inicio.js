@@ -47,15 +47,21 @@
       algum = true;
       var ehVelho = velho(m);
       var alerta = ehVelho || !m.recebendo || !m.ea_instalado;
-      var card = document.createElement('button');
-      card.className = 'mini';
-      card.title = 'Abrir esta conta · clique do meio abre sem sair desta tela';
-      card.innerHTML = '<b>' + esc(m.nome) + '</b><span class="conta-mini">conta ' + esc(m.conta || '—') +
-        '</span><span class="estado-mini"><span class="ponto' + (alerta ? ' alerta' : '') + '"></span>' +
-        esc(estadoDoMonitor(m, ehVelho) + (m.aberto ? ' · aberto agora' : '')) + '</span>';
       var fonte = { tipo: 'pasta', valor: m.pasta_dados };
       var meta = { nome: m.nome, conta: m.conta };
-      card.addEventListener('click', function () { analisar(fonte, meta, false, periodoDoInicio()); });
+      var abrindo = ocupada(idDaFonte(fonte));
+      var card = document.createElement('button');
+      card.className = 'mini' + (abrindo ? ' ocupado' : '');
+      card.title = 'Abrir esta conta · clique do meio abre sem sair desta tela';
+      if (abrindo) card.setAttribute('aria-busy', 'true');
+      card.innerHTML = '<b>' + esc(m.nome) + '</b><span class="conta-mini">conta ' + esc(m.conta || '—') +
+        '</span><span class="estado-mini"><span class="ponto' + (alerta ? ' alerta' : '') + '"></span>' +
+        esc(estadoDoMonitor(m, ehVelho) + (m.aberto ? ' · aberto agora' : '')) + '</span>' +
+        (abrindo ? '<span class="trabalhando">Abrindo a conta…</span>' : '');
+      // A second click while the account is being read changes nothing.
+      card.addEventListener('click', function () {
+        if (!ocupada(idDaFonte(fonte))) analisar(fonte, meta, false, periodoDoInicio());
+      });
       card.addEventListener('mousedown', function (e) { if (e.button === 1) e.preventDefault(); });
       card.addEventListener('auxclick', function (e) {
         if (e.button !== 1) return;

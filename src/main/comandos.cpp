@@ -6,6 +6,7 @@
 
 #include "main/execucao.hpp"
 #include "main/manipuladores.hpp"
+#include "plataforma/prioridade.hpp"
 
 namespace vuro {
 
@@ -28,6 +29,10 @@ constexpr Parametro P_ANALISAR_ARQUIVO[] = {{"caminho", T::texto},
                                             {"dias", T::inteiro},
                                             {"de", T::texto_opcional},
                                             {"ate", T::texto_opcional}};
+constexpr Parametro P_CONTEUDO_DO_DIA[] = {
+    {"tipo", T::texto},           {"valor", T::texto},          {"filtro", T::texto},
+    {"dias", T::inteiro},         {"de", T::texto_opcional},    {"ate", T::texto_opcional},
+    {"dia", T::texto}};
 constexpr Parametro P_ANALISAR_ATIVO[] = {{"tipo", T::texto},
                                           {"valor", T::texto},
                                           {"ativo", T::texto},
@@ -56,7 +61,9 @@ constexpr Modo A = Modo::tarefa;
 #nome, parametros, modo, &comando_##nome \
   }
 
-const std::array<Comando, 30> TABELA = {
+// Everything that reads an account or writes an export runs as a task: the window keeps
+// painting while it works.
+const std::array<Comando, 31> TABELA = {
     VURO_COMANDO(canal, NENHUM, I),
     VURO_COMANDO(versao_do_app, NENHUM, I),
     VURO_COMANDO(ler_config, NENHUM, I),
@@ -76,13 +83,14 @@ const std::array<Comando, 30> TABELA = {
     VURO_COMANDO(instalar_valdor, P_PASTA, I),
     VURO_COMANDO(abrir_mt5, P_PASTA, I),
     VURO_COMANDO(buscar_mt5_amplo, NENHUM, A),
-    VURO_COMANDO(analisar_pasta, P_ANALISAR_PASTA, I),
-    VURO_COMANDO(analisar_arquivo, P_ANALISAR_ARQUIVO, I),
-    VURO_COMANDO(analisar_ativo, P_ANALISAR_ATIVO, I),
-    VURO_COMANDO(pesquisar_desempenho, P_PESQUISAR, I),
-    VURO_COMANDO(exportar_dia, P_EXPORTAR_DIA, I),
-    VURO_COMANDO(exportar_comparacoes, P_EXPORTAR_COMPARACOES, I),
-    VURO_COMANDO(exportar_relatorio, P_EXPORTAR_RELATORIO, I),
+    VURO_COMANDO(analisar_pasta, P_ANALISAR_PASTA, A),
+    VURO_COMANDO(analisar_arquivo, P_ANALISAR_ARQUIVO, A),
+    VURO_COMANDO(conteudo_do_dia, P_CONTEUDO_DO_DIA, A),
+    VURO_COMANDO(analisar_ativo, P_ANALISAR_ATIVO, A),
+    VURO_COMANDO(pesquisar_desempenho, P_PESQUISAR, A),
+    VURO_COMANDO(exportar_dia, P_EXPORTAR_DIA, A),
+    VURO_COMANDO(exportar_comparacoes, P_EXPORTAR_COMPARACOES, A),
+    VURO_COMANDO(exportar_relatorio, P_EXPORTAR_RELATORIO, A),
     VURO_COMANDO(procurar_base, NENHUM, A),
     VURO_COMANDO(aplicar_base, NENHUM, A),
     VURO_COMANDO(procurar_app, NENHUM, A),
@@ -156,6 +164,7 @@ std::string texto_de_recusa(std::string_view comando, std::string_view chave,
 void servir_tarefa(const Comando& comando, Argumentos argumentos, Chamada chamada) {
   executar_tarefa([executar = comando.executar, argumentos = std::move(argumentos),
                    chamada = std::move(chamada)]() mutable {
+    trabalhar_em_segundo_plano();
     Contexto contexto{chamada.anfitriao};
     Resposta resposta;
     try {

@@ -70,9 +70,10 @@ VURO_MANIPULADOR(exportar_relatorio) {
   const std::string escopo = argumentos.texto_opcional("escopo").value_or("periodo");
   const std::string alvo = argumentos.texto_opcional("alvo").value_or("");
 
-  auto carregada = carregar_conta(argumentos.texto("tipo"), argumentos.texto("valor"));
-  if (auto* erro = std::get_if<std::string>(&carregada)) return resposta_texto(*erro);
-  const auto& conta = std::get<ContaCarregada>(carregada);
+  auto aberta = conta_aberta(argumentos.texto("tipo"), argumentos.texto("valor"));
+  if (auto* erro = std::get_if<std::string>(&aberta)) return resposta_texto(*erro);
+  const ContaPreparada& preparada = *std::get<std::shared_ptr<const ContaPreparada>>(aberta);
+  const ContaCarregada& conta = preparada.conta();
 
   std::string documento;
   std::string nome_da_conta;
@@ -87,7 +88,10 @@ VURO_MANIPULADOR(exportar_relatorio) {
     recorte = alvo;
   } else {
     const std::int64_t dias = argumentos.inteiro("dias");
-    auto analise = montar_analise(conta, argumentos.texto("filtro"), dias, de, ate, true);
+    // Only the report document is kept: the page's days are left for the window to ask.
+    auto analise = montar_analise(preparada, argumentos.texto("filtro"), dias, de, ate,
+                                  OpcoesAnalise{true, VisoesDosDias::sob_demanda},
+                                  relogio_do_sistema());
     if (!analise.ok) return resposta_texto(analise.erro);
     if (analise.relatorio.empty()) return resposta_texto(TEXTO_SEM_RELATORIO_ROBOS);
     documento = std::move(analise.relatorio);

@@ -22,20 +22,23 @@ class AnfitriaoDeTeste : public Anfitriao {
   std::vector<std::string> eventos;
 };
 
-// Installing the monitor may run the terminal's compiler, so it does not hold the window.
-TEST(TabelaDeComandos, TrintaComandosVinteEQuatroImediatosESeisTarefas) {
+// Whatever reads an account, writes an export or may run the terminal's compiler is a task, so
+// the window keeps painting.
+TEST(TabelaDeComandos, TrintaEUmComandosDezesseteImediatosEQuatorzeTarefas) {
   auto tabela = tabela_de_comandos();
-  ASSERT_EQ(tabela.size(), 30u);
+  ASSERT_EQ(tabela.size(), 31u);
   std::set<std::string_view> nomes, tarefas;
   for (const auto& comando : tabela) {
     nomes.insert(comando.nome);
     if (comando.modo == Modo::tarefa) tarefas.insert(comando.nome);
     EXPECT_EQ(achar_comando(comando.nome), &comando);
   }
-  EXPECT_EQ(nomes.size(), 30u);
-  EXPECT_EQ(tarefas,
-            (std::set<std::string_view>{"buscar_mt5_amplo", "instalar_ea", "procurar_base",
-                                        "aplicar_base", "procurar_app", "aplicar_app"}));
+  EXPECT_EQ(nomes.size(), 31u);
+  EXPECT_EQ(tarefas, (std::set<std::string_view>{
+                         "buscar_mt5_amplo", "instalar_ea", "procurar_base", "aplicar_base",
+                         "procurar_app", "aplicar_app", "analisar_pasta", "analisar_arquivo",
+                         "conteudo_do_dia", "analisar_ativo", "pesquisar_desempenho",
+                         "exportar_dia", "exportar_comparacoes", "exportar_relatorio"}));
 }
 
 TEST(TabelaDeComandos, NomesComparadosByteAByte) {

@@ -83,8 +83,8 @@ void* construir(void* dados) {
 
 }  // namespace vuro
 
-int main() {
-  vuro::ajustar_memoria();
+int main(int, char** argv) {
+  vuro::ajustar_memoria(argv);
   using namespace vuro;
   Construcao construcao;
   pthread_attr_t atributos;

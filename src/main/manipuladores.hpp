@@ -33,6 +33,7 @@ VURO_MANIPULADOR(buscar_mt5_amplo);
 // Account analysis.
 VURO_MANIPULADOR(analisar_pasta);
 VURO_MANIPULADOR(analisar_arquivo);
+VURO_MANIPULADOR(conteudo_do_dia);
 VURO_MANIPULADOR(analisar_ativo);
 VURO_MANIPULADOR(pesquisar_desempenho);
 // Exports.

@@ -2,10 +2,15 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "main/configuracao_app.hpp"
 #include "plataforma/recursos.hpp"
+#include "texto.hpp"
 
 namespace vuro {
 
@@ -34,7 +39,44 @@ void substituir_todos(std::string& texto, std::string_view de, std::string_view 
   }
 }
 
+// A whole run of digits, or nothing.
+std::optional<std::size_t> numero(std::string_view texto) {
+  std::size_t valor = 0;
+  auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+  if (texto.empty() || erro != std::errc() || fim != texto.data() + texto.size()) {
+    return std::nullopt;
+  }
+  return valor;
+}
+
 }  // namespace
+
+PedidoDeFaixa ler_faixa(std::string_view cabecalho, std::size_t tamanho) {
+  PedidoDeFaixa inteiro;
+  auto igual = cabecalho.find('=');
+  if (igual == std::string_view::npos ||
+      minusculas(aparar(cabecalho.substr(0, igual))) != "bytes") {
+    return inteiro;
+  }
+  std::string_view faixa = aparar(cabecalho.substr(igual + 1));
+  auto traco = faixa.find('-');
+  if (traco == std::string_view::npos || faixa.find(',') != std::string_view::npos) return inteiro;
+  std::string_view inicio = aparar(faixa.substr(0, traco));
+  std::string_view fim = aparar(faixa.substr(traco + 1));
+  PedidoDeFaixa fora{PedidoDeFaixa::Tipo::fora};
+  if (inicio.empty()) {
+    // The last N bytes.
+    auto sufixo = numero(fim);
+    if (!sufixo) return inteiro;
+    if (*sufixo == 0 || tamanho == 0) return fora;
+    return {PedidoDeFaixa::Tipo::parte, tamanho - std::min(*sufixo, tamanho), tamanho - 1};
+  }
+  auto de = numero(inicio);
+  auto ate = fim.empty() ? std::optional<std::size_t>(SIZE_MAX) : numero(fim);
+  if (!de || !ate || *ate < *de) return inteiro;
+  if (*de >= tamanho) return fora;
+  return {PedidoDeFaixa::Tipo::parte, *de, std::min(*ate, tamanho - 1)};
+}
 
 std::string politica_de_seguranca(std::string_view nonce) {
   std::string canal = " ";
@@ -64,7 +106,8 @@ std::string novo_nonce() {
   return base64;
 }
 
-RecursoServido servir_recurso(std::string_view caminho, std::string_view extra_no_head) {
+RecursoServido servir_recurso(std::string_view caminho, std::string_view extra_no_head,
+                              std::string_view faixa) {
   caminho = caminho.substr(0, caminho.find_first_of("?#"));
   if (caminho.empty() || caminho == "/") caminho = app::PAGINA;
   std::string nonce = novo_nonce();
@@ -83,6 +126,19 @@ RecursoServido servir_recurso(std::string_view caminho, std::string_view extra_n
     substituir_todos(servido.corpo, app::MARCA_NONCE, "nonce=\"" + nonce + "\"");
     auto head = servido.corpo.find("<head>");
     if (head != std::string::npos) servido.corpo.insert(head + 6, extra_no_head);
+  }
+  const std::string tamanho = std::to_string(servido.corpo.size());
+  auto pedido = ler_faixa(faixa, servido.corpo.size());
+  if (pedido.tipo == PedidoDeFaixa::Tipo::parte) {
+    servido.status = 206;
+    servido.faixa =
+        "bytes " + std::to_string(pedido.de) + "-" + std::to_string(pedido.ate) + "/" + tamanho;
+    servido.corpo.erase(pedido.ate + 1);
+    servido.corpo.erase(0, pedido.de);
+  } else if (pedido.tipo == PedidoDeFaixa::Tipo::fora) {
+    servido.status = 416;
+    servido.faixa = "bytes */" + tamanho;
+    servido.corpo.clear();
   }
   return servido;
 }

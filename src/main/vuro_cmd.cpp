@@ -29,7 +29,7 @@ class AnfitriaoLinhaDeComando : public vuro::Anfitriao {
 }  // namespace
 
 int main(int argc, char** argv) {
-  vuro::ajustar_memoria();
+  vuro::ajustar_memoria(argv);
   if (argc < 2 || argc > 3) {
     std::cerr << "uso: vuro-cmd <comando> ['{\"argumento\":valor}']\n";
     return 2;

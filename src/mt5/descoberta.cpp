@@ -7,6 +7,7 @@
 #include "mt5/monitor.hpp"
 #include "mt5/pasta_app.hpp"
 #include "plataforma/ambiente.hpp"
+#include "plataforma/processo.hpp"
 
 namespace vuro {
 
@@ -36,8 +37,9 @@ bool eh_pasta_mt5(const fs::path& pasta) {
 
 bool manter_status(std::string_view pasta, std::string_view origem, bool aberto) {
   if (aberto || origem.empty() || mesmo_caminho(origem, pasta)) return true;
+  // A terminal in a Wine prefix names its installation as Windows sees it.
   std::error_code erro;
-  return fs::is_directory(fs::path(std::string(origem)), erro);
+  return fs::is_directory(caminho_de_origem(fs::path(pasta), std::string(origem)), erro);
 }
 
 std::optional<std::string> achar_proxima_plataforma(std::vector<std::string>::const_iterator& atual,

@@ -77,14 +77,23 @@ TEST(Descoberta, ManterStatus) {
   Computador pc;
   fs::create_directories(pc / "Existe");
   const std::string existe = (pc / "Existe").string();
+  // A terminal in a Wine prefix: its origin.txt names the installation on the prefix's C:.
+  const fs::path prefixo = pc / "wine";
+  fs::create_directories(prefixo / "drive_c" / "Program Files" / "MT5");
+  const std::string no_wine = (prefixo / "drive_c" / "users" / "ana" / "Terminal" / "ABC").string();
   struct Caso {
     std::string pasta, origem;
     bool aberto, manter;
   };
   const Caso casos[] = {
-      {"/d", "", false, true},        {"/d", "/sumiu", true, true},
-      {"/d", "/sumiu", false, false}, {"C:\\Dados\\X\\", "c:\\dados\\x", false, true},
+      {"/d", "", false, true},
+      {"/d", "/sumiu", true, true},
+      {"/d", "/sumiu", false, false},
+      {"C:\\Dados\\X\\", "c:\\dados\\x", false, true},
       {"/d", existe, false, true},
+      {no_wine, "C:\\Program Files\\MT5", false, true},
+      {no_wine, "C:\\Program Files\\Sumiu", false, false},
+      {"/d", "C:\\Program Files\\MT5", false, false},  // outside the prefix: not that one
   };
   for (const auto& c : casos) {
     EXPECT_EQ(manter_status(c.pasta, c.origem, c.aberto), c.manter) << c.pasta << " " << c.origem;

@@ -81,11 +81,15 @@ std::uint64_t dias_desde(std::uint64_t quando) {
 
 // The last component of a path text, empty when there is none ("x/" gives "x").
 std::string ultimo_componente(const std::string& texto) {
-  fs::path caminho(texto);
-  fs::path nome = caminho.filename();
-  if (nome.empty()) nome = caminho.parent_path().filename();
-  if (nome == "." || nome == "..") return {};
-  return nome.string();
+  // origin.txt holds a Windows path here too, for a terminal in a Wine prefix.
+  std::string_view caminho = texto;
+  while (!caminho.empty() && (caminho.back() == '/' || caminho.back() == '\\')) {
+    caminho.remove_suffix(1);
+  }
+  const std::size_t corte = caminho.find_last_of("/\\");
+  std::string_view nome = corte == std::string_view::npos ? caminho : caminho.substr(corte + 1);
+  if (nome == "." || nome == ".." || nome.ends_with(':')) return {};
+  return std::string(nome);
 }
 
 StatusInstalacao montar_status_ctrader(const fs::path& pasta,

@@ -59,6 +59,11 @@ TEST(StatusMt5, JanelaAbertaDaAContaEDispensaOsDiarios) {
   EXPECT_EQ(s.origem, instalacao.string());
   EXPECT_EQ(s.conta, "");
   EXPECT_EQ(s.nome, "MT5");  // last part of the origin
+  // A Windows path, as in a terminal in a Wine prefix; a bare drive names nothing.
+  escrever_arquivo(d / "origin.txt", "C:\\Program Files\\Corretora MT5\\\r\n");
+  EXPECT_EQ(montar_status_mt5(d, {{d, "", "", ""}}).nome, "Corretora MT5");
+  escrever_arquivo(d / "origin.txt", "D:\\\r\n");
+  EXPECT_EQ(montar_status_mt5(d, {{d, "", "", ""}}).nome, "MetaTrader 5");
 }
 
 TEST(StatusMt5, DiariosDoMaisNovoParaOMaisVelho) {

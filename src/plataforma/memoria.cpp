@@ -1,12 +1,32 @@
 #include "plataforma/memoria.hpp"
 
 #include <malloc.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace vuro {
 
-void ajustar_memoria() {
+namespace {
+
+// Huge pages for the heap, which grows 64 MiB at a time, never through separate mappings, and
+// gives memory back only past 256 MiB free.
+constexpr const char* AJUSTES =
+    "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864:glibc.malloc.mmap_max=0:"
+    "glibc.malloc.trim_threshold=268435456";
+
+}  // namespace
+
+void ajustar_memoria(char** argv) {
+  // Whoever set the allocator's settings (a test, a profiler) keeps them.
+  if (argv != nullptr && argv[0] != nullptr && getenv("GLIBC_TUNABLES") == nullptr &&
+      setenv("GLIBC_TUNABLES", AJUSTES, 1) == 0) {
+    execv("/proc/self/exe", argv);
+    // Not restarted: the settings that can still change now.
+    unsetenv("GLIBC_TUNABLES");
+  }
   mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+  mallopt(M_TOP_PAD, 64 * 1024 * 1024);
 }
 
 }  // namespace vuro

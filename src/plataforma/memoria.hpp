@@ -2,8 +2,11 @@
 
 namespace vuro {
 
-// An analysis builds and drops page texts of tens of megabytes. Keeping such blocks in the heap
-// (instead of a fresh mapping per block, zeroed page by page) saves a third of its time.
-void ajustar_memoria();
+// Called first in main. An analysis of a large account builds hundreds of megabytes of records;
+// on Linux each fresh 4 KiB page costs a fault, and in a virtual machine a costly one. So the
+// heap grows in large steps backed by transparent huge pages, and freed blocks stay in it for
+// the next analysis. The allocator reads these settings only at start: when they are not set
+// yet, the program starts itself again with them (once; the same arguments and environment).
+void ajustar_memoria(char** argv);
 
 }  // namespace vuro

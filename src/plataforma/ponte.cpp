@@ -95,6 +95,62 @@ constexpr std::string_view TRANSPORTE_HTTP = R"JS(
   }
 )JS";
 
+// WebKitGTK's media player reads only http(s), blob, data and file addresses, never the page's
+// own scheme, and it reads blobs unreliably (sought pieces arrive from the wrong place). A video
+// or audio of the page's own files that the player refuses is therefore read by the page (fetch
+// reaches the scheme) and handed to the player whole, through a MediaSource, before the page
+// hears of the failure. A file that cannot be read or played that way fails as before.
+constexpr std::string_view MIDIA_DO_ESQUEMA = R"JS((function () {
+  'use strict';
+  if (!window.MediaSource) return;
+  var lidos = new Map();       // own address -> promise of { tipo, bytes }
+  var falhas = new WeakSet();  // media elements whose failure is passed on to the page
+  function ler(endereco) {
+    if (!lidos.has(endereco)) {
+      var lido = fetch(endereco).then(function (r) {
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        var tipo = r.headers.get('Content-Type') || 'video/mp4';
+        return r.arrayBuffer().then(function (bytes) { return { tipo: tipo, bytes: bytes }; });
+      });
+      lido.catch(function () { lidos.delete(endereco); });
+      lidos.set(endereco, lido);
+    }
+    return lidos.get(endereco);
+  }
+  function tocar(midia, arquivo) {
+    var fonte = new MediaSource();
+    fonte.addEventListener('sourceopen', function () {
+      URL.revokeObjectURL(midia.src);
+      try {
+        var buffer = fonte.addSourceBuffer(arquivo.tipo);
+        buffer.addEventListener('updateend', function () {
+          if (fonte.readyState === 'open') fonte.endOfStream();
+        }, { once: true });
+        buffer.appendBuffer(arquivo.bytes);
+      } catch (erro) {
+        // A type the player does not take: the element fails, and the page hears it.
+        fonte.endOfStream('decode');
+      }
+    }, { once: true });
+    midia.src = URL.createObjectURL(fonte);
+  }
+  window.addEventListener('error', function (e) {
+    var midia = e.target;
+    if (!(midia instanceof HTMLMediaElement)) return;
+    var endereco = midia.currentSrc || midia.src;
+    if (!endereco || new URL(endereco, location.href).protocol !== location.protocol) return;
+    if (falhas.delete(midia)) return;
+    e.stopImmediatePropagation();
+    ler(endereco).then(function (arquivo) {
+      if ((midia.currentSrc || midia.src) === endereco) tocar(midia, arquivo);
+    }, function () {
+      falhas.add(midia);
+      midia.dispatchEvent(new Event('error'));
+    });
+  }, true);
+})();
+)JS";
+
 }  // namespace
 
 std::string script_da_ponte(std::string_view transporte) {
@@ -105,7 +161,9 @@ std::string script_da_ponte(std::string_view transporte) {
 }
 
 std::string script_da_ponte_webkit() {
-  return script_da_ponte(TRANSPORTE_WEBKIT);
+  std::string script = script_da_ponte(TRANSPORTE_WEBKIT);
+  script += MIDIA_DO_ESQUEMA;
+  return script;
 }
 
 std::string script_da_ponte_http() {

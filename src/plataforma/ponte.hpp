@@ -21,7 +21,8 @@ namespace vuro {
 std::string script_da_ponte(std::string_view transporte);
 
 // The window's transport: WebKit's message handler "vuro"; the program answers by calling
-// window.__VURO_ENTREGA__(m).
+// window.__VURO_ENTREGA__(m). With it, the window's media player gets the page's own videos
+// through blobs, since it cannot read the page's scheme itself.
 std::string script_da_ponte_webkit();
 
 // The test server's transport: POST /__vuro/mensagem, and a long poll on

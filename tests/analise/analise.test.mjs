@@ -48,14 +48,14 @@ const AVISO_MONITOR = '<b>O monitor desta conta foi apagado da pasta do MetaTrad
 
 test('janelas de uma pasta do MetaTrader', () => {
   const casos = [
-    { dias: 7, manual: 2, robo: 2, periodo: '2024-03-08 a 2024-03-09 · última semana' },
-    { dias: 30, manual: 4, robo: 3, periodo: '2024-02-20 a 2024-03-09 · últimos 1 meses' },
-    { dias: 365, manual: 8, robo: 3, periodo: '2023-06-01 a 2024-03-09 · últimos 1 ano(s)' },
-    { dias: 0, manual: 8, robo: 3, periodo: '2023-06-01 a 2024-03-09 · histórico inteiro' },
-    { dias: -3, manual: 8, robo: 3, periodo: '2023-06-01 a 2024-03-09 · histórico inteiro' },
-    { dias: 3, manual: 2, robo: 2, periodo: '2024-03-08 a 2024-03-09 · últimos 3 dias' },
+    { dias: 7, manual: 2, robo: 2, periodo: '08/03/2024 a 09/03/2024 · última semana' },
+    { dias: 30, manual: 4, robo: 3, periodo: '20/02/2024 a 09/03/2024 · último mês' },
+    { dias: 365, manual: 8, robo: 3, periodo: '01/06/2023 a 09/03/2024 · último ano' },
+    { dias: 0, manual: 8, robo: 3, periodo: '01/06/2023 a 09/03/2024 · histórico inteiro' },
+    { dias: -3, manual: 8, robo: 3, periodo: '01/06/2023 a 09/03/2024 · histórico inteiro' },
+    { dias: 3, manual: 2, robo: 2, periodo: '08/03/2024 a 09/03/2024 · últimos 3 dias' },
     { dias: 0, de: '2024-01-01', ate: '2024-01-31', manual: 2, robo: 0,
-      periodo: '2024-01-15 a 2024-01-15 · período escolhido' },
+      periodo: '15/01/2024 a 15/01/2024 · período escolhido' },
   ];
   for (const c of casos) {
     const r = rodar('analisar_pasta', { pasta: mt5, filtro: 'conta', dias: c.dias, de: c.de ?? '',
@@ -66,7 +66,7 @@ test('janelas de uma pasta do MetaTrader', () => {
     assert.equal(r.corretora, 'Corretora <Teste>');
     assert.equal(r.n_manual, c.manual, `dias ${c.dias}`);
     assert.equal(r.n_robo, c.robo, `dias ${c.dias}`);
-    assert.equal(r.periodo, `${c.periodo} · dados até 2024/03/10 09:00`);
+    assert.equal(r.periodo, `${c.periodo} · dados até 10/03/2024 09:00`);
     assert.equal(r.filtro_usado, 'conta');
     assert.ok(r.html.startsWith('<div class="topo">'));
     assert.ok(!r.html.includes('</body>'));
@@ -74,7 +74,7 @@ test('janelas de uma pasta do MetaTrader', () => {
     // Monitor gone from Experts first, then the robot that stopped sending 5 hours ago.
     assert.ok(r.nota.startsWith(AVISO_MONITOR), r.nota);
     assert.ok(r.nota.includes('monitorada.<br><b>O robô parou de enviar dados há 5 horas</b>' +
-                              ' (último registro: 2024/03/10 09:00).'), r.nota);
+                              ' (último registro: 10/03/2024 09:00).'), r.nota);
     assert.deepEqual(r.ativos, c.manual + c.robo ? ['EURUSD'] : []);
   }
 });

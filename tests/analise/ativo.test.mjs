@@ -157,10 +157,10 @@ test('frases de recusa da comparação, sempre com o resumo vazio', () => {
     [{ ...pasta(mt5), de: '2024-03-31', ate: '2024-03-01' },
      'escolha uma data inicial e uma final válidas'],
     [{ ...pasta(mt5), de: '2024-03-10', ate: '2024-03-15' },
-     'o período escolhido tem 6 operação(ões), e a comparação precisa de pelo menos 10 para não ' +
+     'o período escolhido tem 6 operações, e a comparação precisa de pelo menos 10 para não ' +
      'virar sorte. Experimente um período maior.'],
     [{ ...pasta(mt5), de: '2024-02-10', ate: '2024-03-21' },
-     'o período anterior de mesmo tamanho tem só 2 operação(ões) — não dá para comparar com ele. ' +
+     'o período anterior de mesmo tamanho tem só 2 operações — não dá para comparar com ele. ' +
      'Escolha um período mais antigo, ou um mais longo.'],
   ];
   for (const [args, erro] of casos) {

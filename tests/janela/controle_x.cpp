@@ -5,14 +5,21 @@
 //   controle_x restaurar <id>            -> asks the window manager to unmaximise it
 //   controle_x redimensionar <id> <w> <h>
 //   controle_x fechar <id>               -> asks the window to close, as its close button does
+//   controle_x ping <id> <ms>            -> for <ms> milliseconds asks the window's main loop,
+//     every 50 ms, the window manager's "are you alive" question (_NET_WM_PING) and prints
+//     "pings=N maior=MAX_ms lentos=…": how long the slowest answer took (a frozen loop answers
+//     late), and when each answer slower than 50 ms was asked and how long it took.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -115,6 +122,53 @@ int main(int argc, char** argv) {
     XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &ev);
     XFlush(d);
+    return 0;
+  }
+  if (comando == "ping" && argc == 4) {
+    using Relogio = std::chrono::steady_clock;
+    const Atom protocolos = XInternAtom(d, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+    const Window raiz = DefaultRootWindow(d);
+    // The answer goes to the root window, to whoever listens to its children's changes.
+    XSelectInput(d, raiz, SubstructureNotifyMask);
+    const auto fim = Relogio::now() + std::chrono::milliseconds(std::atol(argv[3]));
+    long n = 0;
+    double maior = 0;
+    std::string lentos;  // "offset_ms:took_ms" of each answer slower than 50 ms
+    const auto comeco = Relogio::now();
+    while (Relogio::now() < fim) {
+      XEvent ev{};
+      ev.xclient.type = ClientMessage;
+      ev.xclient.window = w;
+      ev.xclient.message_type = protocolos;
+      ev.xclient.format = 32;
+      ev.xclient.data.l[0] = static_cast<long>(ping);
+      ev.xclient.data.l[1] = ++n;
+      ev.xclient.data.l[2] = static_cast<long>(w);
+      const auto enviado = Relogio::now();
+      XSendEvent(d, w, False, NoEventMask, &ev);
+      XFlush(d);
+      bool respondeu = false;
+      while (!respondeu && Relogio::now() - enviado < std::chrono::seconds(5)) {
+        while (XPending(d) > 0) {
+          XEvent r;
+          XNextEvent(d, &r);
+          respondeu = respondeu || (r.type == ClientMessage &&
+                                    r.xclient.message_type == protocolos &&
+                                    static_cast<Atom>(r.xclient.data.l[0]) == ping &&
+                                    r.xclient.data.l[1] == n);
+        }
+        if (!respondeu) usleep(1000);
+      }
+      const double ms = std::chrono::duration<double, std::milli>(Relogio::now() - enviado).count();
+      maior = std::max(maior, respondeu ? ms : 5000.0);
+      if (ms > 50)
+        lentos += " " + std::to_string(static_cast<long>(
+                            std::chrono::duration<double, std::milli>(enviado - comeco).count())) +
+                  ":" + std::to_string(static_cast<long>(ms));
+      usleep(50000);
+    }
+    std::printf("pings=%ld maior=%.0f lentos=%s\n", n, maior, lentos.c_str());
     return 0;
   }
   if (comando == "redimensionar" && argc == 5) {

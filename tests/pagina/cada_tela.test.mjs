@@ -6,7 +6,7 @@
 // from the whole-computer search.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -21,7 +21,7 @@ const REGRAS_AXE = ['color-contrast', 'button-name', 'input-button-name', 'link-
 const TAMANHOS = [{ nome: '940x620', width: 940, height: 620, inteiro: true },
   { nome: '1920x1080', width: 1920, height: 1080, inteiro: true }, { nome: '2560x1440', width: 2560, height: 1440 }];
 
-let servidor, origem, navegador, pagina, casa, pastas, semVideo;
+let aberto, origem, pagina, casa, pastas, semVideo;
 const { dois, diaLocal } = comum;
 
 // A big account over two years: robots 1000 and 1051, several symbols, nothing yesterday or
@@ -76,19 +76,13 @@ before(async () => {
   mkdirSync(path.join(pastas.esquecido, 'MQL5', 'Experts'), { recursive: true });
   escrever(path.join(pastas.esquecido, 'terminal64.exe'), 'exe');
   for (const p of ['local', 'Documentos', 'programas']) mkdirSync(path.join(casa, p), { recursive: true });
-  servidor = await comum.iniciarServidor({
-    HOME: casa, USERPROFILE: casa, APPDATA: roaming, LOCALAPPDATA: path.join(casa, 'local'),
-    Documents: path.join(casa, 'Documentos'), ProgramFiles: path.join(casa, 'programas'),
-    VURO_UNIDADES: path.join(casa, 'disco'), VURO_JANELAS_ABERTAS: '', VURO_ABRIDOR: 'true',
-  });
-  origem = servidor.origem;
+  aberto = await comum.abrirComPerfil(casa, roaming);
+  origem = aberto.origem;
+  pagina = aberto.pagina;
   // The tutorial video is carried only when the build has it; without it its two loads answer
   // 404, which is the one console error this test lets through.
   semVideo = (await fetch(origem + '/tutorial.mp4')).status === 404;
-  navegador = await comum.abrirNavegador(origem);
-  await comum.gravarChamadas(navegador.contexto);
-  pagina = navegador.pagina;
-  await navegador.contexto.addInitScript(() => {
+  await aberto.navegador.contexto.addInitScript(() => {
     const vistas = [];
     Object.defineProperty(window, '__violacoes', { value: vistas });
     document.addEventListener('securitypolicyviolation', (e) =>
@@ -101,13 +95,10 @@ before(async () => {
     errosNoConsole.push(`${m.text()} (${onde})`);
   });
   pagina.on('pageerror', (e) => errosNoConsole.push(String(e)));
-  await comum.abrirPagina(pagina, origem);
 });
 
 after(async () => {
-  await navegador?.fechar();
-  await comum.encerrarServidor(servidor);
-  if (casa) rmSync(casa, { recursive: true, force: true });
+  await aberto?.fechar();
 });
 
 const errosNoConsole = [];
@@ -169,7 +160,13 @@ async function transbordos() {
     }
     const barra = document.querySelector('.barra');
     for (const b of barra.querySelectorAll('button')) {
-      if (visivel(b) && b.getBoundingClientRect().bottom > barra.getBoundingClientRect().bottom) achados.push('barra quebrada: ' + nome(b));
+      const r = b.getBoundingClientRect();
+      if (visivel(b) && (r.bottom > barra.getBoundingClientRect().bottom || r.right > innerWidth)) achados.push('barra quebrada: ' + nome(b));
+    }
+    // The side card and the screen beside it never overlap.
+    const lado = document.querySelector('#lado').getBoundingClientRect();
+    for (const tela of document.querySelectorAll('#corpo > .tela')) {
+      if (visivel(tela) && tela.getBoundingClientRect().right > lado.left + 1) achados.push('a tela passa por baixo do painel lateral: ' + nome(tela));
     }
     const corpo = document.querySelector('#corpo');
     if (corpo.scrollWidth > corpo.clientWidth + 1) achados.push('o corpo rola de lado: ' + corpo.scrollWidth + ' > ' + corpo.clientWidth);

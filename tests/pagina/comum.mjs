@@ -2,7 +2,7 @@
 // Chromium through playwright-core with the network cut off, and the page's calls as it makes
 // them.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { once } from 'node:events';
@@ -30,6 +30,31 @@ export async function encerrarServidor(servidor) {
   if (!servidor) return;
   servidor.filho.stdin.end();
   if (servidor.filho.exitCode === null) await once(servidor.filho, 'exit');
+}
+
+// The server with a user profile under `casa` (its roaming data in `roaming`) and `ambiente`
+// over it, Chromium on the page with its calls recorded, the page started. `fechar` undoes all
+// of it and removes `casa`.
+export async function abrirComPerfil(casa, roaming, ambiente = {}) {
+  const servidor = await iniciarServidor({
+    HOME: casa, USERPROFILE: casa, APPDATA: roaming, LOCALAPPDATA: path.join(casa, 'local'),
+    Documents: path.join(casa, 'Documentos'), ProgramFiles: path.join(casa, 'programas'),
+    VURO_UNIDADES: path.join(casa, 'disco'), VURO_JANELAS_ABERTAS: '', VURO_ABRIDOR: 'true',
+    ...ambiente,
+  });
+  const navegador = await abrirNavegador(servidor.origem);
+  await gravarChamadas(navegador.contexto);
+  await abrirPagina(navegador.pagina, servidor.origem);
+  return {
+    origem: servidor.origem,
+    navegador,
+    pagina: navegador.pagina,
+    async fechar() {
+      await navegador.fechar();
+      await encerrarServidor(servidor);
+      rmSync(casa, { recursive: true, force: true });
+    },
+  };
 }
 
 // A persistent profile, so local storage survives a reload as it does in the window; `opcoes`
@@ -120,3 +145,51 @@ export function diaLocal(desloca) {
   return `${d.getFullYear()}-${dois(d.getMonth() + 1)}-${dois(d.getDate())}`;
 }
 export const br = (iso) => iso.split('-').reverse().join('/');
+
+// Whether this build carries the compiled agent `nome` (the folder its build setting names).
+export function carregado(nome) {
+  const pasta = process.env.VURO_AGENTES_COMPILADOS;
+  return !!pasta && existsSync(path.join(pasta, nome));
+}
+
+// A Wine prefix in a temporary folder, as MetaTrader lives on Linux: `casa` is the user's
+// folder on its drive C; `PATH` puts first a stand-in `wine` that notes the prefix and its
+// arguments in `chamadas`, one line a run, and runs the program itself.
+export function prefixoWine(nome) {
+  const raiz = mkdtempSync(path.join(tmpdir(), nome));
+  const prefixo = path.join(raiz, '.wine');
+  const casa = path.join(prefixo, 'drive_c', 'users', 'ana');
+  const bin = path.join(raiz, 'bin');
+  const chamadas = path.join(raiz, 'wine.txt');
+  mkdirSync(casa, { recursive: true });
+  mkdirSync(bin);
+  writeFileSync(path.join(bin, 'wine'),
+    `#!/bin/sh\nprintf '%s|%s\\n' "$WINEPREFIX" "$*" >> '${chamadas}'\nexec "$@"\n`, { mode: 0o755 });
+  return { raiz, prefixo, casa, chamadas, PATH: `${bin}${path.delimiter}${process.env.PATH}` };
+}
+
+// A data folder's terminal installed in the prefix, found through its origin.txt. metaeditor()
+// puts a stand-in MetaEditor beside terminal64.exe whose command-line compile writes the .ex5
+// beside the source once the file `liberar` exists; semMetaeditor() takes it away.
+export function terminalNoWine(prefixo, dados) {
+  const instalacao = path.join(prefixo, 'drive_c', 'Program Files', 'MetaTrader 5');
+  const programa = path.join(instalacao, 'metaeditor64.exe');
+  const liberar = path.join(instalacao, 'liberar');
+  mkdirSync(instalacao, { recursive: true });
+  writeFileSync(path.join(instalacao, 'terminal64.exe'), '');
+  writeFileSync(path.join(dados, 'origin.txt'), 'C:\\Program Files\\MetaTrader 5\r\n');
+  return {
+    instalacao,
+    liberar,
+    metaeditor() {
+      writeFileSync(programa, [
+        '#!/bin/sh',
+        'fonte="${1#/compile:}"',
+        "rel=$(printf '%s' \"${fonte#C:}\" | tr '\\\\' '/')",
+        `n=0; while [ ! -f '${liberar}' ] && [ $n -lt 300 ]; do sleep 0.1; n=$((n + 1)); done`,
+        'test -f "$WINEPREFIX/drive_c$rel" && printf EX5 > "$WINEPREFIX/drive_c${rel%.mq5}.ex5"',
+        'exit 0', ''].join('\n'), { mode: 0o755 });
+    },
+    semMetaeditor() { rmSync(programa, { force: true }); },
+  };
+}

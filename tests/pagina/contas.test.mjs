@@ -1,11 +1,10 @@
 // The page's own behaviour against the real program: the start sequence, zoom and theme kept
 // across loads, accounts opened from the file dialog into tabs, the account page's period and
 // robot controls, closing tabs. The server runs with a user profile of its own in a temporary
-// folder holding the fixture accounts.
+// Wine prefix holding the fixture accounts, with a stand-in `wine` first on its PATH.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { copyFileSync, mkdirSync, mkdtempSync, renameSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { copyFileSync, mkdirSync, readFileSync, renameSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import * as comum from './comum.mjs';
@@ -13,7 +12,7 @@ import * as comum from './comum.mjs';
 const DADOS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../dados');
 const INDISPONIVEL = 'este comando ainda não está disponível';
 
-let servidor, origem, navegador, pagina, casa, arquivos, terminais, analiseDisponivel;
+let servidor, origem, navegador, pagina, casa, arquivos, terminais, analiseDisponivel, wine, terminalVelho;
 
 const { diaLocal, br } = comum;
 
@@ -38,7 +37,8 @@ function posicoesCsv() {
 
 before(async () => {
   assert.ok(comum.SERVIDOR, 'VURO_SERVIDOR_TESTE aponta para o servidor de teste');
-  casa = mkdtempSync(path.join(tmpdir(), 'vuro-casa-'));
+  wine = comum.prefixoWine('vuro-casa-');
+  casa = wine.casa;
   const documentos = path.join(casa, 'Documentos');
   for (const pasta of ['roaming', 'local', 'Documentos']) mkdirSync(path.join(casa, pasta));
   arquivos = {
@@ -64,11 +64,12 @@ before(async () => {
     writeFileSync(path.join(monitor, 'posicoes.csv'), posicoesCsv());
     writeFileSync(path.join(monitor, 'conta.csv'), `campo;valor\nea_versao;${versao}\nmoeda;BRL\nsaldo;1000\n`);
   }
+  terminalVelho = comum.terminalNoWine(wine.prefixo, terminais.velho);
   const antigo = new Date(Date.now() - 3600 * 1000);
   utimesSync(path.join(terminais.parado, 'MQL5', 'Files', 'CadrixMonitor', 'posicoes.csv'), antigo, antigo);
   servidor = await comum.iniciarServidor({
     HOME: casa, USERPROFILE: casa, APPDATA: path.join(casa, 'roaming'),
-    LOCALAPPDATA: path.join(casa, 'local'),
+    LOCALAPPDATA: path.join(casa, 'local'), PATH: wine.PATH,
   });
   origem = servidor.origem;
   navegador = await comum.abrirNavegador(origem);
@@ -83,7 +84,7 @@ before(async () => {
 after(async () => {
   await navegador?.fechar();
   await comum.encerrarServidor(servidor);
-  if (casa) rmSync(casa, { recursive: true, force: true });
+  if (wine) rmSync(wine.raiz, { recursive: true, force: true });
 });
 
 const carregarCom = (armazenado) => comum.recarregarCom(pagina, armazenado);
@@ -448,14 +449,51 @@ test('cartões do início: estado do monitor, período do início, cópias, limi
   assert.equal(await visivel('#bt-pesquisa'), false);
 });
 
-test('a faixa do monitor antigo atualiza e espera o robô novo mandar dados', async (t) => {
+test('a faixa do monitor antigo: sem compilador diz como compilar; com ele atualiza e espera o robô novo mandar dados', async (t) => {
   if (!(await inicioComCartoes(t))) return;
   const monitorVelho = path.join(terminais.velho, 'MQL5', 'Files', 'CadrixMonitor');
-  await pagina.click('#contas-mini .mini >> text=robô desatualizado');
-  await pagina.click('#tela-painel .faixa-att button');
+  const experts = path.join(terminais.velho, 'MQL5', 'Experts');
+  // The account's page drawn (again), its strip a new one.
+  const abrirConta = async () => {
+    await pagina.evaluate(() => document.querySelectorAll('.faixa-att').forEach((f) => { f.dataset.antiga = '1'; }));
+    await pagina.click('#contas-mini .mini >> text=robô desatualizado');
+    await pagina.waitForSelector('#tela-painel .faixa-att:not([data-antiga]) button');
+  };
+  const capturar = (nome) => process.env.VURO_CAPTURAS &&
+    pagina.screenshot({ path: path.join(process.env.VURO_CAPTURAS, `contas-${nome}.png`) });
+  const botao = () => pagina.$eval('#tela-painel .faixa-att button', (b) => [b.textContent, b.disabled]);
+  const compila = !comum.carregado('CadrixMonitor.ex5');
+  await abrirConta();
+  if (compila) {
+    // No MetaEditor beside the terminal: the strip says how to compile the copied source.
+    terminalVelho.semMetaeditor();
+    await pagina.click('#tela-painel .faixa-att button');
+    await pagina.waitForFunction(() => /^copiei o código/.test(document.querySelector('#tela-painel .faixa-att').textContent));
+    assert.equal(await pagina.textContent('#tela-painel .faixa-att'), 'copiei o código do monitor (CadrixMonitor.mq5) para ' +
+      experts + ', mas esta versão não traz o monitor já compilado: no MetaTrader, abra o MetaEditor (tecla F4), abra ' +
+      'nele o CadrixMonitor.mq5 da pasta Experts e aperte F7 para compilar; depois arraste o CadrixMonitor para um gráfico.');
+    assert.equal(await pagina.$('#tela-painel .faixa-att.feito, #tela-painel .faixa-att .erro'), null);
+    assert.equal(readFileSync(path.join(experts, 'CadrixMonitor.ex5'), 'utf8'), 'ex5', 'o monitor antigo ficou');
+    await capturar('faixa-orientacao');
+
+    // With the MetaEditor, the account drawn again while it compiles keeps the strip working.
+    terminalVelho.metaeditor();
+    await pagina.click('#bt-inicio');
+    await abrirConta();
+    await pagina.click('#tela-painel .faixa-att button');
+    assert.deepEqual(await botao(), ['Atualizando…', true]);
+    await pagina.click('#bt-inicio');
+    await abrirConta();
+    assert.deepEqual(await botao(), ['Atualizando…', true]);
+    writeFileSync(terminalVelho.liberar, '');
+  } else {
+    await pagina.click('#tela-painel .faixa-att button');
+  }
   await pagina.waitForSelector('#tela-painel .faixa-att.feito');
-  assert.deepEqual((await args('instalar_ea')).at(-1), { pasta: terminais.velho });
+  assert.deepEqual(await args('instalar_ea'), Array(compila ? 2 : 1).fill({ pasta: terminais.velho }));
   assert.match(await pagina.textContent('#tela-painel .faixa-att'), /^Robô atualizado em MetaTrader 5\./);
+  if (compila) assert.equal(readFileSync(path.join(experts, 'CadrixMonitor.ex5'), 'utf8'), 'EX5');
+  await capturar('faixa-compilado');
   // The new agent starts writing: its version and a fresh positions file.
   writeFileSync(path.join(monitorVelho, 'conta.csv'), 'campo;valor\nea_versao;4\nmoeda;BRL\n');
   writeFileSync(path.join(monitorVelho, 'posicoes.csv'), posicoesCsv());

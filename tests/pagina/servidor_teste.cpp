@@ -5,7 +5,9 @@
 // POST /__vuro/mensagem (a call or a dialog request), GET /__vuro/entregas?desde=N (long poll
 // on the ordered stream of answers and events), GET /__teste/estado (for the tests: every call
 // received, in order, and the last zoom applied), POST /__vuro/teste/dialogo (the JSON the next
-// file dialog answers: a path or null), GET anything else (the embedded files).
+// file dialog answers: a path or null), POST /__vuro/teste/atrasar (how long the next answers
+// of a command wait), GET anything else (the embedded files, a Range answered with that one
+// piece).
 // VURO_DIALOGO_ARQUIVO, when set, is the path the file dialog answers when no answer is queued
 // (else the user cancels).
 #include <arpa/inet.h>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -107,6 +110,30 @@ Json proxima_escolha() {
   return escolha;
 }
 
+// How long the next answers of a command wait, queued by the test through POST
+// /__vuro/teste/atrasar {"nome": …, "ms": [...]}: a slow analysis, or answers out of order.
+std::mutex mutex_atrasos;
+std::map<std::string, std::deque<int>> atrasos;
+
+void enfileirar_atrasos(const std::string& corpo) {
+  Json pedido = Json::parse(corpo, nullptr, false);
+  if (!pedido.is_object() || !pedido.value("nome", Json()).is_string() ||
+      !pedido.value("ms", Json()).is_array())
+    return;
+  std::lock_guard trava(mutex_atrasos);
+  for (const Json& ms : pedido["ms"])
+    if (ms.is_number_integer()) atrasos[pedido["nome"].get<std::string>()].push_back(ms.get<int>());
+}
+
+int proximo_atraso(const std::string& nome) {
+  std::lock_guard trava(mutex_atrasos);
+  auto it = atrasos.find(nome);
+  if (it == atrasos.end() || it->second.empty()) return 0;
+  const int ms = it->second.front();
+  it->second.pop_front();
+  return ms;
+}
+
 void responder(std::int64_t id, bool ok, const std::string& valor_json) {
   entregas.enviar(Json{{"t", "resposta"}, {"id", id}, {"ok", ok}, {"v", Json::parse(valor_json)}});
 }
@@ -131,9 +158,16 @@ void receber_mensagem(const std::string& corpo) {
     std::lock_guard trava(mutex_estado);
     chamadas.push_back(Json{{"nome", nome}, {"args", mensagem.value("args", Json::object())}});
   }
+  const int atraso = proximo_atraso(nome);
   std::lock_guard trava(laco_principal);
-  bool conhecido = atender_chamada(nome, argumentos, std::make_shared<AnfitriaoHttp>(),
-                                   [id](bool ok, std::string json) { responder(id, ok, json); });
+  bool conhecido = atender_chamada(
+      nome, argumentos, std::make_shared<AnfitriaoHttp>(), [id, atraso](bool ok, std::string json) {
+        if (atraso <= 0) return responder(id, ok, json);
+        std::thread([id, atraso, ok, json = std::move(json)] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(atraso));
+          responder(id, ok, json);
+        }).detach();
+      });
   if (!conhecido) responder(id, false, Json(texto_comando_desconhecido(nome)).dump());
 }
 
@@ -141,6 +175,7 @@ struct Pedido {
   std::string metodo;
   std::string caminho;
   std::string corpo;
+  std::string faixa;  // the Range header
 };
 
 bool ler_pedido(int fd, Pedido& pedido) {
@@ -164,6 +199,7 @@ bool ler_pedido(int fd, Pedido& pedido) {
     std::string linha = cabecalho.substr(pos, cabecalho.find("\r\n", pos) - pos);
     for (auto& c : linha) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (linha.rfind("content-length:", 0) == 0) tamanho = std::stoul(linha.substr(15));
+    if (linha.rfind("range:", 0) == 0) pedido.faixa = linha.substr(6);
   }
   pedido.corpo = dados.substr(fim_cabecalho + 4);
   while (pedido.corpo.size() < tamanho) {
@@ -175,12 +211,11 @@ bool ler_pedido(int fd, Pedido& pedido) {
 }
 
 void enviar_resposta(int fd, int status, const std::string& tipo, const std::string& corpo,
-                     const std::string& politica = {}) {
+                     const std::string& cabecalhos = {}) {
   std::string texto = "HTTP/1.1 " + std::to_string(status) + (status < 300 ? " OK" : " Erro") +
                       "\r\nContent-Type: " + tipo +
                       "\r\nContent-Length: " + std::to_string(corpo.size()) +
-                      "\r\nCache-Control: no-store\r\nConnection: close\r\n";
-  if (!politica.empty()) texto += "Content-Security-Policy: " + politica + "\r\n";
+                      "\r\nCache-Control: no-store\r\nConnection: close\r\n" + cabecalhos;
   texto += "\r\n";
   texto += corpo;
   std::size_t enviado = 0;
@@ -198,6 +233,9 @@ void atender_conexao(int fd) {
     if (pedido.metodo == "POST" && caminho == "/__vuro/mensagem") {
       receber_mensagem(pedido.corpo);
       enviar_resposta(fd, 200, "application/json", "{}");
+    } else if (pedido.metodo == "POST" && caminho == "/__vuro/teste/atrasar") {
+      enfileirar_atrasos(pedido.corpo);
+      enviar_resposta(fd, 200, "application/json", "{}");
     } else if (pedido.metodo == "POST" && caminho == "/__vuro/teste/dialogo") {
       enfileirar_escolha(pedido.corpo);
       enviar_resposta(fd, 200, "application/json", "{}");
@@ -211,8 +249,12 @@ void atender_conexao(int fd) {
     } else if (pedido.metodo == "GET" && caminho == "/__vuro/ponte.js") {
       enviar_resposta(fd, 200, "text/javascript; charset=utf-8", script_da_ponte_http());
     } else if (pedido.metodo == "GET") {
-      auto servido = servir_recurso(pedido.caminho, "<script src=\"/__vuro/ponte.js\"></script>");
-      enviar_resposta(fd, servido.status, servido.tipo, servido.corpo, servido.politica);
+      auto servido = servir_recurso(pedido.caminho, "<script src=\"/__vuro/ponte.js\"></script>",
+                                    pedido.faixa);
+      std::string cabecalhos =
+          "Content-Security-Policy: " + servido.politica + "\r\nAccept-Ranges: bytes\r\n";
+      if (!servido.faixa.empty()) cabecalhos += "Content-Range: " + servido.faixa + "\r\n";
+      enviar_resposta(fd, servido.status, servido.tipo, servido.corpo, cabecalhos);
     } else {
       enviar_resposta(fd, 405, "text/plain", "método não aceito");
     }
@@ -224,7 +266,7 @@ void atender_conexao(int fd) {
 }  // namespace vuro
 
 int main(int argc, char** argv) {
-  vuro::ajustar_memoria();
+  vuro::ajustar_memoria(argv);
   int porta = argc > 1 ? std::atoi(argv[1]) : 0;
   int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
   int sim = 1;

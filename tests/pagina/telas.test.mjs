@@ -2,15 +2,15 @@
 // about screen, and inside an account page the operations lists, the journal's page tabs and the
 // observations drawer, against the real program. The server runs with a user profile of its own:
 // MetaTrader data folders under the roaming application data, one portable installation only the
-// wide search reaches, and a configuration with links and two videos.
+// wide search reaches, and a configuration with links and two videos. The profile lies in a Wine
+// prefix, as on this system, with a stand-in `wine` first on the server's PATH.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import * as comum from './comum.mjs';
 
-let servidor, origem, navegador, pagina, casa, pastas;
+let aberto, origem, navegador, pagina, casa, pastas, wine;
 
 const { dois, diaLocal, br } = comum;
 const ddmm = (iso) => br(iso).slice(0, 5);
@@ -59,7 +59,8 @@ function terminal(pasta, { conta, servidor: srv, monitor }) {
 
 before(async () => {
   assert.ok(comum.SERVIDOR, 'VURO_SERVIDOR_TESTE aponta para o servidor de teste');
-  casa = mkdtempSync(path.join(tmpdir(), 'vuro-telas-'));
+  wine = comum.prefixoWine('vuro-telas-');
+  casa = wine.casa;
   const roaming = path.join(casa, 'roaming');
   const mq = (id) => path.join(roaming, 'MetaQuotes', 'Terminal', id);
   pastas = { monitor: mq('A1MONITOR'), novo: mq('B2NOVO'), parado: mq('C3PARADO'), recusado: mq('D4RECUSADO'),
@@ -82,22 +83,13 @@ before(async () => {
     ],
     videos: [{ titulo: 'Primeiro passo', arquivo: 'um.mp4' }, { titulo: 'Segundo passo', arquivo: 'dois.mp4' }],
   }));
-  servidor = await comum.iniciarServidor({
-    HOME: casa, USERPROFILE: casa, APPDATA: roaming, LOCALAPPDATA: path.join(casa, 'local'),
-    Documents: path.join(casa, 'Documentos'), ProgramFiles: path.join(casa, 'programas'),
-    VURO_UNIDADES: path.join(casa, 'disco'), VURO_JANELAS_ABERTAS: '', VURO_ABRIDOR: 'true',
-  });
-  origem = servidor.origem;
-  navegador = await comum.abrirNavegador(origem);
-  await comum.gravarChamadas(navegador.contexto);
-  pagina = navegador.pagina;
-  await comum.abrirPagina(pagina, origem);
+  aberto = await comum.abrirComPerfil(casa, roaming, { PATH: wine.PATH });
+  ({ origem, pagina, navegador } = aberto);
 });
 
 after(async () => {
-  await navegador?.fechar();
-  await comum.encerrarServidor(servidor);
-  if (casa) rmSync(casa, { recursive: true, force: true });
+  await aberto?.fechar();
+  if (wine) rmSync(wine.raiz, { recursive: true, force: true });
 });
 
 const texto = (seletor) => pagina.textContent(seletor);
@@ -151,7 +143,7 @@ test('conectar: a lista das plataformas, suas marcas, as paradas dobradas, o avi
   assert.match(await pagina.getAttribute('#p1', 'class'), /feito/);
   // Never used, no monitor, no data: folded behind a button; the refused one is not listed.
   assert.equal(await pagina.$$eval('#lista-mt5 .mt5-item', (ls) => ls.length), 2);
-  assert.equal(await texto('.bt-mais-mt5'), 'Mostrar mais 1 que estão parados');
+  assert.equal(await texto('.bt-mais-mt5'), 'Mostrar mais 1 que está parado');
   assert.equal(await texto(`${linha(pastas.monitor)} .id-caixa`), '…2345');
   assert.equal(await pagina.getAttribute(`${linha(pastas.monitor)} .id-caixa`, 'title'), 'conta 5012345');
   assert.equal(await texto(`${linha(pastas.novo)} .id-caixa`), '777');
@@ -184,20 +176,63 @@ test('conectar: a lista das plataformas, suas marcas, as paradas dobradas, o avi
   assert.match(await texto(`${linha(pastas.novo)} .mt5-caminho`), /B2NOVO$/);
 });
 
-test('conectar: instalar o monitor, marcas verdes quando os dados chegam, renomear com Enter, Esc cancela, vazio volta ao nome original', async () => {
+test('conectar: instalar o monitor sem e com o compilador do terminal, marcas verdes quando os dados chegam, renomear com Enter, Esc cancela, vazio volta ao nome original', async () => {
+  // The terminal of this folder is installed in the prefix; without a carried compiled monitor
+  // its own MetaEditor, when there is one, compiles the copied source.
+  const terminal = comum.terminalNoWine(wine.prefixo, pastas.novo);
+  const compila = !comum.carregado('CadrixMonitor.ex5');
+  const experts = path.join(pastas.novo, 'MQL5', 'Experts');
+  const instalar = `${linha(pastas.novo)} .mt5-acoes button.primario`;
+  const botao = () => pagina.$eval(instalar, (b) => [b.textContent, b.disabled]);
+  const flags = () => pagina.$$eval(`${linha(pastas.novo)} .flag`, (fs) => fs.map((f) => f.textContent));
   await recarregar({});
   await conectar();
   assert.equal(await visivel('#aviso-ea'), false, 'a primeira vez só guarda a lista');
   await pagina.click(`${linha(pastas.novo)} .mt5-cab`);
-  await pagina.click(`${linha(pastas.novo)} .mt5-acoes >> text=Instalar CADRIX`);
+  if (compila) {
+    // No MetaEditor beside the terminal: the source is copied and the notice says how to
+    // compile it; the row claims nothing and offers the button again.
+    await pagina.click(instalar);
+    await pagina.waitForFunction(() => /^copiei o código/.test(document.querySelector('#aviso-ea').textContent));
+    assert.equal(await texto('#aviso-ea'), 'copiei o código do monitor (CadrixMonitor.mq5) para ' + experts +
+      ', mas esta versão não traz o monitor já compilado: no MetaTrader, abra o MetaEditor (tecla F4), abra nele o ' +
+      'CadrixMonitor.mq5 da pasta Experts e aperte F7 para compilar; depois arraste o CadrixMonitor para um gráfico.');
+    assert.equal(await pagina.$('#aviso-ea .erro'), null);
+    await pagina.waitForFunction((s) => { const b = document.querySelector(s); return b && !b.disabled; }, instalar);
+    assert.deepEqual(await botao(), ['Instalar CADRIX', false]);
+    assert.deepEqual(await flags(), ['× monitor', '× instalado', '× conta']);
+    assert.ok(existsSync(path.join(experts, 'CadrixMonitor.mq5')));
+    assert.equal(existsSync(path.join(experts, 'CadrixMonitor.ex5')), false);
+    assert.equal(existsSync(wine.chamadas), false);
+    await capturar('instalar-orientacao');
+
+    // With the MetaEditor: the button works until the compile ends and a second click sends nothing.
+    terminal.metaeditor();
+    await pagina.click(instalar);
+    await pagina.waitForFunction((s) => document.querySelector(s).textContent === 'Instalando…', instalar);
+    await pagina.$eval(instalar, (b) => b.click());
+    assert.deepEqual(await botao(), ['Instalando…', true]);
+    await capturar('instalar-trabalhando');
+    writeFileSync(terminal.liberar, '');
+  } else {
+    await pagina.click(instalar);
+  }
   await pagina.waitForFunction(() => /Robô instalado em/.test(document.querySelector('#aviso-ea').textContent));
-  assert.deepEqual((await args('instalar_ea')).at(-1), { pasta: pastas.novo });
+  assert.deepEqual(await args('instalar_ea'), compila ? [{ pasta: pastas.novo }, { pasta: pastas.novo }] : [{ pasta: pastas.novo }]);
   assert.match(await texto('#aviso-ea b'), /^Robô instalado em Beta-Demo \(conta 777\)\.$/);
+  if (compila) {
+    // Compiled inside the terminal's prefix, the source named as Windows sees it.
+    assert.equal(readFileSync(wine.chamadas, 'utf8'), `${wine.prefixo}|${path.join(terminal.instalacao, 'metaeditor64.exe')} ` +
+      '/compile:C:\\users\\ana\\roaming\\MetaQuotes\\Terminal\\B2NOVO\\MQL5\\Experts\\CadrixMonitor.mq5\n');
+    assert.equal(readFileSync(path.join(experts, 'CadrixMonitor.ex5'), 'utf8'), 'EX5');
+  }
   // The redrawn row knows its monitor; its panel stayed open.
   await pagina.waitForFunction((s) => document.querySelector(s + ' .flag').textContent === '✓ monitor', linha(pastas.novo));
   assert.equal(await visivel(`${linha(pastas.novo)} .mt5-acoes`), true);
   assert.deepEqual(await pagina.$$eval(`${linha(pastas.novo)} .mt5-acoes button`, (bs) => bs.map((b) => b.textContent)),
-    ['Instalar Valdor', 'Verificar', 'Remover monitoramento', '×']);
+    ['Abrir MetaTrader', 'Instalar Valdor', 'Verificar', 'Remover monitoramento', '×']);
+  await pagina.$eval(linha(pastas.novo), (l) => l.scrollIntoView({ block: 'start' }));
+  await capturar('instalar-compilado');
 
   // Data arriving from the new monitor turns its flags light green for the rest of the run.
   const arquivos = path.join(pastas.novo, 'MQL5', 'Files', 'CadrixMonitor');
@@ -540,6 +575,9 @@ test('diário: abas de dia trocam as observações da gaveta; página de ativo p
   await pagina.click('#tela-painel #cancela-periodo');
 
   await pagina.click(`#tela-painel button.dia[data-dia="${ONTEM}"]`);
+  // The day's content is asked when the day is first shown.
+  await pagina.waitForSelector(`#tela-painel .visao-dia[data-dia="${ONTEM}"] .kpis`);
+  await pagina.waitForSelector(`#tela-painel template.obs-aba[data-chave="${ONTEM}"]`, { state: 'attached' });
   assert.equal(await texto('#tela-painel .aba-dia.on'), `${ddmm(ONTEM)}×`);
   assert.equal(await pagina.isVisible(`#tela-painel .visao-dia[data-dia="${ONTEM}"]`), true);
   assert.equal(await pagina.isVisible('#tela-painel .visao-geral'), false);
@@ -704,16 +742,26 @@ test('novidades: na loja não há faixa; o sobre diz Microsoft Store; sem atuali
   }
 });
 
-test('conectar: a Valdor vira "Reinstalar"; remover tira a linha na hora e apaga o monitor; o robô entregue ao cTrader', async () => {
+test('conectar: a Valdor, ou o aviso de que não faz parte desta versão; remover tira a linha na hora e apaga o monitor; o robô do cTrader', async () => {
   await pagina.evaluate((p) => window.__VURO__.invoke('instalar_ea', { pasta: p }), pastas.novo);
   await recarregar({});
   await conectar();
   const experts = path.join(pastas.novo, 'MQL5', 'Experts');
   await pagina.click(`${linha(pastas.novo)} .mt5-cab`);
   await pagina.click(`${linha(pastas.novo)} .mt5-acoes >> text="Instalar Valdor"`);
-  await pagina.waitForSelector(`${linha(pastas.novo)} .mt5-acoes >> text="Reinstalar Valdor"`);
-  assert.match(await texto('#aviso-ea'), /^A Valdor está no Beta-Demo\. No terminal, .* sem ele a ordem não sai\.$/);
-  assert.ok(existsSync(path.join(experts, 'ValdorLote.ex5')));
+  if (comum.carregado('ValdorLote.ex5')) {
+    await pagina.waitForSelector(`${linha(pastas.novo)} .mt5-acoes >> text="Reinstalar Valdor"`);
+    assert.match(await texto('#aviso-ea'), /^A Valdor está no Beta-Demo\. No terminal, .* sem ele a ordem não sai\.$/);
+    assert.ok(existsSync(path.join(experts, 'ValdorLote.ex5')));
+  } else {
+    // Not carried: a plain notice, nothing written, and the button stays as it was.
+    await pagina.waitForFunction(() => document.querySelector('#aviso-ea').textContent ===
+      'a Valdor não faz parte desta versão do CADRIX Vuro');
+    assert.equal(await pagina.$('#aviso-ea .erro'), null);
+    await pagina.waitForSelector(`${linha(pastas.novo)} .mt5-acoes >> text="Instalar Valdor"`);
+    assert.equal(await pagina.$(`${linha(pastas.novo)} .mt5-acoes >> text="Reinstalar Valdor"`), null);
+    assert.equal(existsSync(path.join(experts, 'ValdorLote.ex5')), false);
+  }
 
   await pagina.click(`${linha(pastas.novo)} .bt-remover`);
   await pagina.waitForSelector(linha(pastas.novo), { state: 'detached' });
@@ -723,14 +771,23 @@ test('conectar: a Valdor vira "Reinstalar"; remover tira a linha na hora e apaga
     'o ícone some ao arrastar outro robô ou fechar o terminal. O endereço ficou guardado: em Procurar no computador ' +
     'ele volta em segundos, sem varrer o disco inteiro.');
   assert.equal(existsSync(path.join(experts, 'CadrixMonitor.ex5')), false);
-  // cTrader before any account: the package is handed over and the guidance comes in three steps.
+  // cTrader before any account: the package is handed over and the guidance comes in three
+  // steps; without a carried package, the source and how to build it in cTrader.
   await pagina.click('#bt-ctrader');
   await pagina.waitForFunction(() => document.querySelector('#bt-ctrader').textContent === 'Instalar o robô no cTrader' &&
     !document.querySelector('#bt-ctrader').disabled);
   assert.deepEqual((await args('instalar_ea')).at(-1), { pasta: '' });
-  assert.equal(await texto('#aviso-ea b'), 'Robô entregue ao cTrader.');
-  assert.deepEqual(await pagina.$$eval('#aviso-ea .passos-grandes p b:first-child', (bs) => bs.map((b) => b.textContent)),
-    ['1º — Confirme no cTrader.', '2º — Ligue o robô na conta.', '3º — Confirme aqui.']);
+  if (comum.carregado('CadrixMonitor.algo')) {
+    assert.equal(await texto('#aviso-ea b'), 'Robô entregue ao cTrader.');
+    assert.deepEqual(await pagina.$$eval('#aviso-ea .passos-grandes p b:first-child', (bs) => bs.map((b) => b.textContent)),
+      ['1º — Confirme no cTrader.', '2º — Ligue o robô na conta.', '3º — Confirme aqui.']);
+  } else {
+    assert.equal(await texto('#aviso-ea'), 'copiei o código do robô para ' +
+      path.join(casa, 'roaming', 'CadrixMonitor', 'CadrixMonitor.cs') + ', mas esta versão não traz o pacote pronto ' +
+      'para o cTrader: no cTrader, em Algo → cBots, crie um cBot novo chamado CadrixMonitor, troque todo o código dele ' +
+      'pelo conteúdo desse arquivo e aperte Build (Ctrl+B); depois adicione uma instância num gráfico da conta e aperte ▶.');
+    assert.equal(await pagina.$('#aviso-ea .erro'), null);
+  }
 
   // The next reading agrees: the row does not come back.
   await pagina.evaluate(() => new Promise((r) => setTimeout(r, 6500)));

@@ -40,7 +40,7 @@ TEST(DicasFimAFim, ArquivoDePosicoesViraCartoesOrdenados) {
   const std::vector<Esperado> esperado = {
       {PRIORIDADE, "O mesmo método rende diferente conforme a hora",
        "Separando por sessão do mercado: da Ásia, das 19h às 04h no seu relógio, somou R$ 280,00 "
-       "em 20 operações; das Américas, das 10h às 19h no seu relógio, perdeu R$ -530,00 em 20. É a "
+       "em 20 operações; das Américas, das 10h às 19h no seu relógio, perdeu R$ 530,00 em 20. É a "
        "mesma estratégia nos dois casos — muda a hora em que a ordem entra, e com ela a liquidez, "
        "o tamanho dos movimentos e quem está do outro lado.",
        "Antes de mudar o método, teste mudar só a janela: duas semanas sem operar a sessão das "
@@ -60,7 +60,7 @@ TEST(DicasFimAFim, ArquivoDePosicoesViraCartoesOrdenados) {
        "que cada erro. O resultado não vem do quanto você acerta, vem do tamanho de cada acerto "
        "contra o tamanho de cada erro. Os ganhos valem em média R$ 50,00 e as perdas R$ 40,00: "
        "cada ganho cobre 1,25 perdas. Com essa proporção, seria preciso acertar 44% para ficar no "
-       "zero a zero — e cada operação hoje custa, em média, R$ -4,00.",
+       "zero a zero — e cada operação hoje custa, em média, R$ 4,00.",
        "Escolha UMA das duas pontas para mexer neste mês — deixar o ganho correr mais, ou encurtar "
        "a perda. Mexer nas duas ao mesmo tempo impede você de saber qual funcionou."},
       {DE_OLHO, "O stop é o que transforma risco em número",
@@ -86,7 +86,7 @@ TEST(DicasFimAFim, ArquivoDePosicoesViraCartoesOrdenados) {
       {DE_OLHO, "O quanto a conta recuou no pior momento",
        "Em algum momento o resultado recuou R$ 570,00 desde o ponto mais alto, e o saldo final do "
        "período foi R$ -240,00 — houve um trecho bem pior do que o número final mostra. A queda "
-       "foi de 172.7% do melhor saldo, e desfazer isso pediria 1900% de ganho. Esse recuo merece "
+       "foi de 172,7% do melhor saldo, e desfazer isso pediria 1900% de ganho. Esse recuo merece "
        "atenção por uma razão aritmética: cair e voltar não custam a mesma coisa. Uma queda de 25% "
        "exige 33% de ganho para empatar; uma de 50% exige 100%. É por isso que segurar a queda vem "
        "antes de buscar o ganho.",
@@ -111,23 +111,20 @@ TEST(DicasFimAFim, ArquivoDePosicoesViraCartoesOrdenados) {
   for (std::size_t i = 0; i < robo.size(); ++i) EXPECT_EQ(robo[i].severidade, dicas[i].severidade);
 }
 
-TEST(DicasFimAFim, LucroNanNoArquivoNaoViraCartaoNemQuebra) {
-  std::string texto = ler_arquivo(CAMINHO);
-  ASSERT_FALSE(texto.empty());
-  texto +=
-      "5999;2026.01.30 18:00:00;2026.01.30 18:20:00;EURUSD;buy;0.10;nan;nan;nan;-1.00;0.00;0;;"
-      "1.09500;1.09500;;1.11000;0;0;10000.00;0\n";
-  const auto dicas = dicas_do_arquivo(texto, SUJEITO_VOCE);
-  for (const auto& d : dicas) {
-    for (const std::string* t : {&d.titulo, &d.texto, &d.acao}) {
-      EXPECT_EQ(t->find("NaN"), std::string::npos) << d.id << ": " << *t;
-      EXPECT_EQ(t->find("inf"), std::string::npos) << d.id << ": " << *t;
-    }
+TEST(DicasFimAFim, LinhaComNumeroNaoFinitoNaoMudaOsCartoes) {
+  const std::string original = ler_arquivo(CAMINHO);
+  ASSERT_FALSE(original.empty());
+  const auto esperadas = dicas_do_arquivo(original, SUJEITO_VOCE);
+  // A line whose money is not a number is unreadable: the cards are those of the file without it.
+  for (const char* linha :
+       {"5999;2026.01.30 18:00:00;2026.01.30 18:20:00;EURUSD;buy;0.10;1.1;1.1;nan;-1.00;0.00;0;;"
+        "1.09500;1.09500;;1.11000;0;0;10000.00;0\n",
+        "5999;2026.01.30 18:00:00;2026.01.30 18:20:00;EURUSD;buy;0.10;1.1;1.1;5;-inf;0.00;0;;"
+        "1.09500;1.09500;;1.11000;0;0;10000.00;0\n"}) {
+    const auto dicas = dicas_do_arquivo(original + linha, SUJEITO_VOCE);
+    ASSERT_EQ(ids(dicas), ids(esperadas)) << linha;
+    for (std::size_t i = 0; i < dicas.size(); ++i) EXPECT_EQ(dicas[i].texto, esperadas[i].texto);
   }
-  // Counts stay readable, so the count-only rules still speak.
-  const auto lista = ids(dicas);
-  EXPECT_NE(std::find(lista.begin(), lista.end(), "stop-arrastado"), lista.end());
-  EXPECT_EQ(std::find(lista.begin(), lista.end(), "payoff"), lista.end());
 }
 
 }  // namespace

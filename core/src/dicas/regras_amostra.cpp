@@ -10,10 +10,12 @@ namespace vuro::dicas {
 
 std::optional<Dica> regra_ainda_juntando(const Entrada& e) {
   if (e.m.n >= 30) return std::nullopt;
+  // Only a source that tells robots apart can send the reader to the robot mode.
+  const bool voce = e.sujeito.voce && e.sujeito.robos_a_parte;
+  const std::string operacoes =
+      preencher(voce ? JUNTANDO_OPERACOES_VOCE : JUNTANDO_OPERACOES, {e.m.n});
   return montar_dica("ainda-juntando", Severidade::DeOlho, std::string(JUNTANDO_TITULO),
-                     preencher(JUNTANDO_TEXTO, {e.m.n, e.sujeito.voce ? JUNTANDO_OPERACOES_VOCE
-                                                                      : JUNTANDO_OPERACOES}),
-                     std::string(JUNTANDO_ACAO));
+                     preencher(JUNTANDO_TEXTO, {e.m.n, operacoes}), std::string(JUNTANDO_ACAO));
 }
 
 std::optional<Dica> regra_bem_feito(const Entrada& e) {

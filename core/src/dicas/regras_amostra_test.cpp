@@ -37,6 +37,32 @@ TEST(RegraAindaJuntando, TextoNasDuasVozes) {
                    acao});
 }
 
+// One operation reads singular; a source without magic numbers (a terminal's report) keeps the
+// trader's voice but never sends the reader to the robot mode it cannot fill.
+TEST(RegraAindaJuntando, UmaOperacaoEFonteSemRobos) {
+  const struct {
+    std::uint64_t n;
+    const Sujeito* sujeito;
+    const char* inicio;
+  } casos[] = {
+      {1, &SUJEITO_VOCE, "1 operação sua — as de robô são avaliadas à parte, no modo robô no "},
+      {1, &SUJEITO_ROBO, "1 operação no "},
+      {1, &SUJEITO_VOCE_SEM_ROBOS, "1 operação no "},
+      {0, &SUJEITO_VOCE_SEM_ROBOS, "0 operações no "},
+      {2, &SUJEITO_VOCE_SEM_ROBOS, "2 operações no "},
+  };
+  for (const auto& c : casos) {
+    Metricas m;
+    m.n = c.n;
+    const auto d = rodar(regra_ainda_juntando, m, *c.sujeito, {});
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->texto, std::string(c.inicio) +
+                            "período selecionado. Abaixo de umas 30, qualquer padrão pode ser "
+                            "sorte — inclusive um resultado bom.")
+        << c.n << " " << c.sujeito->nome;
+  }
+}
+
 Metricas base_bem_feito(std::uint64_t n, std::uint64_t afastados) {
   Metricas m;
   m.n = n;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datas.hpp"
 #include "dicas/regras.hpp"
 #include "dicas/textos_disciplina.hpp"
 #include "modelo.hpp"
@@ -89,13 +90,11 @@ std::optional<Dica> regra_dia_pesado(const Entrada& e) {
   const double r = std::fabs(b - a) / std::max(std::fabs(b), 1e-9);
   // Below the low limit the card is built as praise, and the final filter drops it.
   const Severidade grau = grau_por_faixa(r, 3, 1.5, 0.5, m.n);
-  return montar_dica("dia-pesado", grau, std::string(DIA_PESADO_TITULO),
-                     preencher(DIA_PESADO_TEXTO, {m.ops_por_dia_mediana,
-                                                  m.ops_por_dia_mediana == 1 ? DIA_PESADO_OPERACAO
-                                                                             : DIA_PESADO_OPERACOES,
-                                                  m.dias_normais, e.dinheiro(b), m.dias_cheios,
-                                                  e.sujeito.nome_minusculo, e.dinheiro(a)}),
-                     std::string(DIA_PESADO_ACAO));
+  return montar_dica(
+      "dia-pesado", grau, std::string(DIA_PESADO_TITULO),
+      preencher(DIA_PESADO_TEXTO, {m.ops_por_dia_mediana, m.dias_normais, e.dinheiro(b),
+                                   m.dias_cheios, e.sujeito.nome_minusculo, e.dinheiro(a)}),
+      std::string(DIA_PESADO_ACAO));
 }
 
 std::optional<Dica> regra_limite_diario(const Entrada& e) {
@@ -105,11 +104,11 @@ std::optional<Dica> regra_limite_diario(const Entrada& e) {
   const double x = m.pior_dia_resultado / m.perda_media_dia;
   if (!std::isfinite(x) || !(x >= 3)) return std::nullopt;
   const Severidade grau = grau_por_faixa(x, 8, 5, 3, m.n);
-  return montar_dica(
-      "limite-diario", grau, std::string(LIMITE_TITULO),
-      preencher(LIMITE_TEXTO, {m.pior_dia, e.sujeito.nome_minusculo,
-                               e.dinheiro(m.pior_dia_resultado), x, e.dinheiro(m.perda_media_dia)}),
-      preencher(LIMITE_ACAO, {e.dinheiro(2 * m.perda_media_dia)}));
+  return montar_dica("limite-diario", grau, std::string(LIMITE_TITULO),
+                     preencher(LIMITE_TEXTO, {data_br(m.pior_dia), e.sujeito.nome_minusculo,
+                                              e.dinheiro(-m.pior_dia_resultado), x,
+                                              e.dinheiro(-m.perda_media_dia)}),
+                     preencher(LIMITE_ACAO, {e.dinheiro(-2 * m.perda_media_dia)}));
 }
 
 }  // namespace vuro::dicas

@@ -385,17 +385,17 @@ TEST(RegraLimiteDiario, Faixas) {
 TEST(RegraLimiteDiario, TextoNasDuasVozes) {
   const Metricas m = base_limite(-300);
   const char* acao =
-      "Defina um limite de perda no dia (por exemplo, R$ -200,00) e pare ao atingir. Dias assim "
+      "Defina um limite de perda no dia (por exemplo, R$ 200,00) e pare ao atingir. Dias assim "
       "são o que separa uma sequência ruim de um estrago real.";
   verificar_texto(regra_limite_diario, m, SUJEITO_VOCE,
                   {DE_OLHO, "Um único dia pesou muito mais que os outros",
-                   "No dia 2026-03-12 você perdeu R$ -300,00 — 3 vezes a perda diária comum, que "
-                   "é de R$ -100,00.",
+                   "No dia 12/03/2026 você perdeu R$ 300,00 — 3 vezes a perda diária comum, que "
+                   "é de R$ 100,00.",
                    acao});
   verificar_texto(regra_limite_diario, m, SUJEITO_ROBO,
                   {DE_OLHO, "Um único dia pesou muito mais que os outros",
-                   "No dia 2026-03-12 o robô perdeu R$ -300,00 — 3 vezes a perda diária comum, "
-                   "que é de R$ -100,00.",
+                   "No dia 12/03/2026 o robô perdeu R$ 300,00 — 3 vezes a perda diária comum, "
+                   "que é de R$ 100,00.",
                    acao});
 }
 

@@ -69,7 +69,7 @@ std::optional<Dica> regra_faixa_horario(const Entrada& e) {
                      preencher(FAIXA_TEXTO, {nome_b, horario_sessao_relogio(e.fuso, b.sessao),
                                              e.dinheiro(b.resultado), b.operacoes, nome_w,
                                              horario_sessao_relogio(e.fuso, w.sessao),
-                                             e.dinheiro(w.resultado), w.operacoes}),
+                                             e.dinheiro(-w.resultado), w.operacoes}),
                      preencher(FAIXA_ACAO, {nome_w}));
 }
 

@@ -121,7 +121,7 @@ TEST(RegraFaixaHorario, EmpatesEscolhemAMelhorMaisTardeEAPiorMaisCedo) {
   m.por_hora[15] = {12, 900, 8};
   d = rodar(regra_faixa_horario, m, SUJEITO_VOCE, utc);
   ASSERT_TRUE(d);
-  EXPECT_NE(d->texto.find("; da Ásia perdeu R$ -300,00 em 12."), std::string::npos) << d->texto;
+  EXPECT_NE(d->texto.find("; da Ásia perdeu R$ 300,00 em 12."), std::string::npos) << d->texto;
 }
 
 TEST(RegraFaixaHorario, TextoNasDuasVozes) {
@@ -137,7 +137,7 @@ TEST(RegraFaixaHorario, TextoNasDuasVozes) {
         {ATRAPALHA, "O mesmo método rende diferente conforme a hora",
          "Separando por sessão do mercado: da Europa, das 04h às 10h no seu relógio, somou "
          "R$ 1.234,50 em 20 operações; das Américas, das 10h às 19h no seu relógio, perdeu "
-         "R$ -600,00 em 15. É a mesma estratégia nos dois casos — muda a hora em que a ordem "
+         "R$ 600,00 em 15. É a mesma estratégia nos dois casos — muda a hora em que a ordem "
          "entra, e com ela a liquidez, o tamanho dos movimentos e quem está do outro lado.",
          "Antes de mudar o método, teste mudar só a janela: duas semanas sem operar a sessão das "
          "Américas. Se o resultado melhorar, você achou o ajuste mais barato possível."},
@@ -146,7 +146,7 @@ TEST(RegraFaixaHorario, TextoNasDuasVozes) {
   auto d = rodar(regra_faixa_horario, m, SUJEITO_VOCE, fuso(0, 180, false, true));
   ASSERT_TRUE(d);
   EXPECT_EQ(d->texto.rfind("Separando por sessão do mercado: da Europa somou R$ 1.234,50 em 20 "
-                           "operações; das Américas perdeu R$ -600,00 em 15. ",
+                           "operações; das Américas perdeu R$ 600,00 em 15. ",
                            0),
             0u)
       << d->texto;
@@ -204,6 +204,23 @@ TEST(RegraCortaGanho, Faixas) {
                        {"vários operadores, q = 2,3", q(23, 100, 2), DE_OLHO},
                        {"vários operadores, q = 1,6", q(16, 100, 2), DE_OLHO},
                    });
+}
+
+// A mean that is written as 1 minute reads singular; 0 and 2 do not.
+TEST(RegraCortaGanho, UmMinutoNoSingular) {
+  const std::pair<double, const char*> casos[] = {
+      {0.6, "duram em média 1 minuto. As perdedoras, 5 —"},
+      {1.4, "duram em média 1 minuto. As perdedoras, 5 —"},
+      {1.5, "duram em média 2 minutos. As perdedoras, 5 —"},
+      {0.4, "duram em média 0 minutos. As perdedoras, 5 —"},
+  };
+  for (const auto& [ganho, trecho] : casos) {
+    Metricas m = base_corta(5);
+    m.duracao_media_ganho = ganho;
+    const auto d = rodar(regra_corta_ganho, m, SUJEITO_VOCE, {});
+    ASSERT_TRUE(d.has_value()) << ganho;
+    EXPECT_NE(d->texto.find(trecho), std::string::npos) << d->texto;
+  }
 }
 
 TEST(RegraCortaGanho, TextosPorVozEOperadores) {

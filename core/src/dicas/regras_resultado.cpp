@@ -39,7 +39,7 @@ std::optional<Dica> regra_payoff(const Entrada& e) {
   std::string texto =
       preencher(PAYOFF_TEXTO, {abertura, e.sujeito.nome_minusculo, e.dinheiro(m.ganho_medio),
                                e.dinheiro(std::fabs(m.perda_media)), proporcao,
-                               100.0 / (payoff + 1.0), e.dinheiro(m.expectativa)});
+                               100.0 / (payoff + 1.0), e.dinheiro(-m.expectativa)});
   return montar_dica("payoff", grau, std::move(titulo), std::move(texto), std::string(PAYOFF_ACAO));
 }
 

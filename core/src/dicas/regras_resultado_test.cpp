@@ -69,7 +69,7 @@ TEST(RegraPayoff, TextoNasDuasVozes) {
        "que cada erro. O resultado não vem do quanto você acerta, vem do tamanho de cada acerto "
        "contra o tamanho de cada erro. Os ganhos valem em média R$ 100,00 e as perdas R$ 80,00: "
        "cada ganho cobre 1,25 perdas. Com essa proporção, seria preciso acertar 44% para ficar no "
-       "zero a zero — e cada operação hoje custa, em média, R$ -8,00.",
+       "zero a zero — e cada operação hoje custa, em média, R$ 8,00.",
        "Escolha UMA das duas pontas para mexer neste mês — deixar o ganho correr mais, ou encurtar "
        "a perda. Mexer nas duas ao mesmo tempo impede você de saber qual funcionou."});
   verificar_texto(
@@ -80,7 +80,7 @@ TEST(RegraPayoff, TextoNasDuasVozes) {
        "que cada erro. O resultado não vem do quanto o robô acerta, vem do tamanho de cada acerto "
        "contra o tamanho de cada erro. Os ganhos valem em média R$ 100,00 e as perdas R$ 80,00: "
        "cada ganho cobre 1,25 perdas. Com essa proporção, seria preciso acertar 44% para ficar no "
-       "zero a zero — e cada operação hoje custa, em média, R$ -8,00.",
+       "zero a zero — e cada operação hoje custa, em média, R$ 8,00.",
        "Escolha UMA das duas pontas para mexer neste mês — deixar o ganho correr mais, ou encurtar "
        "a perda. Mexer nas duas ao mesmo tempo impede você de saber qual funcionou."});
 }
@@ -255,6 +255,19 @@ TEST(RegraSequenciaPerdas, TextoNasDuasVozes) {
        "conta assustar, o tamanho da operação é que está grande demais."});
 }
 
+TEST(RegraSequenciaPerdas, UmAcertoSeguidoNoSingular) {
+  Metricas m = base_sequencia(19, 1, 8);
+  for (const auto& [seguidos, trecho] :
+       std::vector<std::pair<std::uint64_t, std::string>>{{1, "contra 1 acerto seguido no"},
+                                                          {0, "contra 0 acertos seguidos no"},
+                                                          {2, "contra 2 acertos seguidos no"}}) {
+    m.maior_seq_ganhos = seguidos;
+    const auto d = rodar(regra_sequencia_perdas, m, SUJEITO_VOCE, {});
+    ASSERT_TRUE(d.has_value());
+    EXPECT_NE(d->texto.find(trecho), std::string::npos) << d->texto;
+  }
+}
+
 TEST(RegraSequenciaPerdas, FraseDeComparacaoEProximaSequencia) {
   struct Caso {
     Metricas m;
@@ -328,7 +341,7 @@ TEST(RegraRecuoForte, TextoNasDuasVozes) {
         {ATRAPALHA, "O quanto a conta recuou no pior momento",
          "Em algum momento o resultado recuou R$ 600,00 desde o ponto mais alto, e o saldo final "
          "do período foi R$ 200,00 — houve um trecho bem pior do que o número final mostra. A "
-         "queda foi de 25.0% do melhor saldo, e desfazer isso pediria 33% de ganho. Esse recuo "
+         "queda foi de 25,0% do melhor saldo, e desfazer isso pediria 33% de ganho. Esse recuo "
          "merece atenção por uma razão aritmética: cair e voltar não custam a mesma coisa. Uma "
          "queda de 25% exige 33% de ganho para empatar; uma de 50% exige 100%. É por isso que "
          "segurar a queda vem antes de buscar o ganho.",
@@ -345,7 +358,7 @@ TEST(RegraRecuoForte, FraseDaQuedaPercentual) {
   m.queda_pct = 99;  // the recovery figure is taken at 95 %
   d = rodar(regra_recuo_forte, m);
   EXPECT_NE(d->texto.find(
-                " A queda foi de 99.0% do melhor saldo, e desfazer isso pediria 1900% de ganho."),
+                " A queda foi de 99,0% do melhor saldo, e desfazer isso pediria 1900% de ganho."),
             std::string::npos)
       << d->texto;
 }

@@ -92,7 +92,7 @@ TEST(RegraRiscoAlto, TextosNasDuasVozes) {
     verificar_texto(
         regra_risco_alto, m, *s,
         {ATRAPALHA, "O tamanho da aposta decide mais que o método",
-         "Cada operação coloca em média R$ 50,00 em risco — 5.0% do saldo daquele momento, "
+         "Cada operação coloca em média R$ 50,00 em risco — 5,0% do saldo daquele momento, "
          "bastante fora do saudável. Isso importa mais do que parece: com o MESMO sistema — mesmo "
          "acerto, mesmo alvo — a chance de perder um quarto da conta cresce muito rápido conforme "
          "o risco por operação sobe. Não é o método que quebra a conta, é a dose. Quem opera com "
@@ -107,7 +107,7 @@ TEST(RegraRiscoAlto, TextosNasDuasVozes) {
     verificar_texto(
         regra_risco_alto, m, *s,
         {DE_OLHO, "O ativo é pesado para o tamanho da conta",
-         "Cada operação coloca em média R$ 50,00 em risco — 9.0% do saldo. Só que esse percentual "
+         "Cada operação coloca em média R$ 50,00 em risco — 9,0% do saldo. Só que esse percentual "
          "não é uma escolha: as operações já estão no menor tamanho possível, e não existe meio "
          "lote. O que você vê aqui é a divisão entre um ativo pesado e um capital pequeno — para "
          "essa mesma operação representar 2% da conta, o saldo precisaria ser de cerca de "
@@ -225,9 +225,9 @@ TEST(RegraQualidadeSistema, TextoNasDuasVozes) {
   for (const Sujeito* s : {&SUJEITO_VOCE, &SUJEITO_ROBO})
     verificar_texto(regra_qualidade_sistema, m, *s,
                     {ATRAPALHA, "A vantagem por operação é pequena perto do sobe-e-desce",
-                     "Cada operação devolve em média 0.25 vez o que arriscou, mas o resultado "
-                     "individual varia 1.50 para cima e para baixo. Na régua mais usada para isso, "
-                     "o sistema pontua 1.2 — abaixo de 1,5 é considerado difícil de operar, porque "
+                     "Cada operação devolve em média 0,25 vez o que arriscou, mas o resultado "
+                     "individual varia 1,50 para cima e para baixo. Na régua mais usada para isso, "
+                     "o sistema pontua 1,2 — abaixo de 1,5 é considerado difícil de operar, porque "
                      "a sequência ruim chega antes de a vantagem aparecer.",
                      "Ou o ganho médio sobe, ou a variação cai (mesmo alvo, mesmo stop, mesma "
                      "regra). Operar mais não melhora este número."});

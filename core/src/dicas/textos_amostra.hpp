@@ -8,9 +8,10 @@ inline constexpr std::string_view JUNTANDO_TITULO = "Amostra curta";
 inline constexpr std::string_view JUNTANDO_TEXTO =
     "{0} {1} no período selecionado. Abaixo de umas 30, qualquer padrão pode ser sorte — inclusive "
     "um resultado bom.";
+// {0} = the count: "1 operação sua".
 inline constexpr std::string_view JUNTANDO_OPERACOES_VOCE =
-    "operações suas — as de robô são avaliadas à parte, no modo robô";
-inline constexpr std::string_view JUNTANDO_OPERACOES = "operações";
+    "{0|operação sua|operações suas} — as de robô são avaliadas à parte, no modo robô";
+inline constexpr std::string_view JUNTANDO_OPERACOES = "{0|operação|operações}";
 inline constexpr std::string_view JUNTANDO_ACAO =
     "Aumentar a janela de análise no seletor acima costuma resolver, se houver histórico mais "
     "antigo nesta conta. Se não houver, é só continuar: o tempo resolve sozinho.";

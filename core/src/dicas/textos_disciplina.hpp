@@ -79,18 +79,17 @@ inline constexpr std::string_view VINGANCA_ACAO_ROBO =
 
 // dia-pesado
 inline constexpr std::string_view DIA_PESADO_TITULO = "Operar mais não está trazendo mais";
-inline constexpr std::string_view DIA_PESADO_OPERACAO = "operação";
-inline constexpr std::string_view DIA_PESADO_OPERACOES = "operações";
 inline constexpr std::string_view DIA_PESADO_TEXTO =
-    "No seu ritmo normal — até {0} {1} por dia — a média dos {2} dias foi {3}. Nos {4} dias em que "
-    "{5} passou disso, a média foi {6}. Passado certo ponto, cada operação a mais no dia vale "
+    "No seu ritmo normal — até {0} {0|operação|operações} por dia — a média dos {1} dias foi {2}. "
+    "Nos {3} dias em que {4} passou disso, a média foi {5}. Passado certo ponto, cada operação a "
+    "mais no dia vale "
     "menos "
     "que a anterior — porque as boas já foram feitas.";
 inline constexpr std::string_view DIA_PESADO_ACAO =
     "Estabeleça um teto de operações por dia e pare ao atingir, mesmo que o dia esteja bom. O teto "
     "vale principalmente nos dias bons; nos ruins você já ia parar.";
 
-// limite-diario
+// limite-diario: the losses are said with words of losing, so their amounts carry no sign.
 inline constexpr std::string_view LIMITE_TITULO = "Um único dia pesou muito mais que os outros";
 inline constexpr std::string_view LIMITE_TEXTO =
     "No dia {0} {1} perdeu {2} — {3:.0} vezes a perda diária comum, que é de {4}.";

@@ -15,7 +15,7 @@ inline constexpr std::array<std::string_view, 7> DIAS_NO_PLURAL = {
 inline constexpr std::array<std::string_view, 7> DIAS_NO_SINGULAR = {
     "segunda", "terça", "quarta", "quinta", "sexta", "sábado", "domingo"};
 
-// faixa-horario
+// faixa-horario; {6} is what the worst session lost, without a sign ("perdeu USD 171,86").
 inline constexpr std::string_view FAIXA_TITULO = "O mesmo método rende diferente conforme a hora";
 inline constexpr std::string_view FAIXA_TEXTO =
     "Separando por sessão do mercado: {0}{1} somou {2} em {3} operações; {4}{5} perdeu {6} em {7}. "
@@ -31,8 +31,8 @@ inline constexpr std::string_view CORTA_TITULO_MULTI =
 inline constexpr std::string_view CORTA_TITULO =
     "{0} dá mais tempo para a perda do que para o ganho";
 inline constexpr std::string_view CORTA_TEXTO =
-    "As operações vencedoras duram em média {0:.0} minutos. As perdedoras, {1:.0} — {2} vezes "
-    "mais.{3}";
+    "As operações vencedoras duram em média {0:.0} {0|minuto|minutos}. As perdedoras, {1:.0} — {2} "
+    "vezes mais.{3}";
 inline constexpr std::string_view CORTA_FECHO_MULTI =
     " ⚠ Esta conta tem mais de um operador, e ritmos diferentes se misturam nessa média: confira "
     "no modo robô antes de concluir que é um hábito.";

@@ -27,7 +27,7 @@ inline constexpr std::string_view PAYOFF_TEXTO =
     "{0} O resultado não vem do quanto {1} acerta, vem do tamanho de cada acerto contra o tamanho "
     "de cada erro. Os ganhos valem em média {2} e as perdas {3}: {4}. Com essa proporção, seria "
     "preciso acertar {5:.0}% para ficar no zero a zero — e cada operação hoje custa, em média, "
-    "{6}.";
+    "{6}.";  // {6}: what it costs, without a sign
 inline constexpr std::string_view PAYOFF_ACAO =
     "Escolha UMA das duas pontas para mexer neste mês — deixar o ganho correr mais, ou encurtar a "
     "perda. Mexer nas duas ao mesmo tempo impede você de saber qual funcionou.";
@@ -52,8 +52,9 @@ inline constexpr std::string_view SEQUENCIA_DENTRO_DO_ESPERADO =
     " Para um acerto de {0:.0}% em {1} operações, o esperado é justamente algo perto de {2:.0}: "
     "essa sequência é ruído estatístico, não um sinal de que algo quebrou.";
 inline constexpr std::string_view SEQUENCIA_TEXTO =
-    "A maior sequência de erros no período foi de {0} operações — contra {1} acertos seguidos no "
-    "melhor momento.{2} O perigo de uma sequência raramente é ela: é a reação a ela, que quase "
+    "A maior sequência de erros no período foi de {0} operações — contra {1} "
+    "{1|acerto seguido|acertos seguidos} no melhor momento.{2} O perigo de uma sequência raramente "
+    "é ela: é a reação a ela, que quase "
     "sempre vem junto com aumento de mão.";
 inline constexpr std::string_view SEQUENCIA_ACAO =
     "Deixe escrito, hoje, com a conta fria, o que {0} fará na próxima sequência de {1}. Decisão "
@@ -64,7 +65,7 @@ inline constexpr std::string_view SEQUENCIA_ACAO =
 // recuo-forte
 inline constexpr std::string_view RECUO_TITULO = "O quanto a conta recuou no pior momento";
 inline constexpr std::string_view RECUO_QUEDA_PCT =
-    " A queda foi de {0:.1}% do melhor saldo, e desfazer isso pediria {1:.0}% de ganho.";
+    " A queda foi de {0:,1}% do melhor saldo, e desfazer isso pediria {1:.0}% de ganho.";
 inline constexpr std::string_view RECUO_TEXTO =
     "Em algum momento o resultado recuou {0} desde o ponto mais alto, e o saldo final do período "
     "foi {1} — houve um trecho bem pior do que o número final mostra.{2} Esse recuo merece atenção "

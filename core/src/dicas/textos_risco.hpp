@@ -13,7 +13,7 @@ inline constexpr std::string_view FAIXA_DE_RISCO_PRIORIDADE = "muito fora do sau
 // risco-alto, heavy asset
 inline constexpr std::string_view RISCO_PESADO_TITULO = "O ativo é pesado para o tamanho da conta";
 inline constexpr std::string_view RISCO_PESADO_TEXTO =
-    "Cada operação coloca em média {0} em risco — {1:.1}% do saldo. Só que esse percentual não é "
+    "Cada operação coloca em média {0} em risco — {1:,1}% do saldo. Só que esse percentual não é "
     "uma escolha: as operações já estão no menor tamanho possível, e não existe meio lote. O que "
     "você vê aqui é a divisão entre um ativo pesado e um capital pequeno — para essa mesma "
     "operação "
@@ -30,7 +30,7 @@ inline constexpr std::string_view RISCO_PESADO_ACAO =
 inline constexpr std::string_view RISCO_ALTO_TITULO =
     "O tamanho da aposta decide mais que o método";
 inline constexpr std::string_view RISCO_ALTO_TEXTO =
-    "Cada operação coloca em média {0} em risco — {1:.1}% do saldo daquele momento, {2}. Isso "
+    "Cada operação coloca em média {0} em risco — {1:,1}% do saldo daquele momento, {2}. Isso "
     "importa mais do que parece: com o MESMO sistema — mesmo acerto, mesmo alvo — a chance de "
     "perder um quarto da conta cresce muito rápido conforme o risco por operação sobe. Não é o "
     "método que quebra a conta, é a dose. Quem opera com resultado auditado trabalha entre 1% e "
@@ -68,8 +68,8 @@ inline constexpr std::string_view RUINA_ACAO =
 inline constexpr std::string_view QUALIDADE_TITULO =
     "A vantagem por operação é pequena perto do sobe-e-desce";
 inline constexpr std::string_view QUALIDADE_TEXTO =
-    "Cada operação devolve em média {0:.2} vez o que arriscou, mas o resultado individual varia "
-    "{1:.2} para cima e para baixo. Na régua mais usada para isso, o sistema pontua {2:.1} — "
+    "Cada operação devolve em média {0:,2} vez o que arriscou, mas o resultado individual varia "
+    "{1:,2} para cima e para baixo. Na régua mais usada para isso, o sistema pontua {2:,1} — "
     "abaixo "
     "de 1,5 é considerado difícil de operar, porque a sequência ruim chega antes de a vantagem "
     "aparecer.";

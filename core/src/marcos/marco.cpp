@@ -37,6 +37,11 @@ std::string data_texto(const DataHora& d) {
   return preencher("{0:02}/{1:02}/{2:04}", {d.dia, d.mes, d.ano});
 }
 
+// " Nas 30 operações anteriores," — or the one operation before the run.
+std::string nas_anteriores(std::size_t janela) {
+  return preencher(t::NAS_ANTERIORES, {janela});
+}
+
 // Block of newest operations that all meet a condition, and the window right before it.
 struct Sequencia {
   std::size_t inicio = 0;   // index of the block's oldest operation
@@ -89,10 +94,11 @@ void stop_em_todas(const std::vector<Linha>& linhas, std::string_view moeda,
   }
   std::string comparacao;
   if (sem_stop > 0 && perdas < 0)
-    comparacao = preencher(t::SEM_STOP_ANTES_COM_PREJUIZO,
-                           {seq.janela, sem_stop, valor_com_moeda(moeda, std::fabs(perdas))});
+    comparacao = preencher(
+        t::SEM_STOP_ANTES_COM_PREJUIZO,
+        {nas_anteriores(seq.janela), sem_stop, valor_com_moeda(moeda, std::fabs(perdas))});
   else if (sem_stop > 0)
-    comparacao = preencher(t::SEM_STOP_ANTES, {seq.janela, sem_stop});
+    comparacao = preencher(t::SEM_STOP_ANTES, {nas_anteriores(seq.janela), sem_stop});
 
   registrar_sequencia(saida, t::STOP_EM_TODAS, seq.tamanho,
                       preencher(t::STOP_EM_TODAS.texto,
@@ -120,9 +126,9 @@ void stop_respeitado(const std::vector<Linha>& linhas, std::string_view moeda,
   std::string comparacao;
   if (afastados > 0 && custo > 0)
     comparacao = preencher(t::AFASTADO_ANTES_COM_CUSTO,
-                           {seq.janela, afastados, valor_com_moeda(moeda, custo)});
+                           {nas_anteriores(seq.janela), afastados, valor_com_moeda(moeda, custo)});
   else if (afastados > 0)
-    comparacao = preencher(t::AFASTADO_ANTES, {seq.janela, afastados});
+    comparacao = preencher(t::AFASTADO_ANTES, {nas_anteriores(seq.janela), afastados});
 
   registrar_sequencia(
       saida, t::STOP_RESPEITADO, seq.tamanho,

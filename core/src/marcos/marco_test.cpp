@@ -224,6 +224,19 @@ TEST(Marcos, TextosDasSequenciasEComparacoes) {
        "colocado. Nas 30 operações anteriores, 3 tinham entrado sem stop — e juntas deixaram US$ "
        "1.012,50 de prejuízo sem limite combinado." +
            fim_stop},
+      // One operation before the run, and one of them: the sentence is in the singular.
+      {"uma anterior, sem stop e com perda",
+       [](Historico& h) { h.mais(1, -7, 10, sem_stop).mais(10); },
+       "stop-em-todas-10",
+       "De 01/01/2024 a 02/01/2024, todas as suas 10 últimas operações entraram com o stop já "
+       "colocado. Na 1 operação anterior, 1 tinha entrado sem stop — e deixou US$ 7,00 de "
+       "prejuízo sem limite combinado." +
+           fim_stop},
+      {"uma sem stop entre varias", [](Historico& h) { h.mais(2).mais(1, 3, 10, sem_stop).mais(10); },
+       "stop-em-todas-10",
+       "De 01/01/2024 a 02/01/2024, todas as suas 10 últimas operações entraram com o stop já "
+       "colocado. Nas 3 operações anteriores, 1 tinha entrado sem stop." +
+           fim_stop},
       {"data ilegivel vem primeiro",
        [](Historico& h) {
          h.mais(10);
@@ -259,6 +272,23 @@ TEST(Marcos, TextosDasSequenciasEComparacoes) {
        "você combinou na entrada — nenhum stop foi afastado 20% ou mais. Nas 4 operações "
        "anteriores, 3 tiveram o stop afastado e custaram juntas US$ 15,50 além do combinado na "
        "entrada. Nesta sequência, esse custo foi zero. E foi você que fez isso."},
+      {"um afastado que passou do risco",
+       [](Historico& h) { h.mais(1, -25, 10, afastado).mais(10); },
+       "stop-respeitado-10",
+       "De 01/01/2024 a 02/01/2024, em todas as suas 10 últimas operações a perda parou onde "
+       "você combinou na entrada — nenhum stop foi afastado 20% ou mais. Na 1 operação "
+       "anterior, 1 teve o stop afastado e custou US$ 15,00 além do combinado na entrada. Nesta "
+       "sequência, esse custo foi zero. E foi você que fez isso."},
+      {"um risco maior antes",
+       [&](Historico& h) {
+         h.mais(1, 1, 50);
+         riscos_em_faixa(h);
+       },
+       "risco-constante-20",
+       "As suas 20 últimas operações arriscaram entre US$ 9,00 e US$ 11,00 até o stop — sempre a "
+       "menos de 20% do seu valor habitual, US$ 10,00. Antes disso, 1 da 1 operação anterior "
+       "tinha saído dessa faixa, e a maior chegou a arriscar US$ 50,00." +
+           fim_risco},
       {"riscos maiores antes",
        [&](Historico& h) {
          for (double r : {30, 50, 40, 30, 20}) h.mais(1, 1, r);
@@ -406,7 +436,7 @@ TEST(Marcos, DiaSobControleTexto) {
   EXPECT_EQ(marcos[0].texto,
             "Nas últimas 4 semanas, em 9 dias de operação, nenhum dia perdeu mais que o dobro da "
             "sua perda diária comum (US$ 28,33). O pior foi US$ 20,00 em 11/02/2024. Nas 4 "
-            "semanas anteriores, 1 dias passaram desse limite, somando US$ 100,00. É o dia que "
+            "semanas anteriores, 1 dia passou desse limite, somando US$ 100,00. É o dia que "
             "foge do controle que transforma uma sequência ruim em estrago — e você parou antes "
             "dele.");
 }

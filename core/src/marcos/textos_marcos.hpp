@@ -27,11 +27,13 @@ inline constexpr Tipo STOP_EM_TODAS{
     "Isso já virou o seu padrão. O próximo marco desta sequência vem sozinho, desde que nenhuma "
     "ordem saia sem stop.",
 };
+// The window before a run may hold a single operation, and a single one may have done it.
+inline constexpr std::string_view NAS_ANTERIORES =
+    " {0|Na|Nas} {0} {0|operação anterior|operações anteriores},";
 inline constexpr std::string_view SEM_STOP_ANTES_COM_PREJUIZO =
-    " Nas {0} operações anteriores, {1} tinham entrado sem stop — e juntas deixaram {2} de "
-    "prejuízo sem limite combinado.";
-inline constexpr std::string_view SEM_STOP_ANTES =
-    " Nas {0} operações anteriores, {1} tinham entrado sem stop.";
+    "{0} {1} {1|tinha|tinham} entrado sem stop — e {1|deixou|juntas deixaram} {2} de prejuízo "
+    "sem limite combinado.";
+inline constexpr std::string_view SEM_STOP_ANTES = "{0} {1} {1|tinha|tinham} entrado sem stop.";
 
 inline constexpr Tipo STOP_RESPEITADO{
     "stop-respeitado",
@@ -44,10 +46,9 @@ inline constexpr Tipo STOP_RESPEITADO{
     "na sua rotina — é isso que você vai querer repetir.",
 };
 inline constexpr std::string_view AFASTADO_ANTES_COM_CUSTO =
-    " Nas {0} operações anteriores, {1} tiveram o stop afastado e custaram juntas {2} além do "
+    "{0} {1} {1|teve|tiveram} o stop afastado e {1|custou|custaram juntas} {2} além do "
     "combinado na entrada. Nesta sequência, esse custo foi zero.";
-inline constexpr std::string_view AFASTADO_ANTES =
-    " Nas {0} operações anteriores, {1} tiveram o stop afastado.";
+inline constexpr std::string_view AFASTADO_ANTES = "{0} {1} {1|teve|tiveram} o stop afastado.";
 
 inline constexpr Tipo RISCO_CONSTANTE{
     "risco-constante",
@@ -61,8 +62,8 @@ inline constexpr Tipo RISCO_CONSTANTE{
     "à parte. Mantenha essa conta.",
 };
 inline constexpr std::string_view RISCO_FORA_ANTES =
-    " Antes disso, {0} das {1} operações anteriores tinham saído dessa faixa, e a maior chegou a "
-    "arriscar {2}.";
+    " Antes disso, {0} {1|da|das} {1} {1|operação anterior|operações anteriores} "
+    "{0|tinha|tinham} saído dessa faixa, e a maior chegou a arriscar {2}.";
 
 inline constexpr Tipo MAO_FIRME{
     "mao-firme",
@@ -89,6 +90,6 @@ inline constexpr Tipo DIA_SOB_CONTROLE{
     "também no dia em que a cabeça estiver quente.",
 };
 inline constexpr std::string_view DIAS_FORA_ANTES =
-    " Nas {0} semanas anteriores, {1} dias passaram desse limite, somando {2}.";
+    " Nas {0} semanas anteriores, {1} {1|dia passou|dias passaram} desse limite, somando {2}.";
 
 }  // namespace vuro::textos_marcos

@@ -201,7 +201,7 @@ bool mesmo_dia(const DataHora& a, const DataHora& b) {
 
 // Group tables keyed by small numbers are summed in arrays and turned into maps at the end;
 // each key still sums its operations in list order.
-void tabelas(Metricas& m, const Leitura& l) {
+void tabelas(Metricas& m, const Leitura& l, bool com_detalhe = true) {
   ResumoGrupo* dia = nullptr;
   DiaResumo* detalhe = nullptr;
   DataHora chave_dia;
@@ -217,17 +217,19 @@ void tabelas(Metricas& m, const Leitura& l) {
     if (!dia || !mesmo_dia(chave_dia, it.fechamento)) {
       std::string texto = texto_do_dia(it.fechamento);
       dia = &m.dias[texto];
-      detalhe = &m.dias_detalhe[std::move(texto)];
+      if (com_detalhe) detalhe = &m.dias_detalhe[std::move(texto)];
       chave_dia = it.fechamento;
     }
     somar(*dia, r);
-    ++detalhe->n;
-    detalhe->resultado += r;
-    if (r > 0) ++detalhe->ganhos;
-    somar(detalhe->por_ativo[op.symbol], r);
-    somar(detalhe->por_hora[it.abertura.hora], r);
-    if (detalhe->operacoes.size() < MAX_LINHAS_POR_DIA)
-      detalhe->operacoes.push_back(linha_do_dia(it));
+    if (detalhe) {
+      ++detalhe->n;
+      detalhe->resultado += r;
+      if (r > 0) ++detalhe->ganhos;
+      somar(detalhe->por_ativo[op.symbol], r);
+      somar(detalhe->por_hora[it.abertura.hora], r);
+      if (detalhe->operacoes.size() < MAX_LINHAS_POR_DIA)
+        detalhe->operacoes.push_back(linha_do_dia(it));
+    }
 
     if (it.abertura.hora < por_hora.size())
       somar(por_hora[it.abertura.hora], r);
@@ -529,6 +531,16 @@ Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double sa
   riscos(m, l.itens, saldo);
   ruina(m);
   razoes_finais(m, l.itens);
+  return m;
+}
+
+Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes) {
+  Metricas m;
+  if (operacoes.empty()) return m;
+  Metricas completa;
+  tabelas(completa, ler_itens(operacoes), false);
+  m.dias = std::move(completa.dias);
+  m.por_mes = std::move(completa.por_mes);
   return m;
 }
 

@@ -140,6 +140,9 @@ struct Metricas {
 
 // `saldo` is the balance right after the latest operation of the list; 0 or less means unknown.
 Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo);
+// Only the day and month tables (`dias`, `por_mes`), equal to those of `calcular_metricas` on
+// the same list: what the calendar of a whole history needs, at a fraction of the cost.
+Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes);
 // Same with the count given apart, as the account analysis passes it.
 Metricas calcular_metricas(const Operacao* const* operacoes, std::size_t quantidade, double saldo);
 

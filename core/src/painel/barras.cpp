@@ -27,8 +27,10 @@ constexpr double MINIMO = 1e-9;
 }  // namespace
 
 std::string_view classe_do_sinal(double x) {
-  if (x > 0) return "pos";
-  if (x < 0) return "neg";
+  // Every coloured figure is written with two decimals: one that reads 0,00 is not coloured.
+  constexpr double MEIO_CENTAVO = 0.005;
+  if (x >= MEIO_CENTAVO) return "pos";
+  if (x <= -MEIO_CENTAVO) return "neg";
   return "zero";
 }
 

@@ -15,7 +15,7 @@ struct LinhaBarra {
   double valor = 0;  // net result in money
 };
 
-// "pos", "neg" or "zero" (zero and NaN).
+// "pos", "neg" or "zero" (a value that rounds to 0,00, and NaN).
 std::string_view classe_do_sinal(double x);
 
 // One bar per row in the given order; the largest magnitude fills the track.

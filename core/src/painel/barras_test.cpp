@@ -25,6 +25,12 @@ TEST(ClasseDoSinal, PositivoNegativoEOResto) {
   EXPECT_EQ(classe_do_sinal(0.0), "zero");
   EXPECT_EQ(classe_do_sinal(-0.0), "zero");
   EXPECT_EQ(classe_do_sinal(std::nan("")), "zero");
+  // A figure written as 0,00 is zero, whatever the dust below the cent.
+  EXPECT_EQ(classe_do_sinal(-0.004), "zero");
+  EXPECT_EQ(classe_do_sinal(0.004), "zero");
+  EXPECT_EQ(classe_do_sinal(-1e-12), "zero");
+  EXPECT_EQ(classe_do_sinal(0.005), "pos");  // written 0,01
+  EXPECT_EQ(classe_do_sinal(-0.005), "neg");
 }
 
 TEST(BarrasHtml, AMaiorMagnitudeEnchaOTrilho) {

@@ -89,7 +89,7 @@ TEST(Calendario, MesesSemRegistroAntesDaPrimeiraOperacao) {
   // The day with one losing operation.
   EXPECT_NE(blocos[6].find("<button type='button' class='dia neg' data-dia='2025-01-06'          "
                            "            data-n='1' data-certas='0' data-total='−12,50'          "
-                           "            title='1 operações · −12,50'>6<i>−12,50</i></button>"),
+                           "            title='1 operação · −12,50'>6<i>−12,50</i></button>"),
             std::string::npos);
 }
 

@@ -28,17 +28,19 @@ constexpr std::string_view VELOCIMETRO =
     "stroke-linecap='round'/><text x='{7}' y='{11:.0}' text-anchor='middle' class='vel-num "
     "{12}'>{13}</text></svg>";
 constexpr std::string_view CARTAO =
-    "<div class='cartao vel-cartao'><h4>{0}</h4>{1}<div class='vel-nivel "
-    "{2}'>{3}</div><p class='vel-frase'>{4}</p><p class='vel-agora'>{5} a {6}: "
-    "<b>{7}{8}</b></p><p class='vel-antes'>antes, de {9} a {10}: <b>{11}{12}</b></p></div>";
+    "<div class='cartao vel-cartao'><h4>{0}</h4>{1}<div class='vel-nivel {2}'>{3}</div><p "
+    "class='vel-frase'>{4}</p><p class='vel-agora'>{5}: <b>{6}{7}</b></p><p "
+    "class='vel-antes'>antes, de {8}: <b>{9}{10}</b></p></div>";
 constexpr std::string_view PAGINA =
     "<div class=\"topo\"><div><h1>Como foi este período</h1><div class=\"meta\">{0} a {1} · {2} "
-    "operações — comparadas com {3} a {4} · {5} operações</div></div><div "
+    "{2|operação|operações} — comparadas com {3} a {4} · {5} "
+    "{5|operação|operações}</div></div><div "
     "class=\"meta\">CADRIX Vuro</div></div><p class=\"isencao\">Comparação por <b>cálculo "
     "matemático</b> entre o período que você escolheu e o período imediatamente anterior, do "
     "mesmo tamanho. <b>Não é recomendação de investimento</b> nem promessa de resultado.</p><div "
     "class=\"hero\"><span class=\"farol {6}\"></span><p><b>No conjunto: {7}</b> — média de "
-    "{8:+.0}% entre as {9} medidas comparáveis. O lucro/prejuízo do período foi {10} "
+    "{8:+.0}% {9|na única medida comparável|entre as {9} medidas comparáveis}. O lucro/prejuízo do "
+    "período foi {10} "
     "{11}.{12}</p></div><h2>Métrica por métrica</h2><div class=\"vel-grade\">{13}</div>";
 constexpr std::string_view SEM_COMPARAVEIS =
     "<div class='aviso'>Não há métricas comparáveis entre os dois períodos.</div>";
@@ -86,9 +88,9 @@ const std::array<std::string, 5>& arcos() {
   return prontos;
 }
 
+// A loss is kept as a positive amount and shown with the minus (which rounding may take away).
 std::string texto_do_valor(double x, bool como_perda) {
-  if (como_perda && std::fabs(x) > MINIMO) return "−" + formatar_dinheiro(std::fabs(x));
-  return formatar_dinheiro(x);
+  return formatar_dinheiro(como_perda ? -std::fabs(x) : x);
 }
 
 }  // namespace
@@ -131,8 +133,7 @@ ComparacaoPeriodos pagina_comparacao(const Metricas& anterior, const Metricas& e
                                      std::string_view moeda) {
   const MetricasComparaveis x = metricas_comparaveis(anterior);
   const MetricasComparaveis y = metricas_comparaveis(escolhido);
-  const std::string de_dm = dia_mes_br(de), ate_dm = dia_mes_br(ate);
-  const std::string de_ant_dm = dia_mes_br(de_ant), ate_ant_dm = dia_mes_br(ate_ant);
+  const std::string agora_dm = intervalo_br(de, ate), antes_dm = intervalo_br(de_ant, ate_ant);
 
   ComparacaoPeriodos r;
   std::vector<double> notas;
@@ -152,9 +153,9 @@ ComparacaoPeriodos pagina_comparacao(const Metricas& anterior, const Metricas& e
     const std::string agora = texto_do_valor(e, m.como_perda);
 
     r.deltas.push_back({agora + std::string(m.unidade), m.chave, m.rotulo, v, s >= 0});
-    r.cards += preencher(CARTAO, {escapar_html(m.rotulo), velocimetro(m.rotulo, s, v), g.classe,
-                                  g.nome, g.frase, de_dm, ate_dm, agora, m.unidade, de_ant_dm,
-                                  ate_ant_dm, texto_do_valor(f, m.como_perda), m.unidade});
+    r.cards += preencher(
+        CARTAO, {escapar_html(m.rotulo), velocimetro(m.rotulo, s, v), g.classe, g.nome, g.frase,
+                 agora_dm, agora, m.unidade, antes_dm, texto_do_valor(f, m.como_perda), m.unidade});
     notas.push_back(s);
   }
   if (notas.empty()) {
@@ -170,6 +171,8 @@ ComparacaoPeriodos pagina_comparacao(const Metricas& anterior, const Metricas& e
     media = 0;
     for (double s : notas) media += s / quantas;
   }
+  // A mean the page writes as +0% is no change, as each metric's own score is.
+  if (std::fabs(media) < SEM_MUDANCA) media = 0;
 
   NivelEvolucao g = nivel_de_evolucao(media);
   std::string_view extra;

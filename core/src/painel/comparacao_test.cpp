@@ -213,7 +213,34 @@ TEST(PaginaComparacao, MudancaPequenaContaComoNenhuma) {
   EXPECT_NE(r.cards.find(">não mudou</text>"), std::string::npos);
   EXPECT_NE(r.cards.find(">Está no caminho 😉</div>"), std::string::npos);
   EXPECT_EQ(r.veredito, "Está no caminho");
-  EXPECT_NE(r.html.find("média de +0% entre as 1 medidas"), std::string::npos);
+  EXPECT_NE(r.html.find("média de +0% na única medida comparável."), std::string::npos);
+}
+
+// A mean the page writes as +0% (here +0.6 and -0.9 give -0.15) is graded as no change, not as
+// a step back.
+TEST(PaginaComparacao, MediaQueArredondaParaZeroNaoEhRecuo) {
+  Metricas antes = com_acerto(500), agora = com_acerto(503);
+  antes.n = agora.n = 1000;  // 50.0 -> 50.3: +0.6
+  antes.risco_n = agora.risco_n = 10;
+  antes.risco_pct = 2.0, agora.risco_pct = 2.018;  // +0.9, worse
+  const ComparacaoPeriodos r = comparar(antes, agora);
+  ASSERT_EQ(r.deltas.size(), 2u);
+  EXPECT_EQ(r.media_pct, 0);
+  EXPECT_EQ(r.veredito, "Está no caminho");
+  EXPECT_NE(r.html.find("farol amarelo"), std::string::npos);
+  EXPECT_NE(r.html.find("média de +0% entre as 2 medidas comparáveis"), std::string::npos);
+}
+
+// Periods that cross a year boundary show their years on the cards.
+TEST(PaginaComparacao, CartoesComAnoQuandoOPeriodoAtravessaAnos) {
+  const ComparacaoPeriodos r =
+      pagina_comparacao(com_acerto(50), com_acerto(55), "2024-12-11", "2026-12-11", "2022-12-10",
+                        "2024-12-10", 1, 1, "R$");
+  EXPECT_NE(r.cards.find("<p class='vel-agora'>11/12/2024 a 11/12/2026: <b>"), std::string::npos);
+  EXPECT_NE(r.cards.find("antes, de 10/12/2022 a 10/12/2024: <b>"), std::string::npos);
+  EXPECT_NE(r.html.find("11/12/2024 a 11/12/2026 · 1 operação — comparadas com 10/12/2022 a "
+                        "10/12/2024 · 1 operação"),
+            std::string::npos);
 }
 
 TEST(PaginaComparacao, MetricaAusenteOuZeradaNosDoisFicaDeFora) {

@@ -21,6 +21,7 @@ struct ContextoPainel {
   std::string nota_dicas;  // HTML, shown at the top of the observations drawer
   const Metricas* metricas_historico = nullptr;  // whole history of the origin; only with dias >= 1
   std::int64_t dias = 0;                         // window length; 0 = whole history
+  std::string de;  // first day ("YYYY-MM-DD") of a chosen period; empty for a window of days
   FusoConta fuso;
   bool do_relatorio_terminal = false;
   bool modo_robos = false;

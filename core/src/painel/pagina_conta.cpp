@@ -70,11 +70,11 @@ constexpr std::string_view PAGINA =
     "<div class=\"visoes\" id=\"visoes\">{16}<div class=\"visao-geral\">\n"
     "<div class=\"kpis\">\n"
     "<div class=\"kpi\"><span>Lucro/prejuízo no período</span><b class=\"{17}\">{18}</b>\n"
-    "<small>{19} operações</small></div>\n"
+    "<small>{19} {19|operação|operações}</small></div>\n"
     "{20}\n"
     "{21}\n"
     "<div class=\"kpi\"><span>Taxa de acerto</span><b>{22:.0}%</b>\n"
-    "<small>{23} certas · {24} erradas</small></div>\n"
+    "<small>{23} {23|certa|certas} · {24} {24|errada|erradas}</small></div>\n"
     "<div class=\"kpi\"><span>Quando ganha, leva</span><b class=\"pos\">{25}</b>\n"
     "<small>quando perde, deixa {26}</small></div>\n"
     "<div class=\"kpi\"><span>Saldo médio por operação</span><b class=\"{27}\">{28}</b>\n"
@@ -119,7 +119,7 @@ constexpr std::string_view NOME_QUEDA =
 constexpr std::string_view CARTAO_RISCO =
     "<div class=\"kpi\"><span>Risco por operação</span><b>{0}</b><small>{1}</small></div>";
 constexpr std::string_view CARTAO_R =
-    "<div class=\"kpi\"><span>Retorno por risco</span><b class=\"{0}\">{1:.2}×</b><small>cada "
+    "<div class=\"kpi\"><span>Retorno por risco</span><b class=\"{0}\">{1:,2}×</b><small>cada "
     "operação devolve isso do que arriscou</small></div>";
 constexpr std::string_view CARTAO_RUINA =
     "<div class=\"kpi\"><span>Risco de perder metade</span><b class=\"{0}\">{1:.0}%</b><small>"
@@ -151,7 +151,7 @@ std::string cartao_fator(const Metricas& m) {
 std::string cartoes_de_risco(const Metricas& m, std::string_view moeda) {
   if (m.risco_n < 10) return {};
   std::string detalhe = m.risco_pct > 0
-                            ? preencher("{0:.1}% do saldo · varia {1:.0}% entre operações",
+                            ? preencher("{0:,1}% do saldo · varia {1:.0}% entre operações",
                                         {m.risco_pct, m.risco_var * 100})
                             : preencher("varia {0:.0}% de uma para outra", {m.risco_var * 100});
   std::string html =
@@ -217,7 +217,7 @@ std::vector<LinhaBarra> linhas_de_sessao(const Metricas& m, const FusoConta& fus
 
 std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& periodo,
                                const std::vector<Dica>& dicas, std::string_view veredito_texto,
-                               std::string_view farol) {
+                               std::string_view farol, VisoesDosDias visoes) {
   const Metricas& m = periodo;
   const Metricas& m_cal = contexto.metricas_historico ? *contexto.metricas_historico : periodo;
   const bool robos = contexto.modo_robos;
@@ -226,7 +226,7 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
   std::string nota;
   if (!contexto.nota_dicas.empty())
     nota = preencher("<p class='nota-dicas'>{0}</p>", {contexto.nota_dicas});
-  const std::string inicio = inicio_da_janela(m, contexto.dias, contexto.hoje);
+  const std::string inicio = inicio_do_recorte(m, contexto);
 
   std::vector<ValorModelo> valores = {
       robos ? "Modo robô" : "Minha conta",
@@ -245,7 +245,7 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
       veredito_texto,
       caixa_periodo(contexto.dias),
       calendario(m_cal, inicio, contexto.hoje),
-      visao_do_dia(m_cal, contexto, bloco_vazio_do_dia),
+      visoes_dos_dias(m_cal, contexto, bloco_vazio_do_dia, visoes),
       classe_do_sinal(m.resultado),
       dinheiro_da_pagina(moeda, m.resultado),
       m.n,

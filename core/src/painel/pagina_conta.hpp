@@ -10,6 +10,7 @@
 #include "metricas/metricas.hpp"
 #include "painel/barras.hpp"
 #include "painel/contexto.hpp"
+#include "painel/visao_dia.hpp"
 
 namespace vuro {
 
@@ -24,7 +25,8 @@ inline constexpr std::string_view TEXTO_SEM_DICAS =
 // `veredito_texto` (HTML) and `farol` as `veredito_periodo` gives them.
 std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& periodo,
                                const std::vector<Dica>& dicas, std::string_view veredito_texto,
-                               std::string_view farol);
+                               std::string_view farol,
+                               VisoesDosDias visoes = VisoesDosDias::na_pagina);
 
 // Wins × 100 / operations, 0 without operations.
 double taxa_de_acerto(std::uint64_t ganhos, std::uint64_t n);

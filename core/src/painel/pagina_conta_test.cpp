@@ -195,8 +195,8 @@ TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
          m.risco_n = 12, m.risco_medio = 40, m.risco_pct = 1.25, m.risco_var = 0.3, m.r_desvio = 1,
          m.r_medio = -0.125;
        },
-       {"<b>US$ 40,00</b><small>1.2% do saldo · varia 30% entre operações</small>",
-        "<b class=\"neg\">-0.12×</b>"},
+       {"<b>US$ 40,00</b><small>1,2% do saldo · varia 30% entre operações</small>",
+        "<b class=\"neg\">-0,12×</b>"},
        {}},
       {"poucos riscos",
        [](Metricas& m) { m.risco_n = 9, m.risco_ruina = 40; },

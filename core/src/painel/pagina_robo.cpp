@@ -34,10 +34,11 @@ constexpr std::string_view LINHA_COMPARACAO =
 constexpr std::string_view CARTAO_ROBO =
     "<div class='robo'><input type='checkbox' id='robo-{0}' class='chave-robo'><label "
     "class='robo-cab' for='robo-{1}'><span class='mais-robo'></span><span class='robo-tit'>{2} "
-    "<small>magic {3}</small></span><span class='robo-resumo'>{4} operações · {5:.0}% de "
-    "acerto</span><span class='{6}'>{7}</span></label><div class='robo-corpo'><div "
-    "class='kpis'><div class='kpi'><span>Operações</span><b>{8}</b><small>{9} certas · {10} "
-    "erradas</small></div><div class='kpi'><span>Saldo médio por operação</span><b "
+    "<small>magic {3}</small></span><span class='robo-resumo'>{4} {4|operação|operações} · {5:.0}% "
+    "de acerto</span><span class='{6}'>{7}</span></label><div class='robo-corpo'><div "
+    "class='kpis'><div class='kpi'><span>Operações</span><b>{8}</b><small>{9} {9|certa|certas} · "
+    "{10} {10|errada|erradas}</small></div><div class='kpi'><span>Saldo médio por "
+    "operação</span><b "
     "class='{11}'>{12}</b><small>somando ganhos e perdas</small></div><div class='kpi'><span>Maior "
     "queda desde o topo <small class=\"apelido\">(drawdown)</small></span><b "
     "class='neg'>{13}</b><small>o quanto recuou no pior momento</small></div><div "
@@ -67,7 +68,8 @@ constexpr std::string_view MESES_ROBOS =
 constexpr std::string_view FIGURAS =
     "<div class='kpis'><div class='kpi'><span>Lucro/prejuízo no período</span><b "
     "class='{0}'>{1}</b><small>{2}</small></div><div "
-    "class='kpi'><span>Operações</span><b>{3}</b><small>{4} certas · {5} erradas</small></div><div "
+    "class='kpi'><span>Operações</span><b>{3}</b><small>{4} {4|certa|certas} · {5} "
+    "{5|errada|erradas}</small></div><div "
     "class='kpi'><span>Taxa de acerto</span><b>{6:.0}%</b><small>somando todos os "
     "robôs</small></div><div class='kpi'><span>Saldo médio por operação</span><b "
     "class='{7}'>{8}</b><small>somando ganhos e perdas</small></div></div>{9}{10}";
@@ -87,7 +89,8 @@ constexpr std::string_view TOPO =
     "title=\"Voltar para a conta inteira\" aria-label=\"Voltar para a conta "
     "inteira\">🤖<sup>?</sup></button>{0}</h1><div "
     "class=\"meta\">conta "
-    "{1} · {2} · {3} · {4} {5}</div></div><div class=\"meta\">CADRIX Vuro</div></div>";
+    "{1} · {2} · {3} · {4} {4|robô identificado|robôs identificados}</div></div><div "
+    "class=\"meta\">CADRIX Vuro</div></div>";
 
 constexpr std::string_view LINHA_PERIODO =
     "<h2 class=\"h2-nav h2-so-nav\">Selecionar período:<span class=\"nav-meses\"><button "
@@ -107,8 +110,9 @@ constexpr std::string_view TABELA =
 constexpr std::string_view CARTAO_ROBO_DO_DIA =
     "<div class='robo'><input type='checkbox' id='robo-{0}-{1}' class='chave-robo'><label "
     "class='robo-cab' for='robo-{0}-{2}'><span class='mais-robo'></span><span "
-    "class='robo-tit'>{3} <small>magic {4}</small></span><span class='robo-resumo'>{5} operações "
-    "· {6:.0}% de acerto · média {7}</span><span class='{8}'>{9}</span></label><div "
+    "class='robo-tit'>{3} <small>magic {4}</small></span><span class='robo-resumo'>{5} "
+    "{5|operação|operações} · {6:.0}% de acerto · média {7}</span><span "
+    "class='{8}'>{9}</span></label><div "
     "class='robo-corpo'>{10}</div></div>";
 
 // "mar/25"; a key without year and month keeps its own text.
@@ -121,7 +125,7 @@ std::string rotulo_do_mes(const std::string& chave) {
 
 std::string fator_da_tabela(double f) {
   if (!std::isfinite(f)) return "—";
-  return preencher("{0:.2}", {f});
+  return preencher("{0:,2}", {f});
 }
 
 // The shared card vocabulary, with the robot's name (escaped) before the title.
@@ -198,8 +202,8 @@ std::string figuras_gerais(const Metricas& m, const ContextoPainel& contexto) {
   if (m.por_ativo.size() == 1) {
     const auto& [ativo, g] = *m.por_ativo.begin();
     ativos = preencher(
-        "<p class='nota-fuso'>Todas as {0} operações dos robôs no período foram no "
-        "<b>{1}</b>.</p>",
+        "<p class='nota-fuso'>{0|A única operação dos robôs no período foi|Todas as {0} operações "
+        "dos robôs no período foram} no <b>{1}</b>.</p>",
         {g.n, escapar_html(ativo)});
   } else if (m.por_ativo.size() > 1) {
     std::vector<LinhaBarra> linhas;
@@ -218,7 +222,8 @@ std::string figuras_gerais(const Metricas& m, const ContextoPainel& contexto) {
 }  // namespace
 
 std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<BlocoRobo>& blocos,
-                             const Metricas& historico_robos, const Metricas& periodo_robos) {
+                             const Metricas& historico_robos, const Metricas& periodo_robos,
+                             VisoesDosDias onde) {
   if (blocos.empty()) return std::string(SEM_ROBOS);
 
   std::string linhas_tabela, cartoes, observacoes;
@@ -246,10 +251,10 @@ std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<B
 
   ContextoPainel contexto_robos = contexto;
   contexto_robos.modo_robos = true;
-  const std::string inicio = inicio_da_janela(historico_robos, contexto.dias, contexto.hoje);
-  const std::string visoes =
-      visao_do_dia(historico_robos, contexto_robos,
-                   [&](std::string_view dia) { return robos_do_dia(dia, contexto_robos, blocos); });
+  const std::string inicio = inicio_do_recorte(historico_robos, contexto);
+  const std::string visoes = visoes_dos_dias(
+      historico_robos, contexto_robos,
+      [&](std::string_view dia) { return robos_do_dia(dia, contexto_robos, blocos); }, onde);
   const std::string lista = tabela_operacoes(contexto_robos, operacoes_dos_robos(blocos), "",
                                              "robos", "Operações dos robôs");
   const std::string figuras = figuras_gerais(periodo_robos, contexto_robos);
@@ -258,10 +263,9 @@ std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<B
   std::string html;
   html.reserve(gaveta.size() + visoes.size() + lista.size() + cartoes.size() + 65536);
   html += gaveta;
-  html += preencher(
-      TOPO, {seletor_periodo(contexto.dias), escapar_html(contexto.conta),
-             escapar_html(contexto.corretora), escapar_html(contexto.texto_periodo), blocos.size(),
-             blocos.size() == 1 ? "robô identificado" : "robôs identificados"});
+  html += preencher(TOPO, {seletor_periodo(contexto.dias), escapar_html(contexto.conta),
+                           escapar_html(contexto.corretora), escapar_html(contexto.texto_periodo),
+                           blocos.size()});
   html += preencher(LINHA_PERIODO, {caixa_periodo(contexto.dias)});
   html += preencher(MESES_ROBOS, {calendario(historico_robos, inicio, contexto.hoje)});
   html += preencher(TABELA, {linhas_tabela});

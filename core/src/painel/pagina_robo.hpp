@@ -9,6 +9,7 @@
 #include "dicas/dica.hpp"
 #include "metricas/metricas.hpp"
 #include "painel/contexto.hpp"
+#include "painel/visao_dia.hpp"
 
 namespace vuro {
 
@@ -23,8 +24,10 @@ struct BlocoRobo {
 
 // `blocos` in display order (the costliest robot first); `historico_robos` covers every robot
 // operation of the account (calendar, day views), `periodo_robos` those of the cut.
+// With the day views on demand, `metricas_historico` of the blocks is never read.
 std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<BlocoRobo>& blocos,
-                             const Metricas& historico_robos, const Metricas& periodo_robos);
+                             const Metricas& historico_robos, const Metricas& periodo_robos,
+                             VisoesDosDias visoes = VisoesDosDias::na_pagina);
 
 // The robots' block of one day of the journal: a card per robot that traded that day.
 std::string robos_do_dia(std::string_view dia, const ContextoPainel& contexto,

@@ -86,7 +86,7 @@ TEST(PaginaModoRobo, DoisRobosNaOrdemDadaComCartoesEGaveta) {
   EXPECT_TRUE(h.starts_with("<input type=\"checkbox\" id=\"ver-dicas\" class=\"chave-gaveta\">"));
   EXPECT_NE(h.find("· 2 robôs identificados</div>"), std::string::npos);
   EXPECT_NE(h.find("<tr><td><b>Grade &lt;X&gt;</b><small>magic -7</small></td><td>1</td><td "
-                   "class='neg'>US$ −30,00</td><td>0%</td><td>0.00</td>"),
+                   "class='neg'>US$ −30,00</td><td>0%</td><td>0,00</td>"),
             std::string::npos);
   // Robot 5 never lost: its profit factor is infinite.
   EXPECT_NE(h.find("<td>100%</td><td>—</td>"), std::string::npos);
@@ -161,7 +161,7 @@ TEST(RobosDoDia, DiaSemRoboNadaEscreve) {
   EXPECT_TRUE(
       dia.starts_with("<h4 class='h4-robos-dia'>Por robô, neste dia</h4><div "
                       "class='robo'><input type='checkbox' id='robo-2025-03-04--7'"));
-  EXPECT_NE(dia.find("<small>magic -7</small></span><span class='robo-resumo'>1 operações · 0% de "
+  EXPECT_NE(dia.find("<small>magic -7</small></span><span class='robo-resumo'>1 operação · 0% de "
                      "acerto · média US$ −30,00</span><span class='neg'>US$ −30,00</span>"),
             std::string::npos);
 }

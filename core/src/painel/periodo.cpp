@@ -3,6 +3,7 @@
 #include "datas.hpp"
 #include "metricas/metricas.hpp"
 #include "modelo.hpp"
+#include "painel/contexto.hpp"
 #include "painel/dia_civil.hpp"
 
 namespace vuro {
@@ -62,6 +63,11 @@ std::string inicio_da_janela(const Metricas& m, std::int64_t dias, std::string_v
   std::int64_t inicio = 0;
   if (__builtin_sub_overflow(dias_desde_1970(d), dias, &inicio)) return {};
   return texto_do_dia_civil(inicio);
+}
+
+std::string inicio_do_recorte(const Metricas& m, const ContextoPainel& contexto) {
+  if (!contexto.de.empty()) return contexto.de;
+  return inicio_da_janela(m, contexto.dias, contexto.hoje);
 }
 
 }  // namespace vuro

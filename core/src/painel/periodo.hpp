@@ -9,6 +9,7 @@
 namespace vuro {
 
 struct Metricas;
+struct ContextoPainel;
 
 struct PeriodoPronto {
   std::int64_t dias;  // 0 = whole history
@@ -46,5 +47,8 @@ std::string caixa_periodo(std::int64_t dias);
 // First day ("YYYY-MM-DD") of the `dias`-day window ending on `hoje`, or on the last day with
 // operations when `hoje` is missing; empty for the whole history or when there is no base day.
 std::string inicio_da_janela(const Metricas& m, std::int64_t dias, std::string_view hoje);
+// First day of the page's cut: the chosen period's own first day, else `inicio_da_janela` of the
+// context's window (a chosen range of `dias` days in the past does not end today).
+std::string inicio_do_recorte(const Metricas& m, const ContextoPainel& contexto);
 
 }  // namespace vuro

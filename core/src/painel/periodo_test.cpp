@@ -6,6 +6,7 @@
 
 #include "estrutura_html.hpp"
 #include "metricas/metricas.hpp"
+#include "painel/contexto.hpp"
 
 namespace vuro {
 namespace {
@@ -104,6 +105,19 @@ TEST(InicioDaJanela, ContaParaTrasDeHojeOuDoUltimoDia) {
     EXPECT_EQ(inicio_da_janela(*c.m, c.dias, c.hoje), c.esperado);
   }
   EXPECT_FALSE(inicio_da_janela(vazia, INT64_MAX, "2024-03-31").empty());
+}
+
+// A chosen range in the past starts on its own first day, not `dias` days before today.
+TEST(InicioDoRecorte, PeriodoEscolhidoComecaNoSeuPrimeiroDia) {
+  Metricas vazia;
+  ContextoPainel c;
+  c.hoje = "2024-03-31";
+  c.dias = 10;
+  EXPECT_EQ(inicio_do_recorte(vazia, c), "2024-03-21");
+  c.de = "2024-01-05";
+  EXPECT_EQ(inicio_do_recorte(vazia, c), "2024-01-05");
+  c.dias = 0;
+  EXPECT_EQ(inicio_do_recorte(vazia, c), "2024-01-05");
 }
 
 }  // namespace

@@ -208,11 +208,11 @@ std::string documento_relatorio(const ContextoPainel& contexto, const Metricas& 
       static_cast<double>(m.ganhos) * 100 / static_cast<double>(std::max<std::uint64_t>(m.n, 1));
   const std::vector<Kpi> numeros = {
       {"Lucro/prejuízo", classe_do_sinal(m.resultado), dinheiro(m.resultado),
-       preencher("{0} operações", {m.n})},
+       preencher("{0} {0|operação|operações}", {m.n})},
       {"Taxa de acerto", "", preencher("{0:.0}%", {acerto}),
-       preencher("{0} certas · {1} erradas", {m.ganhos, m.perdas})},
+       preencher("{0} {0|certa|certas} · {1} {1|errada|erradas}", {m.ganhos, m.perdas})},
       {"Ganho médio", "pos", dinheiro(m.ganho_medio), "quando acerta"},
-      {"Perda média", "neg", "−" + dinheiro(std::fabs(m.perda_media)), "quando erra"},
+      {"Perda média", "neg", dinheiro(-std::fabs(m.perda_media)), "quando erra"},
       {"Payoff", "", formatar_dinheiro(m.payoff), "ganho a cada 1 de prejuízo"},
       {"Saldo médio por operação", classe_do_sinal(m.expectativa), dinheiro(m.expectativa),
        "somando ganhos e perdas"},

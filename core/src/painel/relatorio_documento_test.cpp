@@ -200,8 +200,8 @@ TEST(DocumentoRelatorio, NumerosObservacoesETextosEscapados) {
   EXPECT_NE(d.find("<h3>T&lt;11</h3><p>texto &amp; <b>negrito</b></p><p "
                    "class='acao'><b>O que fazer:</b> ação</p>"),
             std::string::npos);
-  EXPECT_NE(d.find("<div class=\"kpi\"><span>Perda média</span><b class=\"neg\">−US$ "
-                   "56,78</b><small>quando erra</small></div>"),
+  EXPECT_NE(d.find("<div class=\"kpi\"><span>Perda média</span><b class=\"neg\">US$ "
+                   "−56,78</b><small>quando erra</small></div>"),
             std::string::npos);
   EXPECT_NE(d.find("<span>Taxa de acerto</span><b>60%</b><small>12 certas · 8 erradas</small>"),
             std::string::npos);

@@ -53,7 +53,7 @@ TEST(VisaoDoDia, UmDiaPorInteiro) {
       "<div class='visao-dia' data-dia='2025-03-04'><div class='kpis'><div "
       "class='kpi'><span>Lucro/prejuízo do dia</span><b class='pos'>US$ "
       "20,00</b><small>04/03/2025</small></div><div class='kpi'><span>Operações</span><b>3</b>"
-      "<small>1 certas · 2 erradas</small></div><div class='kpi'><span>Acerto no "
+      "<small>1 certa · 2 erradas</small></div><div class='kpi'><span>Acerto no "
       "dia</span><b>33%</b><small>no período todo é outra conta</small></div><div "
       "class='kpi'><span>Saldo médio por operação</span><b class='pos'>US$ 6,67</b><small>média "
       "do dia</small></div></div><p class='nota-fuso'>Todas as 3 operações do dia foram no "
@@ -110,7 +110,7 @@ TEST(VisaoDoDia, DiaCheioContaTudoEListaTrezentas) {
   std::vector<Operacao> ops(350, op("2025-03-04 08:00", "EURUSD", 1));
   ops[0].profit = -2;
   std::string html = visao_do_dia(metricas_de(ops), contexto(false), bloco_vazio_do_dia);
-  EXPECT_NE(html.find("<b>350</b><small>349 certas · 1 erradas</small>"), std::string::npos);
+  EXPECT_NE(html.find("<b>350</b><small>349 certas · 1 errada</small>"), std::string::npos);
   EXPECT_NE(html.find("<tr data-i='299' "), std::string::npos);
   EXPECT_EQ(html.find("<tr data-i='300' "), std::string::npos);
   EXPECT_NE(html.find("Mostrando as 300 primeiras operações."), std::string::npos);

@@ -1,6 +1,7 @@
 #include "relatorio/relatorio.hpp"
 
 #include <array>
+#include <cmath>
 
 #include "numeros.hpp"
 #include "relatorio/celula.hpp"
@@ -85,7 +86,7 @@ std::optional<SecaoRelatorio> secao_do_titulo(std::string_view t) {
 
 std::optional<double> acima_de_zero(std::string_view celula) {
   const std::optional<double> v = ler_numero_celula(celula);
-  if (v && *v > 0) return v;
+  if (v && *v > 0 && std::isfinite(*v)) return v;
   return std::nullopt;
 }
 
@@ -97,6 +98,12 @@ std::optional<PosicaoRelatorio> ler_posicao(const CamposPosicao& c) {
   const std::optional<double> entrada = ler_numero_celula(c[5]);
   const std::optional<double> saida = ler_numero_celula(c[9]);
   if (!id || !volume || !entrada || !saida) return std::nullopt;
+  const std::optional<double> comissao = ler_numero_celula(c[10]);
+  const std::optional<double> swap = ler_numero_celula(c[11]);
+  const std::optional<double> lucro = ler_numero_celula(c[12]);
+  // A number that is not finite would carry "inf" or "NaN" into every sum and page.
+  for (const std::optional<double>& x : {volume, entrada, saida, comissao, swap, lucro})
+    if (x && !std::isfinite(*x)) return std::nullopt;
   PosicaoRelatorio p;
   p.abertura = c[0];
   p.position_id = *id;
@@ -108,9 +115,9 @@ std::optional<PosicaoRelatorio> ler_posicao(const CamposPosicao& c) {
   p.tp = acima_de_zero(c[7]);
   p.fechamento = c[8];
   p.preco_sai = *saida;
-  p.commission = ler_numero_celula(c[10]).value_or(0);
-  p.swap = ler_numero_celula(c[11]).value_or(0);
-  p.profit = ler_numero_celula(c[12]).value_or(0);
+  p.commission = comissao.value_or(0);
+  p.swap = swap.value_or(0);
+  p.profit = lucro.value_or(0);
   return p;
 }
 

@@ -213,6 +213,14 @@ TEST(Relatorio, CelulasVaziasNaoDeslocamAsColunas) {
       {linha({A, "7", "X", "buy", "", "10", "9", "12", F, "11", "0", "0", "1"}), SEM},
       {linha({A, "7", "X", "buy", "1", "", "9", "12", F, "11", "0", "0", "1"}), SEM},
       {linha({A, "7", "X", "buy", "1", "10", "9", "12", F, "", "0", "0", "1"}), SEM},
+      // A number that is not finite makes the row unreadable; in S/L or T/P it is no stop.
+      {linha({A, "7", "X", "buy", "inf", "10", "9", "12", F, "11", "0", "0", "1"}), SEM},
+      {linha({A, "7", "X", "buy", "1", "nan", "9", "12", F, "11", "0", "0", "1"}), SEM},
+      {linha({A, "7", "X", "buy", "1", "10", "9", "12", F, "11", "-inf", "0", "1"}), SEM},
+      {linha({A, "7", "X", "buy", "1", "10", "9", "12", F, "11", "0", "NaN", "1"}), SEM},
+      {linha({A, "7", "X", "buy", "1", "10", "9", "12", F, "11", "0", "0", "1e999"}), SEM},
+      {linha({A, "7", "X", "buy", "1", "10", "inf", "Infinity", F, "11", "0", "0", "1"}),
+       PosicaoRelatorio{A, 7, "x", "buy", 1, 10, SEM, SEM, F, 11, 0, 0, 1}},
       // Twelve cells are not a positions row.
       {linha({A, "7", "X", "buy", "1", "10", "9", "12", F, "11", "0", "0"}), SEM},
       // Not where a positions row has its times: the non-empty cells are counted instead.

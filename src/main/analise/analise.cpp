@@ -8,6 +8,8 @@
 #include "datas.hpp"
 #include "dicas/dica.hpp"
 #include "formatacao.hpp"
+#include "indice_dias.hpp"
+#include "main/paralelo.hpp"
 #include "main/analise/memoria.hpp"
 #include "main/analise/visoes.hpp"
 #include "metricas/metricas.hpp"
@@ -24,8 +26,9 @@ namespace vuro {
 namespace {
 
 constexpr std::string_view NOTA_SO_MANUAIS =
-    "As observações abaixo olham apenas as <b>suas {0} operações manuais</b>.                   "
-    "As {1} de robô são avaliadas separadamente, uma a uma, no <b>modo robô</b>.";
+    "As observações abaixo olham apenas {0|a <b>sua 1 operação manual</b>|as <b>suas {0} operações "
+    "manuais</b>}.                   {1|A 1 de robô é avaliada separadamente|As {1} de robô são "
+    "avaliadas separadamente, uma a uma}, no <b>modo robô</b>.";
 constexpr std::string_view NOTA_SO_ROBOS =
     "Todas as operações desta conta vieram de robô. As observações sobre cada um estão no        "
     "   <b>modo robô</b> — o botão ao lado do título.";
@@ -70,16 +73,11 @@ std::string rotulo_da_janela(bool escolhido, std::int64_t dias) {
   if (dias <= 0) return "histórico inteiro";
   if (dias == 7) return "última semana";
   if (dias == 14) return "últimas 2 semanas";
-  if (dias % 365 == 0) return preencher("últimos {0} ano(s)", {dias / 365});
+  if (dias % 365 == 0) return preencher("{0|último ano|últimos {0} anos}", {dias / 365});
   // Below half a month the month count would read 0.
-  if (dias < 15) return preencher("últimos {0} dias", {dias});
-  return preencher("últimos {0} meses", {arredondar(static_cast<double>(dias) / 30.0)});
-}
-
-std::string trocar_pontos(std::string_view s, char por) {
-  std::string r(s);
-  std::replace(r.begin(), r.end(), '.', por);
-  return r;
+  if (dias < 15) return preencher("{0|último dia|últimos {0} dias}", {dias});
+  return preencher("{0|último mês|últimos {0} meses}",
+                   {arredondar(static_cast<double>(dias) / 30.0)});
 }
 
 std::string texto_do_periodo(std::span<const Operacao* const> periodo, bool escolhido,
@@ -91,11 +89,12 @@ std::string texto_do_periodo(std::span<const Operacao* const> periodo, bool esco
     if (!menor || data_hora_menor(*d, *menor)) menor = d;
     if (!maior || data_hora_menor(*maior, *d)) maior = d;
   }
-  std::string texto = preencher("{0} a {1} · {2}", {menor ? texto_do_dia(*menor) : std::string(),
-                                                    maior ? texto_do_dia(*maior) : std::string(),
-                                                    rotulo_da_janela(escolhido, dias)});
   // Plain text: the page makers escape it where it enters HTML.
-  if (!atualizado.empty()) texto += " · dados até " + trocar_pontos(atualizado, '/');
+  std::string texto = menor ? preencher("{0} a {1} · {2}", {data_br(texto_do_dia(*menor)),
+                                                            data_br(texto_do_dia(*maior)),
+                                                            rotulo_da_janela(escolhido, dias)})
+                            : preencher("sem operações · {0}", {rotulo_da_janela(escolhido, dias)});
+  if (!atualizado.empty()) texto += " · dados até " + data_hora_br(atualizado);
   return texto;
 }
 
@@ -111,15 +110,12 @@ std::string aviso_robo_parou(std::string_view atualizado, const FusoConta& fuso,
   if (sem_dados < 120) return {};
   std::string tempo = sem_dados < 2880 ? preencher("{0} horas", {sem_dados / 60})
                                         : preencher("{0} dias", {sem_dados / 1440});
-  return preencher(AVISO_ROBO_PAROU, {tempo, escapar_html(trocar_pontos(atualizado, '/'))});
+  return preencher(AVISO_ROBO_PAROU, {tempo, escapar_html(data_hora_br(atualizado))});
 }
 
-std::string aviso_sem_operar(std::span<const Operacao> todas, std::int64_t dias) {
-  std::string ultimo;
-  for (const Operacao& op : todas) {
-    std::string d = dia_da_operacao(op);
-    if (d > ultimo) ultimo = d;
-  }
+std::string aviso_sem_operar(const IndiceDeDias& indice, std::int64_t dias) {
+  // The latest day with operations is the last of the index (byte order is calendar order).
+  const std::string ultimo = indice.dias.empty() ? std::string() : indice.dias.back();
   std::int64_t n_ultimo = dia_da_data(ultimo).value_or(0);
   std::string antes = texto_da_data(somar_saturado(n_ultimo, -(dias - 1)));
   return preencher(AVISO_SEM_OPERAR, {data_br(ultimo), antes, ultimo});
@@ -143,10 +139,9 @@ void suavizar(std::vector<Dica>& dicas) {
 }
 
 std::string aviso_recorte_curto(std::int64_t dias) {
-  std::string tempo = dias < 11
-                          ? preencher("{0} dias", {dias})
-                          : preencher("cerca de {0} semanas",
-                                      {arredondar(static_cast<double>(dias) / 7.0)});
+  std::string tempo =
+      dias < 11 ? preencher("{0} {0|dia|dias}", {dias})
+                : preencher("cerca de {0} semanas", {arredondar(static_cast<double>(dias) / 7.0)});
   return preencher(AVISO_RECORTE_CURTO, {tempo});
 }
 
@@ -175,33 +170,74 @@ ResultadoAnalise montar_analise(const ContaCarregada& conta, std::string_view fi
 ResultadoAnalise montar_analise(const ContaCarregada& conta, std::string_view filtro,
                                 std::int64_t dias, std::string_view de, std::string_view ate,
                                 bool com_relatorio, const Relogio& relogio) {
+  const ContaPreparada preparada{ContaCarregada(conta)};
+  return montar_analise(preparada, filtro, dias, de, ate,
+                        OpcoesAnalise{com_relatorio, VisoesDosDias::na_pagina}, relogio);
+}
+
+namespace {
+
+// The operations of the period, and its length as the labels and rules count it.
+struct Recorte {
+  bool escolhido = false;
+  std::int64_t dias_efetivos = 0;
+  std::size_t dia_de = 0;  // places of the cut's days in the account's index
+  std::size_t dia_ate = 0;
+  std::vector<const Operacao*> periodo;
+};
+
+Recorte cortar(const ContaPreparada& preparada, std::int64_t dias, std::string_view de,
+               std::string_view ate, std::string_view hoje) {
+  const IndiceDeDias& indice = preparada.indice();
+  Recorte c;
+  c.escolhido = !de.empty() && !ate.empty() && de <= ate;
+  c.dias_efetivos = dias < 0 ? 0 : dias;  // a negative window is the whole history
+  c.dia_ate = indice.dias.size();
+  if (c.escolhido) {
+    const std::string inicio = dia_com_hifens(de), fim = dia_com_hifens(ate);
+    if (inicio.empty() || fim.empty() || inicio > fim) {
+      c.dia_ate = 0;
+    } else {
+      c.dia_de = primeiro_dia_desde(indice, inicio);
+      c.dia_ate = primeiro_dia_apos(indice, fim);
+    }
+    auto d0 = dia_da_data(de), d1 = dia_da_data(ate);
+    c.dias_efetivos = d0 && d1 ? somar_saturado(*d1 - *d0, 1) : 0;
+  } else if (c.dias_efetivos > 0) {
+    // Without today's date, the window ends on the latest day with operations.
+    const std::string referencia =
+        hoje.size() < 10 ? (indice.dias.empty() ? std::string() : indice.dias.back())
+                         : std::string(hoje);
+    const std::string inicio =
+        texto_da_data(somar_saturado(dia_da_data(referencia).value_or(0), -c.dias_efetivos));
+    c.dia_de = primeiro_dia_desde(indice, inicio);
+  }
+  c.periodo = operacoes_dos_dias(preparada.conta().operacoes, indice, c.dia_de, c.dia_ate);
+  return c;
+}
+
+std::string chave_da_visao(bool robos, std::int64_t dias, std::string_view de,
+                           std::string_view ate, std::string_view hoje) {
+  return preencher("{0}|{1}|{2}|{3}|{4}", {robos ? "robos" : "conta", dias, de, ate, hoje});
+}
+
+}  // namespace
+
+ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_view filtro,
+                                std::int64_t dias, std::string_view de, std::string_view ate,
+                                const OpcoesAnalise& opcoes, const Relogio& relogio) {
+  const ContaCarregada& conta = preparada.conta();
   const std::string nome_conta = texto_do_campo(conta.campos, "conta", "");
   const std::string corretora = texto_do_campo(conta.campos, "corretora", "MetaTrader 5");
   const std::string moeda = texto_do_campo(conta.campos, "moeda", "US$");
   if (conta.operacoes.empty()) return falha_de_analise("não encontrei operações neste arquivo");
 
-  // Period cut.
-  const std::vector<const Operacao*> todas = referencias(conta.operacoes);
-  const bool escolhido = !de.empty() && !ate.empty() && de <= ate;
-  std::vector<const Operacao*> periodo;
-  std::int64_t dias_efetivos = dias < 0 ? 0 : dias;  // a negative window is the whole history
-  if (escolhido) {
-    periodo = filtrar_periodo(todas, de, ate);
-    auto d0 = dia_da_data(de), d1 = dia_da_data(ate);
-    dias_efetivos = d0 && d1 ? somar_saturado(*d1 - *d0, 1) : 0;
-  } else if (dias_efetivos > 0) {
-    std::string referencia = relogio.hoje;
-    if (referencia.size() < 10) {
-      referencia.clear();
-      for (const Operacao& op : conta.operacoes) referencia = std::max(referencia, dia_da_operacao(op));
-    }
-    std::string inicio =
-        texto_da_data(somar_saturado(dia_da_data(referencia).value_or(0), -dias_efetivos));
-    std::size_t pos = 0;
-    while (const Operacao* op = primeira_op_desde(todas, pos, inicio)) periodo.push_back(op);
-  } else {
-    periodo = todas;
-  }
+  const Recorte corte = cortar(preparada, dias, de, ate, relogio.hoje);
+  const std::vector<const Operacao*>& periodo = corte.periodo;
+  const std::int64_t dias_efetivos = corte.dias_efetivos;
+  const bool escolhido = corte.escolhido;
+  const bool modo_robos = filtro == "robos";
+  const std::span<const Operacao* const> todas = preparada.todas();
 
   std::vector<const Operacao*> manuais;
   for (const Operacao* op : periodo) {
@@ -214,10 +250,40 @@ ResultadoAnalise montar_analise(const ContaCarregada& conta, std::string_view fi
   const FusoConta fuso = fuso_da_conta(conta.campos);
   const std::string atualizado = conta.campos.contains("atualizado") ? conta.campos.at("atualizado") : "";
   const double saldo = saldo_da_conta(conta.campos);
-  const Metricas m_periodo = calcular_metricas(periodo, saldo);
-  std::optional<Metricas> m_historico;
+
+  // Notes from the account's memory are read from the trader's operations when there are some.
+  const std::span<const Operacao* const> base =
+      conta.do_monitor && !manuais.empty() ? std::span<const Operacao* const>(manuais)
+                                           : std::span<const Operacao* const>(periodo);
+  EntradaMemoria memoria{conta_no_arquivo(nome_conta), moeda, relogio.hoje, dias_efetivos,
+                         conta.do_monitor && n_manual == 0 ? &SUJEITO_ROBO : &SUJEITO_VOCE,
+                         base, todas, conta.do_monitor};
+
+  // What does not depend on each other runs at the same time.
+  Metricas m_periodo, m_manuais, m_historico_completa;
+  const Metricas* m_historico = nullptr;
+  const bool observa_manuais = conta.do_monitor && n_robo > 0 && n_manual > 0;
   // Only the account page reads it (calendar and day views); the robot page has its own.
-  if (dias_efetivos > 0 && filtro != "robos") m_historico = calcular_metricas(todas, saldo);
+  const bool com_historico = dias_efetivos > 0 && !modo_robos;
+  const bool na_pagina = opcoes.visoes == VisoesDosDias::na_pagina;
+  std::vector<Dica> notas;
+  CartoesDeMarcos cartoes;
+  juntos([&] { m_periodo = calcular_metricas(periodo, saldo); },
+         [&] {
+           if (observa_manuais) m_manuais = calcular_metricas(manuais, saldo);
+         },
+         [&] {
+           // The calendar alone needs only the day and month tables.
+           if (com_historico && na_pagina) m_historico_completa = calcular_metricas(todas, saldo);
+           if (com_historico && !na_pagina) preparada.calendario_de_todas();
+         },
+         [&] {
+           if (!base.empty()) notas = notas_da_memoria(memoria);
+         },
+         [&] {
+           if (conta.do_monitor) cartoes = cartoes_de_marcos(memoria);
+         });
+  if (com_historico) m_historico = na_pagina ? &m_historico_completa : &preparada.calendario_de_todas();
 
   // Observations and the note about whose operations they read.
   std::vector<Dica> dicas;
@@ -226,45 +292,33 @@ ResultadoAnalise montar_analise(const ContaCarregada& conta, std::string_view fi
     if (n_robo == 0) {
       dicas = gerar_dicas(m_periodo, moeda, SUJEITO_VOCE, fuso);
     } else if (n_manual > 0) {
-      dicas = gerar_dicas(calcular_metricas(manuais, saldo), moeda, SUJEITO_VOCE, fuso);
+      dicas = gerar_dicas(m_manuais, moeda, SUJEITO_VOCE, fuso);
       nota_obs = preencher(NOTA_SO_MANUAIS, {n_manual, n_robo});
     } else {
       nota_obs = std::string(NOTA_SO_ROBOS);
     }
   } else {
-    dicas = gerar_dicas(m_periodo, moeda, sujeito_do_recorte(rotulo), fuso);
+    dicas = gerar_dicas(m_periodo, moeda, sujeito_do_recorte(rotulo, false), fuso);
   }
 
   // Notes from the account's memory go in front.
-  const std::span<const Operacao* const> base =
-      conta.do_monitor && !manuais.empty() ? std::span<const Operacao* const>(manuais)
-                                           : std::span<const Operacao* const>(periodo);
-  EntradaMemoria memoria{conta_no_arquivo(nome_conta), moeda, relogio.hoje, dias_efetivos,
-                         conta.do_monitor && n_manual == 0 ? &SUJEITO_ROBO : &SUJEITO_VOCE,
-                         base, todas, conta.do_monitor};
-  if (!base.empty()) {
-    std::vector<Dica> notas = notas_da_memoria(memoria);
-    dicas.insert(dicas.begin(), std::make_move_iterator(notas.begin()),
-                 std::make_move_iterator(notas.end()));
-  }
+  dicas.insert(dicas.begin(), std::make_move_iterator(notas.begin()),
+               std::make_move_iterator(notas.end()));
   const bool curto = dias_efetivos >= 1 && dias_efetivos <= 29;
   if (curto) suavizar(dicas);
   const std::string nota_observacoes =
       curto ? juntar_notas(aviso_recorte_curto(dias_efetivos), nota_obs) : nota_obs;
-  if (conta.do_monitor) {
-    CartoesDeMarcos cartoes = cartoes_de_marcos(memoria);
-    dicas.insert(dicas.begin(), std::make_move_iterator(cartoes.na_frente.begin()),
-                 std::make_move_iterator(cartoes.na_frente.end()));
-    dicas.insert(dicas.end(), std::make_move_iterator(cartoes.no_fim.begin()),
-                 std::make_move_iterator(cartoes.no_fim.end()));
-  }
+  dicas.insert(dicas.begin(), std::make_move_iterator(cartoes.na_frente.begin()),
+               std::make_move_iterator(cartoes.na_frente.end()));
+  dicas.insert(dicas.end(), std::make_move_iterator(cartoes.no_fim.begin()),
+               std::make_move_iterator(cartoes.no_fim.end()));
 
   const VereditoPeriodo veredito = veredito_periodo(m_periodo, moeda, sujeito_do_recorte(rotulo));
   const std::string periodo_texto = texto_do_periodo(periodo, escolhido, escolhido ? 0 : dias_efetivos, atualizado);
 
   std::string nota = aviso_robo_parou(atualizado, fuso, relogio.agora_utc_seg);
   if (m_periodo.n == 0 && !escolhido && dias_efetivos > 0) {
-    nota = juntar_notas(nota, aviso_sem_operar(conta.operacoes, dias_efetivos));
+    nota = juntar_notas(nota, aviso_sem_operar(preparada.indice(), dias_efetivos));
   }
 
   ContextoPainel ctx;
@@ -275,11 +329,12 @@ ResultadoAnalise montar_analise(const ContaCarregada& conta, std::string_view fi
   ctx.rotulo_origem = std::string(rotulo);
   ctx.hoje = relogio.hoje;
   ctx.nota_dicas = nota_observacoes;
-  ctx.metricas_historico = m_historico ? &*m_historico : nullptr;
+  ctx.metricas_historico = m_historico;
   ctx.dias = dias_efetivos;
+  if (escolhido) ctx.de = std::string(de);
   ctx.fuso = fuso;
   ctx.do_relatorio_terminal = !conta.do_monitor;
-  ctx.modo_robos = filtro == "robos";
+  ctx.modo_robos = modo_robos;
 
   ResultadoAnalise r;
   r.ok = true;
@@ -289,14 +344,80 @@ ResultadoAnalise montar_analise(const ContaCarregada& conta, std::string_view fi
   r.n_manual = n_manual;
   r.n_robo = n_robo;
   r.tem_magic = conta.do_monitor;
-  EntradaVisao visao{ctx, m_periodo, dicas, veredito, todas, periodo, saldo, moeda, fuso,
-                     conta.do_monitor, n_robo, com_relatorio, nota};
-  if (ctx.modo_robos) {
-    completar_visao_robos(visao, r);
+  EntradaVisao visao{preparada, ctx,    m_periodo, dicas,  veredito, periodo,
+                     saldo,     moeda,  fuso,      conta.do_monitor, n_robo,
+                     opcoes.com_relatorio, nota, opcoes.visoes};
+  auto estado = std::make_shared<EstadoDaVisao>();
+  if (modo_robos) {
+    estado->robos = completar_visao_robos(visao, r);
+    estado->dia_ate = preparada.indice().dias.size();
   } else {
     completar_visao_conta(visao, r);
+    // The calendar (and so the days) covers the whole history, or the cut when it has none.
+    estado->dia_de = com_historico ? 0 : corte.dia_de;
+    estado->dia_ate = com_historico ? preparada.indice().dias.size() : corte.dia_ate;
+  }
+  if (!na_pagina) {
+    estado->contexto = std::move(ctx);
+    estado->contexto.metricas_historico = nullptr;
+    estado->saldo = saldo;
+    estado->so_manuais = conta.do_monitor && n_robo > 0;
+    estado->sujeito =
+        estado->so_manuais ? &SUJEITO_VOCE : &sujeito_do_recorte(rotulo, conta.do_monitor);
+    preparada.guardar_estado(chave_da_visao(modo_robos, dias, de, ate, relogio.hoje),
+                             std::move(estado));
   }
   return r;
+}
+
+ConteudoDoDia conteudo_do_dia(const ContaPreparada& preparada, std::string_view filtro,
+                              std::int64_t dias, std::string_view de, std::string_view ate,
+                              std::string_view dia, const Relogio& relogio) {
+  ConteudoDoDia c;
+  const bool modo_robos = filtro == "robos";
+  const std::string chave = chave_da_visao(modo_robos, dias, de, ate, relogio.hoje);
+  std::shared_ptr<const EstadoDaVisao> estado = preparada.estado(chave);
+  if (!estado) {
+    // The view was not analysed here yet (or was forgotten): analyse it as the page would.
+    ResultadoAnalise r = montar_analise(preparada, filtro, dias, de, ate,
+                                        OpcoesAnalise{false, VisoesDosDias::sob_demanda}, relogio);
+    if (!r.ok) {
+      c.erro = std::move(r.erro);
+      return c;
+    }
+    estado = preparada.estado(chave);
+  }
+  const std::size_t lugar = lugar_do_dia(preparada.indice(), dia);
+  if (!estado || lugar >= preparada.indice().dias.size()) {
+    c.erro = "não encontrei operações neste dia";
+    return c;
+  }
+  juntos([&] { c.visao = visao_do_dia_da_visao(preparada, *estado, lugar); },
+         [&] { c.aba = aba_do_dia_da_visao(preparada, *estado, lugar); });
+  c.ok = true;
+  return c;
+}
+
+ConteudoDoDia conteudo_do_dia(std::string_view tipo, std::string_view valor,
+                              std::string_view filtro, std::int64_t dias, std::string_view de,
+                              std::string_view ate, std::string_view dia) {
+  auto aberta = conta_aberta(tipo, valor);
+  if (auto* erro = std::get_if<std::string>(&aberta)) {
+    ConteudoDoDia c;
+    c.erro = std::move(*erro);
+    return c;
+  }
+  return conteudo_do_dia(*std::get<std::shared_ptr<const ContaPreparada>>(aberta), filtro, dias,
+                         de, ate, dia, relogio_do_sistema());
+}
+
+nlohmann::ordered_json serializar_conteudo_do_dia(ConteudoDoDia&& c) {
+  nlohmann::ordered_json j;
+  j["ok"] = c.ok;
+  j["erro"] = std::move(c.erro);
+  j["visao"] = std::move(c.visao);
+  j["aba"] = std::move(c.aba);
+  return j;
 }
 
 nlohmann::ordered_json serializar_resultado_analise(const ResultadoAnalise& r) {
@@ -329,18 +450,28 @@ void serializar_ativos(nlohmann::ordered_json& destino, const std::vector<std::s
   for (const auto& a : ativos) destino["ativos"].push_back(a);
 }
 
+namespace {
+
+ResultadoAnalise analisar_fonte(std::string_view tipo, std::string_view valor,
+                                std::string_view filtro, std::int64_t dias, std::string_view de,
+                                std::string_view ate) {
+  auto aberta = conta_aberta(tipo, valor);
+  if (auto* erro = std::get_if<std::string>(&aberta)) return falha_de_analise(std::move(*erro));
+  return montar_analise(*std::get<std::shared_ptr<const ContaPreparada>>(aberta), filtro, dias,
+                        de, ate, OpcoesAnalise{false, VisoesDosDias::sob_demanda},
+                        relogio_do_sistema());
+}
+
+}  // namespace
+
 ResultadoAnalise analisar_arquivo(std::string_view caminho, std::string_view filtro,
                                   std::int64_t dias, std::string_view de, std::string_view ate) {
-  ContaOuErro carregada = carregar_conta("arquivo", caminho);
-  if (auto* erro = std::get_if<std::string>(&carregada)) return falha_de_analise(*erro);
-  return montar_analise(std::get<ContaCarregada>(carregada), filtro, dias, de, ate, false);
+  return analisar_fonte("arquivo", caminho, filtro, dias, de, ate);
 }
 
 ResultadoAnalise analisar_pasta(std::string_view pasta, std::string_view filtro, std::int64_t dias,
                                 std::string_view de, std::string_view ate) {
-  ContaOuErro carregada = carregar_conta("pasta", pasta);
-  if (auto* erro = std::get_if<std::string>(&carregada)) return falha_de_analise(*erro);
-  ResultadoAnalise r = montar_analise(std::get<ContaCarregada>(carregada), filtro, dias, de, ate, false);
+  ResultadoAnalise r = analisar_fonte("pasta", pasta, filtro, dias, de, ate);
   const std::filesystem::path p{std::string(pasta)};
   if (r.ok && !eh_conta_ctrader(p)) {
     std::error_code erro;

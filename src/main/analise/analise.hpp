@@ -9,6 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "main/analise/conta.hpp"
+#include "main/analise/conta_preparada.hpp"
+#include "formatacao.hpp"
+#include "painel/contexto.hpp"
+#include "painel/visao_dia.hpp"
 
 namespace vuro {
 
@@ -41,12 +45,54 @@ struct Relogio {
 };
 Relogio relogio_do_sistema();
 
+struct OpcoesAnalise {
+  bool com_relatorio = false;
+  // The program's window asks for each day when it shows it; whole pages (every day written
+  // in) are what a page opened alone would carry.
+  VisoesDosDias visoes = VisoesDosDias::na_pagina;
+};
+
+ResultadoAnalise montar_analise(const ContaPreparada& conta, std::string_view filtro,
+                                std::int64_t dias, std::string_view de, std::string_view ate,
+                                const OpcoesAnalise& opcoes, const Relogio& relogio);
+// The whole page, every day written in, for an account loaded by the caller.
 ResultadoAnalise montar_analise(const ContaCarregada& conta, std::string_view filtro,
                                 std::int64_t dias, std::string_view de, std::string_view ate,
                                 bool com_relatorio, const Relogio& relogio);
 ResultadoAnalise montar_analise(const ContaCarregada& conta, std::string_view filtro,
                                 std::int64_t dias, std::string_view de, std::string_view ate,
                                 bool com_relatorio);
+
+// What a view of an account (filter and period, as the analysis left it) needs to write one of
+// its days: the page context, the voice of the day's observations, the robots in page order.
+struct EstadoDaVisao {
+  ContextoPainel contexto;  // without statistics
+  double saldo = 0;
+  bool so_manuais = false;  // the day tabs observe only the trader's own operations
+  const Sujeito* sujeito = nullptr;
+  // Day views cover the days [dia_de, dia_ate) of the index; the account view has a tab of
+  // observations for every day, the robot view none.
+  std::size_t dia_de = 0;
+  std::size_t dia_ate = 0;
+  std::vector<std::pair<std::int64_t, std::string>> robos;  // magic and name, in page order
+};
+
+// One day of an analysed view: its view and its observations tab, exactly as the whole page
+// carries them (empty texts when the page has none for that day).
+struct ConteudoDoDia {
+  bool ok = false;
+  std::string erro;
+  std::string visao;
+  std::string aba;
+};
+
+ConteudoDoDia conteudo_do_dia(const ContaPreparada& conta, std::string_view filtro,
+                              std::int64_t dias, std::string_view de, std::string_view ate,
+                              std::string_view dia, const Relogio& relogio);
+ConteudoDoDia conteudo_do_dia(std::string_view tipo, std::string_view valor,
+                              std::string_view filtro, std::int64_t dias, std::string_view de,
+                              std::string_view ate, std::string_view dia);
+nlohmann::ordered_json serializar_conteudo_do_dia(ConteudoDoDia&& c);
 
 nlohmann::ordered_json serializar_resultado_analise(const ResultadoAnalise& r);
 // The same, taking the texts over instead of copying them (pages can be tens of megabytes).

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
+#include "main/analise/ativo.hpp"
+#include "main/analise/desempenho.hpp"
 #include "main/analise/visoes.hpp"
 #include "modelo.hpp"
 #include "pasta_temporaria.hpp"
@@ -64,6 +68,18 @@ TEST_F(AnaliseTest, NotaDasObservacoesEAvisoDeRecorteCurto) {
             std::string::npos);
   r = analisar(c, 20);
   EXPECT_NE(r.html.find("⚠ Este recorte tem cerca de 3 semanas."), std::string::npos);
+
+  // One of each reads singular.
+  ContaCarregada um;
+  um.do_monitor = true;
+  um.operacoes = {op("2024-03-10", 0, 10), op("2024-03-10", 77, 10)};
+  r = analisar(um, 1);
+  EXPECT_NE(r.html.find("⚠ Este recorte tem 1 dia. Abaixo de um mês"), std::string::npos);
+  EXPECT_NE(r.html.find("As observações abaixo olham apenas a <b>sua 1 operação manual</b>."
+                        "                   A 1 de robô é avaliada separadamente, no <b>modo "
+                        "robô</b>."),
+            std::string::npos);
+  EXPECT_NE(r.html.find("1 operação sua — as de robô são avaliadas à parte"), std::string::npos);
 }
 
 TEST_F(AnaliseTest, AbasDosDiasEAtivos) {
@@ -78,7 +94,8 @@ TEST_F(AnaliseTest, AbasDosDiasEAtivos) {
   EXPECT_EQ(r.ativos, (std::vector<std::string>{"WIN", "AUDUSD", "EURUSD"}));
   EXPECT_NE(r.html.find("As 4 operações deste dia vieram de robô — não há hábito seu"),
             std::string::npos);
-  EXPECT_NE(r.html.find("A operação deste dia vieram de robô"), std::string::npos);
+  EXPECT_NE(r.html.find("A operação deste dia veio de robô — não há hábito seu"),
+            std::string::npos);
   EXPECT_EQ(r.html.find("</body>"), std::string::npos);
   EXPECT_EQ(r.html.rfind("<div class=\"topo\">", 0), 0u);
 }
@@ -94,19 +111,62 @@ TEST_F(AnaliseTest, RotuloDoPeriodo) {
   const Caso casos[] = {
       {7, "", "", "última semana"},
       {14, "", "", "últimas 2 semanas"},
-      {1, "", "", "últimos 1 dias"},
+      {1, "", "", "último dia"},
       {13, "", "", "últimos 13 dias"},
-      {15, "", "", "últimos 1 meses"},
+      {15, "", "", "último mês"},
+      {30, "", "", "último mês"},
       {45, "", "", "últimos 2 meses"},
       {75, "", "", "últimos 3 meses"},
-      {730, "", "", "últimos 2 ano(s)"},
+      {365, "", "", "último ano"},
+      {730, "", "", "últimos 2 anos"},
       {-3, "", "", "histórico inteiro"},
       {7, "2024-03-01", "2024-03-31", "período escolhido"},
       {0, "2024-03-31", "2024-03-01", "histórico inteiro"},
   };
   for (const auto& caso : casos) {
     auto r = analisar(c, caso.dias, caso.de, caso.ate);
-    EXPECT_EQ(r.periodo, "2024-03-10 a 2024-03-10 · " + std::string(caso.rotulo)) << caso.dias;
+    EXPECT_EQ(r.periodo, "10/03/2024 a 10/03/2024 · " + std::string(caso.rotulo)) << caso.dias;
+  }
+}
+
+// A window without operations has no dates to show: the header says so in its own words.
+TEST_F(AnaliseTest, JanelaSemOperacoesDoRelatorioDoTerminal) {
+  ContaCarregada c;
+  c.do_monitor = false;  // a terminal's report: no magic numbers
+  c.operacoes.push_back(op("2024-01-15", 0, 10));
+  auto r = analisar(c, 7);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.periodo, "sem operações · última semana");
+  EXPECT_NE(r.html.find("sem operações · última semana · operações suas</div>"), std::string::npos);
+  EXPECT_EQ(r.html.find(" a  · "), std::string::npos);
+  // The report cannot tell robots apart, so no observation sends the reader to them.
+  EXPECT_NE(r.html.find("0 operações no período selecionado."), std::string::npos);
+  EXPECT_EQ(r.html.find("modo robô"), std::string::npos);
+  EXPECT_EQ(r.html.find("as de robô"), std::string::npos);
+
+  c.operacoes.push_back(op("2024-03-09", 0, 10));
+  r = analisar(c, 7);
+  EXPECT_NE(r.html.find("1 operação no período selecionado."), std::string::npos);
+  EXPECT_EQ(r.html.find("as de robô"), std::string::npos);
+}
+
+// The calendar dims the days before a chosen range from its first day, not from today minus the
+// range's length.
+TEST_F(AnaliseTest, PeriodoEscolhidoDestacadoDesdeOPrimeiroDia) {
+  ContaCarregada c;
+  c.do_monitor = true;
+  c.operacoes.push_back(op("2024-01-10", 0, 10));
+  c.operacoes.push_back(op("2024-01-20", 0, -5));
+  for (std::string_view filtro : {"conta", "robos"}) {
+    if (filtro == "robos") {
+      for (Operacao& o : c.operacoes) o.magic = 9;
+    }
+    auto r = analisar(c, 0, "2024-01-05", "2024-01-25", filtro);
+    EXPECT_NE(r.html.find("class='dia vaz fora-periodo' data-dia='2024-01-04'"), std::string::npos)
+        << filtro;
+    EXPECT_NE(r.html.find("class='dia vaz' data-dia='2024-01-05'"), std::string::npos) << filtro;
+    // 21 days back from today (2024-03-10) would start on 2024-02-18.
+    EXPECT_NE(r.html.find("class='dia vaz' data-dia='2024-02-17'"), std::string::npos) << filtro;
   }
 }
 
@@ -121,7 +181,7 @@ TEST_F(AnaliseTest, AvisoDoRoboParado) {
   const Caso casos[] = {
       {"2024.03.10 10:00",
        "<b>O robô parou de enviar dados há 3 horas</b> (último registro: "
-       "2024/03/10 10:00). O que você está vendo"},
+       "10/03/2024 10:00). O que você está vendo"},
       {"2024.03.08 13:00", "<b>O robô parou de enviar dados há 2 dias</b>"},
       {"2024.03.08 13:01", "<b>O robô parou de enviar dados há 47 horas</b>"},
       {"2024.03.10 11:01", ""},
@@ -139,7 +199,10 @@ TEST_F(AnaliseTest, AvisoDoRoboParado) {
   c.campos["atualizado"] = "2024.03.08 13:00";
   auto r = analisar(c, 0);
   EXPECT_EQ(r.nota, "");
-  EXPECT_EQ(r.periodo, "2024-03-08 a 2024-03-08 · histórico inteiro · dados até 2024/03/08 13:00");
+  EXPECT_EQ(r.periodo, "08/03/2024 a 08/03/2024 · histórico inteiro · dados até 08/03/2024 13:00");
+  c.campos["atualizado"] = "2024.03.08 13:00:59";
+  EXPECT_EQ(analisar(c, 0).periodo,
+            "08/03/2024 a 08/03/2024 · histórico inteiro · dados até 08/03/2024 13:00");
 }
 
 TEST_F(AnaliseTest, OrdemDasObservacoes) {
@@ -191,6 +254,68 @@ TEST(NomeDoRobo, RegraDoComentario) {
     auto refs = referencias(ops);
     EXPECT_EQ(nome_do_robo(refs, 42), caso.nome) << caso.comentarios[0];
   }
+}
+
+// Robots whose comments give the same name get their magic numbers, and the drawer, the cards
+// and the comparison table all say the same.
+TEST_F(AnaliseTest, RobosDeMesmoNomeSeDistinguemPeloMagic) {
+  ContaCarregada c;
+  c.do_monitor = true;
+  for (std::int64_t magic : {1000, 1051, 1100, 1200}) {
+    for (int i = 0; i < 3; ++i)
+      c.operacoes.push_back(
+          op("2024-03-08", magic, i == 0 ? -5.0 : 2.0, "EURUSD", preencher("robo {0}", {magic})));
+  }
+  c.operacoes.push_back(op("2024-03-08", 7, 1, "EURUSD", "Scalper"));
+  auto r = analisar(c, 0, "", "", "robos");
+  for (std::string_view nome : {"robo 1000", "robo 1051", "robo 1100", "robo 1200"}) {
+    const std::string n(nome);
+    EXPECT_NE(r.html.find("<h3>" + n + " — "), std::string::npos) << n;              // drawer
+    EXPECT_NE(r.html.find("'robo-tit'>" + n + " <small>"), std::string::npos) << n;  // card
+    EXPECT_NE(r.html.find("<tr><td><b>" + n + "</b>"), std::string::npos) << n;      // table
+  }
+  EXPECT_EQ(r.html.find("<b>robo</b>"), std::string::npos);
+  EXPECT_EQ(r.html.find("'robo-tit'>robo <small>"), std::string::npos);
+  // A name that only one robot has stays as it is.
+  EXPECT_NE(r.html.find("<tr><td><b>Scalper</b>"), std::string::npos);
+}
+
+// Numbers that are not finite never reach a page: the lines that hold them are unreadable, and
+// a balance that is not a number counts as none.
+TEST_F(AnaliseTest, NenhumaPaginaMostraNaNNemInf) {
+  std::string csv =
+      "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;commission;"
+      "swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;sl_afastamentos;"
+      "saldo_abertura;posicoes_abertas\n";
+  for (int i = 0; i < 12; ++i)
+    csv += preencher("{0};2024.03.0{1} 10:00:00;2024.03.0{1} 10:30:00;EURUSD;buy;0.1;1.1;1.2;{2};"
+                     "-0.5;0;{3};;1.09;1.09;100000;;0;0;1000;0\n",
+                     {i + 1, 4 + i % 5, 10 + i, i % 2 ? 7 : 0});
+  for (const char* ruim : {"nan", "inf", "-inf", "1e999"}) {
+    csv += preencher("99;2024.03.08 11:00:00;2024.03.08 11:30:00;EURUSD;buy;{0};{0};1.2;{0};{0};"
+                     "{0};0;;{0};{0};{0};{0};0;0;{0};0\n",
+                     {ruim});
+  }
+  ContaCarregada c;
+  c.do_monitor = true;
+  c.operacoes = ler_posicoes_csv(csv);
+  c.campos["saldo"] = "inf";
+  ASSERT_EQ(c.operacoes.size(), 12u);
+  const std::regex proibido("NaN|\\bnan\\b|\\binf\\b|Infinity");
+  auto limpo = [&](const std::string& texto, const std::string& onde) {
+    std::smatch m;
+    EXPECT_FALSE(std::regex_search(texto, m, proibido)) << onde << ": " << m.str(0);
+  };
+  for (std::string_view filtro : {"conta", "robos"}) {
+    for (std::int64_t dias : {0, 7}) {
+      auto r = montar_analise(c, filtro, dias, "", "", true, Relogio{1710072000, "2024-03-10"});
+      ASSERT_TRUE(r.ok);
+      limpo(r.html + r.nota + r.relatorio + r.periodo, std::string(filtro));
+    }
+  }
+  ResultadoAtivo a = montar_ativo(c, "EURUSD", "2024-03-01", "2024-03-31");
+  ASSERT_TRUE(a.ok) << a.erro;
+  limpo(a.html, "ativo");
 }
 
 TEST_F(AnaliseTest, SemRobosNoPeriodo) {

@@ -1,9 +1,12 @@
 #include "main/analise/ativo.hpp"
 
+#include "main/analise/conta_preparada.hpp"
+
 #include <array>
 #include <cmath>
 #include <vector>
 
+#include "datas.hpp"
 #include "dicas/dica.hpp"
 #include "formatacao.hpp"
 #include "main/analise/corte.hpp"
@@ -25,7 +28,8 @@ constexpr std::string_view SEM_OPERACAO_NO_PERIODO =
     "não há operação em {0} entre {1} e {2}. Experimente outro período.";
 // Each run of spaces is part of the text; the page shows it as one space.
 constexpr std::string_view VAZIO_COM_MANUAIS =
-    "Ainda não há operações suficientes em {0} neste período ({1}) para uma conclusão"
+    "Ainda não há operações suficientes em {0} neste período ({1} {1|operação|operações}) para "
+    "uma conclusão"
     "              honesta. Aumentar o período da aba costuma resolver; o diagnóstico da conta "
     "inteira"
     "              está na aba <b>Geral</b>.";
@@ -78,12 +82,11 @@ void anexar_kpis(std::string& html, const Metricas& m, std::string_view ativo, s
   const double acerto = static_cast<double>(m.ganhos) * 100 / static_cast<double>(m.n);
   const Kpi kpis[] = {
       {"Lucro/prejuízo em " + escapar_html(ativo), classe_do_sinal(m.resultado),
-       dinheiro_da_pagina(moeda, m.resultado),
-       escapar_html(dia_mes_br(de)) + " a " + escapar_html(dia_mes_br(ate))},
+       dinheiro_da_pagina(moeda, m.resultado), escapar_html(intervalo_br(de, ate))},
       {"Operações",
        {},
        preencher("{0}", {m.n}),
-       preencher("{0} certas · {1} erradas", {m.ganhos, m.perdas})},
+       preencher("{0} {0|certa|certas} · {1} {1|errada|erradas}", {m.ganhos, m.perdas})},
       {"Taxa de acerto", {}, fixo(acerto, 0) + "%", "neste ativo, neste período"},
       {"Quando ganha, leva", "pos", dinheiro_da_pagina(moeda, m.ganho_medio),
        "quando perde, deixa " + dinheiro_da_pagina(moeda, std::fabs(m.perda_media))},
@@ -148,12 +151,11 @@ std::string aba_do_ativo(std::span<const Operacao* const> do_ativo, const Metric
   const std::string chave = preencher("{0}|{1}|{2}", {ativo, de, ate});
   const std::string ativo_html = escapar_html(ativo);
   if (n_manuais == 0) return aba_observacoes(chave, {}, preencher(VAZIO_SO_ROBOS, {ativo_html}));
-  std::vector<Dica> dicas =
-      todas_manuais ? gerar_dicas(m, moeda, SUJEITO_VOCE, fuso)
-                    : gerar_dicas(calcular_metricas(manuais, saldo), moeda, SUJEITO_VOCE, fuso);
-  const std::string quantas =
-      n_manuais == 1 ? std::string("1 operação") : preencher("{0} operações", {n_manuais});
-  return aba_observacoes(chave, dicas, preencher(VAZIO_COM_MANUAIS, {ativo_html, quantas}));
+  const Sujeito& voce = do_monitor ? SUJEITO_VOCE : SUJEITO_VOCE_SEM_ROBOS;
+  std::vector<Dica> dicas = todas_manuais
+                                ? gerar_dicas(m, moeda, voce, fuso)
+                                : gerar_dicas(calcular_metricas(manuais, saldo), moeda, voce, fuso);
+  return aba_observacoes(chave, dicas, preencher(VAZIO_COM_MANUAIS, {ativo_html, n_manuais}));
 }
 
 }  // namespace
@@ -210,9 +212,10 @@ ResultadoAtivo montar_ativo(const ContaCarregada& conta, std::string_view ativo,
 
 ResultadoAtivo analisar_ativo(std::string_view tipo, std::string_view valor, std::string_view ativo,
                               std::string_view de, std::string_view ate) {
-  ContaOuErro carregada = carregar_conta(tipo, valor);
-  if (auto* erro = std::get_if<std::string>(&carregada)) return recusa(std::move(*erro));
-  return montar_ativo(std::get<ContaCarregada>(carregada), ativo, de, ate);
+  auto aberta = conta_aberta(tipo, valor);
+  if (auto* erro = std::get_if<std::string>(&aberta)) return recusa(std::move(*erro));
+  return montar_ativo(std::get<std::shared_ptr<const ContaPreparada>>(aberta)->conta(), ativo, de,
+                      ate);
 }
 
 nlohmann::ordered_json serializar_resultado_ativo(ResultadoAtivo&& r) {

@@ -180,6 +180,23 @@ TEST(MontarAtivo, AbaDeObservacoesOlhaSoAsManuais) {
       montar_ativo(conta_com(robos, {}, false), "EURUSD", "2024-03-01", "2024-03-31");
   EXPECT_FALSE(contem(relatorio.html, "veio de robô"));
   EXPECT_FALSE(contem(relatorio.html, so_robos));
+  // ... and a report cannot send the reader to the robot mode.
+  EXPECT_TRUE(contem(relatorio.html, "12 operações no período selecionado."));
+  EXPECT_FALSE(contem(relatorio.html, "modo robô"));
+}
+
+// A range over more than one calendar year shows its years; a count of one reads singular.
+TEST(MontarAtivo, IntervaloDeAnosDiferentesEContagemDeUm) {
+  const ContaCarregada conta = conta_com({op("2024-12-20", 10), op("2026-12-01", -4)});
+  ResultadoAtivo r = montar_ativo(conta, "EURUSD", "2024-12-11", "2026-12-11");
+  ASSERT_TRUE(r.ok) << r.erro;
+  EXPECT_TRUE(contem(r.html, "<small>11/12/2024 a 11/12/2026</small>"));
+  EXPECT_FALSE(contem(r.html, "11/12 a 11/12"));
+  EXPECT_TRUE(contem(r.html, "<small>1 certa · 1 errada</small>"));
+  r = montar_ativo(conta, "EURUSD", "2024-12-01", "2024-12-31");
+  ASSERT_TRUE(r.ok) << r.erro;
+  EXPECT_TRUE(contem(r.html, "<small>01/12 a 31/12</small>"));
+  EXPECT_TRUE(contem(r.html, "1 operação sua — as de robô são avaliadas à parte"));
 }
 
 TEST(MontarAtivo, CartaoDosDiasDaSemanaPedeDoisDiasComCincoOperacoes) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "decodificacao.hpp"
+#include "main/analise/leitura_paralela.hpp"
 #include "numeros.hpp"
 #include "painel/dia_civil.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
@@ -54,7 +55,7 @@ Operacao alargar(const PosicaoRelatorio& p) {
 ContaCarregada conta_do_texto(std::string_view caminho, std::string_view bytes) {
   ContaCarregada conta;
   if (extensao(caminho) == "csv") {
-    conta.operacoes = ler_posicoes_csv(utf8_substituindo(bytes));
+    conta.operacoes = ler_posicoes_em_paralelo(bytes);
     conta.do_monitor = true;
     return conta;
   }
@@ -82,7 +83,7 @@ ContaOuErro carregar_conta(std::string_view tipo, std::string_view valor) {
   auto bytes = ler_arquivo_inteiro(*posicoes);
   if (!bytes) return std::string("não consegui ler os dados");
   ContaCarregada conta;
-  conta.operacoes = ler_posicoes_csv(utf8_substituindo(*bytes));
+  conta.operacoes = ler_posicoes_em_paralelo(*bytes);
   if (auto arquivo_conta = arquivo_do_monitor(pasta, "conta.csv")) {
     if (auto texto = ler_arquivo_inteiro(*arquivo_conta)) {
       conta.campos = ler_campos_conta(decodificar_texto(*texto));

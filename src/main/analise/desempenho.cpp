@@ -1,5 +1,7 @@
 #include "main/analise/desempenho.hpp"
 
+#include "main/analise/conta_preparada.hpp"
+
 #include "main/analise/corte.hpp"
 #include "metricas/metricas.hpp"
 #include "modelo.hpp"
@@ -11,10 +13,12 @@ namespace {
 constexpr std::string_view SEM_OPERACOES = "não encontrei operações";
 constexpr std::string_view DATAS_INVALIDAS = "escolha uma data inicial e uma final válidas";
 constexpr std::string_view POUCAS_NO_ESCOLHIDO =
-    "o período escolhido tem {0} operação(ões), e a comparação precisa de pelo menos 10 para não "
+    "o período escolhido tem {0} {0|operação|operações}, e a comparação precisa de pelo menos 10 "
+    "para não "
     "virar sorte. Experimente um período maior.";
 constexpr std::string_view POUCAS_NO_ANTERIOR =
-    "o período anterior de mesmo tamanho tem só {0} operação(ões) — não dá para comparar com "
+    "o período anterior de mesmo tamanho tem só {0} {0|operação|operações} — não dá para comparar "
+    "com "
     "ele. Escolha um período mais antigo, ou um mais longo.";
 // Fewer operations than this and a change between periods is mostly luck.
 constexpr std::size_t MIN_OPERACOES = 10;
@@ -116,11 +120,10 @@ ResultadoComparacao montar_comparacao(const ContaCarregada& conta, std::string_v
 
 ResultadoComparacao pesquisar_desempenho(std::string_view tipo, std::string_view valor,
                                          std::string_view de, std::string_view ate) {
-  ContaOuErro carregada = carregar_conta(tipo, valor);
-  if (auto* erro = std::get_if<std::string>(&carregada)) {
-    return comparacao_com_erro(std::move(*erro));
-  }
-  return montar_comparacao(std::get<ContaCarregada>(carregada), de, ate);
+  auto aberta = conta_aberta(tipo, valor);
+  if (auto* erro = std::get_if<std::string>(&aberta)) return comparacao_com_erro(std::move(*erro));
+  return montar_comparacao(std::get<std::shared_ptr<const ContaPreparada>>(aberta)->conta(), de,
+                           ate);
 }
 
 nlohmann::ordered_json serializar_resultado_comparacao(ResultadoComparacao&& r) {

@@ -35,6 +35,10 @@ TEST(MontarComparacao, RecusasNaOrdemDosPassos) {
   operacoes_no_dia(nove, "2024-02-10", 20);
   std::vector<Operacao> sem_anterior;  // 12 in March, nothing before
   operacoes_no_dia(sem_anterior, "2024-03-05", 12);
+  std::vector<Operacao> uma;  // a count of one reads singular
+  operacoes_no_dia(uma, "2024-03-05", 1);
+  std::vector<Operacao> uma_antes = sem_anterior;
+  operacoes_no_dia(uma_antes, "2024-02-20", 1);
   struct Caso {
     ContaCarregada conta;
     std::string de, ate, erro;
@@ -49,13 +53,19 @@ TEST(MontarComparacao, RecusasNaOrdemDosPassos) {
       {conta_com(nove), "2024.03.01", "2024-03-31", std::string(DATAS)},
       // Passes the byte test, but as days '2024-03-02' comes after '2024-03-01': nothing chosen.
       {conta_com(nove), "2024-03-02", "2024.03.01",
-       "o período escolhido tem 0 operação(ões), e a comparação precisa de pelo menos 10 para "
+       "o período escolhido tem 0 operações, e a comparação precisa de pelo menos 10 para "
        "não virar sorte. Experimente um período maior."},
       {conta_com(nove), "2024-03-01", "2024-03-31",
-       "o período escolhido tem 9 operação(ões), e a comparação precisa de pelo menos 10 para "
+       "o período escolhido tem 9 operações, e a comparação precisa de pelo menos 10 para "
        "não virar sorte. Experimente um período maior."},
+      {conta_com(uma), "2024-03-01", "2024-03-31",
+       "o período escolhido tem 1 operação, e a comparação precisa de pelo menos 10 para "
+       "não virar sorte. Experimente um período maior."},
+      {conta_com(uma_antes), "2024-03-01", "2024-03-31",
+       "o período anterior de mesmo tamanho tem só 1 operação — não dá para comparar com "
+       "ele. Escolha um período mais antigo, ou um mais longo."},
       {conta_com(sem_anterior), "2024-03-01", "2024-03-31",
-       "o período anterior de mesmo tamanho tem só 0 operação(ões) — não dá para comparar com "
+       "o período anterior de mesmo tamanho tem só 0 operações — não dá para comparar com "
        "ele. Escolha um período mais antigo, ou um mais longo."},
   };
   const std::string vazio =

@@ -33,9 +33,10 @@ std::string valor_texto(const MetricaSemanal& m, double v) {
   return formatar_numero(v) + std::string(m.unidade);
 }
 
+// A value that is not finite (a payoff without losses) measures nothing, like a missing one.
 std::optional<double> valor_de(const MetricasComparaveis& mapa, std::string_view chave) {
   auto it = mapa.find(std::string(chave));
-  if (it == mapa.end()) return std::nullopt;
+  if (it == mapa.end() || !std::isfinite(it->second)) return std::nullopt;
   return it->second;
 }
 
@@ -224,7 +225,7 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base, std
   if (d == 0 || h < 1) {
     frase_anterior = "o período anterior";
   } else if (h < 25) {
-    frase_anterior = preencher("os {0} dias anteriores", {h});
+    frase_anterior = preencher("{0|o dia anterior|os {0} dias anteriores}", {h});
   } else if (h >= 75) {
     frase_anterior =
         preencher("os {0} meses anteriores", {arredondar(static_cast<double>(h) / 30)});

@@ -8,6 +8,8 @@
 
 #include "datas.hpp"
 #include "formatacao.hpp"
+#include "indice_dias.hpp"
+#include "main/paralelo.hpp"
 #include "modelo.hpp"
 #include "ordenacao.hpp"
 #include "painel/pagina_conta.hpp"
@@ -20,63 +22,54 @@ namespace vuro {
 namespace {
 
 constexpr std::string_view VAZIO_DIA_ROBO =
-    "{0} deste dia vieram de robô — não há hábito seu para observar aqui. As                      "
+    "{0|A operação deste dia veio|As {0} operações deste dia vieram} de robô — não há hábito seu "
+    "para observar aqui. As                      "
     "observações sobre cada robô estão no <b>modo robô</b>, o botão ao lado do                     "
     " "
     "título.";
 constexpr std::string_view VAZIO_DIA_POUCAS =
-    "As observações precisam de mais operações do que este dia teve ({0}) para concluir"
+    "As observações precisam de mais operações do que este dia teve ({0} {0|operação|operações}) "
+    "para concluir"
     "                  alguma coisa sem chutar. O que dá para ver do dia está ao lado; o "
     "diagnóstico de"
     "                  comportamento está na aba <b>Geral</b>.";
 constexpr std::string_view SEM_ROBOS = "Sem operações por robô identificadas nesta conta.";
 
-struct DiaDeOperacoes {
-  std::vector<const Operacao*> operacoes;
-  double soma = 0;  // net results of the day, for the balance at the start of each day
-};
+// The observations tab of one day: the day's operations (list order), the balance when it began.
+std::string aba_do_dia(std::string_view dia, std::span<const Operacao* const> do_dia,
+                       bool so_manuais, const Sujeito& sujeito, double saldo_dia,
+                       const std::string& moeda, const FusoConta& fuso) {
+  std::vector<const Operacao*> observadas;
+  for (const Operacao* op : do_dia) {
+    if (!so_manuais || op->magic == 0) observadas.push_back(op);
+  }
+  if (observadas.empty())
+    return aba_observacoes(dia, {}, preencher(VAZIO_DIA_ROBO, {do_dia.size()}));
+  Metricas m = calcular_metricas(observadas, saldo_dia);
+  std::vector<Dica> dicas = gerar_dicas(m, moeda, sujeito, fuso);
+  return aba_observacoes(dia, dicas, preencher(VAZIO_DIA_POUCAS, {observadas.size()}));
+}
+
+// Balance at the start of a day = balance minus every later day's result.
+double saldo_no_inicio_do_dia(const ContaPreparada& conta, double saldo, std::size_t dia) {
+  return saldo <= 0 ? 0 : saldo - conta.resultados_posteriores()[dia];
+}
+
+bool observa_so_manuais(const EntradaVisao& e) { return e.do_monitor && e.n_robo > 0; }
+const Sujeito& sujeito_das_abas(const EntradaVisao& e) {
+  return observa_so_manuais(e) ? SUJEITO_VOCE
+                               : sujeito_do_recorte(e.ctx.rotulo_origem, e.do_monitor);
+}
 
 // Day tabs of the journal: one per day of the whole history, each with its own statistics.
 std::string abas_dos_dias(const EntradaVisao& e) {
-  std::map<std::string, DiaDeOperacoes> dias;
-  for (const Operacao* op : e.todas) {
-    DiaDeOperacoes& d = dias[dia_da_operacao(*op)];
-    d.operacoes.push_back(op);
-    d.soma += resultado_liquido(*op);
-  }
-  // Balance at the start of a day = balance minus every later day's result: one pass from the end.
-  std::vector<double> saldo_inicio(dias.size());
-  {
-    double posteriores = 0;
-    std::size_t i = dias.size();
-    for (auto it = dias.rbegin(); it != dias.rend(); ++it) {
-      saldo_inicio[--i] = e.saldo <= 0 ? 0 : e.saldo - posteriores;
-      posteriores += it->second.soma;
-    }
-  }
-  const bool so_manuais = e.do_monitor && e.n_robo > 0;
-  const Sujeito& sujeito = so_manuais ? SUJEITO_VOCE : sujeito_do_recorte(e.ctx.rotulo_origem);
+  const IndiceDeDias& indice = e.conta.indice();
+  const std::span<const Operacao> ops = e.conta.conta().operacoes;
   std::string abas;
-  std::size_t i = 0;
-  std::vector<const Operacao*> observadas;
-  for (const auto& [dia, d] : dias) {
-    const double saldo_dia = saldo_inicio[i++];
-    observadas.clear();
-    for (const Operacao* op : d.operacoes) {
-      if (!so_manuais || op->magic == 0) observadas.push_back(op);
-    }
-    if (observadas.empty()) {
-      std::string quem = d.operacoes.size() == 1
-                             ? std::string("A operação")
-                             : preencher("As {0} operações", {d.operacoes.size()});
-      abas += aba_observacoes(dia, {}, preencher(VAZIO_DIA_ROBO, {quem}));
-      continue;
-    }
-    Metricas m = calcular_metricas(observadas, saldo_dia);
-    std::vector<Dica> dicas = gerar_dicas(m, e.moeda, sujeito, e.fuso);
-    std::string quantas = observadas.size() == 1 ? std::string("1 operação")
-                                                 : preencher("{0} operações", {observadas.size()});
-    abas += aba_observacoes(dia, dicas, preencher(VAZIO_DIA_POUCAS, {quantas}));
+  for (std::size_t d = 0; d < indice.dias.size(); ++d) {
+    abas += aba_do_dia(indice.dias[d], operacoes_do_dia(ops, indice, d), observa_so_manuais(e),
+                       sujeito_das_abas(e), saldo_no_inicio_do_dia(e.conta, e.saldo, d), e.moeda,
+                       e.fuso);
   }
   return abas;
 }
@@ -118,6 +111,15 @@ bool eh_letra_ou_digito(char32_t c) {
   return tipo == U_DECIMAL_DIGIT_NUMBER || tipo == U_LETTER_NUMBER || tipo == U_OTHER_NUMBER;
 }
 
+// Robots whose comments give the same name are told apart by their magic numbers ("robo 1000",
+// "robo 1051"), so the cards, the table and the drawer never show two robots alike.
+void distinguir_nomes(std::vector<BlocoRobo>& blocos) {
+  std::unordered_map<std::string, std::size_t> quantos;
+  for (const BlocoRobo& b : blocos) ++quantos[b.nome];
+  for (BlocoRobo& b : blocos)
+    if (quantos[b.nome] > 1) b.nome = preencher("{0} {1}", {b.nome, b.magic});
+}
+
 // Period result, smallest first; equal results keep ascending magic order.
 void ordenar_blocos_robo(std::vector<BlocoRobo>& blocos) {
   std::stable_sort(blocos.begin(), blocos.end(), [](const BlocoRobo& a, const BlocoRobo& b) {
@@ -133,10 +135,10 @@ void completar_visao_conta(const EntradaVisao& e, ResultadoAnalise& r) {
         documento_relatorio(e.ctx, e.periodo_m, e.dicas, e.veredito.texto, e.veredito.farol,
                             data_br(e.ctx.hoje), "Como foi o seu período", false);
   }
-  std::string html =
-      pagina_minha_conta(e.ctx, e.periodo_m, e.dicas, e.veredito.texto, e.veredito.farol);
+  std::string html = pagina_minha_conta(e.ctx, e.periodo_m, e.dicas, e.veredito.texto,
+                                        e.veredito.farol, e.visoes);
   cortar_corpo(html);
-  html += abas_dos_dias(e);
+  if (e.visoes == VisoesDosDias::na_pagina) html += abas_dos_dias(e);
   r.html = std::move(html);
   r.ativos = ativos_do_periodo(e.periodo);
   r.filtro_usado = "conta";
@@ -175,42 +177,98 @@ std::string nome_do_robo(std::span<const Operacao* const> operacoes, std::int64_
   return caracteres < 3 ? padrao : std::string(nome);
 }
 
-void completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r) {
+std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const EntradaVisao& e,
+                                                                         ResultadoAnalise& r) {
+  const bool na_pagina = e.visoes == VisoesDosDias::na_pagina;
   // Robots bucketed once, ascending magic.
   std::map<std::int64_t, std::vector<const Operacao*>> periodo_por_robo, historico_por_robo;
-  std::vector<const Operacao*> periodo_robos, historico_robos;
+  std::vector<const Operacao*> periodo_robos;
   for (const Operacao* op : e.periodo) {
     if (op->magic == 0) continue;
     periodo_por_robo[op->magic].push_back(op);
     periodo_robos.push_back(op);
   }
-  for (const Operacao* op : e.todas) {
-    if (op->magic == 0) continue;
-    historico_robos.push_back(op);
-    if (periodo_por_robo.contains(op->magic)) historico_por_robo[op->magic].push_back(op);
+  const std::vector<const Operacao*>& historico_robos = e.conta.operacoes_de_robo();
+  // The whole-history statistics of each robot feed only the day views written in.
+  if (na_pagina) {
+    for (const Operacao* op : historico_robos)
+      if (periodo_por_robo.contains(op->magic)) historico_por_robo[op->magic].push_back(op);
   }
-  std::vector<BlocoRobo> blocos;
-  blocos.reserve(periodo_por_robo.size());
-  for (const auto& [magic, ops] : periodo_por_robo) {
-    BlocoRobo b;
+  std::vector<BlocoRobo> blocos(periodo_por_robo.size());
+  std::vector<const std::pair<const std::int64_t, std::vector<const Operacao*>>*> robos;
+  for (const auto& par : periodo_por_robo) robos.push_back(&par);
+  Metricas m_hist_completa, m_per;
+  em_paralelo(robos.size() + 2, [&](std::size_t i) {
+    if (i == robos.size()) {
+      m_per = calcular_metricas(periodo_robos, e.saldo);
+      return;
+    }
+    if (i == robos.size() + 1) {
+      if (na_pagina) m_hist_completa = calcular_metricas(historico_robos, e.saldo);
+      return;
+    }
+    const auto& [magic, ops] = *robos[i];
+    BlocoRobo& b = blocos[i];
     b.metricas_periodo = calcular_metricas(ops, e.saldo);
-    b.metricas_historico = calcular_metricas(historico_por_robo[magic], e.saldo);
+    if (na_pagina) b.metricas_historico = calcular_metricas(historico_por_robo[magic], e.saldo);
     b.nome = nome_do_robo(ops, magic);
     b.dicas = gerar_dicas(b.metricas_periodo, e.moeda, SUJEITO_ROBO, e.fuso);
     b.moeda = e.moeda;
     b.magic = magic;
-    blocos.push_back(std::move(b));
-  }
+  });
+  distinguir_nomes(blocos);
   ordenar_blocos_robo(blocos);
-  const Metricas m_hist = calcular_metricas(historico_robos, e.saldo);
-  const Metricas m_per = calcular_metricas(periodo_robos, e.saldo);
-  r.html = pagina_modo_robo(e.ctx, blocos, m_hist, m_per);
+  const Metricas& m_hist = na_pagina ? m_hist_completa : e.conta.calendario_dos_robos();
+  r.html = pagina_modo_robo(e.ctx, blocos, m_hist, m_per, e.visoes);
   r.filtro_usado = "robos";
   r.ativos.clear();
   r.relatorio.clear();
   r.nota = blocos.empty() ? (e.nota.empty() ? std::string(SEM_ROBOS)
                                             : e.nota + "<br>" + std::string(SEM_ROBOS))
                           : e.nota;
+  std::vector<std::pair<std::int64_t, std::string>> ordem;
+  ordem.reserve(blocos.size());
+  for (BlocoRobo& b : blocos) ordem.emplace_back(b.magic, std::move(b.nome));
+  return ordem;
+}
+
+std::string visao_do_dia_da_visao(const ContaPreparada& conta, const EstadoDaVisao& estado,
+                                  std::size_t dia) {
+  if (dia < estado.dia_de || dia >= estado.dia_ate) return {};
+  const IndiceDeDias& indice = conta.indice();
+  const std::string& texto = indice.dias[dia];
+  std::vector<const Operacao*> ops = operacoes_do_dia(conta.conta().operacoes, indice, dia);
+  const ContextoPainel& ctx = estado.contexto;
+  if (!ctx.modo_robos) {
+    const Metricas m = calcular_metricas(ops, estado.saldo);
+    return visao_de_um_dia(texto, m.dias_detalhe.at(texto), ctx, bloco_vazio_do_dia);
+  }
+  std::erase_if(ops, [](const Operacao* op) { return op->magic == 0; });
+  if (ops.empty()) return {};
+  // Each robot of the page, with its operations of the day as its whole history would give.
+  std::vector<BlocoRobo> blocos(estado.robos.size());
+  for (std::size_t i = 0; i < blocos.size(); ++i) {
+    const auto& [magic, nome] = estado.robos[i];
+    std::vector<const Operacao*> do_robo;
+    for (const Operacao* op : ops)
+      if (op->magic == magic) do_robo.push_back(op);
+    blocos[i].metricas_historico = calcular_metricas(do_robo, estado.saldo);
+    blocos[i].nome = nome;
+    blocos[i].magic = magic;
+  }
+  const Metricas m = calcular_metricas(ops, estado.saldo);
+  return visao_de_um_dia(texto, m.dias_detalhe.at(texto), ctx,
+                         [&](std::string_view d) { return robos_do_dia(d, ctx, blocos); });
+}
+
+std::string aba_do_dia_da_visao(const ContaPreparada& conta, const EstadoDaVisao& estado,
+                                std::size_t dia) {
+  if (estado.contexto.modo_robos) return {};
+  const IndiceDeDias& indice = conta.indice();
+  return aba_do_dia(indice.dias[dia], operacoes_do_dia(conta.conta().operacoes, indice, dia),
+                    estado.so_manuais, *estado.sujeito,
+                    saldo_no_inicio_do_dia(conta, estado.saldo, dia), estado.contexto.moeda,
+                    estado.contexto.fuso);
 }
 
 }  // namespace vuro

@@ -1,12 +1,15 @@
 #pragma once
-// The two views that complete an analysis: the account dashboard and the robot view.
+// The two views that complete an analysis (the account dashboard and the robot view), and one
+// day of each, written on its own when the window shows that day.
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dicas/dica.hpp"
 #include "main/analise/analise.hpp"
+#include "main/analise/conta_preparada.hpp"
 #include "metricas/metricas.hpp"
 #include "painel/contexto.hpp"
 #include "painel/observacoes.hpp"
@@ -15,11 +18,11 @@
 namespace vuro {
 
 struct EntradaVisao {
+  const ContaPreparada& conta;
   const ContextoPainel& ctx;
   const Metricas& periodo_m;
   const std::vector<Dica>& dicas;
   const VereditoPeriodo& veredito;
-  std::span<const Operacao* const> todas;
   std::span<const Operacao* const> periodo;
   double saldo;
   const std::string& moeda;
@@ -28,12 +31,21 @@ struct EntradaVisao {
   std::uint64_t n_robo;
   bool com_relatorio;
   const std::string& nota;
+  VisoesDosDias visoes;
 };
 
 void completar_visao_conta(const EntradaVisao& e, ResultadoAnalise& r);
-void completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r);
+// Answers the robots as the page orders them (magic number and name).
+std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const EntradaVisao& e,
+                                                                         ResultadoAnalise& r);
 
 // Display name of a robot from its period operations' comments.
 std::string nome_do_robo(std::span<const Operacao* const> operacoes, std::int64_t magic);
+
+// One day (its place in the account's index) of an analysed view.
+std::string visao_do_dia_da_visao(const ContaPreparada& conta, const EstadoDaVisao& estado,
+                                  std::size_t dia);
+std::string aba_do_dia_da_visao(const ContaPreparada& conta, const EstadoDaVisao& estado,
+                                std::size_t dia);
 
 }  // namespace vuro

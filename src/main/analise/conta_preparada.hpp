@@ -1,0 +1,69 @@
+#pragma once
+// An open account: what was read from its files and what every analysis of it shares (the
+// operations grouped by day, the calendars of the whole history, the views already shown), kept
+// while its files stay as they were, so that a new period, a mode change or one day's content
+// does not read and group the whole history again.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "indice_dias.hpp"
+#include "main/analise/conta.hpp"
+#include "metricas/metricas.hpp"
+
+namespace vuro {
+
+struct EstadoDaVisao;
+
+class ContaPreparada {
+ public:
+  explicit ContaPreparada(ContaCarregada conta);
+  ContaPreparada(const ContaPreparada&) = delete;
+  ContaPreparada& operator=(const ContaPreparada&) = delete;
+
+  const ContaCarregada& conta() const { return conta_; }
+  const IndiceDeDias& indice() const { return indice_; }
+  std::span<const Operacao* const> todas() const { return todas_; }
+
+  // Made on first use, once, from any thread.
+  const std::vector<double>& resultados_posteriores() const;  // per day, see indice_dias.hpp
+  const Metricas& calendario_de_todas() const;                // `metricas_do_calendario`
+  const std::vector<const Operacao*>& operacoes_de_robo() const;  // magic other than 0
+  const Metricas& calendario_dos_robos() const;
+
+  // What a view (filter and period) needs to answer for one of its days later.
+  std::shared_ptr<const EstadoDaVisao> estado(const std::string& chave) const;
+  void guardar_estado(const std::string& chave, std::shared_ptr<const EstadoDaVisao> estado) const;
+
+ private:
+  ContaCarregada conta_;
+  IndiceDeDias indice_;
+  std::vector<const Operacao*> todas_;
+
+  mutable std::once_flag posteriores_feito_, calendario_feito_, robos_feito_,
+      calendario_robos_feito_;
+  mutable std::vector<double> posteriores_;
+  mutable Metricas calendario_;
+  mutable std::vector<const Operacao*> robos_;
+  mutable Metricas calendario_robos_;
+
+  mutable std::mutex estados_mutex_;
+  mutable std::vector<std::pair<std::string, std::shared_ptr<const EstadoDaVisao>>> estados_;
+};
+
+// The account of a source ("arquivo" and a chosen file, anything else and a platform folder),
+// read again only when a file it came from changed size or modification time; or the loader's
+// sentence. A few accounts are kept, the least recently used dropped first.
+std::variant<std::shared_ptr<const ContaPreparada>, std::string> conta_aberta(
+    std::string_view tipo, std::string_view valor);
+
+// Forgets every open account (a cold start, for benchmarks and tests).
+void esquecer_contas_abertas();
+
+}  // namespace vuro

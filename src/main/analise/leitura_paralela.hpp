@@ -1,0 +1,19 @@
+#pragma once
+// The positions file read on every core: the data lines are cut at line ends into pieces that
+// are decoded and read at the same time, and the pieces' records joined in line order. The
+// records are exactly those of the one-thread reader.
+#include <string_view>
+#include <vector>
+
+#include "operacao.hpp"
+
+namespace vuro {
+
+// Raw bytes of posicoes.csv (invalid UTF-8 replaced piece by piece) to records.
+std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes);
+
+// Where the pieces of `linhas` end: at most `partes` cuts, each just after a line end, the last
+// being the end of the text.
+std::vector<std::size_t> cortes_em_linhas(std::string_view linhas, std::size_t partes);
+
+}  // namespace vuro

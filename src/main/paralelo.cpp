@@ -1,0 +1,114 @@
+#include "main/paralelo.hpp"
+
+#include "plataforma/prioridade.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vuro {
+
+namespace {
+
+struct Lote {
+  const std::function<void(std::size_t)>* parte = nullptr;
+  std::size_t n = 0;
+  std::atomic<std::size_t> proximo{0};
+  std::size_t feitos = 0;  // under `mutex`
+  std::exception_ptr erro;
+  std::mutex mutex;
+  std::condition_variable acabou;
+
+  // Takes pieces until none is left; false when this thread took none.
+  void trabalhar() {
+    for (;;) {
+      const std::size_t i = proximo.fetch_add(1, std::memory_order_relaxed);
+      if (i >= n) return;
+      std::exception_ptr falha;
+      try {
+        (*parte)(i);
+      } catch (...) {
+        falha = std::current_exception();
+      }
+      std::lock_guard trava(mutex);
+      if (falha && !erro) erro = falha;
+      if (++feitos == n) acabou.notify_all();
+    }
+  }
+};
+
+// Threads that take pieces of the lots in arrival order. They live as long as the process and
+// sleep while there is nothing to do.
+class Calculo {
+ public:
+  Calculo() {
+    const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 1; i < n; ++i) std::thread([this] { laco(); }).detach();
+    nucleos_ = n;
+  }
+  std::size_t nucleos() const { return nucleos_; }
+
+  void oferecer(const std::shared_ptr<Lote>& lote, std::size_t ajudantes) {
+    {
+      std::lock_guard trava(mutex_);
+      for (std::size_t i = 0; i < ajudantes; ++i) fila_.push_back(lote);
+    }
+    if (ajudantes == 1)
+      tem_trabalho_.notify_one();
+    else
+      tem_trabalho_.notify_all();
+  }
+
+ private:
+  void laco() {
+    trabalhar_em_segundo_plano();
+    for (;;) {
+      std::shared_ptr<Lote> lote;
+      {
+        std::unique_lock trava(mutex_);
+        tem_trabalho_.wait(trava, [this] { return !fila_.empty(); });
+        lote = std::move(fila_.front());
+        fila_.pop_front();
+      }
+      lote->trabalhar();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable tem_trabalho_;
+  std::deque<std::shared_ptr<Lote>> fila_;
+  std::size_t nucleos_ = 1;
+};
+
+Calculo& calculo() {
+  static Calculo* instancia = new Calculo;  // never destroyed: its threads outlive main
+  return *instancia;
+}
+
+}  // namespace
+
+std::size_t nucleos_de_calculo() { return calculo().nucleos(); }
+
+void em_paralelo(std::size_t n, const std::function<void(std::size_t)>& parte) {
+  if (n == 0) return;
+  if (n == 1) {
+    parte(0);
+    return;
+  }
+  auto lote = std::make_shared<Lote>();
+  lote->parte = &parte;
+  lote->n = n;
+  calculo().oferecer(lote, std::min(n - 1, calculo().nucleos() - 1));
+  lote->trabalhar();
+  std::unique_lock trava(lote->mutex);
+  lote->acabou.wait(trava, [&] { return lote->feitos == n; });
+  if (lote->erro) std::rethrow_exception(lote->erro);
+}
+
+}  // namespace vuro
