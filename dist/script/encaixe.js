@@ -3,12 +3,15 @@
 
   var MENORES = ['menor-1', 'menor-2', 'menor-3', 'menor-4'];
   var NUMEROS = '.kpi>b, .dia>i';
+  // A day's figure is as wide as its text and measured against its cell, which clips it.
+  function transborda(el) {
+    var dia = el.closest('.dia');
+    return dia ? el.offsetWidth > dia.clientWidth - 2 : el.scrollWidth > el.clientWidth + 1;
+  }
   function encaixa(el) {
     MENORES.forEach(function (c) { el.classList.remove(c); });
-    // A day's figure is measured by its cell, which clips it.
-    var caixa = el.closest('.dia') || el;
-    if (!el.isConnected || !caixa.clientWidth) return;
-    for (var i = 0; i < MENORES.length && caixa.scrollWidth > caixa.clientWidth + 1; i++) {
+    if (!el.isConnected || !el.offsetWidth) return;
+    for (var i = 0; i < MENORES.length && transborda(el); i++) {
       if (i) el.classList.remove(MENORES[i - 1]);
       el.classList.add(MENORES[i]);
     }

@@ -144,6 +144,10 @@ async function transbordos() {
       if (el.scrollWidth > el.clientWidth + 1 && getComputedStyle(el).overflow !== 'visible') achados.push('cortado: ' + nome(el));
       if (linhas(el) > 1 && !el.matches('.p-rot')) achados.push('quebrado: ' + nome(el));
     }
+    // A calendar day clips what does not fit.
+    for (const i of document.querySelectorAll('.meses .dia>i')) {
+      if (visivel(i) && i.getBoundingClientRect().width > i.parentElement.clientWidth - 2) achados.push('cortado: ' + nome(i.parentElement));
+    }
     for (const el of document.querySelectorAll('.kpi, .cartao, .mt5-linha, .mini, .caixa-periodo, .lado, .pend-linha, .dica, .hero, .robo')) {
       if (!visivel(el)) continue;
       const caixa = el.getBoundingClientRect();
