@@ -12,8 +12,12 @@ function(vuro_testes nome pasta)
   target_link_libraries(${nome} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
   target_include_directories(${nome} PRIVATE "${CMAKE_SOURCE_DIR}/tests/comum")
   target_compile_definitions(${nome} PRIVATE VURO_DIR_DADOS="${VURO_DIR_DADOS}")
-  gtest_discover_tests(${nome} DISCOVERY_TIMEOUT 120
+  gtest_discover_tests(${nome} DISCOVERY_TIMEOUT 120 TEST_FILTER "-*Rodando.*"
     PROPERTIES ENVIRONMENT "VURO_DIR_DADOS=${VURO_DIR_DADOS}")
+  # Suites named ...Rodando start a fake running terminal, which every listing of the computer
+  # sees: they run alone.
+  gtest_discover_tests(${nome} DISCOVERY_TIMEOUT 120 TEST_FILTER "*Rodando.*"
+    PROPERTIES ENVIRONMENT "VURO_DIR_DADOS=${VURO_DIR_DADOS}" RUN_SERIAL TRUE)
 endfunction()
 
 # Sources of a folder, minus tests, fuzz targets and benchmarks.

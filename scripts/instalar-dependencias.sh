@@ -16,10 +16,12 @@ PACOTES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth openbox xdotool x11-utils imagemagick
   chromium
-  # buttons that are only an emoji (robot mode, who executed, delete) drawn in colour
-  fonts-noto-color-emoji
   faketime qrencode poppler-utils locales time
   mono-mcs tzdata python3
+  # The workbook test opens every exported .xlsx in a headless LibreOffice.
+  libreoffice-calc-nogui
+  # The page's emoji-only buttons need a colour-emoji font in the Linux window.
+  fonts-noto-color-emoji
 )
 
 faltando=()

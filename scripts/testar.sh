@@ -14,6 +14,10 @@ echo "== build: release"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release -j "$nucleos"
 ctest --test-dir build/release --output-on-failure -j "$nucleos" --timeout 600
+# The workbooks are checked by LibreOffice itself; its openings are shown here, and missing
+# ones fail the run.
+grep -h "LibreOffice abriu e converteu" build/release/Testing/Temporary/LastTest.log ||
+  { echo "nenhuma pasta de trabalho foi aberta pelo LibreOffice"; exit 1; }
 
 echo "== build: address + undefined sanitizers"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVURO_SANITIZE=ON >/dev/null

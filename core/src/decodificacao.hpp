@@ -13,4 +13,7 @@ std::string utf8_substituindo(std::string_view bytes);
 // True when `utf8_substituindo` would change nothing.
 bool utf8_e_valido(std::string_view bytes);
 
+// True when the bytes are well-formed UTF-8 throughout.
+bool utf8_e_valido(std::string_view bytes);
+
 }  // namespace vuro

@@ -52,8 +52,10 @@
       (m.aberto ? ' <span class="ponto-vivo" title="' + (ehCtrader(m) ? 'robô gravando agora' : 'MetaTrader aberto agora') + '">●</span>' : '') +
       (m.conta ? esc(' · conta ' + m.conta) : '') + (m.removido_antes ? ' <span class="tag-removido">removido antes</span>' : '') +
       '<small>' + esc(m.origem || m.pasta_dados) + '</small></div>' +
-      '<button class="bt bt-aceita" title="' + esc('Acompanhar ' + esteItem(m)) + '" aria-label="' + esc('Acompanhar ' + esteItem(m)) + '">✓</button>' +
-      '<button class="bt bt-recusa" title="Não acompanhar — não perguntar de novo" aria-label="Não acompanhar">✗</button>';
+      '<button class="bt bt-aceita" title="' + esc('Acompanhar ' + esteItem(m)) + '" aria-label="' +
+      esc('Acompanhar ' + esteItem(m)) + '">✓</button>' +
+      '<button class="bt bt-recusa" title="Não acompanhar — não perguntar de novo" ' +
+      'aria-label="Não acompanhar — não perguntar de novo">✗</button>';
     function decide(comando) {
       if (comando === 'aceitar_mt5') mostraAberta(m.pasta_dados);
       pendentes = pendentes.filter(function (x) { return x.pasta_dados !== m.pasta_dados; });

@@ -28,12 +28,8 @@
     b.className = classe;
     b.textContent = texto;
     if (titulo) b.title = titulo;
-    return b;
-  }
-  // A button that is only a mark (×, ✓, 🗑) is named by its title for screen readers too.
-  function botaoDeMarca(classe, marca, nome) {
-    var b = botao(classe, marca, nome);
-    b.setAttribute('aria-label', nome);
+    // A button that shows only a sign is named by its title for whoever cannot see the sign.
+    if (titulo && !/[0-9A-Za-zÀ-ÿ]/.test(texto)) b.setAttribute('aria-label', titulo);
     return b;
   }
   // Every action of a row keeps its click away from the header, which would fold the panel.
@@ -118,7 +114,7 @@
         remover.disabled = false;
       });
     });
-    acao(painel, botaoDeMarca('bt bt-fechar-painel', '×', 'Fechar'), function () {
+    acao(painel, botao('bt bt-fechar-painel', '×', 'Fechar'), function () {
       painel.classList.add('oculto');
       item.querySelector('.mais-mt5').textContent = '+';
       paineisAbertos.delete(p);
@@ -131,8 +127,8 @@
     var grupo = document.createElement('span');
     grupo.className = 'editor-nome';
     grupo.innerHTML = '<input type="text" maxlength="40" title="Enter salva · Esc cancela · vazio volta ao nome original">' +
-      '<button class="bt salva-nome" title="Salvar" aria-label="Salvar">✓</button>' +
-      '<button class="bt cancela-nome" title="Cancelar · vazio volta ao nome original" aria-label="Cancelar">✗</button>';
+      '<button class="bt salva-nome" title="Salvar" aria-label="Salvar">✓</button><button class="bt cancela-nome" ' +
+      'title="Cancelar · vazio volta ao nome original" aria-label="Cancelar · vazio volta ao nome original">✗</button>';
     var campo = grupo.querySelector('input');
     campo.value = m.nome || '';
     nomeEl.replaceWith(grupo);

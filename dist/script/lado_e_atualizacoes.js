@@ -18,8 +18,12 @@
       var tipo = tipoDaRede(r.url);
       var b = document.createElement('button');
       b.className = 'rede';
-      b.innerHTML = '<span class="selo-rede' + (tipo ? ' ' + tipo.tipo : '') + '" aria-hidden="true">' + esc(tipo ? tipo.glifo : (r.icone || '🔗')) +
-        '</span> ' + esc(r.rotulo);
+      // The badge is a sign only; the button is named by its label (or its address without one).
+      var nome = r.rotulo || r.url || '';
+      b.title = nome;
+      b.setAttribute('aria-label', nome);
+      b.innerHTML = '<span class="selo-rede' + (tipo ? ' ' + tipo.tipo : '') + '" aria-hidden="true">' +
+        esc(tipo ? tipo.glifo : (r.icone || '🔗')) + '</span> ' + esc(r.rotulo);
       b.addEventListener('click', function () { abrirLink(r.url); });
       lista.appendChild(b);
     });

@@ -2,15 +2,9 @@
 
 namespace vuro {
 
-bool atender_chamada(std::string nome, std::string_view argumentos_json,
-                     std::shared_ptr<Anfitriao> anfitriao,
+bool atender_chamada(std::string nome, Json argumentos, std::shared_ptr<Anfitriao> anfitriao,
                      std::function<void(bool ok, std::string json)> responder) {
   if (achar_comando(nome) == nullptr) return false;
-  Json argumentos = Json::parse(argumentos_json, nullptr, false);
-  if (argumentos.is_discarded()) {
-    responder(false, Json("os argumentos do comando " + nome + " não são JSON").dump());
-    return true;
-  }
   return despachar_comando(Chamada{std::move(nome), std::move(argumentos), std::move(anfitriao),
                                    [responder = std::move(responder)](const Resposta& resposta) {
                                      auto escrita = escrever_resposta(resposta);

@@ -21,14 +21,13 @@ TEST(AtenderChamada, TextoJsonDeIdaEVolta) {
   };
   const Caso casos[] = {
       {"canal", "{}", true, true, R"("site")"},
-      {"canal", "não é json", true, false, R"("os argumentos do comando canal não são JSON")"},
       {"definir_zoom", R"({"fator":"1"})", true, false, nullptr},
       {"Canal", "{}", false, false, nullptr},
   };
   for (const auto& caso : casos) {
     std::optional<std::pair<bool, std::string>> resposta;
     bool conhecido =
-        atender_chamada(caso.nome, caso.argumentos, std::make_shared<AnfitriaoMudo>(),
+        atender_chamada(caso.nome, Json::parse(caso.argumentos), std::make_shared<AnfitriaoMudo>(),
                         [&](bool ok, std::string json) { resposta.emplace(ok, json); });
     EXPECT_EQ(conhecido, caso.conhecido) << caso.nome;
     if (!caso.conhecido) {

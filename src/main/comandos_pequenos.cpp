@@ -10,6 +10,7 @@
 #include "decodificacao.hpp"
 #include "main/busca.hpp"
 #include "main/manipuladores.hpp"
+#include "mt5/pasta_app.hpp"
 #include "plataforma/abrir.hpp"
 #include "plataforma/ambiente.hpp"
 #include "texto.hpp"
@@ -32,10 +33,6 @@ constexpr std::string_view FALHA_ABRIR = "não consegui abrir: ";
 constexpr double ZOOM_MINIMO = 0.8;
 constexpr double ZOOM_MAXIMO = 1.5;
 
-bool utf8_valido(std::string_view s) {
-  return utf8_substituindo(s) == s;
-}
-
 // The text after the name's last '.', lower-cased; empty when there is none, when the only '.'
 // opens the name (".csv"), or when it is not valid UTF-8.
 std::string extensao(const fs::path& arquivo) {
@@ -43,7 +40,7 @@ std::string extensao(const fs::path& arquivo) {
   std::size_t ponto = nome.rfind('.');
   if (ponto == std::string::npos || ponto == 0) return {};
   std::string_view resto = std::string_view(nome).substr(ponto + 1);
-  if (!utf8_valido(resto)) return {};
+  if (!utf8_e_valido(resto)) return {};
   return minusculas(resto);
 }
 
@@ -61,10 +58,15 @@ std::optional<std::string> falha(std::string_view inicio, const std::string& mot
 }  // namespace
 
 std::optional<std::string> abrir_pelo_windows(const std::string& alvo,
-                                              const std::optional<std::filesystem::path>& pasta) {
-  std::optional<int> codigo = abrir_no_sistema(alvo, pasta);
+                                              const std::optional<std::filesystem::path>& pasta,
+                                              const std::optional<std::filesystem::path>& prefixo) {
+  std::optional<int> codigo =
+      prefixo ? abrir_no_wine(*prefixo, alvo, pasta) : abrir_no_sistema(alvo, pasta);
   if (!codigo) return std::nullopt;
-  return "o Windows não conseguiu abrir (código " + std::to_string(*codigo) + ")";
+  std::string texto = "o ";
+  texto += nome_do_sistema();
+  texto += " não conseguiu abrir (código " + std::to_string(*codigo) + ")";
+  return texto;
 }
 
 std::vector<std::string> enderecos_permitidos(const Config& config) {
@@ -88,15 +90,14 @@ std::optional<std::string> abrir_link(const std::string& url, const Config& conf
 std::optional<std::string> abrir_arquivo(const std::string& caminho,
                                          const std::optional<std::string>& perfil,
                                          const Abridor& abrir) {
-  // The system would read the text only up to a NUL, which would then name another file.
-  if (caminho.find('\0') != std::string::npos) return falha(ARQUIVO_NAO_ACHADO);
+  if (tem_nul(caminho)) return falha(ARQUIVO_NAO_ACHADO);
   std::error_code erro;
   fs::path arquivo = fs::canonical(caminho, erro);
   if (erro) return falha(ARQUIVO_NAO_ACHADO);
   if (!fs::is_regular_file(arquivo, erro)) return falha(NAO_EH_ARQUIVO);
   std::string tipo = extensao(arquivo);
   if (tipo != "xlsx" && tipo != "html" && tipo != "csv") return falha(TIPO_NAO_PERMITIDO);
-  if (!perfil || !utf8_valido(*perfil)) return falha(PERFIL_NAO_ACHADO);
+  if (!perfil || !utf8_e_valido(*perfil)) return falha(PERFIL_NAO_ACHADO);
   fs::path pasta = fs::canonical(*perfil, erro);
   if (erro) return falha(PERFIL_NAO_ACHADO);
   if (!esta_dentro(arquivo, pasta)) return falha(FORA_DO_PERFIL);

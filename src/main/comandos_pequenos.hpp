@@ -16,10 +16,12 @@ namespace vuro {
 // Hands a target to the system; nothing on success, or the failure sentence.
 using Abridor = std::function<std::optional<std::string>(const std::string& alvo)>;
 
-// The system's opener for a web address, a file or a program, started in `pasta` when given;
-// nothing on success, or "o Windows não conseguiu abrir (código N)" with the system's code.
+// The system's opener for a web address, a file or a program, started in `pasta` when given,
+// inside the Wine prefix `prefixo` when given; nothing on success, or "o Linux não conseguiu
+// abrir (código N)" (the running system named) with the failure's code.
 std::optional<std::string> abrir_pelo_windows(
-    const std::string& alvo, const std::optional<std::filesystem::path>& pasta = {});
+    const std::string& alvo, const std::optional<std::filesystem::path>& pasta = {},
+    const std::optional<std::filesystem::path>& prefixo = {});
 
 // Addresses `abrir_link` may open, rebuilt from the configuration each time: the links of the
 // card, the news page, then the new-version download page when there is a notice.

@@ -80,10 +80,10 @@ TEST(AbrirLink, SoEnderecosDaConfiguracaoByteAByte) {
 
 TEST(AbrirLink, FalhaDoNavegador) {
   AbridorFalso abridor;
-  abridor.falha = "o Windows não conseguiu abrir (código 2)";
+  abridor.falha = "o Linux não conseguiu abrir (código 2)";
   Config config = config_padrao();
   EXPECT_EQ(abrir_link(config.redes[1].url, config, abridor.funcao()),
-            "não consegui abrir o navegador: o Windows não conseguiu abrir (código 2)");
+            "não consegui abrir o navegador: o Linux não conseguiu abrir (código 2)");
 }
 
 // A profile folder beside a sibling whose name extends it, and a place outside both.
@@ -197,9 +197,9 @@ TEST_F(AbrirArquivo, SemPastaDeUsuario) {
 }
 
 TEST_F(AbrirArquivo, FalhaAoAbrir) {
-  abridor.falha = "o Windows não conseguiu abrir (código 2)";
+  abridor.falha = "o Linux não conseguiu abrir (código 2)";
   EXPECT_EQ(abrir(perfil / "Downloads" / "dia.csv"),
-            "não consegui abrir: o Windows não conseguiu abrir (código 2)");
+            "não consegui abrir: o Linux não conseguiu abrir (código 2)");
 }
 
 TEST(FatorDeZoom, LimitadoEFinito) {
@@ -303,10 +303,16 @@ TEST_F(ComandosPequenos, AbrirLinkLeAConfiguracaoACadaChamada) {
   EXPECT_EQ(chamar("abrir_link", R"({"url":"https://outro.example.com/"})"),
             recusa("endereço não permitido"));
 
-  AmbienteTemporario sem_abridor("VURO_ABRIDOR", (raiz / "nao-existe").string());
   Json argumentos{{"url", enderecos::PAGINA_NOVIDADES}};
+  {
+    AmbienteTemporario sem_abridor("VURO_ABRIDOR", (raiz / "nao-existe").string());
+    EXPECT_EQ(chamar("abrir_link", argumentos.dump().c_str()),
+              recusa("não consegui abrir o navegador: o Linux não conseguiu abrir (código 2)"));
+  }
+  // An opener that starts and then fails (no browser at all) is a failure too.
+  AmbienteTemporario falha("VURO_ABRIDOR", "false");
   EXPECT_EQ(chamar("abrir_link", argumentos.dump().c_str()),
-            recusa("não consegui abrir o navegador: o Windows não conseguiu abrir (código 2)"));
+            recusa("não consegui abrir o navegador: o Linux não conseguiu abrir (código 1)"));
 }
 
 TEST_F(ComandosPequenos, AbrirArquivoNoPerfilDoAmbiente) {
@@ -320,7 +326,7 @@ TEST_F(ComandosPequenos, AbrirArquivoNoPerfilDoAmbiente) {
   {
     AmbienteTemporario sem_abridor("VURO_ABRIDOR", (raiz / "nao-existe").string());
     EXPECT_EQ(chamar("abrir_arquivo", dentro.dump().c_str()),
-              recusa("não consegui abrir: o Windows não conseguiu abrir (código 2)"));
+              recusa("não consegui abrir: o Linux não conseguiu abrir (código 2)"));
   }
   AmbienteTemporario outro_perfil("USERPROFILE", (raiz / "falta").string());
   EXPECT_EQ(chamar("abrir_arquivo", dentro.dump().c_str()),

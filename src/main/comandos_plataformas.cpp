@@ -16,6 +16,7 @@
 #include "mt5/pasta_app.hpp"
 #include "mt5/status.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
+#include "plataforma/processo.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -30,6 +31,7 @@ constexpr std::string_view SUMIU =
     "esta plataforma não está mais neste endereço — use \"Procurar no computador\" para achá-lo "
     "onde ele está agora";
 constexpr std::string_view SEM_CTRADER = "não encontrei o cTrader neste computador";
+constexpr std::string_view SEM_TERMINAL = "não encontrei o programa do MetaTrader desta instalação";
 
 bool eh_plataforma(const fs::path& pasta) {
   return eh_pasta_mt5(pasta) || eh_conta_ctrader(pasta);
@@ -59,6 +61,11 @@ void por_nos_removidos(const std::string& pasta) {
   if (contem(removidos, pasta)) return;
   removidos.push_back(pasta);
   gravar_removidos(removidos);
+}
+
+// A folder text that no line of a list can hold as it is spelled.
+bool lista_nao_guarda(std::string_view pasta) {
+  return tem_nul(pasta) || quebra_linha_de_lista(pasta);
 }
 
 }  // namespace
@@ -108,7 +115,9 @@ VURO_MANIPULADOR(listar_removidos) {
 
 VURO_MANIPULADOR(aceitar_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
-  if (!eh_plataforma(fs::path(pasta))) return resposta_texto(NAO_EH_PLATAFORMA);
+  if (tem_nul(pasta) || !eh_plataforma(fs::path(pasta))) return resposta_texto(NAO_EH_PLATAFORMA);
+  // Followed through mt5-extras.txt, a folder that cannot be a line of it would be lost.
+  if (quebra_linha_de_lista(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
   tirar_dos_removidos(pasta);
   auto extras = ler_extras();
   if (!contem(extras, pasta)) {
@@ -120,6 +129,7 @@ VURO_MANIPULADOR(aceitar_mt5) {
 
 VURO_MANIPULADOR(recusar_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
+  if (lista_nao_guarda(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
   tirar_dos_extras(pasta);
   por_nos_removidos(pasta);
   return resposta_valor("não será monitorado");
@@ -128,7 +138,7 @@ VURO_MANIPULADOR(recusar_mt5) {
 VURO_MANIPULADOR(devolver_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
   tirar_dos_removidos(pasta);
-  if (!eh_plataforma(fs::path(pasta))) return resposta_texto(SUMIU);
+  if (tem_nul(pasta) || !eh_plataforma(fs::path(pasta))) return resposta_texto(SUMIU);
   return resposta_valor("de volta ao monitoramento");
 }
 
@@ -141,6 +151,7 @@ VURO_MANIPULADOR(renomear_mt5) {
 
 VURO_MANIPULADOR(remover_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
+  if (lista_nao_guarda(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
   tirar_dos_extras(pasta);
   renomear_plataforma(pasta, "");
   por_nos_removidos(pasta);
@@ -157,8 +168,9 @@ VURO_MANIPULADOR(remover_mt5) {
 
 VURO_MANIPULADOR(instalar_ea) {
   const std::string& pasta = argumentos.texto("pasta");
-  // An empty folder installs the cBot before any cTrader account exists.
-  if (pasta.empty() || eh_conta_ctrader(fs::path(pasta))) {
+  // An empty folder installs the cBot before any cTrader account exists; a folder text with a
+  // NUL names no platform (the MetaTrader way refuses it).
+  if (pasta.empty() || (!tem_nul(pasta) && eh_conta_ctrader(fs::path(pasta)))) {
     return instalar_monitor_ctrader(arquivo_carregado(CBOT_ALGO));
   }
   return instalar_monitor_metatrader(pasta, arquivo_carregado(MONITOR_EX5));
@@ -169,6 +181,7 @@ VURO_MANIPULADOR(instalar_valdor) {
 }
 
 VURO_MANIPULADOR(abrir_mt5) {
+  if (tem_nul(argumentos.texto("pasta"))) return resposta_texto(SEM_TERMINAL);
   const fs::path pasta(argumentos.texto("pasta"));
   const bool ctrader = eh_conta_ctrader(pasta);
   // A folder text that is not absolute names no installation: it would pick a program from
@@ -177,11 +190,12 @@ VURO_MANIPULADOR(abrir_mt5) {
                                      : pasta.is_absolute() ? achar_terminal64(pasta)
                                                            : std::nullopt;
   if (!programa) {
-    return resposta_texto(ctrader ? SEM_CTRADER
-                                  : "não encontrei o programa do MetaTrader desta instalação");
+    return resposta_texto(ctrader ? SEM_CTRADER : SEM_TERMINAL);
   }
-  // Only the program found inside the platform's own folders is started, never a page text.
-  if (auto erro = abrir_pelo_windows(programa->string(), programa->parent_path())) {
+  // Only the program found inside the platform's own folders is started, never a page text;
+  // one inside a Wine prefix starts in that prefix.
+  if (auto erro = abrir_pelo_windows(programa->string(), programa->parent_path(),
+                                     prefixo_wine(*programa))) {
     return resposta_texto(
         (ctrader ? "não consegui abrir o cTrader: " : "não consegui abrir o MetaTrader: ") + *erro);
   }

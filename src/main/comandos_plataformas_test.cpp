@@ -212,6 +212,76 @@ TEST_F(ComandosPlataformas, RemoverApagaOMonitorQuandoPode) {
             ok("removido do monitoramento"));
 }
 
+// A folder text the system would cut at a NUL names another folder; one with a line break or
+// TAB cannot be a line of a list. Neither is ever answered as a success or stored.
+TEST_F(ComandosPlataformas, TextoDePastaComNulOuQuebraNaoViraSucesso) {
+  fs::path a = pc.terminal("AAA");
+  escrever_arquivo(a / "MQL5" / "Experts" / "CadrixMonitor.ex5", "ex5");
+  escrever_arquivo(a / "terminal64.exe", "");
+  pc.ambiente.definir("VURO_ABRIDOR", "true");  // were the program started, it would succeed
+  const std::string nul = a.string() + std::string("\0", 1) + "x";
+  const std::string inutilizavel = "não consegui usar essa pasta";
+  const std::string nao_eh =
+      "este endereço não é (ou não é mais) um MetaTrader nem uma conta cTrader";
+  const std::string sumiu =
+      "esta plataforma não está mais neste endereço — use \"Procurar no computador\" para "
+      "achá-lo onde ele está agora";
+  struct Caso {
+    const char* comando;
+    Json argumentos;
+    std::string resposta;
+  };
+  std::vector<Caso> casos = {
+      {"aceitar_mt5", com_pasta(nul), nao_eh},
+      {"recusar_mt5", com_pasta(nul), inutilizavel},
+      {"devolver_mt5", com_pasta(nul), sumiu},
+      {"renomear_mt5", Json{{"pasta", nul}, {"nome", "Minha"}}, inutilizavel},
+      {"remover_mt5", com_pasta(nul), inutilizavel},
+      {"instalar_ea", com_pasta(nul), "não encontrei a pasta de Experts em " + nul},
+      {"instalar_valdor", com_pasta(nul),
+       arquivo_carregado(VALDOR_EX5) ? "não encontrei a pasta de Experts em " + nul
+                                     : "a Valdor não faz parte desta versão do CADRIX Vuro"},
+      {"abrir_mt5", com_pasta(nul), "não encontrei o programa do MetaTrader desta instalação"},
+  };
+  // On Linux a folder name may hold a line break or a TAB: a real platform all the same.
+  for (const char* nome : {"com\nquebra", "com\rretorno", "com\ttab"}) {
+    fs::path estranha = pc / nome;
+    fs::create_directories(estranha / "MQL5" / "Experts");
+    escrever_arquivo(estranha / "MQL5" / "Experts" / "CadrixMonitor.ex5", "ex5");
+    for (const char* comando : {"aceitar_mt5", "recusar_mt5", "remover_mt5"}) {
+      casos.push_back({comando, com_pasta(estranha), inutilizavel});
+    }
+  }
+  for (const auto& caso : casos) {
+    EXPECT_EQ(chamar_comando(caso.comando, caso.argumentos), recusa(caso.resposta))
+        << caso.comando << " " << caso.argumentos.dump();
+  }
+  // With the compiled files at hand, too.
+  for (auto r :
+       {instalar_monitor_metatrader(nul, "novo"), instalar_ferramenta_valdor(nul, "novo")}) {
+    EXPECT_EQ((teste::Respondido{r.ok, r.valor}),
+              recusa("não encontrei a pasta de Experts em " + nul));
+  }
+  for (const char* nome : {"mt5-extras.txt", "mt5-removidos.txt", "mt5-nomes.txt"}) {
+    EXPECT_EQ(lista(nome), "") << nome;
+  }
+  EXPECT_EQ(ler_arquivo(a / "MQL5" / "Experts" / "CadrixMonitor.ex5"), "ex5");
+  EXPECT_EQ(ler_arquivo(pc / "com\nquebra" / "MQL5" / "Experts" / "CadrixMonitor.ex5"), "ex5");
+}
+
+// A data folder whose name is not valid UTF-8 has no text that names it: it is left out, never
+// stored under a replaced name.
+TEST_F(ComandosPlataformas, PastaSemNomeUtf8NaoEListadaNemGuardada) {
+  fs::path boa = pc.terminal("AAA");
+  pc.terminal("B\xff");
+  auto resposta = chamar_comando("listar_mt5");
+  ASSERT_TRUE(resposta.ok);
+  EXPECT_EQ(pastas(resposta.valor), std::vector<std::string>{boa.string()});
+  EXPECT_EQ(lista("mt5-extras.txt"), boa.string());
+  resposta = chamar_comando("procurar_no_lugar_de_sempre");
+  EXPECT_EQ(pastas(resposta.valor), std::vector<std::string>{boa.string()});
+}
+
 // Stands in for the system's opener: records the folder it ran in and its one argument.
 class ComAbridor : public ComandosPlataformas {
  protected:
@@ -443,7 +513,7 @@ TEST_F(ComAbridor, InstalarNoCtrader) {
   EXPECT_EQ(aberto().substr(aberto().find('\n') + 1), pacote.string());
 
   sem_abridor();
-  EXPECT_EQ(instalar("algo"), recusa("não consegui entregar o cBot ao cTrader: o Windows não "
+  EXPECT_EQ(instalar("algo"), recusa("não consegui entregar o cBot ao cTrader: o Linux não "
                                      "conseguiu abrir (código 2)"));
   fs::path conta = pc.conta_ctrader("B-1");
   EXPECT_EQ(chamar_comando("instalar_valdor", com_pasta(conta)),
@@ -479,9 +549,141 @@ TEST_F(ComAbridor, AbrirOProgramaDaPlataforma) {
   escrever_arquivo(ctrader, "");
   sem_abridor();
   EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(conta)),
-            recusa("não consegui abrir o cTrader: o Windows não conseguiu abrir (código 2)"));
+            recusa("não consegui abrir o cTrader: o Linux não conseguiu abrir (código 2)"));
   EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(portatil)),
-            recusa("não consegui abrir o MetaTrader: o Windows não conseguiu abrir (código 2)"));
+            recusa("não consegui abrir o MetaTrader: o Linux não conseguiu abrir (código 2)"));
+}
+
+// A Linux trader's MetaTrader and cTrader under Wine, in the prefix ~/.mt5 and ~/.wine.
+class ComWine : public ComAbridor {
+ protected:
+  fs::path registro_wine = pc / "wine.txt";
+  fs::path mt5 = pc.prefixo_wine(pc / "casa" / ".mt5");
+  fs::path instalacao = mt5 / "drive_c" / "Program Files" / "MetaTrader 5";
+  fs::path dados = mt5 / "drive_c" / "users" / "ana" / "AppData" / "Roaming" / "MetaQuotes" /
+                   "Terminal" / "D0E8209F77C8CF37AD8BF550E51FF075";
+
+  void SetUp() override {
+    ComAbridor::SetUp();
+    escrever_arquivo(instalacao / "terminal64.exe", "");
+    fs::create_directories(dados / "MQL5" / "Experts");
+    // The terminal writes the Windows path of its installation, in UTF-16.
+    escrever_arquivo(dados / "origin.txt", teste::utf16le("C:\\Program Files\\MetaTrader 5"));
+    escrever_arquivo(dados / "logs" / "20260101.log",
+                     "0\t'5012345' authorized on Corretora-Real through Access Point\n");
+    // Stands in for wine: records the prefix, the folder it ran in and its arguments.
+    fs::path wine = pc / "wine.sh";
+    escrever_arquivo(wine, "#!/bin/sh\nprintf '%s\\n%s\\n%s' \"$WINEPREFIX\" \"$PWD\" \"$*\" > \"" +
+                               registro_wine.string() + "\"\n");
+    fs::permissions(wine, fs::perms::owner_all);
+    pc.ambiente.definir("VURO_WINE", wine.string());
+  }
+};
+
+// Its tests start a fake running terminal (see ProcessoFalso).
+using ComWineRodando = ComWine;
+
+TEST_F(ComWine, ListarMt5AchaOTerminalNoPrefixoComSuaInstalacao) {
+  auto resposta = chamar_comando("listar_mt5");
+  ASSERT_TRUE(resposta.ok) << resposta.valor;
+  ASSERT_EQ(pastas(resposta.valor), std::vector<std::string>{dados.string()});
+  const Json& linha = resposta.valor[0];
+  EXPECT_EQ(linha["origem"], instalacao.string());
+  EXPECT_EQ(linha["nome"], "Corretora-Real");
+  EXPECT_EQ(linha["conta"], "5012345");
+  EXPECT_EQ(linha["aberto"], false);
+  EXPECT_EQ(linha["pode_abrir"], true);
+  EXPECT_EQ(lista("mt5-extras.txt"), dados.string());
+
+  // Started in its prefix, in the folder that holds it.
+  EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(dados)),
+            ok((instalacao / "terminal64.exe").string()));
+  EXPECT_EQ(ler_arquivo(registro_wine), mt5.string() + "\n" + instalacao.string() +
+                                            "\nstart /unix " +
+                                            (instalacao / "terminal64.exe").string());
+  fs::path falha = pc / "falha.sh";
+  escrever_arquivo(falha, "#!/bin/sh\nexit 3\n");
+  fs::permissions(falha, fs::perms::owner_all);
+  pc.ambiente.definir("VURO_WINE", falha.string());
+  EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(dados)),
+            recusa("não consegui abrir o MetaTrader: o Linux não conseguiu abrir (código 3)"));
+}
+
+TEST_F(ComWineRodando, TerminalQueRodaContaComoAberto) {
+  struct Caso {
+    std::string programa;
+    std::optional<std::vector<std::string>> ambiente;
+    bool aberto;
+  };
+  const std::string windows = "C:\\Program Files\\MetaTrader 5\\terminal64.exe";
+  fs::path outro = pc.prefixo_wine(pc / "casa" / ".wine");
+  const Caso casos[] = {
+      // The program's own path, as a launcher shows it.
+      {(instalacao / "terminal64.exe").string(), std::nullopt, true},
+      // Wine shows the Windows path; the prefix is the one the process runs in.
+      {windows, std::vector<std::string>{"WINEPREFIX=" + mt5.string()}, true},
+      {windows, std::vector<std::string>{"WINEPREFIX=" + outro.string()}, false},
+      // No WINEPREFIX: the default prefix of the process's home folder.
+      {windows, std::vector<std::string>{"HOME=" + (pc / "casa").string()}, false},
+      {(instalacao / "terminal.bin").string(), std::nullopt, false},
+  };
+  for (const auto& caso : casos) {
+    teste::ProcessoFalso terminal(caso.programa, caso.ambiente);
+    auto resposta = chamar_comando("listar_mt5");
+    ASSERT_TRUE(resposta.ok);
+    ASSERT_EQ(resposta.valor.size(), 1u);
+    EXPECT_EQ(resposta.valor[0]["aberto"], caso.aberto) << caso.programa;
+    EXPECT_EQ(resposta.valor[0]["pode_abrir"], !caso.aberto) << caso.programa;
+    // No window title to read: the journal still tells the account.
+    EXPECT_EQ(resposta.valor[0]["conta"], "5012345") << caso.programa;
+  }
+  EXPECT_EQ(chamar_comando("listar_mt5").valor[0]["aberto"], false);
+}
+
+TEST_F(ComWineRodando, ProcessoDoPrefixoPadraoDaCasa) {
+  // A terminal started without WINEPREFIX runs in ~/.wine.
+  fs::path padrao = pc.prefixo_wine(pc / "casa" / ".wine");
+  fs::path instalacao_padrao = padrao / "drive_c" / "Program Files" / "MT5";
+  escrever_arquivo(instalacao_padrao / "terminal64.exe", "");
+  fs::path portatil_dados = instalacao_padrao;  // a portable installation keeps data beside it
+  fs::create_directories(portatil_dados / "MQL5" / "Experts");
+  escrever_lista("mt5-extras.txt", portatil_dados.string());
+  teste::ProcessoFalso terminal("C:\\Program Files\\MT5\\terminal64.exe",
+                                std::vector<std::string>{"HOME=" + (pc / "casa").string()});
+  auto resposta = chamar_comando("listar_mt5");
+  ASSERT_EQ(resposta.valor.size(), 1u);
+  EXPECT_EQ(resposta.valor[0]["aberto"], true);
+}
+
+TEST_F(ComWine, CtraderNoPrefixo) {
+  fs::path prefixo = pc.prefixo_wine(pc / "casa" / ".wine");
+  fs::path usuario = prefixo / "drive_c" / "users" / "ana";
+  fs::path conta = usuario / "Documents" / "cAlgo" / "Data" / "cBots" / "CadrixMonitor" / "contas" /
+                   "Corretora-1";
+  escrever_arquivo(conta / "conta.csv", "campo;valor\nplataforma;ctrader\ncorretora;Corretora\n");
+  fs::path programa =
+      usuario / "AppData" / "Local" / "Spotware" / "cTrader" / "abc" / "cTrader.exe";
+  escrever_arquivo(programa, "");
+  escrever_arquivo(usuario / "Documents" / "cAlgo" / "Robots" / "CadrixMonitor.algo", "");
+
+  auto resposta = chamar_comando("procurar_no_lugar_de_sempre");
+  ASSERT_TRUE(resposta.ok);
+  // The cBot installed comes first (state order).
+  ASSERT_EQ(pastas(resposta.valor), (std::vector<std::string>{conta.string(), dados.string()}));
+  EXPECT_EQ(resposta.valor[0]["plataforma"], "ctrader");
+  EXPECT_EQ(resposta.valor[0]["nome"], "Corretora");
+  EXPECT_EQ(resposta.valor[0]["ea_instalado"], true);
+  EXPECT_EQ(resposta.valor[0]["pode_abrir"], true);
+
+  EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(conta)), ok(programa.string()));
+  EXPECT_EQ(ler_arquivo(registro_wine), prefixo.string() + "\n" + programa.parent_path().string() +
+                                            "\nstart /unix " + programa.string());
+  // The package reaches the cTrader of that prefix through the prefix's own file association.
+  auto entregue = instalar_monitor_ctrader("algo");
+  EXPECT_EQ((teste::Respondido{entregue.ok, entregue.valor}),
+            ok("o cTrader vai pedir para confirmar a instalação"));
+  EXPECT_EQ(ler_arquivo(registro_wine).substr(ler_arquivo(registro_wine).rfind('\n') + 1),
+            "start /unix " + (pasta_do_app() / "CadrixMonitor.algo").string());
 }
 
 }  // namespace

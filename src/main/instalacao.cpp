@@ -9,6 +9,7 @@
 #include "mt5/pasta_app.hpp"
 #include "mt5/status.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
+#include "plataforma/processo.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -60,7 +61,10 @@ Resposta instalar_monitor_metatrader(const std::string& pasta,
                                      std::optional<std::string_view> ex5) {
   const fs::path experts = fs::path(pasta) / "MQL5" / "Experts";
   std::error_code erro;
-  if (!fs::is_directory(experts, erro)) return resposta_texto(std::string(SEM_EXPERTS) + pasta);
+  // A NUL would cut the text short: another folder than the one it spells.
+  if (tem_nul(pasta) || !fs::is_directory(experts, erro)) {
+    return resposta_texto(std::string(SEM_EXPERTS) + pasta);
+  }
   const fs::path fonte = experts / std::string(MONITOR_MQ5);
   const fs::path compilado = experts / std::string(MONITOR_EX5);
   if (ex5) {
@@ -85,7 +89,8 @@ Resposta instalar_monitor_metatrader(const std::string& pasta,
 Resposta instalar_monitor_ctrader(std::optional<std::string_view> algo) {
   const fs::path fonte = arquivo_do_app(CBOT_CS);
   auto falha_fonte = gravar_arquivo_atomico(fonte, fonte_carregada(CBOT_CS));
-  if (!achar_ctrader_exe()) return resposta_texto(SEM_CTRADER);
+  const auto ctrader = achar_ctrader_exe();
+  if (!ctrader) return resposta_texto(SEM_CTRADER);
   if (!algo) {
     if (falha_fonte) return resposta_texto("não consegui preparar o cBot: " + *falha_fonte);
     return resposta_valor(orientacao_ctrader(fonte));
@@ -94,19 +99,24 @@ Resposta instalar_monitor_ctrader(std::optional<std::string_view> algo) {
   if (auto erro = gravar_arquivo_atomico(pacote, *algo)) {
     return resposta_texto("não consegui preparar o cBot: " + *erro);
   }
-  // The file association hands the package to cTrader, which asks the user to confirm.
-  if (auto erro = abrir_pelo_windows(pacote.string())) {
+  // The file association hands the package to cTrader, which asks the user to confirm; under
+  // Wine, the association of the prefix that cTrader lives in.
+  if (auto erro = abrir_pelo_windows(pacote.string(), std::nullopt, prefixo_wine(*ctrader))) {
     return resposta_texto("não consegui entregar o cBot ao cTrader: " + *erro);
   }
   return resposta_valor("o cTrader vai pedir para confirmar a instalação");
 }
 
 Resposta instalar_ferramenta_valdor(const std::string& pasta, std::optional<std::string_view> ex5) {
-  if (pasta.empty() || eh_conta_ctrader(fs::path(pasta))) return resposta_texto(SO_METATRADER);
+  if (pasta.empty() || (!tem_nul(pasta) && eh_conta_ctrader(fs::path(pasta)))) {
+    return resposta_texto(SO_METATRADER);
+  }
   if (!ex5) return resposta_texto(VALDOR_AUSENTE);
   const fs::path experts = fs::path(pasta) / "MQL5" / "Experts";
   std::error_code erro;
-  if (!fs::is_directory(experts, erro)) return resposta_texto(std::string(SEM_EXPERTS) + pasta);
+  if (tem_nul(pasta) || !fs::is_directory(experts, erro)) {
+    return resposta_texto(std::string(SEM_EXPERTS) + pasta);
+  }
   if (auto falha = gravar_em(experts, VALDOR_EX5, *ex5)) {
     return resposta_texto(falha_de_copia(experts, falha, VALDOR_EX5));
   }

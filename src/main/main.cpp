@@ -108,7 +108,7 @@ int main(int, char** argv) {
   aplicacao.servir = servir;
   aplicacao.preparar = preparar_app;
   aplicacao.manipulador = [](janela::ChamadaDaPagina chamada) {
-    return atender_chamada(std::move(chamada.nome), chamada.argumentos_json,
+    return atender_chamada(std::move(chamada.nome), std::move(chamada.argumentos),
                            std::make_shared<AnfitriaoJanela>(std::move(chamada.visao)),
                            std::move(chamada.responder));
   };

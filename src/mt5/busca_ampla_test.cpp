@@ -4,6 +4,7 @@
 
 #include "chamada_teste.hpp"
 #include "main/busca.hpp"
+#include "plataforma/ambiente.hpp"
 #include "plataformas_teste.hpp"
 
 namespace vuro {
@@ -83,24 +84,76 @@ TEST_F(BuscaAmpla, PastaJaVisitadaNaoEAndadaDeNovo) {
 
 TEST_F(BuscaAmpla, RaizComSeparadorFinalEAMesmaPasta) {
   // A root written with a trailing separator is the folder itself: reached again from another
-  // root, it is not examined twice.
+  // root, it is not examined twice, and it is answered by its real path.
   fs::path mt5 = data_folder(pc / "Programas" / "MT5");
   pc.ambiente.definir("ProgramFiles(x86)", mt5.string() + "/");
   std::vector<std::string> na_hora;
   auto achados = varrer(&na_hora);
-  EXPECT_EQ(na_hora, std::vector<std::string>{mt5.string() + "/"});
+  EXPECT_EQ(na_hora, std::vector<std::string>{mt5.string()});
   EXPECT_EQ(achados.size(), 1u);
 }
 
-TEST_F(BuscaAmpla, MesmoNomeMantemAOrdemDoAchadoELigacoesSaoSeguidas) {
+TEST_F(BuscaAmpla, LigacoesSaoSeguidasECadaPastaVemUmaVezPeloCaminhoReal) {
   fs::path a = data_folder(e / "a");
   fs::path b = data_folder(e / "b");
-  fs::create_directory_symlink(e, d / "atalho");  // reaches e/a and e/b again under other texts
+  fs::path fora = data_folder(pc / "fora" / "MT5");
+  fs::create_directory_symlink(e, d / "atalho");  // e/a and e/b again, under other texts
+  fs::create_directory_symlink(pc / "fora", d / "ponte");
   std::vector<std::string> na_hora;
   auto achados = varrer(&na_hora);
-  EXPECT_EQ(na_hora.size(), 4u);
-  EXPECT_EQ(teste::pastas_dos_status(achados),
-            na_hora);  // every name is "MetaTrader 5": found order kept
+  // Every name is "MetaTrader 5": the order found is kept.
+  EXPECT_EQ(teste::pastas_dos_status(achados), na_hora);
+  std::sort(na_hora.begin(), na_hora.end());
+  EXPECT_EQ(na_hora, (std::vector<std::string>{a.string(), b.string(), fora.string()}));
+}
+
+// The system's views of running processes lead back to every folder a process stands in.
+TEST_F(BuscaAmpla, NuncaEntraNasArvoresVirtuaisDoSistema) {
+  data_folder(pc / "longe" / "MT5");
+  const fs::path antes = fs::current_path();
+  fs::current_path(pc / "longe");  // reachable as /proc/<pid>/cwd/MT5, three levels below /proc
+  for (const char* virtual_ : {"/proc", "/sys", "/dev", "/run"}) {
+    if (fs::is_directory(virtual_)) fs::create_directory_symlink(virtual_, d / (virtual_ + 1));
+  }
+  auto achados = varrer();
+  fs::current_path(antes);
+  EXPECT_TRUE(achados.empty()) << achados.front().pasta_dados;
+}
+
+TEST_F(BuscaAmpla, OlhaDentroDosPrefixosDoWine) {
+  fs::path prefixo = pc.prefixo_wine(pc / "casa" / ".wine");
+  fs::path portatil = data_folder(prefixo / "drive_c" / "Program Files" / "MT5", "Wine-Real");
+  // Drive D: of the prefix leads to a folder no other root reaches.
+  fs::create_directories(pc / "disco");
+  fs::create_directory_symlink(pc / "disco", prefixo / "dosdevices" / "d:");
+  fs::path no_disco = data_folder(pc / "disco" / "a" / "MT5", "Disco-Real");
+  pc.ambiente.definir("VURO_UNIDADES", "");
+  pc.ambiente.definir("ProgramFiles", (pc / "sem-programas").string());
+  for (const char* variavel : {"LOCALAPPDATA", "APPDATA", "USERPROFILE"}) {
+    pc.ambiente.definir(variavel, (pc / "sem-pasta").string());
+  }
+  EXPECT_EQ(teste::pastas_dos_status(varrer()),
+            (std::vector<std::string>{no_disco.string(), portatil.string()}));
+}
+
+TEST(PastaVirtualDoSistema, SoAsArvoresDoNucleoEDaExecucao) {
+  struct Caso {
+    const char* pasta;
+    bool virtual_;
+  };
+  for (const auto& caso :
+       {Caso{"/proc", true}, Caso{"/proc/1/cwd", true}, Caso{"/sys/x", true}, Caso{"/dev", true},
+        Caso{"/run/user/0", true}, Caso{"/", false}, Caso{"/home/proc", false},
+        Caso{"/procs", false}, Caso{"proc", false}, Caso{"/var/run", false}}) {
+    EXPECT_EQ(eh_pasta_virtual_do_sistema(caso.pasta), caso.virtual_) << caso.pasta;
+  }
+}
+
+TEST_F(BuscaAmpla, PastaSemNomeUtf8NaoEAchada) {
+  // Shown with U+FFFD in place of the byte, it would be stored as a folder that does not exist.
+  data_folder(e / "ruim\xff" / "MT5");
+  fs::path boa = data_folder(e / "boa");
+  EXPECT_EQ(teste::pastas_dos_status(varrer()), std::vector<std::string>{boa.string()});
 }
 
 TEST_F(BuscaAmpla, PararGuardaOQueJaAchou) {

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <tuple>
 
+#include "decodificacao.hpp"
 #include "mt5/listas.hpp"
 #include "mt5/monitor.hpp"
 #include "mt5/pasta_app.hpp"
 #include "plataforma/ambiente.hpp"
 #include "plataforma/processo.hpp"
+#include "plataforma/wine.hpp"
 
 namespace vuro {
 
@@ -54,9 +56,13 @@ std::optional<std::string> achar_proxima_plataforma(std::vector<std::string>::co
 std::vector<StatusInstalacao> descobrir_plataformas(const std::vector<JanelaTerminal>& janelas,
                                                     const std::vector<std::string>& pular) {
   std::vector<std::string> candidatos;
-  if (auto roaming = caminho_da_pasta(Pasta::dados_do_app)) {
-    subpastas(*roaming / "MetaQuotes" / "Terminal", candidatos);
-    subpastas(*roaming / "MetaQuotes" / "Terminals", candidatos);
+  // The user's own roaming data, then that of every Wine prefix's user.
+  std::vector<fs::path> roamings = pastas_nos_prefixos(Pasta::dados_do_app);
+  if (auto proprio = caminho_da_pasta(Pasta::dados_do_app))
+    roamings.insert(roamings.begin(), *proprio);
+  for (const fs::path& roaming : roamings) {
+    subpastas(roaming / "MetaQuotes" / "Terminal", candidatos);
+    subpastas(roaming / "MetaQuotes" / "Terminals", candidatos);
   }
   for (const auto& janela : janelas) candidatos.push_back(janela.pasta.string());
   for (auto& extra : ler_extras()) candidatos.push_back(std::move(extra));
@@ -70,7 +76,9 @@ std::vector<StatusInstalacao> descobrir_plataformas(const std::vector<JanelaTerm
       continue;
     }
     const fs::path pasta(candidato);
-    if (!eh_plataforma(pasta)) continue;
+    // A folder whose name is not valid UTF-8 has no text that names it: listed under a
+    // replaced name, it would be stored as a folder that does not exist.
+    if (!utf8_e_valido(candidato) || !eh_plataforma(pasta)) continue;
     const std::string texto = texto_do_caminho(pasta);
     if (std::any_of(achados.begin(), achados.end(),
                     [&](const StatusInstalacao& s) { return s.pasta_dados == texto; })) {

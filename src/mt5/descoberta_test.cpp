@@ -43,6 +43,20 @@ TEST(Descoberta, CandidatosNaOrdemEEstadoDesempata) {
   EXPECT_EQ(achados[4].plataforma, "ctrader");
 }
 
+TEST(Descoberta, PrefixosDoWineDepoisDosDadosDoUsuario) {
+  Computador pc;
+  fs::path proprio = conectada(pc / "Roaming" / "MetaQuotes" / "Terminal" / "T1");
+  fs::path prefixo = pc.prefixo_wine(pc / "casa" / ".wine");
+  fs::path roaming = prefixo / "drive_c" / "users" / "ana" / "AppData" / "Roaming";
+  fs::path no_wine = conectada(roaming / "MetaQuotes" / "Terminal" / "W1");
+  fs::path no_wine2 = conectada(roaming / "MetaQuotes" / "Terminals" / "W2");
+  conectada(prefixo / "drive_c" / "users" / "Public" / "AppData" / "Roaming" / "MetaQuotes" /
+            "Terminal" / "P1");
+  auto achados = descobrir_plataformas({}, {});
+  EXPECT_EQ(teste::pastas_dos_status(achados),
+            (std::vector<std::string>{proprio.string(), no_wine.string(), no_wine2.string()}));
+}
+
 TEST(Descoberta, ListaDePularMesmoCaminhoEDuplicatasPorTexto) {
   Computador pc;
   fs::path t1 = pc.terminal("ABC");

@@ -26,13 +26,15 @@ std::vector<std::string> ler_linhas(const char* nome) {
   return linhas;
 }
 
-// Items joined by LF, no final line end. An item that would forge lines is never written.
-// Names lines carry their own TAB between folder and name.
+// Items joined by LF, no final line end. An item that would forge lines, or that names another
+// folder than it spells (a NUL inside), is never written. Names lines carry their own TAB
+// between folder and name.
 void gravar_linhas(const char* nome, const std::vector<std::string>& linhas, bool com_tab = false) {
+  const std::string_view proibidos(com_tab ? "\r\n\0" : "\r\n\t\0", com_tab ? 3 : 4);
   std::string texto;
   bool primeira = true;
   for (const auto& linha : linhas) {
-    if (linha.find_first_of(com_tab ? "\r\n" : "\r\n\t") != std::string::npos) continue;
+    if (linha.find_first_of(proibidos) != std::string::npos) continue;
     if (!primeira) texto.push_back('\n');
     texto += linha;
     primeira = false;
@@ -93,10 +95,10 @@ ResultadoTexto renomear_plataforma(std::string_view pasta, std::string_view nome
   if (contar_caracteres(aparado) > MAX_CARACTERES_NOME) {
     return {false, "nome muito longo — use até 40 caracteres"};
   }
-  // A folder text with a line break or TAB would forge entries of the names file; taking a
-  // name away writes no such line, so it goes on as usual.
-  if (!aparado.empty() && quebra_linha_de_lista(pasta))
-    return {false, "não consegui usar essa pasta"};
+  // A folder text with a line break or TAB would forge entries of the names file (taking a
+  // name away writes no such line, so it goes on as usual); one with a NUL names no folder.
+  if (tem_nul(pasta) || (!aparado.empty() && quebra_linha_de_lista(pasta)))
+    return {false, std::string(PASTA_INUTILIZAVEL)};
   std::vector<std::string> linhas;
   for (auto& [p, n] : ler_nomes()) {
     if (!mesmo_caminho(p, pasta)) linhas.push_back(p + '\t' + n);

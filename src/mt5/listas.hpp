@@ -18,6 +18,10 @@ std::vector<NomePlataforma> ler_nomes();
 std::optional<std::string> nome_personalizado(std::string_view pasta);
 bool esta_em_removidos(std::string_view pasta);
 
+// The answer of a list edit whose folder text cannot be kept in a list (a line break, a TAB
+// or a NUL inside it).
+inline constexpr std::string_view PASTA_INUTILIZAVEL = "não consegui usar essa pasta";
+
 struct ResultadoTexto {
   bool ok;
   std::string texto;  // the answer, or the sentence for the user

@@ -1,10 +1,12 @@
 #include "mt5/monitor.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 #include "decodificacao.hpp"
 #include "plataforma/ambiente.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
+#include "plataforma/wine.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -73,17 +75,33 @@ std::optional<fs::path> pasta_calgo() {
   return *documentos / "cAlgo";
 }
 
+std::vector<fs::path> pastas_calgo() {
+  std::vector<fs::path> pastas;
+  if (auto propria = pasta_calgo()) pastas.push_back(*propria);
+  for (const fs::path& documentos : pastas_nos_prefixos(Pasta::documentos)) {
+    pastas.push_back(documentos / "cAlgo");
+  }
+  std::vector<fs::path> reais;
+  std::erase_if(pastas, [&reais](const fs::path& pasta) {
+    std::error_code erro;
+    fs::path real = fs::weakly_canonical(pasta, erro);
+    if (erro) real = pasta;
+    if (std::find(reais.begin(), reais.end(), real) != reais.end()) return true;
+    reais.push_back(std::move(real));
+    return false;
+  });
+  return pastas;
+}
+
 std::vector<fs::path> listar_contas_ctrader() {
   std::vector<fs::path> contas;
-  auto calgo = pasta_calgo();
-  if (!calgo) return contas;
-  std::error_code erro;
-  fs::directory_iterator it(*calgo / "Data" / "cBots" / "CadrixMonitor" / "contas", erro);
-  if (erro) return contas;
-  for (; it != fs::directory_iterator(); it.increment(erro)) {
-    if (erro) break;
-    std::error_code e;
-    if (it->is_directory(e) && eh_conta_ctrader(it->path())) contas.push_back(it->path());
+  for (const fs::path& calgo : pastas_calgo()) {
+    std::error_code erro;
+    fs::directory_iterator it(calgo / "Data" / "cBots" / "CadrixMonitor" / "contas", erro);
+    for (; !erro && it != fs::directory_iterator(); it.increment(erro)) {
+      std::error_code e;
+      if (it->is_directory(e) && eh_conta_ctrader(it->path())) contas.push_back(it->path());
+    }
   }
   return contas;
 }

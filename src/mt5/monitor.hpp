@@ -20,6 +20,9 @@ std::optional<std::filesystem::path> arquivo_do_monitor(const std::filesystem::p
 bool eh_conta_ctrader(const std::filesystem::path& pasta);
 CamposConta ler_conta_csv(const std::filesystem::path& pasta);
 std::optional<std::filesystem::path> pasta_calgo();
+// pasta_calgo, then the cAlgo folder under the Documents of every Wine prefix's user; each
+// folder once (Wine often links a prefix's Documents to the user's own).
+std::vector<std::filesystem::path> pastas_calgo();
 std::vector<std::filesystem::path> listar_contas_ctrader();
 
 }  // namespace vuro

@@ -44,6 +44,8 @@ TEST(Monitor, ListaContasCTrader) {
   teste::PastaTemporaria tmp;
   teste::Ambiente amb;
   amb.definir("Documents", (tmp / "Docs").string());
+  amb.definir("HOME", (tmp / "casa").string());  // no Wine prefix of the machine's own
+  amb.remover("WINEPREFIX");
   const auto contas = tmp / "Docs/cAlgo/Data/cBots/CadrixMonitor/contas";
   escrever_arquivo(contas / "Corretora-1/conta.csv", "campo;valor\nplataforma;ctrader\n");
   escrever_arquivo(contas / "Corretora-2/conta.csv", "campo;valor\nconta;2\n");

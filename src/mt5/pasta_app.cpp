@@ -94,4 +94,8 @@ bool quebra_linha_de_lista(std::string_view texto) {
   return texto.find_first_of("\r\n\t") != std::string_view::npos;
 }
 
+bool tem_nul(std::string_view texto) {
+  return texto.find('\0') != std::string_view::npos;
+}
+
 }  // namespace vuro

@@ -22,4 +22,8 @@ std::string trocar_por_espaco(std::string_view texto, char32_t a, char32_t b);
 // True when the text would break a line-based list (CR, LF or TAB inside it).
 bool quebra_linha_de_lista(std::string_view texto);
 
+// True when the text holds a NUL: the system reads a path only up to it, so the text would name
+// another folder or file than the one it spells.
+bool tem_nul(std::string_view texto);
+
 }  // namespace vuro

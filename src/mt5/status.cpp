@@ -13,6 +13,7 @@
 #include "plataforma/processo.hpp"
 #include "plataforma/relogio.hpp"
 #include "plataforma/terminais.hpp"
+#include "plataforma/wine.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -117,9 +118,10 @@ StatusInstalacao montar_status_ctrader(const fs::path& pasta,
     status.nome = "cTrader";
   }
   status.pasta_dados = status.origem = texto_do_caminho(pasta);
-  if (auto calgo = pasta_calgo()) {
-    status.ea_instalado = eh_arquivo(*calgo / "Robots" / "CadrixMonitor.algo") ||
-                          eh_arquivo(*calgo / "Sources" / "Robots" / "CadrixMonitor.algo");
+  for (const fs::path& calgo : pastas_calgo()) {
+    status.ea_instalado = eh_arquivo(calgo / "Robots" / "CadrixMonitor.algo") ||
+                          eh_arquivo(calgo / "Sources" / "Robots" / "CadrixMonitor.algo");
+    if (status.ea_instalado) break;
   }
   status.conectado = eh_arquivo(pasta / "posicoes.csv");
   status.removido_antes = esta_em_removidos(status.pasta_dados);
@@ -170,7 +172,7 @@ std::string serializar_status(const StatusInstalacao& status) {
 std::vector<JanelaTerminal> listar_terminais_abertos() {
   std::vector<JanelaTerminal> terminais;
   for (const JanelaAberta& janela : listar_janelas_abertas()) {
-    if (janela.titulo.empty()) continue;
+    if (janela.titulo.empty() && !janela.do_processo) continue;
     std::string programa = janela.programa.stem().string();
     if (!igual_sem_caixa_ascii(programa, "terminal64") &&
         !igual_sem_caixa_ascii(programa, "terminal")) {
@@ -180,7 +182,7 @@ std::vector<JanelaTerminal> listar_terminais_abertos() {
     if (pasta.empty()) continue;
     // The same terminal often has several windows one after another.
     if (!terminais.empty() && terminais.back().pasta == pasta) continue;
-    JanelaTerminal terminal{pasta, {}, {}, {}};
+    JanelaTerminal terminal{pasta, {}, {}, {}, janela.do_processo};
     if (auto titulo = ler_titulo_terminal(utf8_substituindo(janela.titulo))) {
       terminal.conta = std::move(titulo->conta);
       terminal.servidor = std::move(titulo->servidor);
@@ -194,7 +196,14 @@ std::vector<JanelaTerminal> listar_terminais_abertos() {
 std::string ler_origin_txt(const fs::path& pasta_dados) {
   auto bytes = ler_arquivo_inteiro(pasta_dados / "origin.txt");
   if (!bytes) return {};
-  return std::string(aparar(decodificar_texto(*bytes)));
+  std::string origem(aparar(decodificar_texto(*bytes)));
+  // Under Wine the terminal writes its Windows path: the installation is that path inside the
+  // prefix that holds the data folder, by its real path (as running terminals are known).
+  const fs::path caminho = caminho_de_origem(pasta_dados, origem);
+  if (caminho == fs::path(origem)) return origem;
+  std::error_code erro;
+  const fs::path real = fs::weakly_canonical(caminho, erro);
+  return texto_do_caminho(erro ? caminho : real);
 }
 
 std::optional<fs::path> achar_terminal64(const fs::path& pasta_dados) {
@@ -202,26 +211,29 @@ std::optional<fs::path> achar_terminal64(const fs::path& pasta_dados) {
   if (eh_arquivo(pasta_dados / "terminal64.exe")) return pasta_dados / "terminal64.exe";
   std::string origem = ler_origin_txt(pasta_dados);
   if (origem.empty()) return std::nullopt;
-  fs::path programa = caminho_de_origem(pasta_dados, origem) / "terminal64.exe";
+  fs::path programa = fs::path(origem) / "terminal64.exe";  // already inside its Wine prefix
   if (eh_arquivo(programa)) return programa;
   return std::nullopt;
 }
 
 std::optional<fs::path> achar_ctrader_exe() {
-  auto locais = caminho_da_pasta(Pasta::dados_locais);
-  if (!locais) return std::nullopt;
+  // The user's own local data first, then that of every Wine prefix.
+  std::vector<fs::path> locais = pastas_nos_prefixos(Pasta::dados_locais);
+  if (auto proprio = caminho_da_pasta(Pasta::dados_locais)) locais.insert(locais.begin(), *proprio);
   std::optional<fs::path> achado;
   std::optional<std::uint64_t> quando_achado;
-  std::error_code erro;
-  fs::directory_iterator it(*locais / "Spotware" / "cTrader", erro);
-  for (; !erro && it != fs::directory_iterator(); it.increment(erro)) {
-    fs::path programa = it->path() / "cTrader.exe";
-    if (!eh_arquivo(programa)) continue;
-    // An unreadable time is older than any; on equal times the later build wins.
-    auto quando = escrita_em_tempo_de_arquivo(programa);
-    if (!achado || quando >= quando_achado) {
-      achado = programa;
-      quando_achado = quando;
+  for (const fs::path& local : locais) {
+    std::error_code erro;
+    fs::directory_iterator it(local / "Spotware" / "cTrader", erro);
+    for (; !erro && it != fs::directory_iterator(); it.increment(erro)) {
+      fs::path programa = it->path() / "cTrader.exe";
+      if (!eh_arquivo(programa)) continue;
+      // An unreadable time is older than any; on equal times the later build wins.
+      auto quando = escrita_em_tempo_de_arquivo(programa);
+      if (!achado || quando >= quando_achado) {
+        achado = programa;
+        quando_achado = quando;
+      }
     }
   }
   return achado;
@@ -251,8 +263,8 @@ StatusInstalacao montar_status_mt5(const fs::path& pasta_dados,
     const std::string_view p = pasta;
     return mesmo_caminho(p, status.origem) || mesmo_caminho(p, status.pasta_dados);
   });
-  if (janela != janelas.end()) {
-    status.aberto = true;
+  status.aberto = janela != janelas.end();
+  if (status.aberto && !janela->sem_titulo) {
     status.conta = janela->conta;
     status.servidor = janela->servidor;
     empresa = janela->ultima;
@@ -303,7 +315,8 @@ std::string mensagem_falha_copia(const fs::path& pasta, std::error_code erro) {
   const bool recusado =
       erro == std::errc::permission_denied || erro == std::errc::operation_not_permitted;
   if (!recusado) return "não consegui copiar o robô: " + erro.message();
-  return "o Windows não deixou gravar em " + texto_do_caminho(pasta) +
+  return "o " + std::string(nome_do_sistema()) + " não deixou gravar em " +
+         texto_do_caminho(pasta) +
          ".\n\n         Isso acontece quando o MetaTrader foi instalado em modo PORTÁTIL, dentro "
          "de uma pasta          protegida do sistema. Dois caminhos, nesta ordem:\n\n         1. "
          "Use a instalação normal do MetaTrader (a que guarda os dados na sua pasta de         "

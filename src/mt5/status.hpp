@@ -50,6 +50,9 @@ struct JanelaTerminal {
   std::string conta;            // digits, or empty
   std::string servidor;
   std::string ultima;  // the title's last part (the broker company) when it has four or more
+  // A running terminal found by its process, with no title to read: its journal tells the
+  // account.
+  bool sem_titulo = false;
 
   bool operator==(const JanelaTerminal&) const = default;
 };
@@ -67,8 +70,8 @@ StatusInstalacao montar_status_mt5(const std::filesystem::path& pasta_dados,
                                    const std::vector<JanelaTerminal>& janelas);
 
 // The sentence an install command answers when a file cannot be written into `pasta` (a
-// terminal's MQL5\Experts): the advice for protected portable installations when Windows
-// refused the write, else the system's reason.
+// terminal's MQL5\Experts): the advice for protected portable installations when the system
+// (named in the sentence) refused the write, else the system's reason.
 std::string mensagem_falha_copia(const std::filesystem::path& pasta, std::error_code erro);
 
 // A path as the page reads it: UTF-8, any invalid sequence replaced.

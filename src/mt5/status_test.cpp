@@ -294,7 +294,7 @@ TEST(MensagemFalhaCopia, PermissaoRecusadaTrazOConselho) {
   ASSERT_EQ(conselho.size(), 475u);
   for (auto erro : {std::errc::permission_denied, std::errc::operation_not_permitted}) {
     EXPECT_EQ(mensagem_falha_copia(experts, std::make_error_code(erro)),
-              "o Windows não deixou gravar em /mt5/MQL5/Experts" + conselho);
+              "o Linux não deixou gravar em /mt5/MQL5/Experts" + conselho);
   }
   auto cheio = std::make_error_code(std::errc::no_space_on_device);
   EXPECT_EQ(mensagem_falha_copia(experts, cheio), "não consegui copiar o robô: " + cheio.message());

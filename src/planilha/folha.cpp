@@ -185,15 +185,30 @@ Celula nova_celula(std::uint32_t linha, std::uint32_t coluna, std::uint32_t esti
   return Celula{letras_da_coluna(coluna) + std::to_string(linha), std::move(conteudo), estilo};
 }
 
+namespace {
+
+// The characters XML 1.0 can hold at all, escaped or not.
+bool cabe_em_xml(char32_t c) {
+  if (c < 0x20) return c == '\t' || c == '\n' || c == '\r';
+  return (c < 0xD800 || c > 0xDFFF) && c != 0xFFFE && c != 0xFFFF;
+}
+
+}  // namespace
+
 std::string escapar_xml(std::string_view texto) {
-  // XML 1.0 cannot hold control characters other than tab and line ends, not even escaped:
-  // a name carrying one would leave a workbook that does not open.
+  // A name carrying any other character (a control, U+FFFE, U+FFFF, half a surrogate pair) or
+  // bytes that are no UTF-8 would leave parts that do not parse: the sheet stops at that cell.
   std::string limpo;
   limpo.reserve(texto.size());
-  for (char c : texto) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
-    limpo.push_back(c);
+  for (std::size_t i = 0; i < texto.size();) {
+    std::size_t invalidos = 0;
+    const std::size_t tamanho = sequencia_utf8(texto, i, invalidos);
+    if (tamanho == 0) {
+      i += invalidos > 0 ? invalidos : 1;
+      continue;
+    }
+    if (cabe_em_xml(ler_ponto(texto, i).valor)) limpo.append(texto.substr(i, tamanho));
+    i += tamanho;
   }
   std::string r = substituir_todos(limpo, "&", "&amp;");
   r = substituir_todos(r, "<", "&lt;");

@@ -29,7 +29,8 @@ Celula nova_celula(std::uint32_t linha, std::uint32_t coluna, std::uint32_t esti
 inline constexpr std::string_view DECLARACAO_XML =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
 
-// & first, then < > "; nothing else is touched.
+// Drops what XML 1.0 cannot hold (controls other than tab and line ends, U+FFFE, U+FFFF,
+// surrogates, bytes that are no UTF-8), then escapes & first, then < > ".
 std::string escapar_xml(std::string_view texto);
 
 struct MetricaDaPlanilha {

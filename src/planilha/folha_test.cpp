@@ -41,6 +41,11 @@ TEST(Folha, EscaparXml) {
             "&lt;Demo &amp; Co&gt; &quot;x&quot; 'y' &amp;amp;");
   // Control characters cannot stand in XML 1.0 at all; tab and line ends can.
   EXPECT_EQ(escapar_xml(std::string("a\x01" "b\x1f" "\tc\nd\re\0f", 12)), "ab\tc\nd\ref");
+  // Nor U+FFFE, U+FFFF, surrogates (a lone one as CESU-8 writes it) or broken UTF-8; the
+  // characters around them, astral ones included, stay.
+  EXPECT_EQ(escapar_xml("a\uFFFEb\uFFFFc\xED\xA0\x80" "d\xED\xBF\xBF" "e\xFF\xC3" "f"), "abcdef");
+  EXPECT_EQ(escapar_xml("\uFFFD\uE000\U0001F600\u00E7\x7F\u0085"),
+            "\uFFFD\uE000\U0001F600\u00E7\x7F\u0085");
 }
 
 TEST(Folha, FormaCurtaComUmaComparacao) {

@@ -86,6 +86,20 @@ std::vector<std::filesystem::path> raizes_das_unidades() {
   return raizes;
 }
 
+bool eh_pasta_virtual_do_sistema(const std::filesystem::path& real) {
+  if (!real.is_absolute()) return false;
+  auto componente = std::next(real.begin());
+  if (componente == real.end()) return false;
+  for (const char* virtual_ : {"proc", "sys", "dev", "run"}) {
+    if (*componente == virtual_) return true;
+  }
+  return false;
+}
+
+std::string_view nome_do_sistema() {
+  return "Linux";
+}
+
 std::optional<std::filesystem::path> caminho_da_pasta(Pasta pasta) {
   auto texto = pasta_do_ambiente(pasta);
   if (!texto) return std::nullopt;

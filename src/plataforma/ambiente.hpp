@@ -33,6 +33,13 @@ std::optional<std::filesystem::path> caminho_da_pasta(Pasta pasta);
 // VURO_UNIDADES (folders separated by ':') when it is set, else the root folder alone.
 std::vector<std::filesystem::path> raizes_das_unidades();
 
+// True for a folder (by its real path) of the system's virtual trees, which hold no user files
+// but endless views of the rest: /proc, /sys, /dev and /run.
+bool eh_pasta_virtual_do_sistema(const std::filesystem::path& real);
+
+// The running system's name as the user knows it ("Linux"), for the sentences that name it.
+std::string_view nome_do_sistema();
+
 // One environment variable, or nothing when it is unset.
 std::optional<std::string> variavel_de_ambiente(const std::string& nome);
 

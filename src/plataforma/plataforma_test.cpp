@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "plataforma/ambiente.hpp"
 #include "plataforma/relogio.hpp"
 #include "plataforma/terminais.hpp"
+#include "plataformas_teste.hpp"
 
 namespace vuro {
 namespace {
@@ -95,6 +97,51 @@ TEST(AbrirNoSistema, FalhaAoIniciarDaOCodigoDoSistema) {
   EXPECT_EQ(abrir_no_sistema("x", pasta.caminho()), std::nullopt);
 }
 
+// A handler that fails says so through its exit status: that is the answer, not a success.
+TEST(AbrirNoSistema, EsperaOFimDoAbridorPorUmTempoLimitado) {
+  PastaTemporaria pasta;
+  auto abridor = [&pasta](const std::string& nome, const std::string& corpo) {
+    auto script = pasta / nome;
+    teste::escrever_arquivo(script, "#!/bin/sh\n" + corpo + "\n");
+    ::chmod(script.c_str(), 0755);
+    return script.string();
+  };
+  struct Caso {
+    std::string corpo;
+    std::optional<int> esperado;
+  };
+  const Caso casos[] = {
+      {"exit 0", std::nullopt},
+      {"exit 4", 4},                  // xdg-open: the action failed
+      {"kill -9 $$", 128 + SIGKILL},  // ended by a signal
+      {"sleep 30", std::nullopt},     // still busy at the end of the wait: taken as started
+  };
+  int n = 0;
+  for (const auto& caso : casos) {
+    AmbienteTemporario variavel("VURO_ABRIDOR", abridor("a" + std::to_string(n++), caso.corpo));
+    auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(abrir_no_sistema("x", std::nullopt, std::chrono::milliseconds(300)), caso.esperado)
+        << caso.corpo;
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5)) << caso.corpo;
+  }
+}
+
+TEST(AbrirNoWine, NoPrefixoComStartUnix) {
+  PastaTemporaria pasta;
+  auto registro = pasta / "wine.txt";
+  auto wine = pasta / "wine.sh";
+  teste::escrever_arquivo(wine,
+                          "#!/bin/sh\nprintf '%s|%s|%s' \"$WINEPREFIX\" \"$PWD\" \"$*\" > \"" +
+                              registro.string() + "\"\nexit 0\n");
+  ::chmod(wine.c_str(), 0755);
+  AmbienteTemporario variavel("VURO_WINE", wine.string());
+  AmbienteTemporario outro("WINEPREFIX", "/outro");
+  auto canonica = std::filesystem::canonical(pasta.caminho()).string();
+  EXPECT_EQ(abrir_no_wine("/prefixo", "/a b/terminal64.exe", pasta.caminho()), std::nullopt);
+  EXPECT_EQ(teste::ler_arquivo(registro),
+            "/prefixo|" + canonica + "|start /unix /a b/terminal64.exe");
+}
+
 TEST(Relogio, TempoDeArquivoContaDe1601EmCentenasDeNanossegundos) {
   std::uint64_t antes =
       INICIO_DE_1970 + static_cast<std::uint64_t>(std::time(nullptr)) * UNIDADES_POR_SEGUNDO;
@@ -137,7 +184,7 @@ TEST(Relogio, RelogioFixadoDeFora) {
   EXPECT_LT(agora, alvo + 60 * UNIDADES_POR_SEGUNDO);
 }
 
-TEST(JanelasAbertas, NenhumaNoLinuxSalvoAsDoTeste) {
+TEST(JanelasAbertas, NoLinuxSoAsDoTeste) {
   {
     AmbienteTemporario sem("VURO_JANELAS_ABERTAS", std::nullopt);
     EXPECT_TRUE(listar_janelas_abertas().empty());
@@ -154,6 +201,34 @@ TEST(JanelasAbertas, NenhumaNoLinuxSalvoAsDoTeste) {
   EXPECT_EQ(lista[0].programa, "C:\\MT5\\terminal64.exe");
   EXPECT_EQ(lista[0].titulo, "123 - Servidor: Demo - Empresa");
   EXPECT_EQ(lista[1].titulo, "Título ünico");
+}
+
+TEST(JanelasAbertasRodando, TerminaisPeloCaminhoRealDoPrograma) {
+  PastaTemporaria pasta;
+  AmbienteTemporario sem("VURO_JANELAS_ABERTAS", std::nullopt);
+  auto real = std::filesystem::canonical(pasta.caminho());
+  std::filesystem::create_directories(pasta / "MT5");
+  std::filesystem::create_directory_symlink(pasta / "MT5", pasta / "atalho");
+  auto terminais = [] {
+    std::vector<std::filesystem::path> lista;
+    for (const auto& janela : listar_janelas_abertas()) {
+      EXPECT_TRUE(janela.do_processo);
+      EXPECT_EQ(janela.titulo, "");
+      lista.push_back(janela.programa);
+    }
+    return lista;
+  };
+  {
+    teste::ProcessoFalso terminal((pasta / "atalho" / "Terminal64.EXE").string());
+    EXPECT_EQ(terminais(), std::vector<std::filesystem::path>{real / "MT5" / "Terminal64.EXE"});
+  }
+  {
+    // Named only as an argument (an opener handed the terminal, say): not a running terminal.
+    teste::ProcessoFalso abridor("xdg-open", std::nullopt,
+                                 (pasta / "MT5" / "terminal64.exe").string());
+    EXPECT_TRUE(terminais().empty());
+  }
+  EXPECT_TRUE(terminais().empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "plataforma/ambiente.hpp"
 #include "plataforma/filho.hpp"
+#include "plataforma/wine.hpp"
 
 extern char** environ;
 
@@ -55,14 +56,6 @@ std::vector<std::string> ambiente_do_filho(
   }
   for (const auto& [chave, valor] : trocas) saida.push_back(chave + "=" + valor);
   return saida;
-}
-
-// The drive letter of a Windows path such as "C:\x" (lower case), or 0.
-char letra_da_unidade(std::string_view texto) {
-  if (texto.size() < 2 || texto[1] != ':') return 0;
-  char c = texto[0];
-  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return c >= 'a' && c <= 'z' ? c : 0;
 }
 
 }  // namespace
@@ -186,27 +179,8 @@ std::string caminho_visto_pelo_programa(const fs::path& programa, const fs::path
 
 fs::path caminho_de_origem(const fs::path& pasta_dados, const std::string& origem) {
   auto prefixo = prefixo_wine(pasta_dados);
-  char letra = letra_da_unidade(origem);
-  if (!prefixo || letra == 0) return fs::path(origem);
-  // The prefix's own links name every drive; C: is its drive_c even where they are missing.
-  fs::path raiz = *prefixo / "dosdevices" / (std::string(1, letra) + ":");
-  std::error_code erro;
-  if (!fs::is_directory(raiz, erro)) {
-    if (letra != 'c') return fs::path(origem);
-    raiz = *prefixo / "drive_c";
-  }
-  std::string_view resto = std::string_view(origem).substr(2);
-  fs::path caminho = raiz;
-  std::size_t inicio = 0;
-  while (inicio <= resto.size()) {
-    std::size_t fim = resto.find_first_of("\\/", inicio);
-    if (fim == std::string_view::npos) fim = resto.size();
-    std::string_view parte = resto.substr(inicio, fim - inicio);
-    if (parte == "..") return fs::path(origem);  // it would leave the drive it names
-    if (!parte.empty() && parte != ".") caminho /= std::string(parte);
-    inicio = fim + 1;
-  }
-  return caminho;
+  if (!prefixo) return fs::path(origem);
+  return caminho_no_prefixo(*prefixo, origem).value_or(fs::path(origem));
 }
 
 }  // namespace vuro

@@ -2,10 +2,14 @@
 // Platform folders as the terminals and the agents leave them, for the tests of the platform
 // bridge: a fresh computer (app data, documents, local data, open windows) per test.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +58,11 @@ struct Computador {
     ambiente.remover("ProgramFiles(x86)");
     ambiente.definir("VURO_JANELAS_ABERTAS", (raiz / "janelas.txt").string());
     ambiente.definir("VURO_UNIDADES", (raiz / "sem-unidades").string());
+    // Wine prefixes are looked for in the home folder: this computer's is empty.
+    ambiente.definir("HOME", (raiz / "casa").string());
+    ambiente.remover("WINEPREFIX");
     std::filesystem::create_directories(raiz / "Roaming");
+    std::filesystem::create_directories(raiz / "casa");
   }
 
   std::filesystem::path operator/(std::string_view nome) const { return raiz / nome; }
@@ -69,6 +77,22 @@ struct Computador {
     return pasta;
   }
 
+  // A Wine prefix at `pasta` as Wine leaves it: drive_c with a user `ana` (and the shared
+  // Public), system.reg, and the drives C: (drive_c) and Z: (the root folder) in dosdevices.
+  std::filesystem::path prefixo_wine(const std::filesystem::path& pasta) const {
+    namespace fs = std::filesystem;
+    fs::create_directories(pasta / "drive_c" / "users" / "ana" / "AppData" / "Roaming");
+    fs::create_directories(pasta / "drive_c" / "users" / "ana" / "AppData" / "Local");
+    fs::create_directories(pasta / "drive_c" / "users" / "ana" / "Documents");
+    fs::create_directories(pasta / "drive_c" / "users" / "Public" / "Documents");
+    fs::create_directories(pasta / "drive_c" / "Program Files");
+    fs::create_directories(pasta / "dosdevices");
+    fs::create_directory_symlink("../drive_c", pasta / "dosdevices" / "c:");
+    fs::create_directory_symlink("/", pasta / "dosdevices" / "z:");
+    escrever_arquivo(pasta / "system.reg", "WINE REGISTRY Version 2\n");
+    return pasta;
+  }
+
   // A cTrader account folder as the cBot writes it.
   std::filesystem::path conta_ctrader(std::string_view nome, std::string_view campos = "") const {
     auto pasta = raiz / "Documentos" / "cAlgo" / "Data" / "cBots" / "CadrixMonitor" / "contas" /
@@ -77,6 +101,54 @@ struct Computador {
                      "campo;valor\nea_versao;4\nplataforma;ctrader\n" + std::string(campos));
     return pasta;
   }
+};
+
+// A running program whose command line begins with `programa` (a terminal's path, say), then
+// `argumento` when given, for as long as the object lives; `ambiente` is its whole environment
+// when given. Every listing of the computer's terminals sees it, so the tests that use one
+// belong to a suite whose name ends in Rodando (run alone).
+class ProcessoFalso {
+ public:
+  explicit ProcessoFalso(std::string programa,
+                         std::optional<std::vector<std::string>> ambiente = std::nullopt,
+                         std::string argumento = "")
+      : programa_(std::move(programa)) {
+    // A shell that waits, shown under the given name; the ':' keeps it from handing itself over
+    // to sleep.
+    std::string opcao = "-c", comando = "sleep 60; :", nome = "sh";
+    std::vector<char*> argv = {programa_.data(), opcao.data(), comando.data(), nome.data()};
+    if (!argumento.empty()) argv.push_back(argumento.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variaveis = ambiente.value_or(std::vector<std::string>{});
+    std::vector<char*> envp;
+    for (auto& v : variaveis) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setpgid(0, 0);
+      if (ambiente) {
+        ::execve("/bin/sh", argv.data(), envp.data());
+      } else {
+        ::execv("/bin/sh", argv.data());
+      }
+      ::_exit(127);
+    }
+    // Until exec the child shows this program's command line.
+    const auto cmdline = "/proc/" + std::to_string(pid_) + "/cmdline";
+    for (int i = 0; i < 500 && ler_arquivo(cmdline).rfind(programa_ + '\0', 0) != 0; ++i) {
+      ::usleep(10000);
+    }
+  }
+  ~ProcessoFalso() {
+    ::kill(-pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  ProcessoFalso(const ProcessoFalso&) = delete;
+  ProcessoFalso& operator=(const ProcessoFalso&) = delete;
+
+ private:
+  std::string programa_;
+  pid_t pid_ = -1;
 };
 
 }  // namespace vuro::teste

@@ -47,6 +47,8 @@ test('exportar_dia grava o CSV do dia e o substitui na segunda vez', () => {
 });
 
 const PYTHON = ['python3', 'python'].find((p) => spawnSync(p, ['--version']).status === 0);
+// Every workbook is opened by a headless LibreOffice (scripts/instalar-dependencias.sh installs
+// it): without it these tests fail rather than pass unchecked.
 const SOFFICE = spawnSync('soffice', ['--version']).status === 0;
 
 function validarXlsx(arquivo) {
@@ -56,15 +58,19 @@ function validarXlsx(arquivo) {
   return r.stdout.trim().split('\n');
 }
 
-// The first sheet as CSV through a headless LibreOffice, when one is installed.
+// The first sheet as CSV through a headless LibreOffice.
 function folhaComoCsv(arquivo) {
+  assert.ok(SOFFICE, 'LibreOffice (soffice) não está instalado: rode scripts/instalar-dependencias.sh');
   const saida = fs.mkdtempSync(path.join(raiz, 'csv-'));
   const r = spawnSync('soffice', [`-env:UserInstallation=file://${path.join(raiz, 'lo')}`, '--headless',
                                   '--norestore', '--convert-to', 'csv:Text - txt - csv (StarCalc):59,34,76',
                                   '--outdir', saida, arquivo], { encoding: 'utf8', timeout: 120000 });
   assert.equal(r.status, 0, r.stderr);
   const csv = fs.readdirSync(saida).find((n) => n.endsWith('.csv'));
-  return fs.readFileSync(path.join(saida, csv), 'utf8').split('\n').map((l) => l.split(';'));
+  assert.ok(csv, `o LibreOffice não converteu ${arquivo}: ${r.stdout} ${r.stderr}`);
+  const linhas = fs.readFileSync(path.join(saida, csv), 'utf8').split('\n').map((l) => l.split(';'));
+  console.log(`LibreOffice abriu e converteu ${path.basename(arquivo)}: ${linhas.length} linhas`);
+  return linhas;
 }
 
 const COMPARACAO = {
@@ -93,17 +99,35 @@ test('exportar_comparacoes grava uma pasta de trabalho que abre', () => {
   assert.equal(curta.valor, path.join(downloads, 'cadrix-comparacoes-_Demo___Co_-20240513-0942-numeros.xlsx'));
   assert.equal(validarXlsx(curta.valor).length, 6);
 
-  if (SOFFICE) {
-    const folha = folhaComoCsv(r.valor);
-    assert.equal(folha[0][0], 'CADRIX Vuro — comparações de período');
-    assert.equal(folha[1][0], 'Conta <Demo & Co> · Corretora X');
-    assert.equal(folha[3][4], 'Lucro/prejuízo (R$)');
-    assert.deepEqual(folha[4].slice(0, 4), ['01/05/2024 a 31/05/2024', '01/04/2024 a 30/04/2024', '12', '10']);
-    assert.equal(folha[20][0], '01/06/2024 a 31/05/2024');
-    const numeros = folhaComoCsv(curta.valor);
-    assert.equal(numeros[0][0], 'Período');
-    assert.equal(numeros[2][0], '01/06/2024 a 31/05/2024');
-  }
+  const folha = folhaComoCsv(r.valor);
+  assert.equal(folha[0][0], 'CADRIX Vuro — comparações de período');
+  assert.equal(folha[1][0], 'Conta <Demo & Co> · Corretora X');
+  assert.equal(folha[3][4], 'Lucro/prejuízo (R$)');
+  assert.deepEqual(folha[4].slice(0, 4), ['01/05/2024 a 31/05/2024', '01/04/2024 a 30/04/2024', '12', '10']);
+  assert.equal(folha[20][0], '01/06/2024 a 31/05/2024');
+  const numeros = folhaComoCsv(curta.valor);
+  assert.equal(numeros[0][0], 'Período');
+  assert.equal(numeros[2][0], '01/06/2024 a 31/05/2024');
+});
+
+// U+FFFE and U+FFFF are valid JSON and valid UTF-8 but no XML 1.0 characters: kept in, the sheet
+// and chart parts stop parsing at them and the spreadsheet shows only what came before.
+test('exportar_comparacoes com caracteres que o XML não aceita abre inteira', () => {
+  const estranha = { ...COMPARACAO, de: '2024-05-01\uFFFF', moeda: 'R$\uFFFE',
+                     deltas: [{ chave: 'payoff', valor: '1,5\uFFFF', variacao_pct: 2, melhorou: true }] };
+  const args = { conta: 'Conta\uFFFE 7', corretora: 'Corretora\uFFFF Y', carimbo: '20240513-0943',
+                 linhas: [estranha, { ...COMPARACAO, de: '2024-06-01' }], completa: true };
+  const r = rodar('exportar_comparacoes', args);
+  assert.equal(r.ok, true, r.valor);
+  const folha = folhaComoCsv(r.valor);
+  assert.equal(folha[1][0], 'Conta Conta 7 · Corretora Y');
+  assert.equal(folha[3][4], 'Lucro/prejuízo (R$)');
+  assert.equal(folha[4][0], '01/05/2024 a 31/05/2024');
+  assert.equal(folha[4][9], '1,5');
+  assert.equal(folha[20][0], '01/06/2024 a 31/05/2024');
+  validarXlsx(r.valor);
+  const numeros = folhaComoCsv(rodar('exportar_comparacoes', { ...args, completa: false }).valor);
+  assert.deepEqual([numeros[1][0], numeros[2][0]], ['01/05/2024 a 31/05/2024', '01/06/2024 a 31/05/2024']);
 });
 
 test('exportar_comparacoes recusa antes de qualquer trabalho', () => {

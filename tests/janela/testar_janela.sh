@@ -5,6 +5,9 @@
 # Exit 77 (skipped) when Xvfb is missing.
 set -euo pipefail
 programa="$1"; controle="$2"; saida="$3"
+# The page's buttons that are an emoji alone show empty boxes without a colour-emoji font.
+fc-list : family | grep -qi "Noto Color Emoji" ||
+  { echo "falta a fonte de emoji colorida (fonts-noto-color-emoji)"; exit 1; }
 rm -rf "$saida"; mkdir -p "$saida"
 source "$(dirname "$0")/comum.sh"
 iniciar_janela "$programa" "$saida"

@@ -81,6 +81,53 @@ test('a ponte oferece ouvir eventos e o diálogo de arquivo', async () => {
   assert.deepEqual(r, { parar: 'function', escolhido: null });
 });
 
+test('a ponte responde a toda chamada, também à que o programa não consegue ler', async () => {
+  await abrirPagina();
+  // JSON.stringify writes half a surrogate pair as an escape no JSON parser accepts: the call
+  // is still answered, by its id.
+  const recusa = await pagina.evaluate(() => Promise.race([
+    window.__VURO__.invoke('aceitar_mt5', { pasta: 'C:\ud800' }).then(() => 'aceito', (e) => e),
+    new Promise((r) => setTimeout(() => r('sem resposta'), 10000)),
+  ]));
+  assert.equal(recusa, 'não consegui ler este pedido: o texto dele não é JSON válido');
+
+  // A hundred thousand levels of nesting are refused by a sentence, and the program goes on.
+  const id = 424242;
+  const fundo = '['.repeat(100000) + ']'.repeat(100000);
+  const corpo = `{"t":"invocar","id":${id},"nome":"canal","args":{"x":${fundo}}}`;
+  const enviado = await fetch(origem + '/__vuro/mensagem', { method: 'POST', body: corpo });
+  assert.equal(enviado.status, 200);
+  const { mensagens } = await (await fetch(origem + '/__vuro/entregas?desde=0')).json();
+  const resposta = mensagens.find((m) => m.t === 'resposta' && m.id === id);
+  assert.deepEqual(resposta, { t: 'resposta', id, ok: false,
+    v: 'não consegui ler este pedido: ele tem listas ou objetos uns dentro dos outros em mais de 64 níveis' });
+  assert.equal(await pagina.evaluate(() => window.__VURO__.invoke('canal')), 'site');
+  // A message whose id cannot be read has nobody to be answered: the server says so at once.
+  const sem_id = await fetch(origem + '/__vuro/mensagem', { method: 'POST', body: '{"t":"invocar","nome":"\\ud800","id":1}' });
+  assert.equal(sem_id.status, 400);
+
+  // A call the program never acknowledges (its message lost on the way) is given up with a
+  // sentence instead of waiting for ever.
+  const outra = await navegador.contexto.newPage();
+  try {
+    await outra.clock.install();
+    await outra.goto(origem + '/');
+    await outra.route('**/__vuro/mensagem', () => {});  // never delivered, never answered
+    await outra.evaluate(() => {
+      window.__perdida = 'pendente';
+      window.__VURO__.invoke('canal').then(() => { window.__perdida = 'respondida'; },
+                                           (e) => { window.__perdida = e; });
+    });
+    await outra.clock.runFor(29000);
+    assert.equal(await outra.evaluate(() => window.__perdida), 'pendente');
+    await outra.clock.runFor(2000);
+    assert.equal(await outra.evaluate(() => window.__perdida),
+                 'o programa não conseguiu ler este pedido (nenhuma resposta chegou)');
+  } finally {
+    await outra.close();
+  }
+});
+
 test('imagens só dos hosts da política, subdomínios incluídos', async () => {
   await abrirPagina();
   const { vistas } = await violacoes(async () => {

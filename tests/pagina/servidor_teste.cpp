@@ -17,9 +17,9 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -27,10 +27,10 @@
 #include <thread>
 #include <vector>
 
-#include "plataforma/memoria.hpp"
 #include "main/atendimento.hpp"
 #include "main/execucao.hpp"
 #include "main/pagina.hpp"
+#include "plataforma/memoria.hpp"
 #include "plataforma/ponte.hpp"
 
 namespace vuro {
@@ -138,37 +138,38 @@ void responder(std::int64_t id, bool ok, const std::string& valor_json) {
   entregas.enviar(Json{{"t", "resposta"}, {"id", id}, {"ok", ok}, {"v", Json::parse(valor_json)}});
 }
 
-void receber_mensagem(const std::string& corpo) {
-  Json mensagem = Json::parse(corpo, nullptr, false);
-  if (!mensagem.is_object() || !mensagem.contains("id") || !mensagem["id"].is_number_integer()) {
-    return;
+// False when the message's id cannot be read: nobody can be answered (the POST's status says so).
+bool receber_mensagem(const std::string& corpo) {
+  MensagemDaPonte mensagem = ler_mensagem_da_ponte(corpo);
+  if (!mensagem.id) return false;
+  const std::int64_t id = *mensagem.id;
+  if (mensagem.recusa) {
+    responder(id, false, Json(*mensagem.recusa).dump());
+    return true;
   }
-  std::int64_t id = mensagem["id"].get<std::int64_t>();
-  std::string tipo = mensagem.value("t", std::string());
-  if (tipo == "dialogo") {
+  if (mensagem.tipo == "dialogo") {
     // No native dialog behind a browser: the test's queued answer, else its chosen file, else
     // the user cancels.
     responder(id, true, proxima_escolha().dump());
-    return;
+    return true;
   }
-  if (tipo != "invocar") return;
-  std::string nome = mensagem.value("nome", std::string());
-  std::string argumentos = mensagem.contains("args") ? mensagem["args"].dump() : "{}";
   {
     std::lock_guard trava(mutex_estado);
-    chamadas.push_back(Json{{"nome", nome}, {"args", mensagem.value("args", Json::object())}});
+    chamadas.push_back(Json{{"nome", mensagem.nome}, {"args", mensagem.argumentos}});
   }
-  const int atraso = proximo_atraso(nome);
+  const int atraso = proximo_atraso(mensagem.nome);
   std::lock_guard trava(laco_principal);
-  bool conhecido = atender_chamada(
-      nome, argumentos, std::make_shared<AnfitriaoHttp>(), [id, atraso](bool ok, std::string json) {
-        if (atraso <= 0) return responder(id, ok, json);
-        std::thread([id, atraso, ok, json = std::move(json)] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(atraso));
-          responder(id, ok, json);
-        }).detach();
-      });
-  if (!conhecido) responder(id, false, Json(texto_comando_desconhecido(nome)).dump());
+  bool conhecido =
+      atender_chamada(mensagem.nome, std::move(mensagem.argumentos),
+                      std::make_shared<AnfitriaoHttp>(), [id, atraso](bool ok, std::string json) {
+                        if (atraso <= 0) return responder(id, ok, json);
+                        std::thread([id, atraso, ok, json = std::move(json)] {
+                          std::this_thread::sleep_for(std::chrono::milliseconds(atraso));
+                          responder(id, ok, json);
+                        }).detach();
+                      });
+  if (!conhecido) responder(id, false, Json(texto_comando_desconhecido(mensagem.nome)).dump());
+  return true;
 }
 
 struct Pedido {
@@ -231,8 +232,11 @@ void atender_conexao(int fd) {
   if (ler_pedido(fd, pedido)) {
     std::string caminho = pedido.caminho.substr(0, pedido.caminho.find('?'));
     if (pedido.metodo == "POST" && caminho == "/__vuro/mensagem") {
-      receber_mensagem(pedido.corpo);
-      enviar_resposta(fd, 200, "application/json", "{}");
+      if (receber_mensagem(pedido.corpo)) {
+        enviar_resposta(fd, 200, "application/json", "{}");
+      } else {
+        enviar_resposta(fd, 400, "text/plain", "mensagem sem id legível");
+      }
     } else if (pedido.metodo == "POST" && caminho == "/__vuro/teste/atrasar") {
       enfileirar_atrasos(pedido.corpo);
       enviar_resposta(fd, 200, "application/json", "{}");

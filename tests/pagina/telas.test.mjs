@@ -96,6 +96,12 @@ const texto = (seletor) => pagina.textContent(seletor);
 const visivel = (seletor) => pagina.isVisible(seletor);
 const args = async (nome) => (await comum.chamadas(pagina)).filter((c) => c.nome === nome).map((c) => c.args);
 const linha = (pasta) => `.mt5-item[data-pasta="${pasta}"]`;
+// Buttons that show only a sign (an emoji, an arrow, a check mark) and lack a name in words,
+// title and aria-label, for whoever cannot see the sign or has no font for it.
+const sinaisSemNome = () => pagina.$$eval('button', (bs) => bs
+  .filter((b) => b.textContent.trim() !== '' && !/[0-9A-Za-zÀ-ÿ]/.test(b.textContent))
+  .filter((b) => !b.getAttribute('title') || b.getAttribute('aria-label') !== b.getAttribute('title'))
+  .map((b) => b.outerHTML.slice(0, 140)));
 // Screenshots to look at, when VURO_CAPTURAS names a folder.
 async function capturar(nome) {
   if (!process.env.VURO_CAPTURAS) return;
@@ -172,6 +178,7 @@ test('conectar: a lista das plataformas, suas marcas, as paradas dobradas, o avi
   assert.equal(await texto(`${linha(pastas.novo)} .mais-mt5`), '−');
   assert.deepEqual(await pagina.$$eval(`${linha(pastas.novo)} .mt5-acoes button`, (bs) => bs.map((b) => b.textContent)),
     ['Instalar CADRIX', 'Instalar Valdor', 'Remover monitoramento', '×']);
+  assert.deepEqual(await sinaisSemNome(), []);
   await capturar('conectar');
   assert.match(await texto(`${linha(pastas.novo)} .mt5-caminho`), /B2NOVO$/);
 });
@@ -287,6 +294,7 @@ test('conectar: procurar no computador traz o portátil pelo evento e o recusado
     '1 plataforma encontrada — quer acompanhar?o que você não marcar com ✓ não será acompanhado');
   assert.equal(await texto('#bt-ver-removidos'), 'Ver removidos (1)');
   assert.equal(await texto('.bt-parar-aqui'), 'Fechar');
+  assert.deepEqual(await sinaisSemNome(), []);
   await capturar('busca');
 
   await pagina.click('#bt-ver-removidos');
@@ -359,6 +367,12 @@ test('painel lateral e vídeos vêm da configuração; o sobre mostra a versão 
   assert.deepEqual(redes, [
     ['selo-rede', '🌐 Site'], ['selo-rede yt', '▶ Vídeos'], ['selo-rede ig', '◎ Fotos'],
     ['selo-rede wa', '✆ Conversa'], ['selo-rede', '🔗 Outro']]);
+  // The badge is a sign; the link is named by its label.
+  assert.deepEqual(await pagina.$$eval('#lista-redes .rede', (bs) => bs.map((b) =>
+    [b.getAttribute('aria-label'), b.title, b.firstChild.getAttribute('aria-hidden')])), [
+    ['Site', 'Site', 'true'], ['Vídeos', 'Vídeos', 'true'], ['Fotos', 'Fotos', 'true'],
+    ['Conversa', 'Conversa', 'true'], ['Outro', 'Outro', 'true']]);
+  assert.deepEqual(await sinaisSemNome(), []);
   await pagina.click('#lista-redes .rede:nth-child(2)');
   await comum.esperarChamada(pagina, 'abrir_link');
   assert.deepEqual((await args('abrir_link')).at(-1), { url: 'https://www.youtube.com/@orvanel' });
@@ -423,6 +437,7 @@ test('comparar período: atalhos, salvar uma vez só, mover linhas com os medido
   await pagina.click('#salvas tr.linha-salva td:nth-child(2)');
   assert.equal(await visivel('#salvas tr.detalhe-salva'), true);
   assert.equal(await texto('#salvas .marca-salva'), '▾');
+  assert.deepEqual(await sinaisSemNome(), []);
   await capturar('comparacao');
 
   await pagina.check('#so-numeros');
@@ -480,6 +495,7 @@ test('lista de operações: páginas, ordem por coluna em três cliques, detalhe
   await pagina.click(`#tela-painel button.dia[data-dia="${ONTEM}"]`);
   const lista = `#tela-painel .visao-dia[data-dia="${ONTEM}"] .lista-ops`;
   await pagina.waitForSelector(lista);
+  assert.deepEqual(await sinaisSemNome(), []);
   const contador = () => texto(`${lista} .conta-ops`);
   const visiveis = () => pagina.$$eval(`${lista} tbody tr[data-i]:not(.oculto)`, (ls) => ls.map((l) => l.getAttribute('data-i')));
   assert.equal(await contador(), '1–10 de 23');

@@ -14,7 +14,9 @@ process.on('exit', () => fs.rmSync(raiz, { recursive: true, force: true }));
 function rodar(comando) {
   const env = { ...process.env, APPDATA: path.join(raiz, 'Roaming'),
                 LOCALAPPDATA: path.join(raiz, 'Local'), USERPROFILE: path.join(raiz, 'perfil'),
-                Documents: path.join(raiz, 'Documentos'), VURO_JANELAS_ABERTAS: '' };
+                Documents: path.join(raiz, 'Documentos'), VURO_JANELAS_ABERTAS: '',
+                // Wine prefixes are looked for in the home folder: this one holds none.
+                HOME: path.join(raiz, 'casa'), WINEPREFIX: '' };
   return JSON.parse(execFileSync(VURO_CMD, [comando], { env, encoding: 'utf8' }));
 }
 

@@ -84,8 +84,10 @@ std::string bloco(const std::string& titulo, const std::string& botoes, const st
          "<span class='nav-ops'><select class='quantas-ops' title='Quantas linhas por vez'><option "
          "value='10'>10 por vez</option><option value='20'>20 por vez</option><option "
          "value='50'>50 por vez</option><option value='0'>todas</option></select><button "
-         "type='button' class='setinha ops-ant' title='Anteriores'>‹</button><button type='button' "
-         "class='setinha ops-prox' title='Próximas'>›</button><span class='conta-ops'></span>" +
+         "type='button' class='setinha ops-ant' title='Anteriores' "
+         "aria-label='Anteriores'>‹</button>"
+         "<button type='button' class='setinha ops-prox' title='Próximas' "
+         "aria-label='Próximas'>›</button><span class='conta-ops'></span>" +
          botoes + "</span></h4><div class='cartao tw'><table class='tab-ops" + sufixo +
          "'><thead><tr><th class='ord'>" + primeira +
          "<span class='setas'><i>▲</i><i>▼</i></span></th><th class='ord'>ativo<span "

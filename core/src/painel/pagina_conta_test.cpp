@@ -1,4 +1,3 @@
-#include "painel/observacoes.hpp"
 #include "painel/pagina_conta.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include "estrutura_html.hpp"
 #include "operacao_teste.hpp"
 #include "painel/estilo_painel.hpp"
+#include "painel/observacoes.hpp"
 
 namespace vuro {
 namespace {
@@ -81,15 +81,15 @@ TEST(PaginaMinhaConta, CorteVazio) {
 TEST(PaginaMinhaConta, ModoDoBotaoDoRobo) {
   ContextoPainel c = contexto();
   std::string conta = pagina(c, Metricas{});
-  // Only an emoji on it: the title is also its name for screen readers.
+  // An emoji alone is no name: the button says what it does in words too.
   EXPECT_NE(conta.find("<h1>Minha conta<button class=\"bt-robo\" id=\"bt-robo\" title=\"Ver a "
                        "análise separada por robô\" aria-label=\"Ver a análise separada por "
-                       "robô\">"),
+                       "robô\">🤖"),
             std::string::npos);
   c.modo_robos = true;
   std::string robo = pagina(c, Metricas{});
   EXPECT_NE(robo.find("<h1>Modo robô<button class=\"bt-robo on\" id=\"bt-robo\" title=\"Voltar "
-                      "para a conta inteira\" aria-label=\"Voltar para a conta inteira\">"),
+                      "para a conta inteira\" aria-label=\"Voltar para a conta inteira\">🤖"),
             std::string::npos);
 }
 

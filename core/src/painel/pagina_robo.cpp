@@ -94,8 +94,9 @@ constexpr std::string_view TOPO =
 
 constexpr std::string_view LINHA_PERIODO =
     "<h2 class=\"h2-nav h2-so-nav\">Selecionar período:<span class=\"nav-meses\"><button "
-    "class=\"setinha\" id=\"mes-ant\" title=\"Dois meses anteriores\">‹</button><button "
-    "class=\"setinha\" id=\"mes-prox\" title=\"Dois meses seguintes\">›</button>{0}</span><label "
+    "class=\"setinha\" id=\"mes-ant\" title=\"Dois meses anteriores\" aria-label=\"Dois meses "
+    "anteriores\">‹</button><button class=\"setinha\" id=\"mes-prox\" title=\"Dois meses "
+    "seguintes\" aria-label=\"Dois meses seguintes\">›</button>{0}</span><label "
     "class=\"filtro-periodo\" for=\"so-periodo\"><input type=\"checkbox\" id=\"so-periodo\"> "
     "Destacar só o período selecionado</label></h2>";
 

@@ -1,10 +1,13 @@
 #include "main/analise/conta.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <system_error>
 
 #include "decodificacao.hpp"
 #include "main/analise/leitura_paralela.hpp"
+#include "mt5/pasta_app.hpp"
 #include "numeros.hpp"
 #include "painel/dia_civil.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
@@ -71,14 +74,19 @@ ContaCarregada conta_do_texto(std::string_view caminho, std::string_view bytes) 
 }
 
 ContaOuErro carregar_conta(std::string_view tipo, std::string_view valor) {
+  // A text with a NUL would be read only up to it, naming another file or folder.
+  const bool com_nul = tem_nul(valor);
   if (tipo == "arquivo") {
+    if (com_nul) {
+      return "não consegui abrir o arquivo: " + std::generic_category().message(ENOENT);
+    }
     std::string erro;
     auto bytes = ler_arquivo_inteiro(fs::path(std::string(valor)), &erro);
     if (!bytes) return std::string("não consegui abrir o arquivo: ") + erro;
     return conta_do_texto(valor, *bytes);
   }
   const fs::path pasta{std::string(valor)};
-  auto posicoes = arquivo_do_monitor(pasta, "posicoes.csv");
+  auto posicoes = com_nul ? std::nullopt : arquivo_do_monitor(pasta, "posicoes.csv");
   if (!posicoes) return std::string("ainda não recebi dados desta conta");
   auto bytes = ler_arquivo_inteiro(*posicoes);
   if (!bytes) return std::string("não consegui ler os dados");

@@ -55,6 +55,21 @@ TEST(CarregarConta, ArquivoQueNaoAbre) {
   EXPECT_EQ(std::get<std::string>(r), "não consegui abrir o arquivo: No such file or directory");
 }
 
+// The system reads a path only up to a NUL: the text would name another file or folder.
+TEST(CarregarConta, TextoComNulNaoNomeiaOutraCoisa) {
+  teste::PastaTemporaria tmp;
+  escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/posicoes.csv", std::string(CABECALHO) + LINHA);
+  escrever_arquivo(tmp / "r.html", "<html></html>");
+  const std::string nul("\0", 1);
+  auto pasta = carregar_conta("pasta", tmp.caminho().string() + nul + "/outra");
+  ASSERT_TRUE(std::holds_alternative<std::string>(pasta));
+  EXPECT_EQ(std::get<std::string>(pasta), "ainda não recebi dados desta conta");
+  auto arquivo = carregar_conta("arquivo", (tmp / "r.html").string() + nul + ".csv");
+  ASSERT_TRUE(std::holds_alternative<std::string>(arquivo));
+  EXPECT_EQ(std::get<std::string>(arquivo),
+            "não consegui abrir o arquivo: No such file or directory");
+}
+
 TEST(CarregarConta, ExtensaoDecideOLeitor) {
   teste::PastaTemporaria tmp;
   const std::string posicoes = std::string(CABECALHO) + LINHA;

@@ -119,16 +119,25 @@ gboolean decidir(WebKitWebView*, WebKitPolicyDecision* decisao, WebKitPolicyDeci
   return FALSE;
 }
 
-void abrir_dialogo(Estado* estado, std::int64_t id, const json& opcoes) {
+void abrir_dialogo(Estado* estado, std::int64_t id, const nlohmann::ordered_json& opcoes) {
   GtkFileChooserNative* dialogo = gtk_file_chooser_native_new(
       "Abrir", GTK_WINDOW(estado->janela), GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
-  auto filtros = opcoes.is_object() ? opcoes.value("filters", json::array()) : json::array();
-  for (const auto& filtro : filtros) {
+  // The page's options are read leniently: a member of another type is as good as absent.
+  using Opcoes = nlohmann::ordered_json;
+  static const Opcoes nenhum;
+  auto membro = [](const Opcoes& objeto, const char* chave) -> const Opcoes& {
+    if (!objeto.is_object()) return nenhum;
+    auto it = objeto.find(chave);
+    return it == objeto.end() ? nenhum : *it;
+  };
+  const Opcoes& filtros = membro(opcoes, "filters");
+  for (const auto& filtro : filtros.is_array() ? filtros : nenhum) {
     if (!filtro.is_object()) continue;
     GtkFileFilter* f = gtk_file_filter_new();
-    auto nome = filtro.value("name", std::string());
-    gtk_file_filter_set_name(f, nome.c_str());
-    for (const auto& ext : filtro.value("extensions", json::array())) {
+    const Opcoes& nome = membro(filtro, "name");
+    gtk_file_filter_set_name(f, nome.is_string() ? nome.get_ref<const std::string&>().c_str() : "");
+    const Opcoes& extensoes = membro(filtro, "extensions");
+    for (const auto& ext : extensoes.is_array() ? extensoes : nenhum) {
       if (!ext.is_string()) continue;
       // GTK matches patterns by case; reports are saved as .htm, .HTM and .html alike.
       std::string padrao = "*.";
@@ -176,22 +185,30 @@ void receber_mensagem(WebKitUserContentManager*, WebKitJavascriptResult* resulta
   JSCValue* valor = webkit_javascript_result_get_js_value(resultado);
   if (!jsc_value_is_string(valor)) return;
   char* texto = jsc_value_to_string(valor);
-  json mensagem = json::parse(texto, nullptr, false);
+  MensagemDaPonte mensagem = ler_mensagem_da_ponte(texto);
   g_free(texto);
-  if (!mensagem.is_object() || !mensagem.contains("id") || !mensagem["id"].is_number_integer()) {
-    return;
-  }
-  std::int64_t id = mensagem["id"].get<std::int64_t>();
-  std::string tipo = mensagem.value("t", std::string());
+  if (!mensagem.id) return;  // nobody to answer: the page gives the call up itself
+  const std::int64_t id = *mensagem.id;
   auto fila = estado->fila;
-  if (tipo == "dialogo") {
-    abrir_dialogo(estado, id, mensagem.value("opcoes", json::object()));
+  // Straight to the page, not through the queue: an inline command about to run holds this
+  // thread, and the page must know meanwhile that its call arrived.
+  if (estado->vida->visao != nullptr) {
+    const std::string recebida = entrega(recebimento_em_json(id));
+    webkit_web_view_evaluate_javascript(estado->vida->visao, recebida.c_str(),
+                                        static_cast<gssize>(recebida.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+  }
+  if (mensagem.recusa) {
+    fila->enviar(resposta(id, false, json(*mensagem.recusa).dump()));
     return;
   }
-  if (tipo != "invocar") return;
-  std::string nome = mensagem.value("nome", std::string());
+  if (mensagem.tipo == "dialogo") {
+    abrir_dialogo(estado, id, mensagem.opcoes);
+    return;
+  }
+  std::string nome = mensagem.nome;
   ChamadaDaPagina chamada{
-      nome, mensagem.contains("args") ? mensagem["args"].dump() : std::string("{}"),
+      std::move(mensagem.nome), std::move(mensagem.argumentos),
       std::make_shared<VisaoWebKit>(fila, estado->vida),
       [fila, id](bool ok, std::string valor_json) { fila->enviar(resposta(id, ok, valor_json)); }};
   if (!estado->aplicacao.manipulador(std::move(chamada))) {

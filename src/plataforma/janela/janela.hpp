@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,7 +48,7 @@ class Visao {
 
 struct ChamadaDaPagina {
   std::string nome;
-  std::string argumentos_json;
+  nlohmann::ordered_json argumentos;  // as the bridge parsed them, handed on as they are
   std::shared_ptr<Visao> visao;
   // Answers the call once, from any thread: the answer's JSON, or (ok false) the rejection's.
   std::function<void(bool ok, std::string json)> responder;

@@ -1,0 +1,36 @@
+#pragma once
+// Wine prefixes: where a Linux user's Windows programs (MetaTrader, cTrader) keep their Windows
+// folders. A prefix is a folder holding drive_c and system.reg; inside it drive_c/users/<name>
+// is a Windows user's profile and dosdevices/<letter>: links each drive to a folder.
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "plataforma/ambiente.hpp"
+
+namespace vuro {
+
+bool eh_prefixo_wine(const std::filesystem::path& pasta);
+
+// The user's prefixes, each once and by its real path, in this order: WINEPREFIX, ~/.wine,
+// ~/.mt5, then every folder directly under the home folder or one level below it that is a
+// prefix, in enumeration order.
+std::vector<std::filesystem::path> prefixos_wine();
+
+// A Windows drive path ("C:\Program Files\x", '/' also taken) as a path of this computer,
+// through the prefix's dosdevices (drive C: falls back to drive_c). Nothing when the text is no
+// drive path, the prefix does not map its drive, or a ".." would leave the drive it names.
+std::optional<std::filesystem::path> caminho_no_prefixo(const std::filesystem::path& prefixo,
+                                                        std::string_view texto_windows);
+
+// A Windows folder inside every prefix: one per user of the prefix (drive_c/users/<name>, the
+// shared Public profile left out) for the user's folders, one per prefix for the program
+// folders. Only folders that exist.
+std::vector<std::filesystem::path> pastas_nos_prefixos(Pasta pasta);
+
+// The drives C: to H: of every prefix, through dosdevices, that are folders; in prefix order,
+// then letter order.
+std::vector<std::filesystem::path> unidades_nos_prefixos();
+
+}  // namespace vuro
