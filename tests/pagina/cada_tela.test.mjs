@@ -189,7 +189,8 @@ async function olhar(tamanho, nome) {
     for (const v of await axe()) problemas.push(`${tamanho.nome} ${nome} ${t}: axe ${v.regra}: ${v.nos.join(' | ')}`);
     if (process.env.VURO_CAPTURAS) {
       mkdirSync(process.env.VURO_CAPTURAS, { recursive: true });
-      await pagina.screenshot({ path: path.join(process.env.VURO_CAPTURAS, `${tamanho.nome}-${nome}-${t}.png`) });
+      // a busy machine draws a large page slowly; the picture is not timed
+      await pagina.screenshot({ path: path.join(process.env.VURO_CAPTURAS, `${tamanho.nome}-${nome}-${t}.png`), timeout: 120000 });
     }
   }
   for (const e of errosNoConsole.splice(0)) problemas.push(`${tamanho.nome} ${nome}: console: ${e}`);
