@@ -425,4 +425,19 @@ test('conectar: a plataforma aceita na busca fica à vista, com o Instalar abert
   }
   assert.match(passo3, /Instalar CADRIX/);
   assert.match(passo3, /Verificar/);
+
+  // As on a first run whose usual places held nothing: with nothing seen before no notice names
+  // what is accepted, and the acceptance alone keeps it in view.
+  await pagina.click(`${linha} .bt-remover`);
+  await pagina.waitForSelector(linha, { state: 'detached' });
+  await recarregar({});
+  await pagina.click('#bt-conectar');
+  await pagina.click('#bt-buscar');
+  await pagina.waitForFunction(() => !document.querySelector('#bt-buscar').disabled);
+  await pagina.click('#bt-ver-removidos');
+  await pagina.evaluate(() => localStorage.setItem('mt5_vistos', '[]'));
+  await pagina.click(`${achado} .bt-aceita`);
+  await pagina.waitForSelector(linha);
+  assert.equal(await pagina.isVisible(`${linha} .mt5-acoes >> text=Instalar CADRIX`), true);
+  assert.doesNotMatch(await pagina.textContent('#aviso-ea'), /plataforma nova/);
 });
