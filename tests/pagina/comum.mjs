@@ -115,6 +115,16 @@ export async function abrirPagina(pagina, origem) {
   await esperarChamada(pagina, 'procurar_app');
 }
 
+// Loads the page again with exactly `armazenado` in its local storage, and waits for its start.
+export async function recarregarCom(pagina, armazenado = {}) {
+  await pagina.evaluate((itens) => {
+    localStorage.clear();
+    for (const [k, v] of Object.entries(itens)) localStorage.setItem(k, v);
+  }, armazenado);
+  await pagina.reload();
+  await esperarChamada(pagina, 'procurar_app');
+}
+
 export async function esperarChamada(pagina, nome, vezes = 1) {
   await pagina.waitForFunction(([n, k]) =>
     (window.__chamadas || []).filter((c) => c.nome === n).length >= k, [nome, vezes]);

@@ -24,7 +24,7 @@ constexpr std::string_view SEM_ROBOS =
     "inteira\">🤖<sup>?</sup></button></h1></div><div "
     "class=\"meta\">CADRIX Vuro</div></div><div class='aviso'><b>Sem operações por robô "
     "identificadas nesta conta.</b><br>Tudo o que está aqui foi aberto manualmente — o que é uma "
-    "informação boa, não um problema.<div style='margin-top:11px'><button class='bt primario' "
+    "informação boa, não um problema.<div><button class='bt primario' "
     "id='bt-voltar-conta'>Voltar para a minha conta</button></div></div>";
 
 constexpr std::string_view LINHA_COMPARACAO =
