@@ -25,6 +25,8 @@ iniciar_janela "$build/src/cadrix-vuro" "$saida"
 for _ in $(seq 150); do [ "$(azuis "$saida/inicio.png" || echo 0)" -ge 60 ] && break; sleep 0.2; done
 sleep 1
 
+# The page's blue in the dark theme: the state dot of a card, the figure of a day with a gain.
+azul='#438DE6'
 # Pixels of a colour inside a part of a screenshot, as "x y" lines.
 pixels() {  # <png> <cor> <x> <y> <largura> <altura>
   (convert "$1" -crop "${5}x${6}+${3}+${4}" +repage txt:- | grep -i "$2" | cut -d: -f1 |
@@ -38,7 +40,7 @@ clique() { echo xdotool mousemove --window "$janela" "$1" "$2" click 1; }
 
 # The account's card: its blue state dot, the first one below the top bar.
 import -window "$janela" "$saida/inicio.png"
-read -r xc yc < <(pixels "$saida/inicio.png" '#3987E5' 0 120 1920 900 | head -1)
+read -r xc yc < <(pixels "$saida/inicio.png" "$azul" 0 120 1920 900 | head -1)
 echo "clique no cartão até a conta pintada: $(medir 0 54 1900 34 $(clique "$xc" "$yc")) ms (alvo ≤ 1000 ms)"
 xdotool mousemove --window "$janela" 1000 1000
 sleep 1
@@ -54,7 +56,7 @@ xdotool mousemove --window "$janela" 700 600
 for _ in $(seq 3); do xdotool click 5; done
 sleep 1
 import -window "$janela" "$saida/dia-antes.png"
-read -r xd yd < <(pixels "$saida/dia-antes.png" "#3987E5" 770 150 500 410 | head -1)
+read -r xd yd < <(pixels "$saida/dia-antes.png" "$azul" 770 150 500 410 | head -1)
 if [ -n "${xd:-}" ]; then
   echo "clique num dia até o dia pintado: $(medir 0 60 1500 1000 $(clique "$xd" "$yd")) ms (alvo ≤ 200 ms)"
   sleep 0.5
@@ -70,7 +72,7 @@ xs=""
 for _ in $(seq 40); do
   sleep 0.5
   import -window "$janela" "$saida/inicio2.png"
-  read -r xs ys < <(pixels "$saida/inicio2.png" '#3987E5' 0 120 1920 900 |
+  read -r xs ys < <(pixels "$saida/inicio2.png" "$azul" 0 120 1920 900 |
     awk -v x="$xc" -v y="$yc" '($1 - x) * ($1 - x) + ($2 - y) * ($2 - y) > 2500' | head -1) || true
   [ -n "$xs" ] && break
 done
