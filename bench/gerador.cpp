@@ -87,14 +87,15 @@ void momento(std::string& r, std::int64_t segundos) {
 
 }  // namespace
 
-std::string gerar_posicoes_csv(std::size_t n, std::uint64_t semente, std::int64_t dias) {
+std::string gerar_posicoes_csv(std::size_t n, std::uint64_t semente, std::int64_t dias,
+                               std::int64_t primeiro_dia) {
   Sorteio sorteio{semente};
   std::string r;
   r.reserve(170 * n + 256);
   r += "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;"
        "commission;swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;"
        "sl_afastamentos;saldo_abertura;posicoes_abertas\n";
-  const std::int64_t inicio = dias_desde_1970(DataHora{2023, 1, 2, 0, 0, 0}) * 86400;
+  const std::int64_t inicio = primeiro_dia * 86400;
   const std::int64_t duracao_total = dias * 86400;
   const std::int64_t passo = n ? duracao_total / static_cast<std::int64_t>(n) : 0;
   std::uint64_t ticket = 50000000 + sorteio.ate(1000000);
@@ -214,22 +215,22 @@ std::vector<Operacao> gerar_operacoes(std::size_t n, std::uint64_t semente, std:
   return ler_posicoes_csv(gerar_posicoes_csv(n, semente, dias));
 }
 
-std::string dia_seguinte_ao_gerado(std::int64_t dias) {
+std::string dia_seguinte_ao_gerado(std::int64_t dias, std::int64_t primeiro_dia) {
   // closes advance by `dias` on average and never by more than twice that
-  return texto_do_dia_civil(dias_desde_1970(DataHora{2023, 1, 2, 0, 0, 0}) + dias + 1);
+  return texto_do_dia_civil(primeiro_dia + dias + 1);
 }
 
 bool gerar_pasta_mt5(const std::string& pasta, std::size_t n, std::uint64_t semente,
-                     std::int64_t dias) {
+                     std::int64_t dias, std::int64_t primeiro_dia) {
   namespace fs = std::filesystem;
   const fs::path arquivos = fs::path(pasta) / "MQL5" / "Files" / "CadrixMonitor";
   std::error_code erro;
   fs::create_directories(arquivos, erro);
   if (erro) return false;
-  const std::string ultimo = dia_seguinte_ao_gerado(dias);
+  const std::string ultimo = dia_seguinte_ao_gerado(dias, primeiro_dia);
   std::string atualizado = ultimo.substr(0, 4) + "." + ultimo.substr(5, 2) + "." + ultimo.substr(8, 2) + " 09:00:00";
   const std::pair<fs::path, std::string> arquivos_escritos[] = {
-      {arquivos / "posicoes.csv", gerar_posicoes_csv(n, semente, dias)},
+      {arquivos / "posicoes.csv", gerar_posicoes_csv(n, semente, dias, primeiro_dia)},
       {arquivos / "conta.csv",
        "campo;valor\nea_versao;4\nconta;51234567\ncorretora;Corretora Exemplo S.A.\nmoeda;USD\n"
        "saldo;25000.00\nfuso_servidor_min;120\nservidor_menos_local_min;300\natualizado;" +

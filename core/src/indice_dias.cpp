@@ -9,24 +9,32 @@
 
 namespace vuro {
 
-IndiceDeDias indexar_dias(std::span<const Operacao> operacoes) {
+IndiceDeDias indexar_dias(std::span<const Operacao> operacoes, const Paralelo* paralelo) {
   IndiceDeDias indice;
   indice.dia_da_op.resize(operacoes.size());
+  // The moments first (by pieces when lent more cores); texts only for the distinct days.
+  std::vector<DataHora> momentos(operacoes.size());
+  constexpr std::size_t PEDACO = 1 << 16;
+  repartir(paralelo, (operacoes.size() + PEDACO - 1) / PEDACO, [&](std::size_t p) {
+    const std::size_t fim = std::min(operacoes.size(), (p + 1) * PEDACO);
+    for (std::size_t i = p * PEDACO; i < fim; ++i) momentos[i] = momento_da_operacao(operacoes[i]);
+  });
   std::unordered_map<std::string, std::uint32_t> vistos;
-  std::string anterior;
   std::uint32_t lugar_anterior = 0;
   for (std::size_t i = 0; i < operacoes.size(); ++i) {
-    std::string dia = texto_do_dia(momento_da_operacao(operacoes[i]));
+    const DataHora& m = momentos[i];
     // Files come in close order: neighbours mostly share the day.
-    if (i == 0 || dia != anterior) {
+    if (i == 0 || m.dia != momentos[i - 1].dia || m.mes != momentos[i - 1].mes ||
+        m.ano != momentos[i - 1].ano) {
+      std::string dia = texto_do_dia(m);
       const auto [pos, novo] =
           vistos.try_emplace(dia, static_cast<std::uint32_t>(indice.dias.size()));
-      if (novo) indice.dias.push_back(dia);
+      if (novo) indice.dias.push_back(std::move(dia));
       lugar_anterior = pos->second;
-      anterior = std::move(dia);
     }
     indice.dia_da_op[i] = lugar_anterior;
   }
+  momentos = {};
   // Places in first-seen order to places in byte order.
   std::vector<std::uint32_t> por_texto(indice.dias.size());
   std::iota(por_texto.begin(), por_texto.end(), 0u);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "operacao.hpp"
+#include "repartir.hpp"
 
 namespace vuro {
 
@@ -18,7 +19,8 @@ struct IndiceDeDias {
   std::vector<std::uint32_t> ordem;      // places of the operations, by day, list order inside
 };
 
-IndiceDeDias indexar_dias(std::span<const Operacao> operacoes);
+IndiceDeDias indexar_dias(std::span<const Operacao> operacoes,
+                          const Paralelo* paralelo = nullptr);
 
 // Place of the first day on or after `dia` / after `dia` (bytes), or dias.size().
 std::size_t primeiro_dia_desde(const IndiceDeDias& indice, std::string_view dia);

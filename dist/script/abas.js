@@ -13,13 +13,16 @@
   var pedidos = {};
   var seqPedido = 0;
   function ocupada(id) { return Object.prototype.hasOwnProperty.call(pedidos, id); }
-  function pintaOcupacao() {
-    desenhaAbas();
-    desenhaMiniaturas(instalacoes);
+  function pintaRelendo() {
     var tela = $('#tela-painel');
     var relendo = ativa !== null && ocupada(ativa);
     tela.classList.toggle('relendo', relendo);
     tela.setAttribute('aria-busy', relendo ? 'true' : 'false');
+  }
+  function pintaOcupacao() {
+    desenhaAbas();
+    desenhaMiniaturas(instalacoes);
+    pintaRelendo();
   }
 
   // `origem`: the control that asked (it shows the work and takes no second click meanwhile).
@@ -130,7 +133,7 @@
     var no = paginaDaAba(a);
     if (tela.firstChild !== no || tela.childNodes.length !== 1) tela.replaceChildren(no);
     if (!a.ligada) barraDeAtualizacao(a);
-    pintaOcupacao();
+    pintaRelendo();
     if (a.modo === 'pesquisa') {
       mostrar('pesquisa');
       pintaPesquisa(a);

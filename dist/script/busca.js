@@ -57,6 +57,7 @@
       '<button class="bt bt-recusa" title="Não acompanhar — não perguntar de novo" ' +
       'aria-label="Não acompanhar — não perguntar de novo">✗</button>';
     function decide(comando) {
+      if (comando === 'aceitar_mt5') mostraAberta(m.pasta_dados);
       pendentes = pendentes.filter(function (x) { return x.pasta_dados !== m.pasta_dados; });
       linha.remove();
       atualizaTituloPendentes();

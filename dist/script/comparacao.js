@@ -97,15 +97,17 @@
   }
   var COLUNAS_DELTA = [['Taxa de acerto', ['acerto']], ['Ganho médio', ['ganho_medio']], ['Perda média', ['perda_media']],
     ['Payoff', ['payoff']], ['DD', ['queda_pct', 'queda']]];
-  function celulaDelta(resumo, chaves) {
+  // Each cell carries its column's name, which a narrow window writes above the value.
+  function celulaDelta(resumo, chaves, rotulo) {
+    var abre = '<td class="cel-num" data-rotulo="' + esc(rotulo) + '">';
     var d = null;
     chaves.some(function (k) {
       (resumo.deltas || []).forEach(function (x) { if (!d && x.chave === k) d = x; });
       return !!d;
     });
-    if (!d) return '<td class="cel-num">—</td>';
+    if (!d) return abre + '—</td>';
     var cor = d.melhorou ? 'pos' : 'neg';
-    return '<td class="cel-num"><b class="' + cor + '">' + esc(d.valor) + '</b><small class="' + cor + '">' +
+    return abre + '<b class="' + cor + '">' + esc(d.valor) + '</b><small class="' + cor + '">' +
       esc(textoDelta(d.variacao_pct)) + '</small></td>';
   }
   function periodoTexto(de, ate) { return viraData(de) + ' a ' + viraData(ate); }
@@ -128,12 +130,12 @@
       html += '<tr class="linha-salva' + (aberta ? ' aberta' : '') + '" data-id="' + esc(s.id) + '"><td class="setas-salva"><span class="marca-salva">' +
         (aberta ? '▾' : '▸') + '</span><button class="setinha sobe" title="Subir esta linha" aria-label="Subir esta linha"' + (i === 0 ? ' disabled' : '') + '>▲</button>' +
         '<button class="setinha desce" title="Descer esta linha" aria-label="Descer esta linha"' + (i === salvas.length - 1 ? ' disabled' : '') + '>▼</button></td>' +
-        '<td><b>' + esc(periodoTexto(r.de, r.ate)) + '</b><small>' + esc('comparado com ' + periodoTexto(r.de_ant, r.ate_ant)) + '</small></td>' +
-        '<td class="cel-num">' + esc(r.n) + '<small>' + esc('× ' + r.n_ant) + '</small></td>' +
-        '<td class="cel-num"><span class="' + corDoSinal(r.resultado) + '">' + esc(r.moeda + ' ' + dinheiroBr(r.resultado)) + '</span>' +
+        '<td class="cel-periodo"><b>' + esc(periodoTexto(r.de, r.ate)) + '</b><small>' + esc('comparado com ' + periodoTexto(r.de_ant, r.ate_ant)) + '</small></td>' +
+        '<td class="cel-num" data-rotulo="Operações">' + esc(r.n) + '<small>' + esc('× ' + r.n_ant) + '</small></td>' +
+        '<td class="cel-num" data-rotulo="Lucro/prejuízo"><span class="' + corDoSinal(r.resultado) + '">' + esc(r.moeda + ' ' + dinheiroBr(r.resultado)) + '</span>' +
         '<small class="' + corDoSinal(r.resultado_ant) + '">' + esc('antes ' + r.moeda + ' ' + dinheiroBr(r.resultado_ant)) + '</small></td>' +
-        COLUNAS_DELTA.map(function (c) { return celulaDelta(r, c[1]); }).join('') +
-        '<td><button class="bt-lixo" title="Excluir esta comparação" aria-label="Excluir esta comparação">🗑</button></td></tr>' +
+        COLUNAS_DELTA.map(function (c) { return celulaDelta(r, c[1], c[0]); }).join('') +
+        '<td class="cel-lixo"><button class="bt-lixo" title="Excluir esta comparação" aria-label="Excluir esta comparação">🗑</button></td></tr>' +
         '<tr class="detalhe-salva' + (aberta ? '' : ' oculto') + '"><td colspan="' + ncol + '"><div class="vel-grade"></div></td></tr>';
     });
     caixa.innerHTML = html + '</tbody></table></div>';
@@ -180,7 +182,7 @@
         recadoSalvas.className = 'recado-salvas';
         recadoSalvas.innerHTML = planilhaSalva(caminho);
         ligaAbrirPlanilha(recadoSalvas);
-        avisaPlanilha(caminho);
+        avisaPlanilha(caminho, exportar);
       }, function (erro) {
         recadoSalvas.className = 'recado-salvas ruim';
         recadoSalvas.textContent = 'Não consegui gerar a planilha: ' + erro;

@@ -175,15 +175,17 @@
       'com ✓. Para outra conta, troque de conta no cTrader e repita o passo 2.</p></div>';
   }
 
-  function avisoDePlataformaNova(lista) {
+  // The installations not in the list seen before; none when nothing was seen yet.
+  function plataformasNovas(lista) {
     var vistos = null;
     try { vistos = JSON.parse(lerChave('mt5_vistos')); } catch (e) { vistos = null; }
-    if (Array.isArray(vistos) && vistos.length) {
-      var novas = lista.filter(function (m) { return vistos.indexOf(m.pasta_dados) < 0; });
-      if (novas.length) {
-        avisa('Encontrei uma plataforma nova: ' + novas.map(function (m) { return '<b>' + esc(m.nome) + '</b>'; }).join(', ') +
-          '. Quer acompanhar esta conta também? Use o botão <b>Instalar</b> ao lado dela.', false);
-      }
+    if (!Array.isArray(vistos) || !vistos.length) return [];
+    return lista.filter(function (m) { return vistos.indexOf(m.pasta_dados) < 0; });
+  }
+  function avisoDePlataformaNova(lista, novas) {
+    if (novas.length) {
+      avisa('Encontrei uma plataforma nova: ' + novas.map(function (m) { return '<b>' + esc(m.nome) + '</b>'; }).join(', ') +
+        '. Quer acompanhar esta conta também? Use o botão <b>Instalar</b> ao lado dela.', false);
     }
     gravarChave('mt5_vistos', JSON.stringify(lista.map(function (m) { return m.pasta_dados; })));
   }

@@ -10,6 +10,13 @@
   var recemLigados = new Set();
   var paineisAbertos = new Set();
   var verRemovidos = false;
+  // Platforms the user just accepted from the search, or that the new-platform notice names:
+  // never folded among the idle ones, with their actions open, for the rest of the run.
+  var semDobrar = new Set();
+  function mostraAberta(pasta) {
+    semDobrar.add(pasta);
+    paineisAbertos.add(pasta);
+  }
 
   function ehCtrader(m) { return m.plataforma === 'ctrader'; }
   function nomePlat(m) { return ehCtrader(m) ? 'cTrader' : 'MetaTrader'; }
@@ -36,6 +43,8 @@
     $('#p1txt').textContent = n === 1 ? 'Encontrei 1 instalação.' : n > 1 ? 'Encontrei ' + n + ' instalações.' :
       'Não encontrei nenhuma plataforma nos lugares de sempre.';
     $('#p1').classList.toggle('feito', n > 0);
+    var novas = plataformasNovas(instalacoes);
+    novas.forEach(function (m) { mostraAberta(m.pasta_dados); });
 
     // Rows keep the place where they were first seen; newcomers go to the end.
     instalacoes.forEach(function (m) {
@@ -49,7 +58,9 @@
     var ordenada = instalacoes.slice().sort(function (a, b) { return posicao.get(a.pasta_dados) - posicao.get(b.pasta_dados); });
 
     var todosVisiveis = caixa.getAttribute('data-todos') === '1';
-    var ativas = ordenada.filter(function (m) { return m.conectado || m.ea_instalado || Number(m.dias_sem_uso) <= 90; });
+    var ativas = ordenada.filter(function (m) {
+      return m.conectado || m.ea_instalado || Number(m.dias_sem_uso) <= 90 || semDobrar.has(m.pasta_dados);
+    });
     var mostradas = todosVisiveis ? ordenada : ativas;
     if (mostradas.length) {
       var legenda = document.createElement('div');
@@ -70,7 +81,7 @@
       caixa.appendChild(mais);
     }
     if (pendentes.length || buscando) desenhaPendentes(caixa);
-    avisoDePlataformaNova(instalacoes);
+    avisoDePlataformaNova(instalacoes, novas);
   }
 
   function flag(classe, texto, titulo, novo) {

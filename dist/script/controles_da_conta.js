@@ -26,8 +26,31 @@
     if (prox) prox.onclick = function () { idx = Math.min(idx + PASSO, ultimo); pinta(); };
     pinta();
   }
+  // The select beside the account's name shows the period the page really covers: a custom range,
+  // or a ready window it does not list ("Hoje"), is shown by an option of its own that the list
+  // does not offer.
+  function mostraPeriodoNoSeletor(sel, a, tela) {
+    todos('option.periodo-da-aba', sel).forEach(function (o) { o.remove(); });
+    var rotulo;
+    if (a.de && a.ate) {
+      rotulo = viraData(a.de) + ' a ' + viraData(a.ate);
+    } else {
+      var dias = typeof a.dias === 'number' ? a.dias : DIAS_PADRAO;
+      if (todos('option', sel).some(function (o) { return o.value === String(dias); })) { sel.value = String(dias); return; }
+      var pronto = todos('#periodo-pronto option', tela).filter(function (o) { return o.value === String(dias); })[0];
+      rotulo = pronto ? pronto.textContent : 'Últimos ' + dias + ' dias';
+    }
+    var opcao = document.createElement('option');
+    opcao.className = 'periodo-da-aba';
+    opcao.value = '';
+    opcao.hidden = true;
+    opcao.textContent = rotulo;
+    sel.insertBefore(opcao, sel.firstChild);
+    sel.value = '';
+  }
   function ligaPeriodo(a, tela) {
     todos('.sel-periodo-painel', tela).forEach(function (sel) {
+      mostraPeriodoNoSeletor(sel, a, tela);
       sel.onchange = function () {
         a.dias = parseInt(sel.value, 10) || 0;
         a.de = '';
@@ -47,10 +70,14 @@
     var ok = tela.querySelector('#ok-periodo');
     var cancela = tela.querySelector('#cancela-periodo');
     function escondeErro() { if (erro) erro.hidden = true; }
+    var abriu = null;
     function fecha() {
+      var aberta = caixa && !caixa.classList.contains('oculto');
       if (caixa) caixa.classList.add('oculto');
       if (fundo) fundo.classList.add('oculto');
+      if (aberta && abriu && abriu.isConnected) abriu.focus();
     }
+    if (caixa) fechaComEsc(caixa, fecha);
     if (a.de && a.ate) {
       if (abre.firstChild) abre.firstChild.textContent = viraData(a.de) + ' a ' + viraData(a.ate) + ' ';
       if (pronto) pronto.value = '-1';
@@ -61,8 +88,11 @@
       escondeErro();
       if (ate && !ate.value) ate.value = hojeISO(0);
       if (de && !de.value) de.value = hojeISO(-30);
+      // Opened from the journal's "Geral" tab too: the focus goes back there.
+      abriu = document.activeElement && document.activeElement !== document.body ? document.activeElement : abre;
       if (caixa) caixa.classList.remove('oculto');
       if (fundo) fundo.classList.remove('oculto');
+      if (pronto) pronto.focus();
     };
     if (fundo) fundo.onclick = fecha;
     if (cancela) cancela.onclick = fecha;

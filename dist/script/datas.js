@@ -23,9 +23,9 @@
   function repintaCorpo() {
     var corpo = $('#corpo');
     var topo = corpo.scrollTop;
-    corpo.style.display = 'none';
+    corpo.classList.add('oculto');
     void corpo.offsetHeight;
-    corpo.style.display = '';
+    corpo.classList.remove('oculto');
     corpo.scrollTop = topo;
   }
 

@@ -47,7 +47,7 @@
       }
       if ((a.ativos || []).length && !cantinho.querySelector('.bt-mais-ativo')) {
         var mais = botao('bt bt-mais-ativo', '+ ativo', 'Abrir uma página do Diário para um ativo');
-        mais.onclick = function () { abreCaixaAtivo(J, a.ativos || [], null); };
+        mais.onclick = function () { abreCaixaAtivo(J, a.ativos || [], null, mais); };
         cantinho.appendChild(mais);
       }
     }
@@ -162,7 +162,7 @@
       b.addEventListener('click', function () { J.d.visivel = it.chave; pintaVisao(J); });
       if (it.tipo === 'ativo') {
         b.addEventListener('dblclick', function () {
-          if (J.d.visivel === it.chave) abreCaixaAtivo(J, J.a.ativos || [], it.chave);
+          if (J.d.visivel === it.chave) abreCaixaAtivo(J, J.a.ativos || [], it.chave, b);
         });
       }
       ligaArrasto(b, it, {
@@ -236,7 +236,8 @@
     });
   }
 
-  function abreCaixaAtivo(J, lista, edita) {
+  // `origem`: what opened it (the "+ ativo" button or the asset tab), which gets the focus back.
+  function abreCaixaAtivo(J, lista, edita, origem) {
     var p = periodoDoPainel(J.a);
     var ativo = lista[0];
     var editado = null;
@@ -244,17 +245,14 @@
       J.d.abas.forEach(function (it) { if (it.chave === edita) editado = it; });
       if (editado) { ativo = editado.ativo; p = { de: editado.de, ate: editado.ate }; }
     }
-    var fundo = document.createElement('div');
-    fundo.className = 'fundo-periodo';
-    var caixa = document.createElement('div');
-    caixa.className = 'caixa-periodo caixa-ativo';
-    caixa.setAttribute('role', 'dialog');
-    caixa.innerHTML = '<h3>' + (editado ? 'Mudar esta página' : 'Abrir página de um ativo') + '</h3>' +
-      '<div class="linha-periodo"><span>Ativo:</span><select class="sel-ativo">' +
+    var m = modal('caixa-ativo', editado ? 'Mudar esta página' : 'Abrir página de um ativo',
+      '<div class="linha-periodo"><span>Ativo:</span><select class="sel-ativo" aria-label="Ativo">' +
       lista.map(function (x) { return '<option' + (x === ativo ? ' selected' : '') + ' value="' + esc(x) + '">' + esc(x) + '</option>'; }).join('') +
-      '</select></div><div class="linha-periodo"><span>De:</span><input type="date" class="de-ativo"><span>a:</span><input type="date" class="ate-ativo"></div>' +
+      '</select></div><div class="linha-periodo"><span>De:</span><input type="date" class="de-ativo" aria-label="De">' +
+      '<span>a:</span><input type="date" class="ate-ativo" aria-label="Até"></div>' +
       '<p class="erro erro-ativo" hidden></p><div class="pe-periodo"><button class="bt primario aplica-ativo">Aplicar</button>' +
-      '<button class="bt cancela-ativo">Cancelar</button></div>';
+      '<button class="bt cancela-ativo">Cancelar</button></div>', origem);
+    var caixa = m.caixa;
     var sel = caixa.querySelector('.sel-ativo');
     var de = caixa.querySelector('.de-ativo');
     var ate = caixa.querySelector('.ate-ativo');
@@ -262,9 +260,8 @@
     var aplica = caixa.querySelector('.aplica-ativo');
     de.value = p.de;
     ate.value = p.ate;
-    function fecha() { fundo.remove(); caixa.remove(); }
+    var fecha = m.fecha;
     function escondeErro() { erro.hidden = true; }
-    fundo.addEventListener('click', fecha);
     caixa.querySelector('.cancela-ativo').addEventListener('click', fecha);
     [sel, de, ate].forEach(function (c) { c.addEventListener('input', escondeErro); c.addEventListener('change', escondeErro); });
     aplica.addEventListener('click', function () {
@@ -303,8 +300,7 @@
         erro.hidden = false;
       });
     });
-    document.body.appendChild(fundo);
-    document.body.appendChild(caixa);
+    sel.focus();
   }
 
   function relatorioDoDiario(J, bt) {
@@ -324,6 +320,13 @@
     var guardado = null;
     todos('.puxador, .veu, .fecha-lado, .fecha-gaveta', tela).forEach(function (el) {
       el.onpointerdown = function () { guardado = corpo.scrollTop; };
+    });
+    // Escape closes the drawer like any box; the focus goes to its switch, whose ring the style
+    // sheet draws on the handle.
+    fechaComEsc(chave, function () {
+      chave.checked = false;
+      chave.onchange();
+      chave.focus();
     });
     chave.onchange = function () {
       if (guardado === null) return;

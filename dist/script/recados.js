@@ -37,28 +37,70 @@
     recado('Falhou: ' + (r && r.message ? r.message : r));
   });
 
+  // ---- boxes over the page: Escape closes the topmost, and whichever way a box closes the focus
+  // goes back to what opened it. Modals and the large video live on the body while open, last on
+  // top; the period box and the drawer belong to an account's page, which a tab keeps while
+  // hidden, so they are found in the page on screen rather than held here.
+  var caixasAbertas = [];
+  // `caixa`: { aberta() -> whether it is still on screen, fechar() }, `origem`: the opener.
+  // Answers the function to call once the box has closed.
+  function abreCaixa(caixa, origem) {
+    var item = { caixa: caixa, origem: origem && origem !== document.body ? origem : null };
+    caixasAbertas.push(item);
+    return function () {
+      var i = caixasAbertas.indexOf(item);
+      if (i < 0) return;
+      caixasAbertas.splice(i, 1);
+      if (item.origem && item.origem.isConnected) item.origem.focus();
+    };
+  }
+  // Boxes of an account's page: the element that shows it open, and how it closes.
+  var fechamentos = new WeakMap();
+  function fechaComEsc(el, fechar) { fechamentos.set(el, fechar); }
+  window.addEventListener('keydown', function (e) {
+    if (e.key !== 'Escape') return;
+    while (caixasAbertas.length && !caixasAbertas[caixasAbertas.length - 1].caixa.aberta()) caixasAbertas.pop();
+    var fechar = caixasAbertas.length ? caixasAbertas[caixasAbertas.length - 1].caixa.fechar : null;
+    if (!fechar && telaVisivel('painel')) {
+      var aberta = $('#tela-painel .caixa-periodo:not(.oculto)') || $('#tela-painel .chave-gaveta:checked');
+      fechar = aberta && fechamentos.get(aberta);
+    }
+    if (!fechar) return;
+    e.preventDefault();
+    fechar();
+  });
+  // A modal made of the shared backdrop and a centred box, both appended to the body.
+  function modal(classes, titulo, miolo, origem) {
+    var fundo = document.createElement('div');
+    fundo.className = 'fundo-periodo';
+    var caixa = document.createElement('div');
+    caixa.className = 'caixa-periodo ' + classes;
+    caixa.setAttribute('role', 'dialog');
+    caixa.setAttribute('aria-modal', 'true');
+    caixa.setAttribute('aria-label', titulo);
+    caixa.innerHTML = '<h3>' + esc(titulo) + '</h3>' + miolo;
+    var sai = abreCaixa({ aberta: function () { return caixa.isConnected; }, fechar: fecha }, origem || document.activeElement);
+    function fecha() { fundo.remove(); caixa.remove(); sai(); }
+    fundo.addEventListener('click', fecha);
+    document.body.appendChild(fundo);
+    document.body.appendChild(caixa);
+    return { caixa: caixa, fecha: fecha };
+  }
+
   // ---- saved files: opened only through the program
   function abrirArquivoSalvo(caminho, aoAbrir) {
     inv('abrir_arquivo', { caminho: caminho }).then(aoAbrir || ignora, function (erro) {
       recado('Não consegui abrir a planilha: ' + erro);
     });
   }
-  function avisaPlanilha(caminho) {
-    var fundo = document.createElement('div');
-    fundo.className = 'fundo-periodo';
-    var caixa = document.createElement('div');
-    caixa.className = 'caixa-periodo caixa-planilha';
-    caixa.setAttribute('role', 'dialog');
-    caixa.innerHTML = '<h3>Planilha salva</h3><div class="caminho"></div><div class="acoes">' +
-      '<button class="bt primario abre">Abrir planilha</button><button class="bt ok">OK</button></div>';
-    caixa.querySelector('.caminho').textContent = caminho;
-    function fecha() { fundo.remove(); caixa.remove(); }
-    fundo.addEventListener('click', fecha);
-    caixa.querySelector('.ok').addEventListener('click', fecha);
-    caixa.querySelector('.abre').addEventListener('click', function () { abrirArquivoSalvo(caminho, fecha); });
-    document.body.appendChild(fundo);
-    document.body.appendChild(caixa);
-    caixa.querySelector('.ok').focus();
+  // `origem`: the button that asked for the file, which gets the focus back.
+  function avisaPlanilha(caminho, origem) {
+    var m = modal('caixa-planilha', 'Planilha salva', '<div class="caminho"></div><div class="acoes">' +
+      '<button class="bt primario abre">Abrir planilha</button><button class="bt ok">OK</button></div>', origem);
+    m.caixa.querySelector('.caminho').textContent = caminho;
+    m.caixa.querySelector('.ok').addEventListener('click', m.fecha);
+    m.caixa.querySelector('.abre').addEventListener('click', function () { abrirArquivoSalvo(caminho, m.fecha); });
+    m.caixa.querySelector('.ok').focus();
   }
   function planilhaSalva(caminho) {
     return '<b>Planilha salva</b> — <button class="lnk-arquivo" title="Abrir a planilha" data-caminho="' +

@@ -19,6 +19,7 @@
     function tempo() { $('#tempo').textContent = mmss(video.currentTime) + ' / ' + mmss(video.duration); }
     function rotuloPlay() { play.textContent = video.paused || video.ended ? '▶ Assistir' : '❚❚ Pausar'; }
     function alterna() { if (video.paused || video.ended) video.play().catch(ignora); else video.pause(); }
+    var saiDoGrande = null;
     function modoGrande(sim) {
       if (sim) document.body.appendChild(caixa); else lugar.appendChild(caixa);
       caixa.classList.toggle('grande', sim);
@@ -26,6 +27,15 @@
       reduzir.classList.toggle('oculto', !sim);
       $('#dica-video').classList.toggle('oculto', sim);
       grande.textContent = sim ? '⤡ Reduzir' : '⤢ Aumentar';
+      if (sim && !saiDoGrande) {
+        saiDoGrande = abreCaixa({ aberta: function () { return caixa.classList.contains('grande'); },
+          fechar: function () { modoGrande(false); } }, grande);
+        reduzir.focus();
+      } else if (!sim && saiDoGrande) {
+        var sai = saiDoGrande;
+        saiDoGrande = null;
+        sai();
+      }
     }
     video.addEventListener('loadedmetadata', function () { vazio.classList.add('oculto'); tempo(); });
     video.addEventListener('loadeddata', function () {
@@ -46,9 +56,6 @@
     grande.addEventListener('click', function () { modoGrande(!caixa.classList.contains('grande')); });
     reduzir.addEventListener('click', function () { modoGrande(false); });
     fundo.addEventListener('click', function () { modoGrande(false); });
-    window.addEventListener('keydown', function (e) {
-      if (e.key === 'Escape' && caixa.classList.contains('grande')) modoGrande(false);
-    });
   })();
 
   function trocaVideo(i) {

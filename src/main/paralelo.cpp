@@ -25,7 +25,7 @@ struct Lote {
   std::mutex mutex;
   std::condition_variable acabou;
 
-  // Takes pieces until none is left; false when this thread took none.
+  // Takes pieces until none is left.
   void trabalhar() {
     for (;;) {
       const std::size_t i = proximo.fetch_add(1, std::memory_order_relaxed);
@@ -94,6 +94,13 @@ Calculo& calculo() {
 }  // namespace
 
 std::size_t nucleos_de_calculo() { return calculo().nucleos(); }
+
+const Paralelo& paralelo_do_programa() {
+  static const Paralelo p = [](std::size_t n, const std::function<void(std::size_t)>& parte) {
+    em_paralelo(n, parte);
+  };
+  return p;
+}
 
 void em_paralelo(std::size_t n, const std::function<void(std::size_t)>& parte) {
   if (n == 0) return;

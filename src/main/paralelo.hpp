@@ -22,3 +22,12 @@ void juntos(F&&... trabalhos) {
 std::size_t nucleos_de_calculo();
 
 }  // namespace vuro
+
+#include "repartir.hpp"
+
+namespace vuro {
+
+// The compute threads, lent to the core's long passes.
+const Paralelo& paralelo_do_programa();
+
+}  // namespace vuro

@@ -3,6 +3,7 @@
 // line each. A test and benchmark aid.
 //   vuro-cmd analisar_arquivo '{"caminho":"...","filtro":"conta","dias":0}'
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <iostream>
 #include <mutex>
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
   }
   auto escrita = futuro.get();
   vuro::encerrar_execucao();
-  std::cout << escrita.json << '\n';
-  return escrita.ok ? 0 : 1;
+  std::cout << escrita.json << '\n' << std::flush;
+  // What the command read stays cached in memory; freeing a large account record by record
+  // on the way out would only delay the exit.
+  std::_Exit(escrita.ok ? 0 : 1);
 }

@@ -38,9 +38,10 @@ iniciar_janela() {
   [ -n "$janela" ] || { echo "a janela não apareceu"; cat "$saida/programa.log"; exit 1; }
 }
 
-# Pixels of the page's blue (#3987e5) in a screenshot of the window, saved to $1.
+# Pixels of the page's blue (--pos of the dark theme, #438de6) in a screenshot of the window,
+# saved to $1.
 azuis() {
   import -window "$janela" "$1" 2>/dev/null || return 1
-  convert "$1" -alpha off -fill black +opaque "#3987e5" -fill white -opaque "#3987e5" \
+  convert "$1" -alpha off -fill black +opaque "#438de6" -fill white -opaque "#438de6" \
     -format "%[fx:round(mean*w*h)]" info:
 }

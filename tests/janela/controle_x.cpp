@@ -5,6 +5,12 @@
 //   controle_x restaurar <id>            -> asks the window manager to unmaximise it
 //   controle_x redimensionar <id> <w> <h>
 //   controle_x fechar <id>               -> asks the window to close, as its close button does
+//   controle_x mudou <id> <x> <y> <w> <h> <ms> [-- command args…]
+//                                        -> waits (at most <ms>) until that part of the window
+//     changes and then holds still for 30 ms; prints the milliseconds until the change was
+//     complete (it reads the window's pixels without holding the server, unlike a screenshot).
+//     With a command (a click), the part is read first, then the command runs and the clock
+//     starts: a change quicker than starting this program is still seen.
 //   controle_x ping <id> <ms>            -> for <ms> milliseconds asks the window's main loop,
 //     every 50 ms, the window manager's "are you alive" question (_NET_WM_PING) and prints
 //     "pings=N maior=MAX_ms lentos=…": how long the slowest answer took (a frozen loop answers
@@ -18,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <vector>
@@ -123,6 +130,49 @@ int main(int argc, char** argv) {
                &ev);
     XFlush(d);
     return 0;
+  }
+  if (comando == "mudou" && (argc == 8 || (argc > 9 && std::strcmp(argv[8], "--") == 0))) {
+    using Relogio = std::chrono::steady_clock;
+    const int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
+    const unsigned l = std::strtoul(argv[5], nullptr, 10), a = std::strtoul(argv[6], nullptr, 10);
+    auto soma = [&]() -> unsigned long long {
+      XImage* img = XGetImage(d, w, x, y, l, a, AllPlanes, ZPixmap);
+      if (img == nullptr) return 0;
+      unsigned long long h = 1469598103934665603ULL;
+      for (unsigned j = 0; j < a; ++j)
+        for (unsigned i = 0; i < l; ++i) h = (h ^ XGetPixel(img, static_cast<int>(i), static_cast<int>(j))) * 1099511628211ULL;
+      XDestroyImage(img);
+      return h;
+    };
+    const unsigned long long antes = soma();
+    const auto inicio = Relogio::now();
+    if (argc > 9) {
+      const pid_t filho = fork();
+      if (filho == 0) {
+        execvp(argv[9], argv + 9);
+        _exit(127);
+      }
+      int estado = 0;
+      if (filho < 0 || waitpid(filho, &estado, 0) < 0 || !WIFEXITED(estado) ||
+          WEXITSTATUS(estado) != 0)
+        return 2;
+    }
+    const auto limite = inicio + std::chrono::milliseconds(std::atol(argv[7]));
+    unsigned long long ultima = antes;
+    auto mudou_em = Relogio::time_point{};
+    while (Relogio::now() < limite) {
+      const unsigned long long agora = soma();
+      const auto t = Relogio::now();
+      if (agora != ultima) {
+        ultima = agora;
+        mudou_em = t;
+      } else if (agora != antes && t - mudou_em >= std::chrono::milliseconds(30)) {
+        std::printf("%.0f\n", std::chrono::duration<double, std::milli>(mudou_em - inicio).count());
+        return 0;
+      }
+      usleep(2000);
+    }
+    return 1;
   }
   if (comando == "ping" && argc == 4) {
     using Relogio = std::chrono::steady_clock;

@@ -28,7 +28,7 @@ done
 sleep 1
 inicio="$(azuis "$saida/inicio.png")"
 # The card: the first blue pixel below the top bar is its state dot.
-ponto="$( (convert "$saida/inicio.png" -crop +0+120 +repage txt:- | grep -i -m1 '#3987E5' |
+ponto="$( (convert "$saida/inicio.png" -crop +0+120 +repage txt:- | grep -i -m1 '#438DE6' |
   cut -d: -f1) 2>/dev/null || true)"
 [ -n "$ponto" ] || { echo "o cartão da conta não apareceu"; exit 1; }
 x="${ponto%,*}"; y="$(( ${ponto#*,} + 120 ))"

@@ -18,6 +18,8 @@ export default [
         clearTimeout: 'readonly',
         setInterval: 'readonly',
         URL: 'readonly',
+        ResizeObserver: 'readonly',
+        MutationObserver: 'readonly',
       },
     },
     rules: {

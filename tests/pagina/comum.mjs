@@ -75,6 +75,7 @@ export async function abrirNavegador(origem, opcoes = {}) {
   return {
     contexto,
     pagina,
+    pastaUsuario,
     async fechar() {
       await contexto.close();
       rmSync(pastaUsuario, { recursive: true, force: true });
@@ -111,6 +112,16 @@ export async function nomesChamados(pagina) {
 // the others.
 export async function abrirPagina(pagina, origem) {
   await pagina.goto(origem + '/');
+  await esperarChamada(pagina, 'procurar_app');
+}
+
+// Loads the page again with exactly `armazenado` in its local storage, and waits for its start.
+export async function recarregarCom(pagina, armazenado = {}) {
+  await pagina.evaluate((itens) => {
+    localStorage.clear();
+    for (const [k, v] of Object.entries(itens)) localStorage.setItem(k, v);
+  }, armazenado);
+  await pagina.reload();
   await esperarChamada(pagina, 'procurar_app');
 }
 

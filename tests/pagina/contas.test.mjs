@@ -87,14 +87,7 @@ after(async () => {
   if (wine) rmSync(wine.raiz, { recursive: true, force: true });
 });
 
-async function carregarCom(armazenado) {
-  await pagina.evaluate((itens) => {
-    localStorage.clear();
-    for (const [k, v] of Object.entries(itens)) localStorage.setItem(k, v);
-  }, armazenado);
-  await pagina.reload();
-  await comum.esperarChamada(pagina, 'procurar_app');
-}
+const carregarCom = (armazenado) => comum.recarregarCom(pagina, armazenado);
 
 const atributo = (seletor, nome) => pagina.getAttribute(seletor, nome);
 const visivel = (seletor) => pagina.isVisible(seletor);

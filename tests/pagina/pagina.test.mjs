@@ -47,8 +47,10 @@ test('a página roda seu script, aplica seu estilo e fala com o programa pela po
   // Recorded in order whether or not its work is built yet.
   await pagina.evaluate(() => window.__VURO__.invoke('definir_zoom', { fator: 1.25 }).catch(() => null));
   const estado = await (await fetch(origem + '/__teste/estado')).json();
-  assert.deepEqual(estado.chamadas.slice(-2), [{ nome: 'canal', args: {} },
-                                               { nome: 'definir_zoom', args: { fator: 1.25 } }]);
+  // The page's own start-up calls may land in between: only these two names are compared.
+  const nossas = estado.chamadas.filter((c) => c.nome === 'canal' || c.nome === 'definir_zoom');
+  assert.deepEqual(nossas.slice(-2), [{ nome: 'canal', args: {} },
+                                      { nome: 'definir_zoom', args: { fator: 1.25 } }]);
 });
 
 test('a ponte recusa com o texto puro, antes de qualquer trabalho', async () => {

@@ -114,14 +114,7 @@ async function capturar(nome) {
   await pagina.evaluate((x) => document.documentElement.setAttribute('data-theme', x), tema);
 }
 
-async function recarregar(armazenado) {
-  await pagina.evaluate((itens) => {
-    localStorage.clear();
-    for (const [k, v] of Object.entries(itens)) localStorage.setItem(k, v);
-  }, armazenado);
-  await pagina.reload();
-  await comum.esperarChamada(pagina, 'procurar_app');
-}
+const recarregar = (armazenado) => comum.recarregarCom(pagina, armazenado);
 
 async function conectar() {
   await pagina.click('#bt-conectar');
@@ -150,7 +143,7 @@ async function abrirConta() {
 }
 
 test('conectar: a lista das plataformas, suas marcas, as paradas dobradas, o aviso de plataforma nova', async () => {
-  await recarregar({ mt5_vistos: JSON.stringify([pastas.monitor]) });
+  await recarregar({ mt5_vistos: JSON.stringify([pastas.monitor, pastas.parado]) });
   await conectar();
   assert.equal(await texto('#p1txt'), 'Encontrei 3 instalações.');
   assert.match(await pagina.getAttribute('#p1', 'class'), /feito/);
@@ -166,9 +159,10 @@ test('conectar: a lista das plataformas, suas marcas, as paradas dobradas, o avi
   assert.deepEqual(await flags(pastas.novo), [
     ['flag nao', '× monitor'], ['flag nao', '× instalado'], ['flag nao', '× conta']]);
   assert.equal(await texto(`${linha(pastas.novo)} .mt5-nome small`), 'MetaTrader · conta 777');
-  // The storage knew only one folder: the two others are new and named once.
+  // The storage knew two folders: the third is new, named once, and its actions are open.
   assert.equal(await texto('#aviso-ea'),
-    'Encontrei uma plataforma nova: Beta-Demo, MetaTrader 5. Quer acompanhar esta conta também? Use o botão Instalar ao lado dela.');
+    'Encontrei uma plataforma nova: Beta-Demo. Quer acompanhar esta conta também? Use o botão Instalar ao lado dela.');
+  assert.equal(await visivel(`${linha(pastas.novo)} .mt5-acoes >> text=Instalar CADRIX`), true);
   const vistos = JSON.parse(await pagina.evaluate(() => localStorage.getItem('mt5_vistos')));
   assert.equal(vistos.length, 3);
 
@@ -176,7 +170,10 @@ test('conectar: a lista das plataformas, suas marcas, as paradas dobradas, o avi
   assert.equal(await pagina.$$eval('#lista-mt5 .mt5-item', (ls) => ls.length), 3);
   assert.equal(await pagina.$('.bt-mais-mt5'), null);
 
-  // A row's panel: the path, then the actions in order; the header folds it again.
+  // A row's panel: the path, then the actions in order; the header folds it and opens it again.
+  assert.equal(await texto(`${linha(pastas.novo)} .mais-mt5`), '−');
+  await pagina.click(`${linha(pastas.novo)} .mt5-cab`);
+  assert.equal(await texto(`${linha(pastas.novo)} .mais-mt5`), '+');
   await pagina.click(`${linha(pastas.novo)} .mt5-cab`);
   assert.equal(await texto(`${linha(pastas.novo)} .mais-mt5`), '−');
   assert.deepEqual(await pagina.$$eval(`${linha(pastas.novo)} .mt5-acoes button`, (bs) => bs.map((b) => b.textContent)),

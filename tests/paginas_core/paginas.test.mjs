@@ -14,8 +14,8 @@ const CAPTURAS = process.env.VURO_CAPTURAS ?? path.join(tmpdir(), 'vuro-capturas
 const TAMANHOS = [{ width: 1360, height: 940 }, { width: 940, height: 620 }];
 const ESQUEMAS = ['light', 'dark'];
 const CORES = {
-  light: { pos: 'rgb(42, 120, 214)', neg: 'rgb(208, 59, 59)', plano: 'rgb(249, 249, 247)' },
-  dark: { pos: 'rgb(57, 135, 229)', neg: 'rgb(208, 59, 59)', plano: 'rgb(13, 13, 13)' },
+  light: { pos: 'rgb(35, 100, 178)', neg: 'rgb(179, 51, 51)', plano: 'rgb(249, 249, 247)' },
+  dark: { pos: 'rgb(67, 141, 230)', neg: 'rgb(219, 103, 103)', plano: 'rgb(13, 13, 13)' },
 };
 
 let contexto, pastaUsuario;
@@ -139,7 +139,11 @@ for (const tamanho of TAMANHOS) {
         assert.equal(d.dia, null);
         assert.equal(d.fundo, 'rgba(0, 0, 0, 0)');
       }
-      for (const d of dias.filter((d) => d.classes.includes('vaz'))) assert.equal(d.opacidade, '0.45');
+      // Empty days are outlined, not faded: their numbers stay readable.
+      for (const d of dias.filter((d) => d.classes.includes('vaz'))) {
+        assert.equal(d.opacidade, '1');
+        assert.equal(d.fundo, 'rgba(0, 0, 0, 0)');
+      }
       assert.ok(dias.some((d) => d.classes.includes('fora-periodo')), 'dias fora da janela marcados');
 
       // Every day button has its (hidden) day view.
@@ -162,13 +166,14 @@ for (const tamanho of TAMANHOS) {
       for (const f of barras) assert.equal(f, cores.neg);
 
       // With the window highlighted (the script sets the class when the box is ticked), days
-      // outside it fade and hide their figures, operated days inside get an outline.
+      // outside it lose their tint and hide their figures, operated days inside get an outline.
       const realce = await pagina.evaluate(() => {
         document.querySelector('.meses').classList.add('so-periodo');
         const fora = document.querySelector('.meses button.dia.fora-periodo');
         const dentro = document.querySelector('.meses button.dia:not(.fora-periodo)');
         const r = {
           foraOpacidade: getComputedStyle(fora).opacity,
+          foraFundo: getComputedStyle(fora).backgroundColor,
           foraValor: getComputedStyle(fora.querySelector('i')).visibility,
           dentroContorno: getComputedStyle(dentro).outlineStyle,
           dentroLargura: getComputedStyle(dentro).outlineWidth,
@@ -176,7 +181,8 @@ for (const tamanho of TAMANHOS) {
         document.querySelector('.meses').classList.remove('so-periodo');
         return r;
       });
-      assert.deepEqual(realce, { foraOpacidade: '0.3', foraValor: 'hidden', dentroContorno: 'solid', dentroLargura: '2px' });
+      assert.deepEqual(realce, { foraOpacidade: '1', foraFundo: 'rgba(0, 0, 0, 0)', foraValor: 'hidden',
+        dentroContorno: 'solid', dentroLargura: '2px' });
 
       await pagina.locator('#visoes').scrollIntoViewIfNeeded();
       await pagina.screenshot({ path: nome(arquivo, tamanho, esquema, '-diario') });

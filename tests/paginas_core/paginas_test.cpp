@@ -154,6 +154,18 @@ TEST(PaginasDeExemplo, EstruturaEIdsUnicos) {
   }
 }
 
+// The window's policy drops inline style and handler attributes: looks go through classes.
+TEST(PaginasDeExemplo, SemEstiloNemAcaoEmAtributo) {
+  for (const ArquivoPagina& p : paginas()) {
+    for (const Elemento& e : elementos(corpo(p))) {
+      for (const auto& [nome, valor] : e.atributos) {
+        EXPECT_NE(nome, "style") << p.nome << ": <" << e.nome << " style='" << valor << "'>";
+        EXPECT_FALSE(nome.starts_with("on")) << p.nome << ": <" << e.nome << " " << nome << ">";
+      }
+    }
+  }
+}
+
 // Hooks of the account page, each with the count the window's script expects.
 TEST(PaginasDeExemplo, GanchosDaPaginaDaConta) {
   for (const std::string conta : {"vazia", "nove", "robos", "longa", "relatorio"}) {

@@ -24,22 +24,33 @@ bool subiu(const std::optional<double>& anterior, const std::optional<double>& p
 
 // One operation with everything the passes need, read once per call. The passes walk a
 // contiguous vector of these in list order instead of chasing the records.
+// A million of them are alive per long list: kept small.
 struct Item {
   const Operacao* op = nullptr;
   DataHora abertura;    // all zero when the open text cannot be read
   DataHora fechamento;  // close, else open, else all zero
   bool abertura_lida = false;
   bool fechamento_lido = false;
+  bool tem_risco = false;
   std::uint32_t ativo = 0;  // index of the symbol in `Leitura::ativos`
   std::uint32_t robo = 0;   // index of the magic number in `Leitura::robos`
   std::int64_t min_abertura = 0;
-  std::int64_t min_fechamento = 0;     // of `fechamento` (close-or-open)
-  std::int64_t min_so_fechamento = 0;  // close only; all zero when unreadable
-  std::int64_t magic = 0;
+  std::int64_t min_fechamento = 0;  // of `fechamento` (close-or-open)
   double r = 0;  // net result
   double volume = 0;
-  std::optional<double> risco;
+  double risco = 0;  // `risco_em_dinheiro`, when `tem_risco`
+
+  std::optional<double> risco_lido() const {
+    return tem_risco ? std::optional<double>(risco) : std::nullopt;
+  }
 };
+
+const std::int64_t MINUTO_ZERO = minutos_desde_1970(DataHora{});
+
+// Close only; all zero when unreadable.
+std::int64_t minuto_so_do_fechamento(const Item& it) {
+  return it.fechamento_lido ? it.min_fechamento : MINUTO_ZERO;
+}
 
 struct Leitura {
   std::vector<Item> itens;               // in the order of `ordenar_ops_por_abertura`
@@ -64,28 +75,63 @@ void permutar(std::vector<Item>& v, std::vector<std::size_t>& ordem) {
   }
 }
 
-Leitura ler_itens(std::span<const Operacao* const> operacoes) {
-  const std::int64_t minuto_zero = minutos_desde_1970(DataHora{});
+// Pieces of a long list read at the same time: big enough to be worth handing over.
+constexpr std::size_t ITENS_POR_PEDACO = 1 << 16;
+
+std::size_t pedacos_de(std::size_t n) { return (n + ITENS_POR_PEDACO - 1) / ITENS_POR_PEDACO; }
+
+// Sorts `v` by pieces at the same time, then merges the pieces pairwise, round by round.
+template <class T>
+void ordenar_em_partes(std::vector<T>& v, const Paralelo* paralelo) {
+  const std::size_t pedacos = paralelo ? std::min<std::size_t>(pedacos_de(v.size()), 16) : 1;
+  if (pedacos < 2) {
+    std::sort(v.begin(), v.end());
+    return;
+  }
+  std::vector<std::size_t> limite(pedacos + 1);
+  for (std::size_t p = 0; p <= pedacos; ++p) limite[p] = v.size() * p / pedacos;
+  auto em = [&](std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+  repartir(paralelo, pedacos, [&](std::size_t p) { std::sort(em(limite[p]), em(limite[p + 1])); });
+  for (std::size_t passo = 1; passo < pedacos; passo *= 2) {
+    const std::size_t pares = (pedacos + 2 * passo - 1) / (2 * passo);
+    repartir(paralelo, pares, [&](std::size_t k) {
+      const std::size_t a = 2 * passo * k;
+      const std::size_t meio = std::min(a + passo, pedacos), fim = std::min(a + 2 * passo, pedacos);
+      if (meio < fim) std::inplace_merge(em(limite[a]), em(limite[meio]), em(limite[fim]));
+    });
+  }
+}
+
+Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* paralelo) {
   Leitura l;
-  l.itens.reserve(operacoes.size());
+  l.itens.resize(operacoes.size());
+  // The dates of each operation, read once.
+  repartir(paralelo, pedacos_de(operacoes.size()), [&](std::size_t p) {
+    const std::size_t fim = std::min(operacoes.size(), (p + 1) * ITENS_POR_PEDACO);
+    for (std::size_t i = p * ITENS_POR_PEDACO; i < fim; ++i) {
+      const Operacao* op = operacoes[i];
+      Item& it = l.itens[i];
+      it.op = op;
+      const auto abertura = ler_momento(op->abertura);
+      const auto fechamento = ler_momento(op->fechamento);
+      it.abertura_lida = abertura.has_value();
+      it.fechamento_lido = fechamento.has_value();
+      it.abertura = abertura.value_or(DataHora{});
+      it.fechamento = fechamento.value_or(it.abertura);
+      it.min_abertura = minutos_desde_1970(it.abertura);
+      it.min_fechamento = minutos_desde_1970(it.fechamento);
+      it.r = resultado_liquido(*op);
+      it.volume = op->volume;
+      const auto risco = risco_em_dinheiro(*op);
+      it.tem_risco = risco.has_value();
+      it.risco = risco.value_or(0);
+    }
+  });
+  // Symbols and robots numbered in the order first seen, which only one pass in order gives.
   std::unordered_map<std::string_view, std::uint32_t> ids;
   std::unordered_map<std::int64_t, std::uint32_t> ids_robo;
-  for (const Operacao* op : operacoes) {
-    Item it;
-    it.op = op;
-    const auto abertura = ler_momento(op->abertura);
-    const auto fechamento = ler_momento(op->fechamento);
-    it.abertura_lida = abertura.has_value();
-    it.fechamento_lido = fechamento.has_value();
-    it.abertura = abertura.value_or(DataHora{});
-    it.fechamento = fechamento.value_or(it.abertura);
-    it.min_abertura = minutos_desde_1970(it.abertura);
-    it.min_fechamento = minutos_desde_1970(it.fechamento);
-    it.min_so_fechamento = fechamento ? it.min_fechamento : minuto_zero;
-    it.magic = op->magic;
-    it.r = resultado_liquido(*op);
-    it.volume = op->volume;
-    it.risco = risco_em_dinheiro(*op);
+  for (Item& it : l.itens) {
+    const Operacao* op = it.op;
     const auto [pos, novo] = ids.try_emplace(op->symbol, static_cast<std::uint32_t>(ids.size()));
     if (novo) l.ativos.push_back(op->symbol);
     it.ativo = pos->second;
@@ -93,13 +139,12 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes) {
         ids_robo.try_emplace(op->magic, static_cast<std::uint32_t>(ids_robo.size()));
     if (novo_robo) l.robos.push_back(op->magic);
     it.robo = pos_robo->second;
-    l.itens.push_back(it);
   }
   // `ordenar_ops_por_abertura` on the keys already read. The index as last key makes the
   // plain sort give exactly the stable order.
   std::vector<std::pair<std::int64_t, std::size_t>> chaves(l.itens.size());
   for (std::size_t i = 0; i < chaves.size(); ++i) chaves[i] = {l.itens[i].min_abertura, i};
-  std::sort(chaves.begin(), chaves.end());
+  ordenar_em_partes(chaves, paralelo);
   std::vector<std::size_t> ordem(chaves.size());
   for (std::size_t i = 0; i < ordem.size(); ++i) ordem[i] = chaves[i].second;
   chaves = {};
@@ -199,17 +244,12 @@ bool mesmo_dia(const DataHora& a, const DataHora& b) {
   return a.ano == b.ano && a.mes == b.mes && a.dia == b.dia;
 }
 
-// Group tables keyed by small numbers are summed in arrays and turned into maps at the end;
-// each key still sums its operations in list order.
-void tabelas(Metricas& m, const Leitura& l, bool com_detalhe = true) {
+// The group tables, each summing its keys' operations in list order. They are filled by
+// separate passes so that a long list's tables are built at the same time.
+void tabela_dos_dias(Metricas& m, const Leitura& l, bool com_detalhe) {
   ResumoGrupo* dia = nullptr;
   DiaResumo* detalhe = nullptr;
   DataHora chave_dia;
-  ResumoGrupo* mes = nullptr;
-  DataHora chave_mes;
-  std::vector<ResumoGrupo> por_ativo(l.ativos.size());
-  std::vector<ResumoGrupo> por_robo(l.robos.size());
-  std::array<ResumoGrupo, 24> por_hora{};
   for (const Item& it : l.itens) {
     const Operacao& op = *it.op;
     const double r = it.r;
@@ -230,12 +270,28 @@ void tabelas(Metricas& m, const Leitura& l, bool com_detalhe = true) {
       if (detalhe->operacoes.size() < MAX_LINHAS_POR_DIA)
         detalhe->operacoes.push_back(linha_do_dia(it));
     }
+  }
+}
 
+// Small keys are summed in arrays and turned into maps at the end.
+void tabelas_da_hora_e_da_semana(Metricas& m, const Leitura& l) {
+  std::array<ResumoGrupo, 24> por_hora{};
+  for (const Item& it : l.itens) {
+    const double r = it.r;
     if (it.abertura.hora < por_hora.size())
       somar(por_hora[it.abertura.hora], r);
     else
       somar(m.por_hora[it.abertura.hora], r);
     somar(m.por_dia_semana[dia_da_semana(dias_desde_1970(it.abertura))], r);
+  }
+  for (std::uint32_t h = 0; h < por_hora.size(); ++h)
+    if (por_hora[h].n) m.por_hora.emplace(h, por_hora[h]);
+}
+
+void tabela_dos_meses(Metricas& m, const Leitura& l) {
+  ResumoGrupo* mes = nullptr;
+  DataHora chave_mes;
+  for (const Item& it : l.itens) {
     if (!mes || chave_mes.ano != it.abertura.ano || chave_mes.mes != it.abertura.mes) {
       // The day text of the 1st of that month without its "-01": an unchecked day number
       // of any width cannot leak into the month.
@@ -244,14 +300,18 @@ void tabelas(Metricas& m, const Leitura& l, bool com_detalhe = true) {
       mes = &m.por_mes[std::move(texto)];
       chave_mes = it.abertura;
     }
-    somar(*mes, r);
-    somar(por_ativo[it.ativo], r);
-    somar(por_robo[it.robo], r);
-
-    contar_stop(m, op, r);
+    somar(*mes, it.r);
   }
-  for (std::uint32_t h = 0; h < por_hora.size(); ++h)
-    if (por_hora[h].n) m.por_hora.emplace(h, por_hora[h]);
+}
+
+void tabelas_de_ativo_robo_e_stop(Metricas& m, const Leitura& l) {
+  std::vector<ResumoGrupo> por_ativo(l.ativos.size());
+  std::vector<ResumoGrupo> por_robo(l.robos.size());
+  for (const Item& it : l.itens) {
+    somar(por_ativo[it.ativo], it.r);
+    somar(por_robo[it.robo], it.r);
+    contar_stop(m, *it.op, it.r);
+  }
   for (std::size_t i = 0; i < l.ativos.size(); ++i)
     m.por_ativo.emplace(std::string(l.ativos[i]), por_ativo[i]);
   for (std::size_t i = 0; i < l.robos.size(); ++i) m.por_robo.emplace(l.robos[i], por_robo[i]);
@@ -345,8 +405,8 @@ void grupos_de_robo(Metricas& m, const Leitura& l) {
       if (k == inicio) continue;
 
       const Item& p = itens[(k - 1)->pos];
-      const std::int64_t intervalo = q.min_abertura - p.min_so_fechamento;
-      const bool risco_maior = subiu(p.risco, q.risco);
+      const std::int64_t intervalo = q.min_abertura - minuto_so_do_fechamento(p);
+      const bool risco_maior = subiu(p.risco_lido(), q.risco_lido());
       if (intervalo >= 0 && intervalo <= JANELA_VINGANCA_MIN && p.r < 0 && risco_maior) {
         ++m.vingancas;
         m.resultado_vingancas += q.r;
@@ -403,11 +463,11 @@ void volume_minimo(Metricas& m, const Leitura& l) {
   std::uint64_t com_risco = 0, no_minimo = 0;
   double soma_risco = 0;
   for (const Item& it : l.itens) {
-    if (!it.risco) continue;
+    if (!it.tem_risco) continue;
     ++com_risco;
     if (it.volume <= menor[it.ativo] * TOLERANCIA_VOLUME) {
       ++no_minimo;
-      soma_risco += *it.risco;
+      soma_risco += it.risco;
     }
   }
   if (com_risco == 0) return;
@@ -436,9 +496,9 @@ MediaDesvio media_desvio(const std::vector<double>& v) {
 void riscos(Metricas& m, const std::vector<Item>& itens, double saldo) {
   std::vector<double> risco, em_r;
   for (const Item& it : itens) {
-    if (!it.risco) continue;
-    risco.push_back(*it.risco);
-    em_r.push_back(it.r / *it.risco);
+    if (!it.tem_risco) continue;
+    risco.push_back(it.risco);
+    em_r.push_back(it.r / it.risco);
   }
   if (risco.empty()) return;
   m.risco_n = risco.size();
@@ -460,8 +520,8 @@ void riscos(Metricas& m, const std::vector<Item>& itens, double saldo) {
   std::uint64_t coletados = 0;
   for (auto it = itens.rbegin(); it != itens.rend(); ++it) {
     const double b = saldo - depois;
-    if (it->risco && b > 0) {
-      soma_pct += *it->risco * 100 / b;
+    if (it->tem_risco && b > 0) {
+      soma_pct += it->risco * 100 / b;
       ++coletados;
     }
     depois += it->r;
@@ -514,33 +574,52 @@ std::optional<double> resultado_em_r(const Operacao& op) {
   return resultado_liquido(op) / *risco;
 }
 
-Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo) {
+Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo,
+                           OpcoesMetricas opcoes) {
   Metricas m;
   m.saldo_base = saldo;
   if (operacoes.empty()) return m;
 
-  const Leitura l = ler_itens(operacoes);
+  const Paralelo* paralelo = operacoes.size() >= 2 * ITENS_POR_PEDACO ? opcoes.paralelo : nullptr;
+  const Leitura l = ler_itens(operacoes, paralelo);
   totais(m, l.itens);
-  tabelas(m, l);
-  curva_e_queda(m);
-  duracoes(m, l.itens);
-  volumes(m, l.itens);
-  grupos_de_robo(m, l);
-  dias_normais_e_cheios(m);
-  volume_minimo(m, l);
-  riscos(m, l.itens, saldo);
+  // Independent passes: each writes its own fields.
+  const bool com_detalhe = opcoes.detalhe == DetalheDosDias::com;
+  const std::function<void()> passos[] = {
+      [&] {
+        tabela_dos_dias(m, l, com_detalhe);
+        curva_e_queda(m);
+        dias_normais_e_cheios(m);
+      },
+      [&] { tabelas_da_hora_e_da_semana(m, l); },
+      [&] { tabela_dos_meses(m, l); },
+      [&] { tabelas_de_ativo_robo_e_stop(m, l); },
+      [&] { grupos_de_robo(m, l); },
+      [&] { volumes(m, l.itens); },
+      [&] {
+        duracoes(m, l.itens);
+        volume_minimo(m, l);
+        riscos(m, l.itens, saldo);
+      },
+  };
+  repartir(paralelo, std::size(passos), [&](std::size_t i) { passos[i](); });
   ruina(m);
   razoes_finais(m, l.itens);
   return m;
 }
 
-Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes) {
+Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes,
+                                const Paralelo* paralelo) {
   Metricas m;
   if (operacoes.empty()) return m;
-  Metricas completa;
-  tabelas(completa, ler_itens(operacoes), false);
-  m.dias = std::move(completa.dias);
-  m.por_mes = std::move(completa.por_mes);
+  if (operacoes.size() < 2 * ITENS_POR_PEDACO) paralelo = nullptr;
+  const Leitura l = ler_itens(operacoes, paralelo);
+  repartir(paralelo, 2, [&](std::size_t i) {
+    if (i == 0)
+      tabela_dos_dias(m, l, false);
+    else
+      tabela_dos_meses(m, l);
+  });
   return m;
 }
 

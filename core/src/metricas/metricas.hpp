@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "operacao.hpp"
+#include "repartir.hpp"
 
 namespace vuro {
 
@@ -138,11 +139,23 @@ struct Metricas {
   friend bool operator==(const Metricas&, const Metricas&) = default;
 };
 
+// Whether the day rows of `dias_detalhe` are made: only the day views and the report document
+// read them, and on a long history they are most of the work. Every other field is the same.
+enum class DetalheDosDias { com, sem };
+
+struct OpcoesMetricas {
+  DetalheDosDias detalhe = DetalheDosDias::com;
+  // More cores for a long list (the independent passes and the reading of the dates).
+  const Paralelo* paralelo = nullptr;
+};
+
 // `saldo` is the balance right after the latest operation of the list; 0 or less means unknown.
-Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo);
+Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo,
+                           OpcoesMetricas opcoes = {});
 // Only the day and month tables (`dias`, `por_mes`), equal to those of `calcular_metricas` on
 // the same list: what the calendar of a whole history needs, at a fraction of the cost.
-Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes);
+Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes,
+                                const Paralelo* paralelo = nullptr);
 // Same with the count given apart, as the account analysis passes it.
 Metricas calcular_metricas(const Operacao* const* operacoes, std::size_t quantidade, double saldo);
 

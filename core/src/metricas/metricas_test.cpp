@@ -303,10 +303,9 @@ TEST(Dias, MedianaDiasCheiosEPiorDia) {
   EXPECT_EQ(sem_perda.pior_dia_resultado, 0);
 }
 
-TEST(CalcularMetricas, OrdemDeEntradaNaoMudaORegistro) {
-  // Distinct open minutes across several days, symbols, robots, risks and stop data.
+// Distinct open minutes across several days, symbols, robots, risks and stop data.
+std::vector<Operacao> conta_variada(std::mt19937& gerador) {
   std::vector<Operacao> ops;
-  std::mt19937 gerador(7);
   for (int i = 0; i < 400; ++i) {
     const int dia = 1 + i / 40, minuto = (i % 40) * 7;
     char abre[32], fecha[32];
@@ -323,12 +322,32 @@ TEST(CalcularMetricas, OrdemDeEntradaNaoMudaORegistro) {
     op.commission = -0.5;
     ops.push_back(op);
   }
+  return ops;
+}
+
+TEST(CalcularMetricas, OrdemDeEntradaNaoMudaORegistro) {
+  std::mt19937 gerador(7);
+  std::vector<Operacao> ops = conta_variada(gerador);
   const Metricas ordenado = calcular(ops, 10000);
   std::shuffle(ops.begin(), ops.end(), gerador);
   const Metricas embaralhado = calcular(ops, 10000);
   EXPECT_TRUE(ordenado == embaralhado);
   EXPECT_GT(ordenado.vingancas + ordenado.mao_crescente, 0u);
   EXPECT_GT(ordenado.risco_pct, 0);
+}
+
+// The cheaper forms leave out work, never change what they do compute.
+TEST(CalcularMetricas, SemDetalheDosDiasECalendarioSoMudamOQueDeixamDeFora) {
+  std::mt19937 gerador(11);
+  const std::vector<Operacao> ops = conta_variada(gerador);
+  const std::vector<const Operacao*> refs = referencias(ops);
+  Metricas completa = calcular_metricas(refs, 10000);
+  ASSERT_FALSE(completa.dias_detalhe.empty());
+  const Metricas calendario = metricas_do_calendario(refs);
+  EXPECT_EQ(calendario.dias, completa.dias);
+  EXPECT_EQ(calendario.por_mes, completa.por_mes);
+  completa.dias_detalhe.clear();
+  EXPECT_TRUE(calcular_metricas(refs, 10000, {DetalheDosDias::sem}) == completa);
 }
 
 // ---- Behaviour ----

@@ -25,12 +25,12 @@ constexpr std::string_view VELOCIMETRO =
     "<svg viewBox='0 0 200 118' class='velocimetro' role='img' aria-label='{0} — {1:.0}% de "
     "melhora'>{2}{3}{4}{5}{6}<circle cx='{7}' cy='{8}' r='6' fill='var(--ink2)'/><line x1='{7}' "
     "y1='{8}' x2='{9:.1}' y2='{10:.1}' stroke='var(--ink)' stroke-width='3.5' "
-    "stroke-linecap='round'/><text x='{7}' y='{11:.0}' text-anchor='middle' class='vel-num' "
-    "fill='{12}'>{13}</text></svg>";
+    "stroke-linecap='round'/><text x='{7}' y='{11:.0}' text-anchor='middle' class='vel-num "
+    "{12}'>{13}</text></svg>";
 constexpr std::string_view CARTAO =
-    "<div class='cartao vel-cartao'><h4>{0}</h4>{1}<div class='vel-nivel' "
-    "style='color:{2}'>{3}</div><p class='vel-frase'>{4}</p><p class='vel-agora'>{5}: "
-    "<b>{6}{7}</b></p><p class='vel-antes'>antes, de {8}: <b>{9}{10}</b></p></div>";
+    "<div class='cartao vel-cartao'><h4>{0}</h4>{1}<div class='vel-nivel {2}'>{3}</div><p "
+    "class='vel-frase'>{4}</p><p class='vel-agora'>{5}: <b>{6}{7}</b></p><p "
+    "class='vel-antes'>antes, de {8}: <b>{9}{10}</b></p></div>";
 constexpr std::string_view PAGINA =
     "<div class=\"topo\"><div><h1>Como foi este período</h1><div class=\"meta\">{0} a {1} · {2} "
     "{2|operação|operações} — comparadas com {3} a {4} · {5} "
@@ -123,7 +123,7 @@ std::string velocimetro(std::string_view rotulo, double s, double v) {
   const auto& a5 = arcos();
   return preencher(VELOCIMETRO, {escapar_html(rotulo), s, a5[0], a5[1], a5[2], a5[3], a5[4], 100,
                                  92, CENTRO_X + AGULHA * std::cos(a),
-                                 CENTRO_Y + AGULHA * std::sin(a), 114, nivel.cor, legenda});
+                                 CENTRO_Y + AGULHA * std::sin(a), 114, nivel.classe, legenda});
 }
 
 ComparacaoPeriodos pagina_comparacao(const Metricas& anterior, const Metricas& escolhido,
@@ -154,7 +154,7 @@ ComparacaoPeriodos pagina_comparacao(const Metricas& anterior, const Metricas& e
 
     r.deltas.push_back({agora + std::string(m.unidade), m.chave, m.rotulo, v, s >= 0});
     r.cards += preencher(
-        CARTAO, {escapar_html(m.rotulo), velocimetro(m.rotulo, s, v), g.cor, g.nome, g.frase,
+        CARTAO, {escapar_html(m.rotulo), velocimetro(m.rotulo, s, v), g.classe, g.nome, g.frase,
                  agora_dm, agora, m.unidade, antes_dm, texto_do_valor(f, m.como_perda), m.unidade});
     notas.push_back(s);
   }

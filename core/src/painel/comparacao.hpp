@@ -24,26 +24,25 @@ enum class NivelEvolucao : std::uint8_t {
 };
 
 struct TextosNivel {
-  double desde;            // lowest score of the grade
-  std::string_view nome;   // on the cards and in the verdict line
-  std::string_view plano;  // in `ComparacaoPeriodos::veredito` (no emoji)
-  std::string_view cor;
+  double desde;             // lowest score of the grade
+  std::string_view nome;    // on the cards and in the verdict line
+  std::string_view plano;   // in `ComparacaoPeriodos::veredito` (no emoji)
+  std::string_view classe;  // colour, as a style-sheet class: "pos", "alerta" or "neg"
   std::string_view frase;
   std::string_view farol;  // "verde", "amarelo" or "vermelho"
 };
 
 inline constexpr std::array<TextosNivel, 7> NIVEIS_EVOLUCAO = {{
-    {85, "Excelente", "Excelente", "var(--pos)", "Foi uma virada de verdade neste ponto.", "verde"},
-    {60, "Ótimo", "Ótimo", "var(--pos)", "Melhora clara, do tamanho que muda o resultado.",
-     "verde"},
-    {40, "Foi bom", "Foi bom", "var(--alerta)", "Melhorou de forma consistente.", "amarelo"},
-    {0, "Está no caminho 😉", "Está no caminho", "var(--alerta)",
+    {85, "Excelente", "Excelente", "pos", "Foi uma virada de verdade neste ponto.", "verde"},
+    {60, "Ótimo", "Ótimo", "pos", "Melhora clara, do tamanho que muda o resultado.", "verde"},
+    {40, "Foi bom", "Foi bom", "alerta", "Melhorou de forma consistente.", "amarelo"},
+    {0, "Está no caminho 😉", "Está no caminho", "alerta",
      "Melhorou pouco, mas melhorou — e a direção é o que importa agora.", "amarelo"},
-    {-15, "Deu uma recuada", "Deu uma recuada", "var(--neg)",
+    {-15, "Deu uma recuada", "Deu uma recuada", "neg",
      "Recuou um pouco. Acontece com todo mundo em algum período.", "vermelho"},
-    {-40, "Vale uma olhada", "Vale uma olhada", "var(--neg)",
+    {-40, "Vale uma olhada", "Vale uma olhada", "neg",
      "Recuou o suficiente para valer uma olhada com calma.", "vermelho"},
-    {-std::numeric_limits<double>::infinity(), "Hora de ajustar", "Hora de ajustar", "var(--neg)",
+    {-std::numeric_limits<double>::infinity(), "Hora de ajustar", "Hora de ajustar", "neg",
      "Recuou bastante neste ponto. É por aqui que vale começar.", "vermelho"},
 }};
 

@@ -125,27 +125,27 @@ TEST(Velocimetro, AgulhaLegendaECor) {
     double s, v;
     const char* ponta;
     const char* legenda;
-    const char* cor;
+    const char* classe;
   };
   const Caso casos[] = {
-      {0, 0, "x2='100.0' y2='31.3'", ">não mudou<", "var(--alerta)"},
-      {0.4, 0.4, "x2='100.4' y2='31.3'", ">não mudou<", "var(--alerta)"},
-      {-100, 100, "x2='39.3' y2='92.0'", ">subiu 100%<", "var(--neg)"},
-      {100, 100, "x2='160.7' y2='92.0'", ">subiu 100%<", "var(--pos)"},
-      {250, 250, "x2='160.7' y2='92.0'", ">subiu 250%<", "var(--pos)"},
-      {20, -20, "x2='118.8' y2='34.3'", ">caiu 20%<", "var(--alerta)"},
-      {-50, 50, "x2='57.1' y2='49.1'", ">subiu 50%<", "var(--neg)"},
+      {0, 0, "x2='100.0' y2='31.3'", ">não mudou<", "alerta"},
+      {0.4, 0.4, "x2='100.4' y2='31.3'", ">não mudou<", "alerta"},
+      {-100, 100, "x2='39.3' y2='92.0'", ">subiu 100%<", "neg"},
+      {100, 100, "x2='160.7' y2='92.0'", ">subiu 100%<", "pos"},
+      {250, 250, "x2='160.7' y2='92.0'", ">subiu 250%<", "pos"},
+      {20, -20, "x2='118.8' y2='34.3'", ">caiu 20%<", "alerta"},
+      {-50, 50, "x2='57.1' y2='49.1'", ">subiu 50%<", "neg"},
       // Not reachable from the page, yet the drawing must stay valid.
-      {NAN_, NAN_, "x2='39.3' y2='92.0'", ">caiu 100%<", "var(--neg)"},
-      {INF, INF, "x2='160.7' y2='92.0'", ">subiu 100%<", "var(--pos)"},
-      {-INF, -INF, "x2='39.3' y2='92.0'", ">caiu 100%<", "var(--neg)"},
+      {NAN_, NAN_, "x2='39.3' y2='92.0'", ">caiu 100%<", "neg"},
+      {INF, INF, "x2='160.7' y2='92.0'", ">subiu 100%<", "pos"},
+      {-INF, -INF, "x2='39.3' y2='92.0'", ">caiu 100%<", "neg"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.s);
     const std::string svg = velocimetro("x", c.s, c.v);
     EXPECT_NE(svg.find(std::string("x1='100' y1='92' ") + c.ponta), std::string::npos) << svg;
     EXPECT_NE(svg.find(c.legenda), std::string::npos) << svg;
-    EXPECT_NE(svg.find(std::string("class='vel-num' fill='") + c.cor + "'"), std::string::npos);
+    EXPECT_NE(svg.find(std::string("class='vel-num ") + c.classe + "'>"), std::string::npos);
     sem_numero_quebrado(svg);
   }
 }
@@ -186,7 +186,12 @@ TEST(PaginaComparacao, UmaMetricaPorCasoDoTexto) {
     EXPECT_EQ(r.deltas[0].chave, c.chave);
     EXPECT_DOUBLE_EQ(r.deltas[0].variacao_pct, c.variacao);
     EXPECT_EQ(r.deltas[0].melhorou, c.melhorou);
-    EXPECT_NE(r.cards.find(std::string(">") + c.nivel + "</div>"), std::string::npos) << r.cards;
+    // The grade's colour is a class: the window's policy drops inline style attributes.
+    const std::string classe = c.melhorou ? "alerta" : "neg";
+    EXPECT_NE(r.cards.find("<div class='vel-nivel " + classe + "'>" + c.nivel + "</div>"),
+              std::string::npos)
+        << r.cards;
+    EXPECT_EQ(r.html.find("style="), std::string::npos);
     EXPECT_NE(r.cards.find(std::string(">") + c.legenda + "</text>"), std::string::npos);
     EXPECT_NE(r.cards.find(c.valores), std::string::npos) << r.cards;
     EXPECT_NE(r.html.find(r.cards), std::string::npos);

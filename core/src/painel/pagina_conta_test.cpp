@@ -49,7 +49,7 @@ TEST(PaginaMinhaConta, DocumentoComEstiloECorteDoCorpo) {
   EXPECT_NE(doc.find("<title>Minha conta — CADRIX Vuro</title>"), std::string::npos);
   EXPECT_NE(doc.find(ESTILO_PAINEL), std::string::npos);
   EXPECT_NE(doc.find(ESTILO_PAINEL_DOCUMENTO), std::string::npos);
-  EXPECT_NE(doc.find("--pos:#2a78d6"), std::string::npos);
+  EXPECT_NE(doc.find("--pos:#2364b2"), std::string::npos);
   EXPECT_NE(doc.find("<body><div class=\"wrap\">\n<div class=\"topo\">"), std::string::npos);
   EXPECT_TRUE(doc.ends_with("</div></body>\n</html>\n"));
   // The window's cut keeps everything from the header to the footer.

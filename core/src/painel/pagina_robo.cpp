@@ -24,7 +24,7 @@ constexpr std::string_view SEM_ROBOS =
     "inteira\">🤖<sup>?</sup></button></h1></div><div "
     "class=\"meta\">CADRIX Vuro</div></div><div class='aviso'><b>Sem operações por robô "
     "identificadas nesta conta.</b><br>Tudo o que está aqui foi aberto manualmente — o que é uma "
-    "informação boa, não um problema.<div style='margin-top:11px'><button class='bt primario' "
+    "informação boa, não um problema.<div><button class='bt primario' "
     "id='bt-voltar-conta'>Voltar para a minha conta</button></div></div>";
 
 constexpr std::string_view LINHA_COMPARACAO =
@@ -172,22 +172,34 @@ std::string cartao_do_robo(const BlocoRobo& b, const ContextoPainel& contexto) {
                                  barras_html(std::move(ativos))});
 }
 
-// The robots' rows of the cut, day by day in time order, at most MAX_LINHAS_LISTA.
+// The robots' rows of the cut, day by day in time order, at most MAX_LINHAS_LISTA: the days are
+// walked from the earliest across the robots' tables, and the walk stops when the list is full.
 std::vector<OperacaoDia> operacoes_dos_robos(const std::vector<BlocoRobo>& blocos) {
-  std::map<std::string, std::vector<OperacaoDia>> por_dia;
-  for (const BlocoRobo& b : blocos)
-    for (const auto& [dia, r] : b.metricas_periodo.dias_detalhe) {
-      auto& linhas = por_dia[dia];
-      linhas.insert(linhas.end(), r.operacoes.begin(), r.operacoes.end());
-    }
+  using Dias = std::map<std::string, DiaResumo>;
+  std::vector<Dias::const_iterator> proximo;
+  for (const BlocoRobo& b : blocos) proximo.push_back(b.metricas_periodo.dias_detalhe.begin());
+  auto fim = [&](std::size_t i) { return proximo[i] == blocos[i].metricas_periodo.dias_detalhe.end(); };
   std::vector<OperacaoDia> lista;
-  for (auto& [dia, linhas] : por_dia) {
+  std::vector<OperacaoDia> linhas;
+  while (lista.size() < MAX_LINHAS_LISTA) {
+    const std::string* dia = nullptr;
+    for (std::size_t i = 0; i < blocos.size(); ++i)
+      if (!fim(i) && (!dia || proximo[i]->first < *dia)) dia = &proximo[i]->first;
+    if (!dia) break;
+    const std::string hoje = *dia;
+    linhas.clear();
+    // Rows of earlier blocks first within a day, then in time order.
+    for (std::size_t i = 0; i < blocos.size(); ++i) {
+      if (fim(i) || proximo[i]->first != hoje) continue;
+      const auto& ops = proximo[i]->second.operacoes;
+      linhas.insert(linhas.end(), ops.begin(), ops.end());
+      ++proximo[i];
+    }
     ordenar_por_horario(linhas);
     for (OperacaoDia& l : linhas) {
       if (lista.size() >= MAX_LINHAS_LISTA) break;
       lista.push_back(std::move(l));
     }
-    if (lista.size() >= MAX_LINHAS_LISTA) break;
   }
   return lista;
 }

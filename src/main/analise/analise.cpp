@@ -258,7 +258,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
                                            : std::span<const Operacao* const>(periodo);
   EntradaMemoria memoria{conta_no_arquivo(nome_conta), moeda, relogio.hoje, dias_efetivos,
                          conta.do_monitor && n_manual == 0 ? &SUJEITO_ROBO : &SUJEITO_VOCE,
-                         base, todas, conta.do_monitor};
+                         base, todas, conta.do_monitor, nullptr};
 
   // What does not depend on each other runs at the same time.
   Metricas m_periodo, m_manuais, m_historico_completa;
@@ -269,20 +269,29 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   const bool na_pagina = opcoes.visoes == VisoesDosDias::na_pagina;
   std::vector<Dica> notas;
   CartoesDeMarcos cartoes;
-  juntos([&] { m_periodo = calcular_metricas(periodo, saldo); },
-         [&] {
-           if (observa_manuais) m_manuais = calcular_metricas(manuais, saldo);
+  // The period's day rows feed only days written into the page and the report document.
+  const DetalheDosDias detalhe_do_periodo =
+      na_pagina || opcoes.com_relatorio ? DetalheDosDias::com : DetalheDosDias::sem;
+  // The trader's own operations are measured after the period's: not both lists' records at once.
+  juntos([&] {
+           m_periodo = calcular_metricas(periodo, saldo, {detalhe_do_periodo, &paralelo_do_programa()});
+           if (observa_manuais)
+             m_manuais = calcular_metricas(manuais, saldo, {DetalheDosDias::sem, &paralelo_do_programa()});
          },
          [&] {
            // The calendar alone needs only the day and month tables.
-           if (com_historico && na_pagina) m_historico_completa = calcular_metricas(todas, saldo);
+           if (com_historico && na_pagina) m_historico_completa =
+               calcular_metricas(todas, saldo, {DetalheDosDias::com, &paralelo_do_programa()});
            if (com_historico && !na_pagina) preparada.calendario_de_todas();
          },
          [&] {
            if (!base.empty()) notas = notas_da_memoria(memoria);
          },
          [&] {
-           if (conta.do_monitor) cartoes = cartoes_de_marcos(memoria);
+           if (!conta.do_monitor) return;
+           EntradaMemoria com_marcos = memoria;
+           com_marcos.marcos = &preparada.marcos(moeda);
+           cartoes = cartoes_de_marcos(com_marcos);
          });
   if (com_historico) m_historico = na_pagina ? &m_historico_completa : &preparada.calendario_de_todas();
 

@@ -154,7 +154,7 @@ std::string aba_do_ativo(std::span<const Operacao* const> do_ativo, const Metric
   const Sujeito& voce = do_monitor ? SUJEITO_VOCE : SUJEITO_VOCE_SEM_ROBOS;
   std::vector<Dica> dicas = todas_manuais
                                 ? gerar_dicas(m, moeda, voce, fuso)
-                                : gerar_dicas(calcular_metricas(manuais, saldo), moeda, voce, fuso);
+                                : gerar_dicas(calcular_metricas(manuais, saldo, {DetalheDosDias::sem}), moeda, voce, fuso);
   return aba_observacoes(chave, dicas, preencher(VAZIO_COM_MANUAIS, {ativo_html, n_manuais}));
 }
 

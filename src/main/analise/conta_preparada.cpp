@@ -6,6 +6,8 @@
 #include <optional>
 #include <system_error>
 
+#include "main/analise/memoria.hpp"
+#include "main/paralelo.hpp"
 #include "mt5/monitor.hpp"
 #include "plataforma/caminho.hpp"
 
@@ -14,7 +16,7 @@ namespace vuro {
 namespace fs = std::filesystem;
 
 ContaPreparada::ContaPreparada(ContaCarregada conta)
-    : conta_(std::move(conta)), indice_(indexar_dias(conta_.operacoes)) {
+    : conta_(std::move(conta)), indice_(indexar_dias(conta_.operacoes, &paralelo_do_programa())) {
   todas_.reserve(conta_.operacoes.size());
   for (const Operacao& op : conta_.operacoes) todas_.push_back(&op);
 }
@@ -26,7 +28,7 @@ const std::vector<double>& ContaPreparada::resultados_posteriores() const {
 }
 
 const Metricas& ContaPreparada::calendario_de_todas() const {
-  std::call_once(calendario_feito_, [&] { calendario_ = metricas_do_calendario(todas_); });
+  std::call_once(calendario_feito_, [&] { calendario_ = metricas_do_calendario(todas_, &paralelo_do_programa()); });
   return calendario_;
 }
 
@@ -40,8 +42,15 @@ const std::vector<const Operacao*>& ContaPreparada::operacoes_de_robo() const {
 
 const Metricas& ContaPreparada::calendario_dos_robos() const {
   std::call_once(calendario_robos_feito_,
-                 [&] { calendario_robos_ = metricas_do_calendario(operacoes_de_robo()); });
+                 [&] { calendario_robos_ =
+                     metricas_do_calendario(operacoes_de_robo(), &paralelo_do_programa()); });
   return calendario_robos_;
+}
+
+const std::vector<Marco>& ContaPreparada::marcos(std::string_view moeda) const {
+  // The currency is the account's own (conta.csv is part of what a loaded account is).
+  std::call_once(marcos_feitos_, [&] { marcos_ = marcos_das_manuais(todas_, moeda); });
+  return marcos_;
 }
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include "indice_dias.hpp"
 #include "main/analise/conta.hpp"
+#include "marcos/marco.hpp"
 #include "metricas/metricas.hpp"
 
 namespace vuro {
@@ -36,6 +37,8 @@ class ContaPreparada {
   const Metricas& calendario_de_todas() const;                // `metricas_do_calendario`
   const std::vector<const Operacao*>& operacoes_de_robo() const;  // magic other than 0
   const Metricas& calendario_dos_robos() const;
+  // The milestones of the trader's own operations, in the account's currency.
+  const std::vector<Marco>& marcos(std::string_view moeda) const;
 
   // What a view (filter and period) needs to answer for one of its days later.
   std::shared_ptr<const EstadoDaVisao> estado(const std::string& chave) const;
@@ -52,6 +55,8 @@ class ContaPreparada {
   mutable Metricas calendario_;
   mutable std::vector<const Operacao*> robos_;
   mutable Metricas calendario_robos_;
+  mutable std::once_flag marcos_feitos_;
+  mutable std::vector<Marco> marcos_;
 
   mutable std::mutex estados_mutex_;
   mutable std::vector<std::pair<std::string, std::shared_ptr<const EstadoDaVisao>>> estados_;

@@ -11,12 +11,14 @@
 #include "formatacao.hpp"
 #include "main/analise/conta.hpp"
 #include "marcos/marco.hpp"
+#include "main/paralelo.hpp"
 #include "metricas/comparaveis.hpp"
 #include "metricas/metricas.hpp"
 #include "metricas/metricas_semanais.hpp"
 #include "modelo.hpp"
 #include "mt5/pasta_app.hpp"
 #include "numeros.hpp"
+#include "ordenacao.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "texto.hpp"
 
@@ -73,17 +75,20 @@ std::string ler_do_app(const std::string& nome) {
   return bytes ? utf8_substituindo(*bytes) : std::string();
 }
 
+// What the comparable metrics read: no day rows; long lists on every core.
+const OpcoesMetricas SO_COMPARAVEIS{DetalheDosDias::sem, &paralelo_do_programa()};
+
 // ---- weekly history --------------------------------------------------------------------
 
 std::int64_t semana_da_operacao(const Operacao& op) {
-  return semana_desde_1970(dias_desde_1970(ler_data_hora(op.abertura).value_or(DATA_ZERO)));
+  return semana_desde_1970(dias_desde_1970(ler_momento(op.abertura).value_or(DATA_ZERO)));
 }
 
 std::int64_t semana_de_referencia(std::span<const Operacao* const> base) {
   std::optional<std::int64_t> maior;
   std::int64_t dia_maior = 0;
   for (const Operacao* op : base) {
-    auto d = ler_data_hora(op->fechamento);
+    auto d = ler_momento(op->fechamento);
     if (!d) continue;
     std::int64_t dia = dias_desde_1970(*d);
     std::int64_t minutos = dia * 1440 + std::int64_t{d->hora} * 60 + d->minuto;
@@ -208,7 +213,7 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base, std
   com_dia.reserve(base.size());
   std::optional<std::int64_t> referencia;
   for (const Operacao* op : base) {
-    auto dh = ler_data_hora(op->abertura);
+    auto dh = ler_momento(op->abertura);
     if (!dh) continue;
     std::int64_t dia = dias_desde_1970(*dh);
     com_dia.emplace_back(op, dia);
@@ -233,8 +238,9 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base, std
     frase_anterior = "o mês anterior";
   }
 
-  const auto antes = metricas_comparaveis(calcular_metricas(anteriores, 0));
-  const auto agora = metricas_comparaveis(calcular_metricas(recentes, 0));
+  MetricasComparaveis antes, agora;
+  juntos([&] { antes = metricas_comparaveis(calcular_metricas(anteriores, 0, SO_COMPARAVEIS)); },
+         [&] { agora = metricas_comparaveis(calcular_metricas(recentes, 0, SO_COMPARAVEIS)); });
   struct Candidato {
     const MetricaSemanal* m;
     double antes, agora, pct;
@@ -292,7 +298,7 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
 
   std::map<std::string, std::vector<const Operacao*>> por_dia;
   for (const Operacao* op : e.base) {
-    por_dia[texto_do_dia(ler_data_hora(op->abertura).value_or(DATA_ZERO))].push_back(op);
+    por_dia[texto_do_dia(ler_momento(op->abertura).value_or(DATA_ZERO))].push_back(op);
   }
   if (por_dia.size() < 6) return std::nullopt;
   std::vector<const Operacao*> recente, anterior;
@@ -303,8 +309,9 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
     destino.insert(destino.end(), it->second.begin(), it->second.end());
   }
   if (recente.size() < MIN_OPERACOES || anterior.size() < MIN_OPERACOES) return std::nullopt;
-  const auto agora = metricas_comparaveis(calcular_metricas(recente, 0));
-  const auto antes = metricas_comparaveis(calcular_metricas(anterior, 0));
+  MetricasComparaveis agora, antes;
+  juntos([&] { agora = metricas_comparaveis(calcular_metricas(recente, 0, SO_COMPARAVEIS)); },
+         [&] { antes = metricas_comparaveis(calcular_metricas(anterior, 0, SO_COMPARAVEIS)); });
 
   const MetricaSemanal* escolhida = nullptr;
   double melhor = 0, v_antes = 0, v_agora = 0;
@@ -349,18 +356,33 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
 std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> base) {
   const std::int64_t referencia = semana_de_referencia(base);
   std::map<std::int64_t, std::vector<const Operacao*>> por_semana;
-  for (const Operacao* op : base) por_semana[semana_da_operacao(*op)].push_back(op);
+  // Neighbours mostly share a week: the map is looked up only when the week changes.
+  std::vector<const Operacao*>* da_semana = nullptr;
+  std::int64_t semana_atual = 0;
+  for (const Operacao* op : base) {
+    const std::int64_t semana = semana_da_operacao(*op);
+    if (da_semana == nullptr || semana != semana_atual) {
+      da_semana = &por_semana[semana];
+      semana_atual = semana;
+    }
+    da_semana->push_back(op);
+  }
+  std::vector<const std::vector<const Operacao*>*> contadas;
   std::vector<SemanaHistorico> semanas;
   for (const auto& [semana, ops] : por_semana) {
     if (semana >= referencia) break;
     if (ops.size() < MIN_OPERACOES) continue;
     SemanaHistorico s;
     s.semana = semana;
-    s.inicio = texto_do_dia(ler_data_hora(ops.front()->abertura).value_or(DATA_ZERO));
+    s.inicio = texto_do_dia(ler_momento(ops.front()->abertura).value_or(DATA_ZERO));
     s.operacoes = ops.size();
-    s.valores = metricas_comparaveis(calcular_metricas(ops, 0));
     semanas.push_back(std::move(s));
+    contadas.push_back(&ops);
   }
+  // Each week's figures stand alone: the weeks are measured at the same time.
+  em_paralelo(semanas.size(), [&](std::size_t i) {
+    semanas[i].valores = metricas_comparaveis(calcular_metricas(*contadas[i], 0, SO_COMPARAVEIS));
+  });
   return semanas;
 }
 
@@ -405,14 +427,24 @@ std::vector<Dica> notas_da_memoria(const EntradaMemoria& e) {
   return notas;
 }
 
-CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& e) {
-  CartoesDeMarcos cartoes;
+std::vector<Marco> marcos_das_manuais(std::span<const Operacao* const> todas,
+                                      std::string_view moeda) {
   std::vector<const Operacao*> manuais;
-  for (const Operacao* op : e.todas) {
+  for (const Operacao* op : todas) {
     if (op->magic == 0) manuais.push_back(op);
   }
-  if (manuais.empty()) return cartoes;
-  const std::vector<Marco> marcos = gerar_marcos(manuais, e.moeda);
+  if (manuais.empty()) return {};
+  return gerar_marcos(manuais, moeda);
+}
+
+CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& e) {
+  CartoesDeMarcos cartoes;
+  const bool tem_manual = std::any_of(e.todas.begin(), e.todas.end(),
+                                      [](const Operacao* op) { return op->magic == 0; });
+  if (!tem_manual) return cartoes;
+  std::vector<Marco> feitos;
+  if (!e.marcos) feitos = marcos_das_manuais(e.todas, e.moeda);
+  const std::vector<Marco>& marcos = e.marcos ? *e.marcos : feitos;
   const std::string nome = "marcos-" + e.conta + ".csv";
   std::vector<MarcoGravado> gravados = ler_marcos_gravados(ler_do_app(nome));
   auto gravado = [&gravados](std::string_view id) -> const MarcoGravado* {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dicas/dica.hpp"
+#include "marcos/marco.hpp"
 #include "metricas/comparaveis.hpp"
 #include "operacao.hpp"
 
@@ -21,6 +22,9 @@ struct EntradaMemoria {
   std::span<const Operacao* const> base;    // manual period operations, or all period ones
   std::span<const Operacao* const> todas;   // the whole history
   bool do_monitor = false;
+  // The milestones of the trader's own operations of the whole history, when the caller has
+  // them already (they do not depend on the period); otherwise made here.
+  const std::vector<Marco>* marcos = nullptr;
 };
 
 // One week of the history: weeks before the newest one, with 20 operations or more.
@@ -55,5 +59,8 @@ struct CartoesDeMarcos {
   std::vector<Dica> no_fim;
 };
 CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& entrada);
+// The milestones of the trader's own operations (magic 0) of the whole history.
+std::vector<Marco> marcos_das_manuais(std::span<const Operacao* const> todas,
+                                      std::string_view moeda);
 
 }  // namespace vuro

@@ -45,7 +45,7 @@ std::string aba_do_dia(std::string_view dia, std::span<const Operacao* const> do
   }
   if (observadas.empty())
     return aba_observacoes(dia, {}, preencher(VAZIO_DIA_ROBO, {do_dia.size()}));
-  Metricas m = calcular_metricas(observadas, saldo_dia);
+  Metricas m = calcular_metricas(observadas, saldo_dia, {DetalheDosDias::sem});
   std::vector<Dica> dicas = gerar_dicas(m, moeda, sujeito, fuso);
   return aba_observacoes(dia, dicas, preencher(VAZIO_DIA_POUCAS, {observadas.size()}));
 }
@@ -200,16 +200,19 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
   Metricas m_hist_completa, m_per;
   em_paralelo(robos.size() + 2, [&](std::size_t i) {
     if (i == robos.size()) {
-      m_per = calcular_metricas(periodo_robos, e.saldo);
+      m_per = calcular_metricas(periodo_robos, e.saldo,
+                                {DetalheDosDias::sem, &paralelo_do_programa()});
       return;
     }
     if (i == robos.size() + 1) {
-      if (na_pagina) m_hist_completa = calcular_metricas(historico_robos, e.saldo);
+      if (na_pagina)
+        m_hist_completa = calcular_metricas(historico_robos, e.saldo,
+                                            {DetalheDosDias::com, &paralelo_do_programa()});
       return;
     }
     const auto& [magic, ops] = *robos[i];
     BlocoRobo& b = blocos[i];
-    b.metricas_periodo = calcular_metricas(ops, e.saldo);
+    b.metricas_periodo = calcular_metricas(ops, e.saldo, {DetalheDosDias::com, &paralelo_do_programa()});
     if (na_pagina) b.metricas_historico = calcular_metricas(historico_por_robo[magic], e.saldo);
     b.nome = nome_do_robo(ops, magic);
     b.dicas = gerar_dicas(b.metricas_periodo, e.moeda, SUJEITO_ROBO, e.fuso);

@@ -1,0 +1,44 @@
+// leitura_grandes [operations]: the positions reader on a generated file (one million
+// operations by default), on one core and on every core the program uses, with the program's
+// own memory settings. Prints the best of five rounds of each in MB/s.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "gerador.hpp"
+#include "main/analise/leitura_paralela.hpp"
+#include "main/paralelo.hpp"
+#include "operacao.hpp"
+#include "plataforma/memoria.hpp"
+
+namespace {
+
+double melhor_de_cinco(const std::function<std::size_t()>& ler, std::size_t& lidas) {
+  double melhor = 1e9;
+  for (int rodada = 0; rodada < 5; ++rodada) {
+    const auto t0 = std::chrono::steady_clock::now();
+    lidas = ler();
+    melhor = std::min(melhor, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return melhor;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vuro::ajustar_memoria(argv);
+  const std::size_t n = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
+  const std::string texto = vuro::gerar_posicoes_csv(n, 42);
+  const double mb = static_cast<double>(texto.size()) / 1e6;
+  std::size_t lidas = 0;
+  const double um = melhor_de_cinco([&] { return vuro::ler_posicoes_csv(texto).size(); }, lidas);
+  std::printf("um núcleo:     %zu operações, %.1f MB em %.3f s: %.0f MB/s (alvo ≥ 250)\n", lidas, mb,
+              um, mb / um);
+  const double todos =
+      melhor_de_cinco([&] { return vuro::ler_posicoes_em_paralelo(texto).size(); }, lidas);
+  std::printf("%zu núcleos:    %zu operações, %.1f MB em %.3f s: %.0f MB/s (alvo ≥ 600)\n",
+              vuro::nucleos_de_calculo(), lidas, mb, todos, mb / todos);
+  return lidas == n ? 0 : 1;
+}
