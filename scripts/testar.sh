@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: a release build, a build with
 # AddressSanitizer + UndefinedBehaviorSanitizer, and the fuzz targets for a short while each.
-# FUZZ_SEGUNDOS sets how long each fuzz target runs (default 60; 0 skips fuzzing).
+# FUZZ_SEGUNDOS sets how long each fuzz target runs (default 60; 0 skips fuzzing). Then the
+# Windows build, cross-compiled and tested under Wine (scripts/testar-windows.sh; WINDOWS=0
+# skips it).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$raiz"
@@ -32,5 +34,9 @@ if [ "$fuzz_segundos" -gt 0 ]; then
     -DVURO_FUZZ=ON -DVURO_JANELA=OFF -DBUILD_TESTING=OFF >/dev/null
   cmake --build build/fuzz -j "$nucleos"
   bash scripts/fuzz.sh build/fuzz "$fuzz_segundos"
+fi
+if [ "${WINDOWS:-1}" != 0 ]; then
+  echo "== windows build, tests under Wine"
+  bash scripts/testar-windows.sh
 fi
 echo "== all tests passed"
