@@ -22,7 +22,7 @@ terminal A1GRANDE "$n" 730 42 1111
 export GTK_USE_PORTAL=0 NO_AT_BRIDGE=1
 source "$(dirname "$0")/../tests/janela/comum.sh"
 iniciar_janela "$build/src/cadrix-vuro" "$saida"
-for _ in $(seq 150); do [ "$(azuis "$saida/inicio.png" || echo 0)" -ge 60 ] && break; sleep 0.2; done
+esperar_azuis "$saida/inicio.png" "a tela inicial não apareceu"
 sleep 1
 
 # The page's blue in the dark theme: the state dot of a card, the figure of a day with a gain.

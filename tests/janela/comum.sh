@@ -38,6 +38,19 @@ iniciar_janela() {
   [ -n "$janela" ] || { echo "a janela não apareceu"; cat "$saida/programa.log"; exit 1; }
 }
 
+# esperar_azuis <png> <sentence>: screenshots into <png> until at least 60 pixels of the page's
+# blue show (30 s at most), their count left in `azuis_vistos`; otherwise prints the sentence and
+# the program's log and ends the test.
+esperar_azuis() {
+  azuis_vistos=0
+  for _ in $(seq 150); do
+    azuis_vistos="$(azuis "$1" || echo 0)"
+    [ "${azuis_vistos:-0}" -ge 60 ] && return 0
+    sleep 0.2
+  done
+  echo "$2"; cat "$saida/programa.log"; exit 1
+}
+
 # Pixels of the page's blue (--pos of the dark theme, #438de6) in a screenshot of the window,
 # saved to $1.
 azuis() {

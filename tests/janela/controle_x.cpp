@@ -18,15 +18,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
       if (img == nullptr) return 0;
       unsigned long long h = 1469598103934665603ULL;
       for (unsigned j = 0; j < a; ++j)
-        for (unsigned i = 0; i < l; ++i) h = (h ^ XGetPixel(img, static_cast<int>(i), static_cast<int>(j))) * 1099511628211ULL;
+        for (unsigned i = 0; i < l; ++i)
+          h = (h ^ XGetPixel(img, static_cast<int>(i), static_cast<int>(j))) * 1099511628211ULL;
       XDestroyImage(img);
       return h;
     };
@@ -203,18 +204,18 @@ int main(int argc, char** argv) {
         while (XPending(d) > 0) {
           XEvent r;
           XNextEvent(d, &r);
-          respondeu = respondeu || (r.type == ClientMessage &&
-                                    r.xclient.message_type == protocolos &&
-                                    static_cast<Atom>(r.xclient.data.l[0]) == ping &&
-                                    r.xclient.data.l[1] == n);
+          respondeu = respondeu ||
+                      (r.type == ClientMessage && r.xclient.message_type == protocolos &&
+                       static_cast<Atom>(r.xclient.data.l[0]) == ping && r.xclient.data.l[1] == n);
         }
         if (!respondeu) usleep(1000);
       }
       const double ms = std::chrono::duration<double, std::milli>(Relogio::now() - enviado).count();
       maior = std::max(maior, respondeu ? ms : 5000.0);
       if (ms > 50)
-        lentos += " " + std::to_string(static_cast<long>(
-                            std::chrono::duration<double, std::milli>(enviado - comeco).count())) +
+        lentos += " " +
+                  std::to_string(static_cast<long>(
+                      std::chrono::duration<double, std::milli>(enviado - comeco).count())) +
                   ":" + std::to_string(static_cast<long>(ms));
       usleep(50000);
     }

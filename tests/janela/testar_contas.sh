@@ -27,12 +27,7 @@ iniciar_janela "$programa" "$saida"
 
 # The logo's mark on the home screen is blue; so are the active tab's underline and the account
 # page's own blues once an account is on screen.
-inicio=0
-for _ in $(seq 150); do
-  inicio="$(azuis "$saida/inicio.png" || echo 0)"
-  [ "${inicio:-0}" -ge 60 ] && break; sleep 0.2
-done
-[ "${inicio:-0}" -ge 60 ] || { echo "a tela inicial não apareceu"; cat "$saida/programa.log"; exit 1; }
+esperar_azuis "$saida/inicio.png" "a tela inicial não apareceu"
 sleep 1
 inicio="$(azuis "$saida/inicio.png")"
 echo "tela inicial: $saida/inicio.png ($inicio pixels azuis)"

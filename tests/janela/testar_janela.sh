@@ -12,14 +12,8 @@ rm -rf "$saida"; mkdir -p "$saida"
 source "$(dirname "$0")/comum.sh"
 iniciar_janela "$programa" "$saida"
 
-pronta=0
-for _ in $(seq 150); do
-  n="$(azuis "$saida/janela.png" || echo 0)"
-  if [ "${n:-0}" -ge 60 ]; then pronta=1; break; fi
-  sleep 0.2
-done
-[ "$pronta" = 1 ] || { echo "a página não respondeu pela ponte"; cat "$saida/programa.log"; exit 1; }
-echo "página pronta: $n pixels do azul da ponte em $saida/janela.png"
+esperar_azuis "$saida/janela.png" "a página não respondeu pela ponte"
+echo "página pronta: $azuis_vistos pixels do azul da ponte em $saida/janela.png"
 
 estado="$("$controle" estado "$janela")"
 echo "maximizada: $estado"

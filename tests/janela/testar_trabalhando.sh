@@ -19,12 +19,7 @@ source "$(dirname "$0")/comum.sh"
 iniciar_janela "$programa" "$saida"
 
 # The logo and the card's state dot are the page's blue.
-inicio=0
-for _ in $(seq 150); do
-  inicio="$(azuis "$saida/inicio.png" || echo 0)"
-  [ "${inicio:-0}" -ge 60 ] && break; sleep 0.2
-done
-[ "${inicio:-0}" -ge 60 ] || { echo "a tela inicial não apareceu"; cat "$saida/programa.log"; exit 1; }
+esperar_azuis "$saida/inicio.png" "a tela inicial não apareceu"
 sleep 1
 inicio="$(azuis "$saida/inicio.png")"
 # The card: the first blue pixel below the top bar is its state dot.

@@ -14,13 +14,7 @@ export GTK_USE_PORTAL=0 NO_AT_BRIDGE=1
 source "$(dirname "$0")/comum.sh"
 iniciar_janela "$programa" "$saida"
 
-pronta=0
-for _ in $(seq 150); do
-  n="$(azuis "$saida/video-inicio.png" || echo 0)"
-  if [ "${n:-0}" -ge 60 ]; then pronta=1; break; fi
-  sleep 0.2
-done
-[ "$pronta" = 1 ] || { echo "a página não apareceu"; cat "$saida/programa.log"; exit 1; }
+esperar_azuis "$saida/video-inicio.png" "a página não apareceu"
 
 # The logo takes the focus; "Abrir relatório…" and then "Conectar plataforma" follow it.
 xdotool windowactivate --sync "$janela" >/dev/null 2>&1 || true
