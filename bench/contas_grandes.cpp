@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
       const std::string resposta = vuro::serializar_resultado_analise(std::move(r)).dump();
       const double total = segundos_desde(inicio);
       std::printf("%-5s %-6s dias %-3lld  %.3f s (leitura %.3f s)  resposta %.2f MB  pico %ld MB\n",
-                  fria ? "fria" : "morna", c.filtro, static_cast<long long>(c.dias), total,
-                  leitura, static_cast<double>(resposta.size()) / 1e6, pico_mb());
+                  fria ? "fria" : "morna", c.filtro, static_cast<long long>(c.dias), total, leitura,
+                  static_cast<double>(resposta.size()) / 1e6, pico_mb());
     }
   }
   // A day in the middle of the history, then the busiest day, of each view.

@@ -3,7 +3,6 @@
 // history starts on 2023-01-02. Prints the day after the last operation.
 #include <cstdio>
 #include <cstdlib>
-
 #include <string>
 
 #include "datas.hpp"
@@ -19,7 +18,8 @@ int main(int argc, char** argv) {
   const std::uint64_t semente = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 42;
   std::int64_t primeiro = vuro::PRIMEIRO_DIA_GERADO;
   if (argc > 5) {
-    const auto ultimo = vuro::ler_data_hora(std::string(argv[5]).replace(4, 1, ".").replace(7, 1, ".") + " 00:00:00");
+    const auto ultimo = vuro::ler_data_hora(
+        std::string(argv[5]).replace(4, 1, ".").replace(7, 1, ".") + " 00:00:00");
     if (!ultimo) {
       std::fprintf(stderr, "last day must read YYYY-MM-DD\n");
       return 2;

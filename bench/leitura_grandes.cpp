@@ -20,7 +20,8 @@ double melhor_de_cinco(const std::function<std::size_t()>& ler, std::size_t& lid
   for (int rodada = 0; rodada < 5; ++rodada) {
     const auto t0 = std::chrono::steady_clock::now();
     lidas = ler();
-    melhor = std::min(melhor, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    melhor = std::min(melhor,
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   return melhor;
 }
@@ -34,8 +35,8 @@ int main(int argc, char** argv) {
   const double mb = static_cast<double>(texto.size()) / 1e6;
   std::size_t lidas = 0;
   const double um = melhor_de_cinco([&] { return vuro::ler_posicoes_csv(texto).size(); }, lidas);
-  std::printf("um núcleo:     %zu operações, %.1f MB em %.3f s: %.0f MB/s (alvo ≥ 250)\n", lidas, mb,
-              um, mb / um);
+  std::printf("um núcleo:     %zu operações, %.1f MB em %.3f s: %.0f MB/s (alvo ≥ 250)\n", lidas,
+              mb, um, mb / um);
   const double todos =
       melhor_de_cinco([&] { return vuro::ler_posicoes_em_paralelo(texto).size(); }, lidas);
   std::printf("%zu núcleos:    %zu operações, %.1f MB em %.3f s: %.0f MB/s (alvo ≥ 600)\n",

@@ -19,8 +19,7 @@ struct IndiceDeDias {
   std::vector<std::uint32_t> ordem;      // places of the operations, by day, list order inside
 };
 
-IndiceDeDias indexar_dias(std::span<const Operacao> operacoes,
-                          const Paralelo* paralelo = nullptr);
+IndiceDeDias indexar_dias(std::span<const Operacao> operacoes, const Paralelo* paralelo = nullptr);
 
 // Place of the first day on or after `dia` / after `dia` (bytes), or dias.size().
 std::size_t primeiro_dia_desde(const IndiceDeDias& indice, std::string_view dia);

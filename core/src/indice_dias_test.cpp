@@ -41,7 +41,8 @@ TEST(IndiceDeDias, DiasEmOrdemDeTextoEOperacoesNaOrdemDaLista) {
             filtrar_periodo(referencias(ops), "2024-03-02", "2024-03-09"));
   EXPECT_EQ(operacoes_dos_dias(ops, indice, 0, indice.dias.size()), referencias(ops));
   // Every later day's result, summed from the last day back.
-  EXPECT_EQ(resultados_posteriores(ops, indice), (std::vector<double>{2.5 + 6 + 4, 2.5 + 6, 2.5, 0}));
+  EXPECT_EQ(resultados_posteriores(ops, indice),
+            (std::vector<double>{2.5 + 6 + 4, 2.5 + 6, 2.5, 0}));
 }
 
 TEST(IndiceDeDias, ContaVazia) {

@@ -1,7 +1,5 @@
 #include "main/paralelo.hpp"
 
-#include "plataforma/prioridade.hpp"
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -11,6 +9,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "plataforma/prioridade.hpp"
 
 namespace vuro {
 
@@ -93,7 +93,9 @@ Calculo& calculo() {
 
 }  // namespace
 
-std::size_t nucleos_de_calculo() { return calculo().nucleos(); }
+std::size_t nucleos_de_calculo() {
+  return calculo().nucleos();
+}
 
 const Paralelo& paralelo_do_programa() {
   static const Paralelo p = [](std::size_t n, const std::function<void(std::size_t)>& parte) {

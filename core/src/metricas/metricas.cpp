@@ -36,7 +36,7 @@ struct Item {
   std::uint32_t robo = 0;   // index of the magic number in `Leitura::robos`
   std::int64_t min_abertura = 0;
   std::int64_t min_fechamento = 0;  // of `fechamento` (close-or-open)
-  double r = 0;  // net result
+  double r = 0;                     // net result
   double volume = 0;
   double risco = 0;  // `risco_em_dinheiro`, when `tem_risco`
 
@@ -78,7 +78,9 @@ void permutar(std::vector<Item>& v, std::vector<std::size_t>& ordem) {
 // Pieces of a long list read at the same time: big enough to be worth handing over.
 constexpr std::size_t ITENS_POR_PEDACO = 1 << 16;
 
-std::size_t pedacos_de(std::size_t n) { return (n + ITENS_POR_PEDACO - 1) / ITENS_POR_PEDACO; }
+std::size_t pedacos_de(std::size_t n) {
+  return (n + ITENS_POR_PEDACO - 1) / ITENS_POR_PEDACO;
+}
 
 // Sorts `v` by pieces at the same time, then merges the pieces pairwise, round by round.
 template <class T>

@@ -9,16 +9,16 @@
 #include "dicas/dica.hpp"
 #include "formatacao.hpp"
 #include "indice_dias.hpp"
-#include "main/paralelo.hpp"
 #include "main/analise/memoria.hpp"
 #include "main/analise/visoes.hpp"
+#include "main/paralelo.hpp"
 #include "metricas/metricas.hpp"
 #include "modelo.hpp"
 #include "numeros.hpp"
 #include "painel/contexto.hpp"
 #include "painel/observacoes.hpp"
-#include "plataforma/caminho.hpp"
 #include "periodos.hpp"
+#include "plataforma/caminho.hpp"
 #include "sessoes.hpp"
 #include "texto.hpp"
 
@@ -58,7 +58,9 @@ std::int64_t somar_saturado(std::int64_t a, std::int64_t b) {
 }
 
 // Halves away from zero, as the period labels want.
-std::int64_t arredondar(double x) { return saturar_i64(std::round(x)); }
+std::int64_t arredondar(double x) {
+  return saturar_i64(std::round(x));
+}
 
 bool data_hora_menor(const DataHora& a, const DataHora& b) {
   if (a.ano != b.ano) return a.ano < b.ano;
@@ -104,13 +106,14 @@ std::string aviso_robo_parou(std::string_view atualizado, const FusoConta& fuso,
   if (!fuso.tem_fuso_servidor) return {};
   auto d = ler_data_hora(atualizado);
   if (!d) return {};
-  std::int64_t agora_min = (agora_utc_seg >= 0 ? agora_utc_seg / 60 : -((-agora_utc_seg + 59) / 60));
+  std::int64_t agora_min =
+      (agora_utc_seg >= 0 ? agora_utc_seg / 60 : -((-agora_utc_seg + 59) / 60));
   agora_min += fuso.fuso_servidor_min;
   std::int64_t registro = dias_desde_1970(*d) * 1440 + std::int64_t{d->hora} * 60 + d->minuto;
   std::int64_t sem_dados = agora_min - registro;
   if (sem_dados < 120) return {};
   std::string tempo = sem_dados < 2880 ? preencher("{0} horas", {sem_dados / 60})
-                                        : preencher("{0} dias", {sem_dados / 1440});
+                                       : preencher("{0} dias", {sem_dados / 1440});
   return preencher(AVISO_ROBO_PAROU, {tempo, escapar_html(data_hora_br(atualizado))});
 }
 
@@ -160,7 +163,9 @@ ResultadoAnalise falha_de_analise(std::string erro) {
   return r;
 }
 
-Relogio relogio_do_sistema() { return {segundos_utc_agora(), data_de_hoje()}; }
+Relogio relogio_do_sistema() {
+  return {segundos_utc_agora(), data_de_hoje()};
+}
 
 ResultadoAnalise montar_analise(const ContaCarregada& conta, std::string_view filtro,
                                 std::int64_t dias, std::string_view de, std::string_view ate,
@@ -206,9 +211,9 @@ Recorte cortar(const ContaPreparada& preparada, std::int64_t dias, std::string_v
     c.dias_efetivos = d0 && d1 ? somar_saturado(*d1 - *d0, 1) : 0;
   } else if (c.dias_efetivos > 0) {
     // Without today's date, the window ends on the latest day with operations.
-    const std::string referencia =
-        hoje.size() < 10 ? (indice.dias.empty() ? std::string() : indice.dias.back())
-                         : std::string(hoje);
+    const std::string referencia = hoje.size() < 10
+                                       ? (indice.dias.empty() ? std::string() : indice.dias.back())
+                                       : std::string(hoje);
     const std::string inicio =
         texto_da_data(somar_saturado(dia_da_data(referencia).value_or(0), -c.dias_efetivos));
     c.dia_de = primeiro_dia_desde(indice, inicio);
@@ -217,8 +222,8 @@ Recorte cortar(const ContaPreparada& preparada, std::int64_t dias, std::string_v
   return c;
 }
 
-std::string chave_da_visao(bool robos, std::int64_t dias, std::string_view de,
-                           std::string_view ate, std::string_view hoje) {
+std::string chave_da_visao(bool robos, std::int64_t dias, std::string_view de, std::string_view ate,
+                           std::string_view hoje) {
   return preencher("{0}|{1}|{2}|{3}|{4}", {robos ? "robos" : "conta", dias, de, ate, hoje});
 }
 
@@ -249,16 +254,23 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   const std::string_view rotulo = rotulo_de_origem(n_manual, n_robo);
 
   const FusoConta fuso = fuso_da_conta(conta.campos);
-  const std::string atualizado = conta.campos.contains("atualizado") ? conta.campos.at("atualizado") : "";
+  const std::string atualizado =
+      conta.campos.contains("atualizado") ? conta.campos.at("atualizado") : "";
   const double saldo = saldo_da_conta(conta.campos);
 
   // Notes from the account's memory are read from the trader's operations when there are some.
-  const std::span<const Operacao* const> base =
-      conta.do_monitor && !manuais.empty() ? std::span<const Operacao* const>(manuais)
-                                           : std::span<const Operacao* const>(periodo);
-  EntradaMemoria memoria{conta_no_arquivo(nome_conta), moeda, relogio.hoje, dias_efetivos,
+  const std::span<const Operacao* const> base = conta.do_monitor && !manuais.empty()
+                                                    ? std::span<const Operacao* const>(manuais)
+                                                    : std::span<const Operacao* const>(periodo);
+  EntradaMemoria memoria{conta_no_arquivo(nome_conta),
+                         moeda,
+                         relogio.hoje,
+                         dias_efetivos,
                          conta.do_monitor && n_manual == 0 ? &SUJEITO_ROBO : &SUJEITO_VOCE,
-                         base, todas, conta.do_monitor, nullptr};
+                         base,
+                         todas,
+                         conta.do_monitor,
+                         nullptr};
 
   // What does not depend on each other runs at the same time.
   Metricas m_periodo, m_manuais, m_historico_completa;
@@ -273,27 +285,32 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   const DetalheDosDias detalhe_do_periodo =
       na_pagina || opcoes.com_relatorio ? DetalheDosDias::com : DetalheDosDias::sem;
   // The trader's own operations are measured after the period's: not both lists' records at once.
-  juntos([&] {
-           m_periodo = calcular_metricas(periodo, saldo, {detalhe_do_periodo, &paralelo_do_programa()});
-           if (observa_manuais)
-             m_manuais = calcular_metricas(manuais, saldo, {DetalheDosDias::sem, &paralelo_do_programa()});
-         },
-         [&] {
-           // The calendar alone needs only the day and month tables.
-           if (com_historico && na_pagina) m_historico_completa =
-               calcular_metricas(todas, saldo, {DetalheDosDias::com, &paralelo_do_programa()});
-           if (com_historico && !na_pagina) preparada.calendario_de_todas();
-         },
-         [&] {
-           if (!base.empty()) notas = notas_da_memoria(memoria);
-         },
-         [&] {
-           if (!conta.do_monitor) return;
-           EntradaMemoria com_marcos = memoria;
-           com_marcos.marcos = &preparada.marcos(moeda);
-           cartoes = cartoes_de_marcos(com_marcos);
-         });
-  if (com_historico) m_historico = na_pagina ? &m_historico_completa : &preparada.calendario_de_todas();
+  juntos(
+      [&] {
+        m_periodo =
+            calcular_metricas(periodo, saldo, {detalhe_do_periodo, &paralelo_do_programa()});
+        if (observa_manuais)
+          m_manuais =
+              calcular_metricas(manuais, saldo, {DetalheDosDias::sem, &paralelo_do_programa()});
+      },
+      [&] {
+        // The calendar alone needs only the day and month tables.
+        if (com_historico && na_pagina)
+          m_historico_completa =
+              calcular_metricas(todas, saldo, {DetalheDosDias::com, &paralelo_do_programa()});
+        if (com_historico && !na_pagina) preparada.calendario_de_todas();
+      },
+      [&] {
+        if (!base.empty()) notas = notas_da_memoria(memoria);
+      },
+      [&] {
+        if (!conta.do_monitor) return;
+        EntradaMemoria com_marcos = memoria;
+        com_marcos.marcos = &preparada.marcos(moeda);
+        cartoes = cartoes_de_marcos(com_marcos);
+      });
+  if (com_historico)
+    m_historico = na_pagina ? &m_historico_completa : &preparada.calendario_de_todas();
 
   // Observations and the note about whose operations they read.
   std::vector<Dica> dicas;
@@ -324,7 +341,8 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
                std::make_move_iterator(cartoes.no_fim.end()));
 
   const VereditoPeriodo veredito = veredito_periodo(m_periodo, moeda, sujeito_do_recorte(rotulo));
-  const std::string periodo_texto = texto_do_periodo(periodo, escolhido, escolhido ? 0 : dias_efetivos, atualizado);
+  const std::string periodo_texto =
+      texto_do_periodo(periodo, escolhido, escolhido ? 0 : dias_efetivos, atualizado);
 
   std::string nota = aviso_robo_parou(atualizado, fuso, relogio.agora_utc_seg);
   if (m_periodo.n == 0 && !escolhido && dias_efetivos > 0) {
@@ -354,9 +372,13 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   r.n_manual = n_manual;
   r.n_robo = n_robo;
   r.tem_magic = conta.do_monitor;
-  EntradaVisao visao{preparada, ctx,    m_periodo, dicas,  veredito, periodo,
-                     saldo,     moeda,  fuso,      conta.do_monitor, n_robo,
-                     opcoes.com_relatorio, nota, opcoes.visoes};
+  EntradaVisao visao{preparada, ctx,
+                     m_periodo, dicas,
+                     veredito,  periodo,
+                     saldo,     moeda,
+                     fuso,      conta.do_monitor,
+                     n_robo,    opcoes.com_relatorio,
+                     nota,      opcoes.visoes};
   auto estado = std::make_shared<EstadoDaVisao>();
   if (modo_robos) {
     estado->robos = completar_visao_robos(visao, r);
@@ -417,8 +439,8 @@ ConteudoDoDia conteudo_do_dia(std::string_view tipo, std::string_view valor,
     c.erro = std::move(*erro);
     return c;
   }
-  return conteudo_do_dia(*std::get<std::shared_ptr<const ContaPreparada>>(aberta), filtro, dias,
-                         de, ate, dia, relogio_do_sistema());
+  return conteudo_do_dia(*std::get<std::shared_ptr<const ContaPreparada>>(aberta), filtro, dias, de,
+                         ate, dia, relogio_do_sistema());
 }
 
 nlohmann::ordered_json serializar_conteudo_do_dia(ConteudoDoDia&& c) {
@@ -467,8 +489,8 @@ ResultadoAnalise analisar_fonte(std::string_view tipo, std::string_view valor,
                                 std::string_view ate) {
   auto aberta = conta_aberta(tipo, valor);
   if (auto* erro = std::get_if<std::string>(&aberta)) return falha_de_analise(std::move(*erro));
-  return montar_analise(*std::get<std::shared_ptr<const ContaPreparada>>(aberta), filtro, dias,
-                        de, ate, OpcoesAnalise{false, VisoesDosDias::sob_demanda},
+  return montar_analise(*std::get<std::shared_ptr<const ContaPreparada>>(aberta), filtro, dias, de,
+                        ate, OpcoesAnalise{false, VisoesDosDias::sob_demanda},
                         relogio_do_sistema());
 }
 

@@ -2,15 +2,14 @@
 // The analysis of one loaded account: period cut, statistics, observations, notices and the
 // rendered account or robot view, as the answer the page receives.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "formatacao.hpp"
 #include "main/analise/conta.hpp"
 #include "main/analise/conta_preparada.hpp"
-#include "formatacao.hpp"
 #include "painel/contexto.hpp"
 #include "painel/visao_dia.hpp"
 

@@ -28,7 +28,8 @@ const std::vector<double>& ContaPreparada::resultados_posteriores() const {
 }
 
 const Metricas& ContaPreparada::calendario_de_todas() const {
-  std::call_once(calendario_feito_, [&] { calendario_ = metricas_do_calendario(todas_, &paralelo_do_programa()); });
+  std::call_once(calendario_feito_,
+                 [&] { calendario_ = metricas_do_calendario(todas_, &paralelo_do_programa()); });
   return calendario_;
 }
 
@@ -41,9 +42,9 @@ const std::vector<const Operacao*>& ContaPreparada::operacoes_de_robo() const {
 }
 
 const Metricas& ContaPreparada::calendario_dos_robos() const {
-  std::call_once(calendario_robos_feito_,
-                 [&] { calendario_robos_ =
-                     metricas_do_calendario(operacoes_de_robo(), &paralelo_do_programa()); });
+  std::call_once(calendario_robos_feito_, [&] {
+    calendario_robos_ = metricas_do_calendario(operacoes_de_robo(), &paralelo_do_programa());
+  });
   return calendario_robos_;
 }
 

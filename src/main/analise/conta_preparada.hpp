@@ -33,8 +33,8 @@ class ContaPreparada {
   std::span<const Operacao* const> todas() const { return todas_; }
 
   // Made on first use, once, from any thread.
-  const std::vector<double>& resultados_posteriores() const;  // per day, see indice_dias.hpp
-  const Metricas& calendario_de_todas() const;                // `metricas_do_calendario`
+  const std::vector<double>& resultados_posteriores() const;      // per day, see indice_dias.hpp
+  const Metricas& calendario_de_todas() const;                    // `metricas_do_calendario`
   const std::vector<const Operacao*>& operacoes_de_robo() const;  // magic other than 0
   const Metricas& calendario_dos_robos() const;
   // The milestones of the trader's own operations, in the account's currency.

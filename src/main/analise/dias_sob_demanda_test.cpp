@@ -104,9 +104,13 @@ struct Visao {
 };
 
 const Visao VISOES[] = {
-    {"conta", 0, "", ""},     {"conta", 30, "", ""},       {"conta", 7, "", ""},
-    {"conta", 14, "2024-02-01", "2024-02-20"},             {"robos", 0, "", ""},
-    {"robos", 30, "", ""},    {"robos", 0, "2024-01-10", "2024-03-01"},
+    {"conta", 0, "", ""},
+    {"conta", 30, "", ""},
+    {"conta", 7, "", ""},
+    {"conta", 14, "2024-02-01", "2024-02-20"},
+    {"robos", 0, "", ""},
+    {"robos", 30, "", ""},
+    {"robos", 0, "2024-01-10", "2024-03-01"},
     {"conta", 5, "2024.03", "sem-data"},  // a chosen range whose length cannot be read
 };
 
@@ -140,12 +144,11 @@ class DiasSobDemanda : public ::testing::Test {
                            inteira.html.end())
                      .first -
                  preenchida.begin();
-      EXPECT_EQ(serializar_resultado_analise(ResultadoAnalise(sob_demanda)).dump(),
-                [&] {
-                  ResultadoAnalise r = inteira;
-                  r.html = sob_demanda.html;
-                  return serializar_resultado_analise(std::move(r)).dump();
-                }());
+      EXPECT_EQ(serializar_resultado_analise(ResultadoAnalise(sob_demanda)).dump(), [&] {
+        ResultadoAnalise r = inteira;
+        r.html = sob_demanda.html;
+        return serializar_resultado_analise(std::move(r)).dump();
+      }());
       if (v.dias == 0 && std::string_view(v.de).empty() && v.filtro == std::string_view("conta"))
         EXPECT_GE(dias_vistos, minimo_de_dias);
     }
@@ -182,8 +185,7 @@ TEST_F(DiasSobDemanda, SoOperacoesManuaisNumCsvEscolhido) {
 
 TEST_F(DiasSobDemanda, RelatorioDoTerminal) {
   for (const char* nome : {"relatorio_pt.html", "relatorio_en.html"}) {
-    auto aberta =
-        conta_aberta("arquivo", (fs::path(VURO_DIR_DADOS) / "relatorio" / nome).string());
+    auto aberta = conta_aberta("arquivo", (fs::path(VURO_DIR_DADOS) / "relatorio" / nome).string());
     ASSERT_TRUE(std::holds_alternative<std::shared_ptr<const ContaPreparada>>(aberta)) << nome;
     comparar(*std::get<std::shared_ptr<const ContaPreparada>>(aberta), 2);
   }

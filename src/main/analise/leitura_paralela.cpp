@@ -22,8 +22,8 @@ std::vector<std::size_t> cortes_em_linhas(std::string_view linhas, std::size_t p
   std::size_t inicio = 0;
   for (std::size_t i = 1; i < partes && inicio < linhas.size(); ++i) {
     const std::size_t meta = std::max(inicio, i * alvo);
-    const auto* nl = static_cast<const char*>(
-        std::memchr(linhas.data() + meta, '\n', linhas.size() - meta));
+    const auto* nl =
+        static_cast<const char*>(std::memchr(linhas.data() + meta, '\n', linhas.size() - meta));
     if (!nl) break;
     inicio = static_cast<std::size_t>(nl - linhas.data()) + 1;
     cortes.push_back(inicio);

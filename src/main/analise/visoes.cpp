@@ -55,7 +55,9 @@ double saldo_no_inicio_do_dia(const ContaPreparada& conta, double saldo, std::si
   return saldo <= 0 ? 0 : saldo - conta.resultados_posteriores()[dia];
 }
 
-bool observa_so_manuais(const EntradaVisao& e) { return e.do_monitor && e.n_robo > 0; }
+bool observa_so_manuais(const EntradaVisao& e) {
+  return e.do_monitor && e.n_robo > 0;
+}
 const Sujeito& sujeito_das_abas(const EntradaVisao& e) {
   return observa_so_manuais(e) ? SUJEITO_VOCE
                                : sujeito_do_recorte(e.ctx.rotulo_origem, e.do_monitor);
@@ -135,8 +137,8 @@ void completar_visao_conta(const EntradaVisao& e, ResultadoAnalise& r) {
         documento_relatorio(e.ctx, e.periodo_m, e.dicas, e.veredito.texto, e.veredito.farol,
                             data_br(e.ctx.hoje), "Como foi o seu período", false);
   }
-  std::string html = pagina_minha_conta(e.ctx, e.periodo_m, e.dicas, e.veredito.texto,
-                                        e.veredito.farol, e.visoes);
+  std::string html =
+      pagina_minha_conta(e.ctx, e.periodo_m, e.dicas, e.veredito.texto, e.veredito.farol, e.visoes);
   cortar_corpo(html);
   if (e.visoes == VisoesDosDias::na_pagina) html += abas_dos_dias(e);
   r.html = std::move(html);
@@ -178,7 +180,7 @@ std::string nome_do_robo(std::span<const Operacao* const> operacoes, std::int64_
 }
 
 std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const EntradaVisao& e,
-                                                                         ResultadoAnalise& r) {
+                                                                        ResultadoAnalise& r) {
   const bool na_pagina = e.visoes == VisoesDosDias::na_pagina;
   // Robots bucketed once, ascending magic.
   std::map<std::int64_t, std::vector<const Operacao*>> periodo_por_robo, historico_por_robo;
@@ -200,8 +202,8 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
   Metricas m_hist_completa, m_per;
   em_paralelo(robos.size() + 2, [&](std::size_t i) {
     if (i == robos.size()) {
-      m_per = calcular_metricas(periodo_robos, e.saldo,
-                                {DetalheDosDias::sem, &paralelo_do_programa()});
+      m_per =
+          calcular_metricas(periodo_robos, e.saldo, {DetalheDosDias::sem, &paralelo_do_programa()});
       return;
     }
     if (i == robos.size() + 1) {
@@ -212,7 +214,8 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
     }
     const auto& [magic, ops] = *robos[i];
     BlocoRobo& b = blocos[i];
-    b.metricas_periodo = calcular_metricas(ops, e.saldo, {DetalheDosDias::com, &paralelo_do_programa()});
+    b.metricas_periodo =
+        calcular_metricas(ops, e.saldo, {DetalheDosDias::com, &paralelo_do_programa()});
     if (na_pagina) b.metricas_historico = calcular_metricas(historico_por_robo[magic], e.saldo);
     b.nome = nome_do_robo(ops, magic);
     b.dicas = gerar_dicas(b.metricas_periodo, e.moeda, SUJEITO_ROBO, e.fuso);
