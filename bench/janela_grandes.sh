@@ -33,10 +33,10 @@ pixels() {  # <png> <cor> <x> <y> <largura> <altura>
     awk -F, -v x="$3" -v y="$4" '{print $1 + x, $2 + y}') 2>/dev/null || true
 }
 clicar() { xdotool mousemove --window "$janela" "$1" "$2" click 1; }
-# medir <x> <y> <w> <h> <command…>: the part of the window is read, the command (a click, a key)
-# runs, and the milliseconds until that part has changed and holds still are printed.
-medir() { "$controle" mudou "$janela" "$1" "$2" "$3" "$4" 20000 -- "${@:5}" || echo 20000; }
-clique() { echo xdotool mousemove --window "$janela" "$1" "$2" click 1; }
+# medir <x> <y> <w> <h> <action…>: the part of the window is read, the action (a click, keys) is
+# sent, and the milliseconds until that part has changed and holds still are printed.
+medir() { "$controle" mudou "$janela" "$1" "$2" "$3" "$4" 20000 "${@:5}" || echo 20000; }
+clique() { echo clique "$1" "$2"; }
 
 # The account's card: its blue state dot, the first one below the top bar.
 import -window "$janela" "$saida/inicio.png"
@@ -46,9 +46,12 @@ xdotool mousemove --window "$janela" 1000 1000
 sleep 1
 
 # The period select beside the title, by the keyboard: the next window of the list. Watched: the
-# running line above the page while it is read again and the period line under the title.
+# running line above the page while it is read again and the period line under the title, until
+# they hold still for 700 ms (the list closing and the dimmed page come first). The pointer leaves
+# the select, whose tooltip would otherwise come up over the new page.
 clicar 542 132; sleep 0.6
-echo "troca de período: $(medir 60 88 1340 82 xdotool key Down Return) ms (alvo ≤ 600 ms)"
+xdotool mousemove --window "$janela" 1000 1000; sleep 0.3
+echo "troca de período: $(medir 60 88 1340 82 parado 700 teclas Down Return) ms (alvo ≤ 600 ms)"
 sleep 1
 
 # A day with operations of the current month (its blue figure), with the journal in view below.

@@ -14,7 +14,7 @@ PACOTES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   # the window's video player: MP4 demuxer (good), H.264 and AAC decoders (libav)
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  xvfb xauth openbox xdotool x11-utils imagemagick
+  xvfb xauth openbox xdotool x11-utils imagemagick libxtst-dev libxext-dev
   chromium
   faketime qrencode poppler-utils locales time
   mono-mcs tzdata python3

@@ -5,12 +5,13 @@
 //   controle_x restaurar <id>            -> asks the window manager to unmaximise it
 //   controle_x redimensionar <id> <w> <h>
 //   controle_x fechar <id>               -> asks the window to close, as its close button does
-//   controle_x mudou <id> <x> <y> <w> <h> <ms> [-- command args…]
+//   controle_x mudou <id> <x> <y> <w> <h> <ms> [parado <ms>] [clique <cx> <cy> | teclas <k>…]
 //                                        -> waits (at most <ms>) until that part of the window
-//     changes and then holds still for 30 ms; prints the milliseconds until the change was
-//     complete (it reads the window's pixels without holding the server, unlike a screenshot).
-//     With a command (a click), the part is read first, then the command runs and the clock
-//     starts: a change quicker than starting this program is still seen.
+//     changes and then holds still (30 ms, or as said); prints the milliseconds until the change
+//     was complete (it reads the window's pixels through shared memory, without holding the
+//     server). With an action, the pointer is moved first (hover effects settle before the part is
+//     read), then the click or the keys (X key names) are sent from here through XTest and the
+//     clock starts: no helper program's start-up is counted.
 //   controle_x ping <id> <ms>            -> for <ms> milliseconds asks the window's main loop,
 //     every 50 ms, the window manager's "are you alive" question (_NET_WM_PING) and prints
 //     "pings=N maior=MAX_ms lentos=…": how long the slowest answer took (a frozen loop answers
@@ -18,7 +19,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <sys/wait.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/XTest.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -77,6 +81,88 @@ void estado_maximizado(Display* d, Window w, long acao) {
   XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &ev);
   XFlush(d);
+}
+
+// Reads one part of a window again and again, as a hash of its pixels. Shared memory when the
+// server offers it: a poll of a large part then costs a few milliseconds, not tens.
+class Leitor {
+ public:
+  Leitor(Display* d, Window w, int x, int y, unsigned l, unsigned a)
+      : d_(d), w_(w), x_(x), y_(y), l_(l), a_(a) {
+    if (!XShmQueryExtension(d)) return;
+    XWindowAttributes at;
+    if (!XGetWindowAttributes(d, w, &at)) return;
+    img_ = XShmCreateImage(d, at.visual, static_cast<unsigned>(at.depth), ZPixmap, nullptr, &shm_,
+                           l, a);
+    if (img_ == nullptr) return;
+    shm_.shmid =
+        shmget(IPC_PRIVATE, static_cast<size_t>(img_->bytes_per_line) * a, IPC_CREAT | 0600);
+    if (shm_.shmid < 0) {
+      liberar();
+      return;
+    }
+    shm_.shmaddr = img_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
+    shm_.readOnly = False;
+    const bool ligou = shm_.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(d, &shm_);
+    XSync(d, False);
+    shmctl(shm_.shmid, IPC_RMID, nullptr);  // freed once both sides let go
+    if (!ligou) {
+      liberar();
+      return;
+    }
+    com_shm_ = true;
+  }
+  ~Leitor() { liberar(); }
+  Leitor(const Leitor&) = delete;
+  Leitor& operator=(const Leitor&) = delete;
+
+  unsigned long long soma() {
+    if (com_shm_) return XShmGetImage(d_, w_, img_, x_, y_, AllPlanes) ? hash(img_) : 0;
+    XImage* img = XGetImage(d_, w_, x_, y_, l_, a_, AllPlanes, ZPixmap);
+    if (img == nullptr) return 0;
+    const unsigned long long h = hash(img);
+    XDestroyImage(img);
+    return h;
+  }
+
+ private:
+  unsigned long long hash(const XImage* img) const {
+    const size_t linha = static_cast<size_t>(l_) * static_cast<size_t>(img->bits_per_pixel) / 8;
+    unsigned long long h = 1469598103934665603ULL;
+    for (unsigned j = 0; j < a_; ++j)
+      h = (h ^ std::hash<std::string_view>{}(std::string_view(
+                   img->data + static_cast<size_t>(j) * img->bytes_per_line, linha))) *
+          1099511628211ULL;
+    return h;
+  }
+  void liberar() {
+    if (com_shm_) XShmDetach(d_, &shm_);
+    if (img_ != nullptr) {
+      if (shm_.shmaddr != nullptr && shm_.shmaddr != reinterpret_cast<char*>(-1))
+        shmdt(shm_.shmaddr);
+      img_->data = nullptr;
+      XDestroyImage(img_);
+      img_ = nullptr;
+    }
+    com_shm_ = false;
+  }
+
+  Display* d_;
+  Window w_;
+  int x_, y_;
+  unsigned l_, a_;
+  XImage* img_ = nullptr;
+  XShmSegmentInfo shm_{};
+  bool com_shm_ = false;
+};
+
+// The pointer to a point of the window, as a user's hand would move it.
+void mover_para(Display* d, Window w, int x, int y) {
+  int rx = 0, ry = 0;
+  Window filho;
+  XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &filho);
+  XTestFakeMotionEvent(d, DefaultScreen(d), rx, ry, CurrentTime);
+  XSync(d, False);
 }
 
 }  // namespace
@@ -131,47 +217,56 @@ int main(int argc, char** argv) {
     XFlush(d);
     return 0;
   }
-  if (comando == "mudou" && (argc == 8 || (argc > 9 && std::strcmp(argv[8], "--") == 0))) {
+  if (comando == "mudou" && argc >= 8) {
     using Relogio = std::chrono::steady_clock;
-    const int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
-    const unsigned l = std::strtoul(argv[5], nullptr, 10), a = std::strtoul(argv[6], nullptr, 10);
-    auto soma = [&]() -> unsigned long long {
-      XImage* img = XGetImage(d, w, x, y, l, a, AllPlanes, ZPixmap);
-      if (img == nullptr) return 0;
-      unsigned long long h = 1469598103934665603ULL;
-      for (unsigned j = 0; j < a; ++j)
-        for (unsigned i = 0; i < l; ++i)
-          h = (h ^ XGetPixel(img, static_cast<int>(i), static_cast<int>(j))) * 1099511628211ULL;
-      XDestroyImage(img);
-      return h;
-    };
-    const unsigned long long antes = soma();
-    const auto inicio = Relogio::now();
-    if (argc > 9) {
-      const pid_t filho = fork();
-      if (filho == 0) {
-        execvp(argv[9], argv + 9);
-        _exit(127);
-      }
-      int estado = 0;
-      if (filho < 0 || waitpid(filho, &estado, 0) < 0 || !WIFEXITED(estado) ||
-          WEXITSTATUS(estado) != 0)
-        return 2;
+    int p = 8;  // the next argument
+    long parado = 30;
+    if (argc > p + 1 && std::strcmp(argv[p], "parado") == 0) {
+      parado = std::atol(argv[p + 1]);
+      p += 2;
     }
+    const std::string_view acao = argc > p ? argv[p] : "";
+    const bool clique = acao == "clique" && argc == p + 3;
+    const bool teclas = acao == "teclas" && argc > p + 1;
+    if (!acao.empty() && !clique && !teclas) return 2;
+    std::vector<KeyCode> codigos;
+    for (int i = p + 1; teclas && i < argc; ++i) {
+      const KeySym simbolo = XStringToKeysym(argv[i]);
+      const KeyCode codigo = simbolo == NoSymbol ? 0 : XKeysymToKeycode(d, simbolo);
+      if (codigo == 0) return 2;
+      codigos.push_back(codigo);
+    }
+    Leitor leitor(d, w, std::atoi(argv[3]), std::atoi(argv[4]), std::strtoul(argv[5], nullptr, 10),
+                  std::strtoul(argv[6], nullptr, 10));
+    if (clique) {
+      mover_para(d, w, std::atoi(argv[p + 1]), std::atoi(argv[p + 2]));
+      usleep(150000);
+    }
+    const unsigned long long antes = leitor.soma();
+    const auto inicio = Relogio::now();
+    if (clique) {
+      XTestFakeButtonEvent(d, 1, True, CurrentTime);
+      XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    }
+    for (KeyCode codigo : codigos) {
+      XTestFakeKeyEvent(d, codigo, True, CurrentTime);
+      XTestFakeKeyEvent(d, codigo, False, CurrentTime);
+    }
+    XFlush(d);
     const auto limite = inicio + std::chrono::milliseconds(std::atol(argv[7]));
     unsigned long long ultima = antes;
     auto mudou_em = Relogio::time_point{};
     while (Relogio::now() < limite) {
-      const unsigned long long agora = soma();
+      const unsigned long long agora = leitor.soma();
       const auto t = Relogio::now();
       if (agora != ultima) {
         ultima = agora;
         mudou_em = t;
-      } else if (agora != antes && t - mudou_em >= std::chrono::milliseconds(30)) {
+      } else if (agora != antes && t - mudou_em >= std::chrono::milliseconds(parado)) {
         std::printf("%.0f\n", std::chrono::duration<double, std::milli>(mudou_em - inicio).count());
         return 0;
       }
-      usleep(2000);
+      usleep(1000);
     }
     return 1;
   }
