@@ -150,8 +150,22 @@
   }
 
   var arrastada = null;
+  // What the strip shows besides which tab is on: when only that changed (a tab clicked), the
+  // strip is not built again.
+  var faixaDesenhada = null;
+  function desenhoDaFaixa() {
+    return JSON.stringify(abas.map(function (a) {
+      return [a.id, a.fonte ? idDaFonte(a.fonte) : '', a.nome, a.conta, !!a.especial, ocupada(a.id)];
+    }));
+  }
   function desenhaAbas() {
     var faixa = $('#abas');
+    var desenho = desenhoDaFaixa();
+    if (desenho === faixaDesenhada && faixa.children.length === abas.length) {
+      todos('.aba', faixa).forEach(function (el) { el.classList.toggle('on', el.getAttribute('data-id') === ativa); });
+      return;
+    }
+    faixaDesenhada = desenho;
     faixa.innerHTML = '';
     $('#abas-fora').classList.toggle('oculto', abas.length === 0);
     $('#corpo').classList.toggle('com-abas', abas.length > 0);
