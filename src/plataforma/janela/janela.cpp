@@ -246,6 +246,14 @@ std::optional<std::string> executar(Aplicacao aplicacao) {
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(conteudo, script);
   webkit_user_script_unref(script);
+  // The page's font list names the Windows and macOS faces first; here each of those is a miss
+  // that costs fontconfig a search per font size and weight (a quarter of a second on the first
+  // account page). The face the list ends with here is named at once.
+  WebKitUserStyleSheet* fontes = webkit_user_style_sheet_new(
+      "html body{font-family:sans-serif}", WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_STYLE_LEVEL_AUTHOR, nullptr, nullptr);
+  webkit_user_content_manager_add_style_sheet(conteudo, fontes);
+  webkit_user_style_sheet_unref(fontes);
   g_signal_connect(conteudo, "script-message-received::vuro", G_CALLBACK(receber_mensagem),
                    &estado);
   webkit_user_content_manager_register_script_message_handler(conteudo, "vuro");
