@@ -55,6 +55,7 @@ constexpr Parametro P_EXPORTAR_RELATORIO[] = {
 constexpr std::span<const Parametro> NENHUM{};
 constexpr Modo I = Modo::imediato;
 constexpr Modo A = Modo::tarefa;
+constexpr Modo B = Modo::bloqueante;
 
 #define VURO_COMANDO(nome, parametros, modo) \
   Comando {                                  \
@@ -79,10 +80,10 @@ const std::array<Comando, 31> TABELA = {
     VURO_COMANDO(devolver_mt5, P_PASTA, I),
     VURO_COMANDO(renomear_mt5, P_RENOMEAR, I),
     VURO_COMANDO(remover_mt5, P_PASTA, I),
-    VURO_COMANDO(instalar_ea, P_PASTA, A),
+    VURO_COMANDO(instalar_ea, P_PASTA, B),
     VURO_COMANDO(instalar_valdor, P_PASTA, I),
     VURO_COMANDO(abrir_mt5, P_PASTA, I),
-    VURO_COMANDO(buscar_mt5_amplo, NENHUM, A),
+    VURO_COMANDO(buscar_mt5_amplo, NENHUM, B),
     VURO_COMANDO(analisar_pasta, P_ANALISAR_PASTA, A),
     VURO_COMANDO(analisar_arquivo, P_ANALISAR_ARQUIVO, A),
     VURO_COMANDO(conteudo_do_dia, P_CONTEUDO_DO_DIA, A),
@@ -162,8 +163,9 @@ std::string texto_de_recusa(std::string_view comando, std::string_view chave,
 }
 
 void servir_tarefa(const Comando& comando, Argumentos argumentos, Chamada chamada) {
-  executar_tarefa([executar = comando.executar, argumentos = std::move(argumentos),
-                   chamada = std::move(chamada)]() mutable {
+  auto executar_em = comando.modo == Modo::bloqueante ? &executar_bloqueante : &executar_tarefa;
+  executar_em([executar = comando.executar, argumentos = std::move(argumentos),
+               chamada = std::move(chamada)]() mutable {
     trabalhar_em_segundo_plano();
     Contexto contexto{chamada.anfitriao};
     Resposta resposta;
@@ -280,7 +282,7 @@ void servir_comando(const Comando& comando, Chamada chamada) {
     chamada.responder(resposta_texto(erro));
     return;
   }
-  if (comando.modo == Modo::tarefa) {
+  if (comando.modo != Modo::imediato) {
     servir_tarefa(comando, std::move(*argumentos), std::move(chamada));
     return;
   }

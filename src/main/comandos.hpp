@@ -30,6 +30,9 @@ enum class Tipo {
 enum class Modo {
   imediato,  // runs inside the handler, on the event-loop thread, and answers before it returns
   tarefa,    // runs on the asynchronous runtime and answers when it ends
+  // Like a task, on the pool kept for long waits (the disk walk, the terminal's compiler), so
+  // the analyses never queue behind them.
+  bloqueante,
 };
 
 struct Parametro {

@@ -5,7 +5,6 @@
 
 #include "main/busca.hpp"
 #include "main/comandos_pequenos.hpp"
-#include "main/execucao.hpp"
 #include "main/instalacao.hpp"
 #include "main/manipuladores.hpp"
 #include "mt5/agentes.hpp"
@@ -78,7 +77,8 @@ VURO_MANIPULADOR(listar_mt5) {
     // from then on only the file decides what is followed.
     std::vector<std::string> extras;
     for (const auto& status : descobrir_plataformas(listar_terminais_abertos(), ler_removidos())) {
-      extras.push_back(status.pasta_dados);
+      // A folder no line can spell cannot be followed through the file.
+      if (!lista_nao_guarda(status.pasta_dados)) extras.push_back(status.pasta_dados);
     }
     gravar_extras(extras);
   }
@@ -208,18 +208,16 @@ VURO_MANIPULADOR(buscar_mt5_amplo) {
   auto anfitriao = contexto.anfitriao;
   std::vector<StatusInstalacao> achados;
   try {
-    achados = esperar_bloqueante([anfitriao] {
-      return varrer_computador(
-          [&anfitriao](const StatusInstalacao& status) {
-            if (!anfitriao) return;
-            try {
-              anfitriao->emitir("mt5-achado", status_em_json(status));
-            } catch (...) {
-              // a find the page could not be told about is still in the answer
-            }
-          },
-          BUSCA_CANCELADA);
-    });
+    achados = varrer_computador(
+        [&anfitriao](const StatusInstalacao& status) {
+          if (!anfitriao) return;
+          try {
+            anfitriao->emitir("mt5-achado", status_em_json(status));
+          } catch (...) {
+            // a find the page could not be told about is still in the answer
+          }
+        },
+        BUSCA_CANCELADA);
   } catch (...) {
     // A failed walk answers the empty list, like a search that found nothing.
     achados.clear();

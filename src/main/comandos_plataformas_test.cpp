@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <future>
 #include <thread>
 
 #include "chamada_teste.hpp"
@@ -239,9 +242,10 @@ TEST_F(ComandosPlataformas, TextoDePastaComNulOuQuebraNaoViraSucesso) {
       {"devolver_mt5", com_pasta(nul), sumiu},
       {"renomear_mt5", Json{{"pasta", nul}, {"nome", "Minha"}}, inutilizavel},
       {"remover_mt5", com_pasta(nul), inutilizavel},
-      {"instalar_ea", com_pasta(nul), "não encontrei a pasta de Experts em " + nul},
+      // The folder text is not repeated: what it spells is no folder.
+      {"instalar_ea", com_pasta(nul), inutilizavel},
       {"instalar_valdor", com_pasta(nul),
-       arquivo_carregado(VALDOR_EX5) ? "não encontrei a pasta de Experts em " + nul
+       arquivo_carregado(VALDOR_EX5) ? inutilizavel
                                      : "a Valdor não faz parte desta versão do CADRIX Vuro"},
       {"abrir_mt5", com_pasta(nul), "não encontrei o programa do MetaTrader desta instalação"},
   };
@@ -263,8 +267,7 @@ TEST_F(ComandosPlataformas, TextoDePastaComNulOuQuebraNaoViraSucesso) {
   // With the compiled files at hand, too.
   for (auto r :
        {instalar_monitor_metatrader(nul, "novo"), instalar_ferramenta_valdor(nul, "novo")}) {
-    EXPECT_EQ((teste::Respondido{r.ok, r.valor}),
-              recusa("não encontrei a pasta de Experts em " + nul));
+    EXPECT_EQ((teste::Respondido{r.ok, r.valor}), recusa(inutilizavel));
   }
   for (const char* nome : {"mt5-extras.txt", "mt5-removidos.txt", "mt5-nomes.txt"}) {
     EXPECT_EQ(lista(nome), "") << nome;
@@ -385,6 +388,7 @@ class ComMetaEditor : public ComAbridor {
   void SetUp() override {
     ComAbridor::SetUp();
     fs::create_directories(experts);
+    escrever_arquivo(prefixo / "system.reg", "WINE REGISTRY Version 2\n");
     escrever_arquivo(dados / "origin.txt", "C:\\Program Files\\MetaTrader 5\r\n");
     escrever_arquivo(instalacao / "terminal64.exe", "");
     fs::path wine = pc / "bin" / "wine";
@@ -439,6 +443,76 @@ TEST_F(ComMetaEditor, CompilacaoQueNaoDeixaMonitorNovoViraOrientacao) {
   escrever_arquivo(experts / "CadrixMonitor.ex5", "antigo");
   EXPECT_TRUE(eh_orientacao(chamar_comando("instalar_ea", com_pasta(dados))));
   EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.ex5"), "antigo");
+}
+
+// The terminal's compiler may hang up to its bound (two terminals installing at once on a
+// two-core computer): as many hung compiles as task workers still leave an analysis answering at
+// once.
+TEST_F(ComMetaEditor, CompilacoesPresasNaoSeguramAsAnalises) {
+  if (arquivo_carregado(MONITOR_EX5)) GTEST_SKIP() << "esta versão traz o monitor compilado";
+  const fs::path solta = pc / "solta";
+  const fs::path programa = instalacao / "metaeditor64.exe";
+  escrever_arquivo(programa, "#!/bin/sh\nwhile [ ! -e \"" + solta.string() +
+                                 "\" ]; do sleep 0.05; done\nexit 0\n");
+  fs::permissions(programa, fs::perms::owner_all);
+  const fs::path conta = pc.terminal("CONTA");
+  escrever_arquivo(conta / "MQL5" / "Files" / "CadrixMonitor" / "posicoes.csv",
+                   "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;"
+                   "commission;swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;"
+                   "sl_mudancas;sl_afastamentos;saldo_abertura;posicoes_abertas\n"
+                   "7;2024.03.15 10:00:00;2024.03.15 11:00:00;EURUSD;buy;1;1.1;1.2;10;-1;0;0;;1.0;"
+                   "1.0;1;;0;0;1000;0\n");
+
+  const unsigned trabalhadores = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
+  std::vector<std::future<teste::Respondido>> instalacoes;
+  for (unsigned i = 0; i < trabalhadores; ++i) {
+    instalacoes.push_back(std::async(
+        std::launch::async, [&] { return chamar_comando("instalar_ea", com_pasta(dados)); }));
+  }
+  // Every compile that can start has started (the wine stand-in notes each one).
+  auto comecadas = [&] {
+    std::ifstream notas(chamadas);
+    return static_cast<unsigned>(
+        std::count(std::istreambuf_iterator<char>(notas), std::istreambuf_iterator<char>(), '\n'));
+  };
+  for (int i = 0; i < 500 && comecadas() < std::min(trabalhadores, 4u); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_GE(comecadas(), std::min(trabalhadores, 4u));
+
+  auto promessa = std::make_shared<std::promise<Resposta>>();
+  auto analise = promessa->get_future();
+  despachar_comando({"analisar_pasta",
+                     Json{{"pasta", conta.string()}, {"filtro", "conta"}, {"dias", 0}},
+                     std::make_shared<teste::AnfitriaoGravador>(),
+                     [promessa](const Resposta& r) { promessa->set_value(r); }});
+  const auto pronta = analise.wait_for(std::chrono::seconds(1));
+  escrever_arquivo(solta, "");
+  EXPECT_EQ(pronta, std::future_status::ready);
+  EXPECT_TRUE(analise.get().ok);
+  // A compile that leaves no new monitor: the guidance, for each of them.
+  for (auto& instalacao : instalacoes) EXPECT_TRUE(eh_orientacao(instalacao.get()));
+}
+
+// A folder merely named drive_c is no Wine prefix: Wine run there would make one in it (and in
+// the user's home). Only the source is copied, with the guidance; nothing is started.
+TEST_F(ComMetaEditor, PastaDriveCQueNaoEhPrefixoNaoRodaOWine) {
+  if (arquivo_carregado(MONITOR_EX5)) GTEST_SKIP() << "esta versão traz o monitor compilado";
+  metaeditor(true);
+  const fs::path casa = pc / "casa";
+  const fs::path mt5 = casa / "drive_c" / "MT5";
+  const fs::path dados_fora = mt5 / "MQL5" / "Experts";
+  escrever_arquivo(mt5 / "terminal64.exe", "");
+  fs::copy_file(instalacao / "metaeditor64.exe", mt5 / "metaeditor64.exe");
+  fs::create_directories(dados_fora);
+  auto resposta = chamar_comando("instalar_ea", com_pasta(mt5));
+  EXPECT_TRUE(eh_orientacao(resposta)) << resposta.valor;
+  EXPECT_EQ(ler_arquivo(dados_fora / "CadrixMonitor.mq5"), fonte(MONITOR_MQ5));
+  EXPECT_FALSE(fs::exists(chamadas));
+  EXPECT_FALSE(fs::exists(dados_fora / "CadrixMonitor.ex5"));
+  for (const char* criado : {"system.reg", "user.reg", "dosdevices"}) {
+    EXPECT_FALSE(fs::exists(casa / criado)) << criado;
+  }
 }
 
 TEST_F(ComMetaEditor, SemMetaEditorOuForaDeUmPrefixoSoOCodigoEACopiado) {

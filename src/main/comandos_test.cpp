@@ -22,23 +22,26 @@ class AnfitriaoDeTeste : public Anfitriao {
   std::vector<std::string> eventos;
 };
 
-// Whatever reads an account, writes an export or may run the terminal's compiler is a task, so
-// the window keeps painting.
-TEST(TabelaDeComandos, TrintaEUmComandosDezesseteImediatosEQuatorzeTarefas) {
+// Whatever reads an account or writes an export is a task, so the window keeps painting; the
+// disk walk and the terminal's compiler wait on their own pool, so the analyses never queue
+// behind them.
+TEST(TabelaDeComandos, TrintaEUmComandosDezesseteImediatosDozeTarefasDuasEsperasLongas) {
   auto tabela = tabela_de_comandos();
   ASSERT_EQ(tabela.size(), 31u);
-  std::set<std::string_view> nomes, tarefas;
+  std::set<std::string_view> nomes, tarefas, bloqueantes;
   for (const auto& comando : tabela) {
     nomes.insert(comando.nome);
     if (comando.modo == Modo::tarefa) tarefas.insert(comando.nome);
+    if (comando.modo == Modo::bloqueante) bloqueantes.insert(comando.nome);
     EXPECT_EQ(achar_comando(comando.nome), &comando);
   }
   EXPECT_EQ(nomes.size(), 31u);
-  EXPECT_EQ(tarefas, (std::set<std::string_view>{
-                         "buscar_mt5_amplo", "instalar_ea", "procurar_base", "aplicar_base",
-                         "procurar_app", "aplicar_app", "analisar_pasta", "analisar_arquivo",
-                         "conteudo_do_dia", "analisar_ativo", "pesquisar_desempenho",
-                         "exportar_dia", "exportar_comparacoes", "exportar_relatorio"}));
+  EXPECT_EQ(tarefas,
+            (std::set<std::string_view>{
+                "procurar_base", "aplicar_base", "procurar_app", "aplicar_app", "analisar_pasta",
+                "analisar_arquivo", "conteudo_do_dia", "analisar_ativo", "pesquisar_desempenho",
+                "exportar_dia", "exportar_comparacoes", "exportar_relatorio"}));
+  EXPECT_EQ(bloqueantes, (std::set<std::string_view>{"buscar_mt5_amplo", "instalar_ea"}));
 }
 
 TEST(TabelaDeComandos, NomesComparadosByteAByte) {

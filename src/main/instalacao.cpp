@@ -5,6 +5,7 @@
 #include "main/comandos_pequenos.hpp"
 #include "mt5/agentes.hpp"
 #include "mt5/compilacao.hpp"
+#include "mt5/listas.hpp"
 #include "mt5/monitor.hpp"
 #include "mt5/pasta_app.hpp"
 #include "mt5/status.hpp"
@@ -62,10 +63,10 @@ Resposta instalar_monitor_metatrader(const std::string& pasta,
                                      std::optional<std::string_view> ex5) {
   const fs::path experts = caminho_de_texto(pasta) / "MQL5" / "Experts";
   std::error_code erro;
-  // A NUL would cut the text short: another folder than the one it spells.
-  if (tem_nul(pasta) || !fs::is_directory(experts, erro)) {
-    return resposta_texto(std::string(SEM_EXPERTS) + pasta);
-  }
+  // A NUL would cut the text short: another folder than the one it spells, and not one to
+  // repeat to the user.
+  if (tem_nul(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
+  if (!fs::is_directory(experts, erro)) return resposta_texto(std::string(SEM_EXPERTS) + pasta);
   const fs::path fonte = experts / std::string(MONITOR_MQ5);
   const fs::path compilado = experts / std::string(MONITOR_EX5);
   if (ex5) {
@@ -116,9 +117,8 @@ Resposta instalar_ferramenta_valdor(const std::string& pasta, std::optional<std:
   if (!ex5) return resposta_texto(VALDOR_AUSENTE);
   const fs::path experts = caminho_de_texto(pasta) / "MQL5" / "Experts";
   std::error_code erro;
-  if (tem_nul(pasta) || !fs::is_directory(experts, erro)) {
-    return resposta_texto(std::string(SEM_EXPERTS) + pasta);
-  }
+  if (tem_nul(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
+  if (!fs::is_directory(experts, erro)) return resposta_texto(std::string(SEM_EXPERTS) + pasta);
   if (auto falha = gravar_em(experts, VALDOR_EX5, *ex5)) {
     return resposta_texto(falha_de_copia(experts, falha, VALDOR_EX5));
   }

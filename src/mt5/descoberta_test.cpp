@@ -96,6 +96,7 @@ TEST(Descoberta, ManterStatus) {
   // A terminal in a Wine prefix: its origin.txt names the installation on the prefix's C:.
   const fs::path prefixo = pc / "wine";
   fs::create_directories(prefixo / "drive_c" / "Program Files" / "MT5");
+  escrever_arquivo(prefixo / "system.reg", "WINE REGISTRY Version 2\n");
   const std::string no_wine = (prefixo / "drive_c" / "users" / "ana" / "Terminal" / "ABC").string();
   struct Caso {
     std::string pasta, origem;

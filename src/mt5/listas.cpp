@@ -27,19 +27,22 @@ std::vector<std::string> ler_linhas(const char* nome) {
 }
 
 // Items joined by LF, no final line end. An item that would forge lines, or that names another
-// folder than it spells (a NUL inside), is never written. Names lines carry their own TAB
-// between folder and name.
-void gravar_linhas(const char* nome, const std::vector<std::string>& linhas, bool com_tab = false) {
+// folder than it spells (a NUL inside), cannot be written: then nothing is, and the answer is
+// false, so no edit ever loses a line on the way. Names lines carry their own TAB between folder
+// and name.
+[[nodiscard]] bool gravar_linhas(const char* nome, const std::vector<std::string>& linhas,
+                                 bool com_tab = false) {
   const std::string_view proibidos(com_tab ? "\r\n\0" : "\r\n\t\0", com_tab ? 3 : 4);
   std::string texto;
   bool primeira = true;
   for (const auto& linha : linhas) {
-    if (linha.find_first_of(proibidos) != std::string::npos) continue;
+    if (linha.find_first_of(proibidos) != std::string::npos) return false;
     if (!primeira) texto.push_back('\n');
     texto += linha;
     primeira = false;
   }
   gravar_arquivo_atomico(arquivo_do_app(nome), texto);
+  return true;
 }
 
 std::size_t contar_caracteres(std::string_view s) {
@@ -53,14 +56,14 @@ std::size_t contar_caracteres(std::string_view s) {
 std::vector<std::string> ler_extras() {
   return ler_linhas(EXTRAS);
 }
-void gravar_extras(const std::vector<std::string>& pastas) {
-  gravar_linhas(EXTRAS, pastas);
+bool gravar_extras(const std::vector<std::string>& pastas) {
+  return gravar_linhas(EXTRAS, pastas);
 }
 std::vector<std::string> ler_removidos() {
   return ler_linhas(REMOVIDOS);
 }
-void gravar_removidos(const std::vector<std::string>& pastas) {
-  gravar_linhas(REMOVIDOS, pastas);
+bool gravar_removidos(const std::vector<std::string>& pastas) {
+  return gravar_linhas(REMOVIDOS, pastas);
 }
 
 std::vector<NomePlataforma> ler_nomes() {
@@ -104,13 +107,14 @@ ResultadoTexto renomear_plataforma(std::string_view pasta, std::string_view nome
     if (!mesmo_caminho(p, pasta)) linhas.push_back(p + '\t' + n);
   }
   if (!aparado.empty()) {
+    // What would end or cut the line is blanked.
     std::string limpo = trocar_por_espaco(aparado, U'\t', U'\n');
     for (char& c : limpo) {
-      if (c == '\r') c = ' ';
+      if (c == '\r' || c == '\0') c = ' ';
     }
     linhas.push_back(std::string(pasta) + '\t' + limpo);
   }
-  gravar_linhas(NOMES, linhas, true);
+  if (!gravar_linhas(NOMES, linhas, true)) return {false, std::string(PASTA_INUTILIZAVEL)};
   if (aparado.empty()) return {true, "nome original de volta"};
   return {true, std::string(aparado)};
 }

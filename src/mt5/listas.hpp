@@ -8,10 +8,12 @@
 
 namespace vuro {
 
+// A list is written whole or not at all: false, and the file as it was, when an item cannot be
+// a line of it (a line break, a TAB or a NUL inside).
 std::vector<std::string> ler_extras();
-void gravar_extras(const std::vector<std::string>& pastas);
+bool gravar_extras(const std::vector<std::string>& pastas);
 std::vector<std::string> ler_removidos();
-void gravar_removidos(const std::vector<std::string>& pastas);
+bool gravar_removidos(const std::vector<std::string>& pastas);
 
 using NomePlataforma = std::pair<std::string, std::string>;  // (folder, name)
 std::vector<NomePlataforma> ler_nomes();

@@ -70,9 +70,16 @@ TEST_F(ListasTest, ListasLidasPorLinhas) {
   EXPECT_FALSE(esta_em_removidos("C:\\c"));
 }
 
+// A list is written whole or not at all: an item no line can hold is never dropped on the way.
 TEST_F(ListasTest, TextoQueQuebrariaLinhasNaoEGravado) {
-  gravar_extras({"C:\\bom", "C:\\mau\nC:\\forjado", "C:\\tab\tx"});
-  EXPECT_EQ(ler_extras(), (std::vector<std::string>{"C:\\bom"}));
+  ASSERT_TRUE(gravar_extras({"C:\\antes"}));
+  for (const std::string& mau : {std::string("C:\\mau\nC:\\forjado"), std::string("C:\\tab\tx"),
+                                 std::string("C:\\nul\0x", 8)}) {
+    EXPECT_FALSE(gravar_extras({"C:\\bom", mau}));
+    EXPECT_FALSE(gravar_removidos({mau}));
+  }
+  EXPECT_EQ(ler_extras(), (std::vector<std::string>{"C:\\antes"}));
+  EXPECT_TRUE(ler_removidos().empty());
   auto r = renomear_plataforma("C:\\x\nC:\\y", "nome");
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(nome_personalizado("C:\\y").has_value());
@@ -80,6 +87,20 @@ TEST_F(ListasTest, TextoQueQuebrariaLinhasNaoEGravado) {
   r = renomear_plataforma("C:\\x\nC:\\y", " ");
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.texto, "nome original de volta");
+}
+
+// A NUL in a name is blanked as TAB and line breaks are; the other names stay, and so does the
+// renamed platform's entry.
+TEST_F(ListasTest, NomeComNulViraEspacoENadaSePerde) {
+  ASSERT_TRUE(renomear_plataforma("C:\\a", "Antiga").ok);
+  ASSERT_TRUE(renomear_plataforma("C:\\b", "Outra").ok);
+  for (const std::string& nome :
+       {std::string("x\0y", 3), std::string("x\ty"), std::string("x\ry"), std::string("x\ny")}) {
+    auto r = renomear_plataforma("C:\\a", nome);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(ler_nomes(), (std::vector<NomePlataforma>{{"C:\\b", "Outra"}, {"C:\\a", "x y"}}))
+        << r.texto;
+  }
 }
 
 TEST_F(ListasTest, NomesLidosPeloPrimeiroTab) {

@@ -132,9 +132,11 @@ FimDaExecucao executar_e_esperar(const Execucao& execucao) {
 }
 
 std::optional<fs::path> prefixo_wine(const fs::path& caminho) {
+  // A folder merely named drive_c (~/drive_c/MT5) is no prefix: Wine would make one of its
+  // parent.
   fs::path prefixo;
   for (const auto& parte : caminho) {
-    if (parte == "drive_c" && !prefixo.empty()) return prefixo;
+    if (parte == "drive_c" && !prefixo.empty() && eh_prefixo_wine(prefixo)) return prefixo;
     prefixo /= parte;
   }
   return std::nullopt;

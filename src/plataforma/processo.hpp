@@ -43,7 +43,8 @@ std::string caminho_visto_pelo_programa(const std::filesystem::path& programa,
 std::filesystem::path caminho_de_origem(const std::filesystem::path& pasta_dados,
                                         const std::string& origem);
 
-// The Wine prefix a path lies in (the folder that holds its drive_c), or nothing.
+// The Wine prefix a path lies in (the folder that holds its drive_c and a system.reg), or
+// nothing.
 std::optional<std::filesystem::path> prefixo_wine(const std::filesystem::path& caminho);
 
 }  // namespace vuro

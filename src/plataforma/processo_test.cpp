@@ -57,9 +57,21 @@ TEST(PrefixoWine, CaminhosDoWindowsDentroDoPrefixo) {
   fs::create_directories(pasta / "D");
   fs::create_directories(prefixo / "dosdevices");
   fs::create_directory_symlink(pasta / "D", prefixo / "dosdevices" / "d:");
+  escrever_arquivo(prefixo / "system.reg", "WINE REGISTRY Version 2\n");
 
   EXPECT_EQ(prefixo_wine(dados), prefixo);
   EXPECT_EQ(prefixo_wine(pasta / "fora"), std::nullopt);
+  // A folder merely named drive_c is no prefix, nor is a prefix's own drive_c folder taken for
+  // one below it; a real prefix under such a folder still is.
+  fs::create_directories(pasta / "casa" / "drive_c" / "MT5");
+  EXPECT_EQ(prefixo_wine(pasta / "casa" / "drive_c" / "MT5" / "metaeditor64.exe"), std::nullopt);
+  fs::create_directories(pasta / "casa" / "drive_c" / "p" / "drive_c" / "MT5");
+  escrever_arquivo(pasta / "casa" / "drive_c" / "p" / "system.reg", "");
+  EXPECT_EQ(prefixo_wine(pasta / "casa" / "drive_c" / "p" / "drive_c" / "MT5" / "a.exe"),
+            pasta / "casa" / "drive_c" / "p");
+  EXPECT_FALSE(execucao_de_programa_do_windows(pasta / "casa" / "drive_c" / "MT5" / "m.exe", {}));
+  EXPECT_EQ(caminho_visto_pelo_programa(pasta / "casa" / "drive_c" / "MT5" / "m.exe", "/x/a.mq5"),
+            "/x/a.mq5");
   struct Caso {
     std::string origem;
     fs::path esperado;
