@@ -38,4 +38,16 @@ std::optional<std::uint64_t> escrita_em_tempo_de_arquivo(const std::filesystem::
   return de_timespec(info.st_mtim);
 }
 
+std::optional<MarcasDoArquivo> marcas_do_arquivo(const std::filesystem::path& caminho) {
+  struct stat info {};
+  if (::stat(caminho.c_str(), &info) != 0) return std::nullopt;
+  MarcasDoArquivo m;
+  m.tamanho = static_cast<std::uint64_t>(info.st_size);
+  m.escrita = de_timespec(info.st_mtim);
+  m.mudanca = de_timespec(info.st_ctim);
+  m.volume = static_cast<std::uint64_t>(info.st_dev);
+  m.indice = static_cast<std::uint64_t>(info.st_ino);
+  return m;
+}
+
 }  // namespace vuro

@@ -20,4 +20,20 @@ std::int32_t vies_do_fuso_em_minutos();
 // A file's last-write time, or nothing when it cannot be read (links followed).
 std::optional<std::uint64_t> escrita_em_tempo_de_arquivo(const std::filesystem::path& caminho);
 
+// What tells one content of a file from another without reading it: its size and write time,
+// which a copy or an unzip can put back, and what no program can set back — the time its
+// entry last changed and which file it is (volume and index; another file behind the same
+// name or link has another).
+struct MarcasDoArquivo {
+  std::uint64_t tamanho = 0;
+  std::uint64_t escrita = 0;  // file time
+  std::uint64_t mudanca = 0;  // file time
+  std::uint64_t volume = 0;
+  std::uint64_t indice = 0;
+  bool operator==(const MarcasDoArquivo&) const = default;
+};
+
+// The marks of a file (links followed), or nothing when it cannot be looked at.
+std::optional<MarcasDoArquivo> marcas_do_arquivo(const std::filesystem::path& caminho);
+
 }  // namespace vuro

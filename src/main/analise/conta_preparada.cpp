@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <list>
 #include <optional>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "main/paralelo.hpp"
 #include "mt5/monitor.hpp"
 #include "plataforma/caminho.hpp"
+#include "plataforma/relogio.hpp"
 
 namespace vuro {
 
@@ -78,13 +80,16 @@ void ContaPreparada::guardar_estado(const std::string& chave,
 
 namespace {
 
+using ContaOuSentenca = std::variant<std::shared_ptr<const ContaPreparada>, std::string>;
+
 // What an account's files looked like when they were read. Equal stamps mean the same content
-// (the monitors rewrite their files whole, through a new file).
+// (the monitors rewrite their files whole, through a new file): a copy that puts the old size
+// and write time back still changes the entry's change time, and a link moved to another file
+// names another file.
 struct Carimbo {
   struct Arquivo {
     std::string caminho;
-    std::uintmax_t tamanho = 0;
-    fs::file_time_type modificado{};
+    MarcasDoArquivo marcas;
     bool operator==(const Arquivo&) const = default;
   };
   std::vector<Arquivo> arquivos;
@@ -92,14 +97,9 @@ struct Carimbo {
 };
 
 std::optional<Carimbo::Arquivo> carimbo_do_arquivo(const fs::path& caminho) {
-  std::error_code erro;
-  Carimbo::Arquivo a;
-  a.caminho = texto_do_caminho(caminho);
-  a.tamanho = fs::file_size(caminho, erro);
-  if (erro) return std::nullopt;
-  a.modificado = fs::last_write_time(caminho, erro);
-  if (erro) return std::nullopt;
-  return a;
+  auto marcas = marcas_do_arquivo(caminho);
+  if (!marcas) return std::nullopt;
+  return Carimbo::Arquivo{texto_do_caminho(caminho), *marcas};
 }
 
 // Nothing when a file the account needs cannot be looked at: it is then read (and refused) as
@@ -134,9 +134,19 @@ struct Aberta {
   std::shared_ptr<const ContaPreparada> conta;
 };
 
+// A load under way: whoever asks for the same source and stamp meanwhile waits for it instead
+// of reading the files a second time (the page may ask twice at once: a period changed again,
+// one account in two tabs).
+struct EmCarga {
+  std::string chave;
+  Carimbo carimbo;
+  std::shared_future<ContaOuSentenca> resultado;
+};
+
 struct Abertas {
   std::mutex mutex;
   std::list<Aberta> recentes;  // most recently used first
+  std::list<EmCarga> em_carga;
 };
 
 Abertas& abertas() {
@@ -144,34 +154,18 @@ Abertas& abertas() {
   return a;
 }
 
-}  // namespace
-
-std::variant<std::shared_ptr<const ContaPreparada>, std::string> conta_aberta(
-    std::string_view tipo, std::string_view valor) {
-  const bool arquivo = tipo == "arquivo";
-  std::string chave = (arquivo ? "arquivo\n" : "pasta\n") + std::string(valor);
-  const std::optional<Carimbo> carimbo = carimbo_da_fonte(arquivo, valor);
-  Abertas& a = abertas();
-  if (carimbo) {
-    std::lock_guard trava(a.mutex);
-    for (auto it = a.recentes.begin(); it != a.recentes.end(); ++it) {
-      if (it->chave != chave) continue;
-      if (it->carimbo == *carimbo) {
-        a.recentes.splice(a.recentes.begin(), a.recentes, it);
-        return a.recentes.front().conta;
-      }
-      a.recentes.erase(it);
-      break;
-    }
-  }
+ContaOuSentenca carregar_e_preparar(bool arquivo, std::string_view valor) {
   ContaOuErro carregada = carregar_conta(arquivo ? "arquivo" : "pasta", valor);
   if (auto* erro = std::get_if<std::string>(&carregada)) return std::move(*erro);
-  auto conta =
-      std::make_shared<const ContaPreparada>(std::get<ContaCarregada>(std::move(carregada)));
-  if (!carimbo) return conta;
-  std::lock_guard trava(a.mutex);
+  return std::make_shared<const ContaPreparada>(std::get<ContaCarregada>(std::move(carregada)));
+}
+
+// Keeps `conta` first among the open accounts, dropping the least recently used beyond the
+// bounds. Under the lock.
+void guardar(Abertas& a, std::string chave, const Carimbo& carimbo,
+             std::shared_ptr<const ContaPreparada> conta) {
   std::erase_if(a.recentes, [&](const Aberta& x) { return x.chave == chave; });
-  a.recentes.push_front({std::move(chave), *carimbo, conta});
+  a.recentes.push_front({std::move(chave), carimbo, std::move(conta)});
   std::size_t operacoes = 0;
   std::size_t guardadas = 0;
   for (auto it = a.recentes.begin(); it != a.recentes.end();) {
@@ -183,7 +177,58 @@ std::variant<std::shared_ptr<const ContaPreparada>, std::string> conta_aberta(
     else
       ++it;
   }
-  return conta;
+}
+
+}  // namespace
+
+ContaOuSentenca conta_aberta(std::string_view tipo, std::string_view valor) {
+  const bool arquivo = tipo == "arquivo";
+  std::string chave = (arquivo ? "arquivo\n" : "pasta\n") + std::string(valor);
+  const std::optional<Carimbo> carimbo = carimbo_da_fonte(arquivo, valor);
+  if (!carimbo) return carregar_e_preparar(arquivo, valor);
+  Abertas& a = abertas();
+  std::promise<ContaOuSentenca> promessa;
+  std::list<EmCarga>::iterator minha;
+  std::optional<std::shared_future<ContaOuSentenca>> outra;
+  {
+    std::lock_guard trava(a.mutex);
+    for (auto it = a.recentes.begin(); it != a.recentes.end(); ++it) {
+      if (it->chave != chave) continue;
+      if (it->carimbo == *carimbo) {
+        a.recentes.splice(a.recentes.begin(), a.recentes, it);
+        return a.recentes.front().conta;
+      }
+      // Its files changed: the old account goes now, not after the new one is read.
+      a.recentes.erase(it);
+      break;
+    }
+    for (const EmCarga& carga : a.em_carga) {
+      if (carga.chave == chave && carga.carimbo == *carimbo) {
+        outra = carga.resultado;
+        break;
+      }
+    }
+    if (!outra)
+      minha = a.em_carga.insert(a.em_carga.end(), {chave, *carimbo, promessa.get_future().share()});
+  }
+  if (outra) return outra->get();
+  ContaOuSentenca resultado;
+  try {
+    resultado = carregar_e_preparar(arquivo, valor);
+  } catch (...) {
+    std::lock_guard trava(a.mutex);
+    promessa.set_exception(std::current_exception());
+    a.em_carga.erase(minha);
+    throw;
+  }
+  {
+    std::lock_guard trava(a.mutex);
+    a.em_carga.erase(minha);
+    if (auto* conta = std::get_if<std::shared_ptr<const ContaPreparada>>(&resultado))
+      guardar(a, std::move(chave), *carimbo, *conta);
+  }
+  promessa.set_value(resultado);
+  return resultado;
 }
 
 void esquecer_contas_abertas() {

@@ -63,8 +63,9 @@ class ContaPreparada {
 };
 
 // The account of a source ("arquivo" and a chosen file, anything else and a platform folder),
-// read again only when a file it came from changed size or modification time; or the loader's
-// sentence. A few accounts are kept, the least recently used dropped first.
+// read again only when a file it came from changed (size, write or change time, or another file
+// behind its name); or the loader's sentence. Callers asking for a source while it is being read
+// wait for that one load. A few accounts are kept, the least recently used dropped first.
 std::variant<std::shared_ptr<const ContaPreparada>, std::string> conta_aberta(
     std::string_view tipo, std::string_view valor);
 

@@ -1,0 +1,107 @@
+#include "main/analise/conta_preparada.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <latch>
+#include <thread>
+
+#include "pasta_temporaria.hpp"
+
+namespace vuro {
+namespace {
+
+namespace fs = std::filesystem;
+using teste::escrever_arquivo;
+
+constexpr const char* CABECALHO =
+    "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;commission;"
+    "swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;sl_afastamentos;"
+    "saldo_abertura;posicoes_abertas\n";
+
+// One closed position with `lucro` (same width for every figure the tests use).
+std::string posicoes(const char* lucro) {
+  return std::string(CABECALHO) + "7;2024.03.15 10:00:00;2024.03.15 11:00:00;EURUSD;buy;1;1.1;" +
+         "1.2;" + lucro + ";0;0;0;;1.0;1.0;1;;0;0;1000;0\n";
+}
+
+double resultado(const std::variant<std::shared_ptr<const ContaPreparada>, std::string>& aberta) {
+  const auto* conta = std::get_if<std::shared_ptr<const ContaPreparada>>(&aberta);
+  if (conta == nullptr) return -1;
+  double soma = 0;
+  for (const Operacao* op : (*conta)->todas()) soma += resultado_liquido(*op);
+  return soma;
+}
+
+// The system's change time ticks coarsely: a rewrite within the same tick would keep it.
+void esperar_o_relogio_do_sistema() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+// What a copy that keeps times (cp -p, rsync -t, an unzip) or a disk of two-second times leaves:
+// new bytes of the same length under the old write time. The next look must read them.
+TEST(ContaAberta, ReescritaDoMesmoTamanhoComAHoraDeVoltaEhLidaDeNovo) {
+  teste::PastaTemporaria pasta;
+  const fs::path monitor = pasta / "MT5";
+  const fs::path posicoes_do_monitor = monitor / "MQL5/Files/CadrixMonitor/posicoes.csv";
+  const fs::path escolhido = pasta / "escolhido.csv";
+  struct Caso {
+    const char* tipo;
+    fs::path fonte, arquivo;
+  };
+  for (const Caso& c :
+       {Caso{"pasta", monitor, posicoes_do_monitor}, Caso{"arquivo", escolhido, escolhido}}) {
+    escrever_arquivo(c.arquivo, posicoes("10.00"));
+    const auto hora = fs::last_write_time(c.arquivo);
+    EXPECT_EQ(resultado(conta_aberta(c.tipo, c.fonte.string())), 10.0) << c.tipo;
+    esperar_o_relogio_do_sistema();
+    escrever_arquivo(c.arquivo, posicoes("90.00"));
+    fs::last_write_time(c.arquivo, hora);
+    EXPECT_EQ(resultado(conta_aberta(c.tipo, c.fonte.string())), 90.0) << c.tipo;
+  }
+
+  // A link moved to another file of the same length and write time.
+  const fs::path a = pasta / "a.csv", b = pasta / "b.csv", ligacao = pasta / "ligado.csv";
+  escrever_arquivo(a, posicoes("10.00"));
+  escrever_arquivo(b, posicoes("90.00"));
+  fs::last_write_time(b, fs::last_write_time(a));
+  if (!teste::ligar(a, ligacao)) GTEST_SKIP() << teste::SEM_LIGACOES;
+  EXPECT_EQ(resultado(conta_aberta("arquivo", ligacao.string())), 10.0);
+  fs::remove(ligacao);
+  ASSERT_TRUE(teste::ligar(b, ligacao));
+  EXPECT_EQ(resultado(conta_aberta("arquivo", ligacao.string())), 90.0);
+}
+
+// Calls that ask for the same cold account at once (a period changed twice, one account in two
+// tabs) wait for one load: they all get the one account, not a copy each.
+TEST(ContaAberta, ChamadasSimultaneasDividemUmaCarga) {
+  teste::PastaTemporaria pasta;
+  std::string texto = CABECALHO;
+  for (int i = 0; i < 200000; ++i) {
+    texto += std::to_string(1000000 + i) +
+             ";2024.03.15 10:00:00;2024.03.15 11:00:00;EURUSD;buy;1;1.1;1.2;10.00;0;0;0;;1.0;"
+             "1.0;1;;0;0;1000;0\n";
+  }
+  escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/posicoes.csv", texto);
+  esquecer_contas_abertas();
+  constexpr int CHAMADAS = 4;
+  std::latch largada(CHAMADAS);
+  std::vector<std::shared_ptr<const ContaPreparada>> contas(CHAMADAS);
+  std::vector<std::thread> chamadas;
+  for (int i = 0; i < CHAMADAS; ++i) {
+    chamadas.emplace_back([&, i] {
+      largada.arrive_and_wait();
+      auto aberta = conta_aberta("pasta", pasta.caminho().string());
+      if (auto* conta = std::get_if<std::shared_ptr<const ContaPreparada>>(&aberta))
+        contas[i] = *conta;
+    });
+  }
+  for (auto& t : chamadas) t.join();
+  ASSERT_TRUE(contas[0]);
+  EXPECT_EQ(contas[0]->todas().size(), 200000u);
+  for (int i = 1; i < CHAMADAS; ++i) EXPECT_EQ(contas[i], contas[0]) << i;
+  esquecer_contas_abertas();
+}
+
+}  // namespace
+}  // namespace vuro
