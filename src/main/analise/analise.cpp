@@ -222,9 +222,12 @@ Recorte cortar(const ContaPreparada& preparada, std::int64_t dias, std::string_v
   return c;
 }
 
+// Each text goes with its length in front: no two periods share a key, whatever their texts
+// hold.
 std::string chave_da_visao(bool robos, std::int64_t dias, std::string_view de, std::string_view ate,
                            std::string_view hoje) {
-  return preencher("{0}|{1}|{2}|{3}|{4}", {robos ? "robos" : "conta", dias, de, ate, hoje});
+  return preencher("{0}|{1}|{2}:{3}|{4}:{5}|{6}:{7}", {robos ? "robos" : "conta", dias, de.size(),
+                                                       de, ate.size(), ate, hoje.size(), hoje});
 }
 
 }  // namespace

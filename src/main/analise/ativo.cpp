@@ -1,7 +1,6 @@
 #include "main/analise/ativo.hpp"
 
-#include "main/analise/conta_preparada.hpp"
-
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "datas.hpp"
 #include "dicas/dica.hpp"
 #include "formatacao.hpp"
+#include "main/analise/conta_preparada.hpp"
 #include "main/analise/corte.hpp"
 #include "metricas/metricas.hpp"
 #include "modelo.hpp"
@@ -165,6 +165,13 @@ ResultadoAtivo montar_ativo(const ContaCarregada& conta, std::string_view ativo,
   if (conta.operacoes.empty()) return recusa(std::string(SEM_OPERACOES));
   const double saldo_atual = saldo_da_conta(conta.campos);
   const std::string moeda = moeda_como_esta(conta.campos);
+
+  // A sentence shows only what was understood: no date text that is no day, no symbol text
+  // with a control character (a NUL, a line break: no symbol has one).
+  if (!eh_dia_ou_vazio(de) || !eh_dia_ou_vazio(ate)) return recusa(std::string(DATAS_INVALIDAS));
+  if (std::any_of(ativo.begin(), ativo.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+    return recusa(std::string(SEM_OPERACOES));
 
   // The symbol's operations in the period and the balance at its end, in one walk.
   const PeriodoDeDias periodo(de, ate);

@@ -55,8 +55,17 @@ TEST(MontarAtivo, RecusasComAFraseExata) {
       // Symbols match byte for byte; the sentence is plain text, so nothing is escaped.
       {marco, "eurusd", "2024-03-01", "2024-03-31",
        "não há operação em eurusd entre 01/03/2024 e 31/03/2024. Experimente outro período."},
-      {marco, "<b>&", "2024-03", "x",
-       "não há operação em <b>& entre 2024-03 e x. Experimente outro período."},
+      {marco, "<b>&", "2024-03-01", "2024-03-31",
+       "não há operação em <b>& entre 01/03/2024 e 31/03/2024. Experimente outro período."},
+      // Only what was understood is repeated: no date text that is no day, no symbol text that
+      // cannot be a symbol.
+      {marco, "EURUSD", "2024-03", "x", "escolha uma data inicial e uma final válidas"},
+      {marco, "EURUSD", "2024-02-30", "2024-03-31", "escolha uma data inicial e uma final válidas"},
+      {marco, "EURUSD", "2024-03-01", "30/02/2024", "escolha uma data inicial e uma final válidas"},
+      {marco, "EURUSD", "2024-03-01", "2024-03-31\n",
+       "escolha uma data inicial e uma final válidas"},
+      {marco, std::string("EUR\0USD", 7), "2024-03-01", "2024-03-31", "não encontrei operações"},
+      {marco, "EUR\nUSD", "2024-03-01", "2024-03-31", "não encontrei operações"},
   };
   for (const Caso& c : casos) {
     ResultadoAtivo r = montar_ativo(c.conta, c.ativo, c.de, c.ate);

@@ -24,4 +24,10 @@ std::string limite_de_dia(std::string_view dia) {
   return s;
 }
 
+bool eh_dia_ou_vazio(std::string_view texto) {
+  if (texto.empty()) return true;
+  const auto dia = dia_da_data(texto);
+  return dia && texto_da_data(*dia) == limite_de_dia(texto);
+}
+
 }  // namespace vuro

@@ -26,6 +26,11 @@ std::int64_t numero_do_dia(std::string_view dia);
 // A day limit as the cuts compare it: every '.' read as '-'.
 std::string limite_de_dia(std::string_view dia);
 
+// A real day written as the page writes it (YYYY-MM-DD, or with dots), or nothing at all; a
+// sentence never repeats a date text that is neither.
+bool eh_dia_ou_vazio(std::string_view texto);
+inline constexpr std::string_view DATAS_INVALIDAS = "escolha uma data inicial e uma final válidas";
+
 // A period [de, ate] of day texts, both included, as the account-wide cut takes it: it holds
 // nothing when a limit is empty or `de` sorts after `ate`.
 class PeriodoDeDias {

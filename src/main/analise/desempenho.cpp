@@ -11,7 +11,6 @@ namespace vuro {
 namespace {
 
 constexpr std::string_view SEM_OPERACOES = "não encontrei operações";
-constexpr std::string_view DATAS_INVALIDAS = "escolha uma data inicial e uma final válidas";
 constexpr std::string_view POUCAS_NO_ESCOLHIDO =
     "o período escolhido tem {0} {0|operação|operações}, e a comparação precisa de pelo menos 10 "
     "para não "

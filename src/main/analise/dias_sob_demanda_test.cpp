@@ -216,5 +216,34 @@ TEST_F(DiasSobDemanda, DiaSemOperacaoOuContaIlegivel) {
   EXPECT_EQ(sem_pasta.erro, "ainda não recebi dados desta conta");
 }
 
+// Two periods whose texts read the same once joined must not share a remembered view: each
+// day's content equals what a program that never saw the other period answers.
+TEST_F(DiasSobDemanda, PeriodosQueSeJuntariamIguaisNaoDividemAVisao) {
+  teste::escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/posicoes.csv", posicoes_de_teste());
+  teste::PastaTemporaria app;
+  teste::Ambiente amb;
+  amb.definir("APPDATA", app.caminho().string());
+  auto carregada = carregar_conta("pasta", pasta.caminho().string());
+  ASSERT_TRUE(std::holds_alternative<ContaCarregada>(carregada));
+  const ContaPreparada conta{ContaCarregada(std::get<ContaCarregada>(carregada))};
+  struct Periodo {
+    const char* de;
+    const char* ate;
+  };
+  const Periodo periodos[] = {{"2024-03-03", "2024-03-05|2024-03-18"},
+                              {"2024-03-03|2024-03-05", "2024-03-18"},
+                              {"2024-03-03", "2024-03-05|2024-03-18"}};
+  for (const Periodo& p : periodos) {
+    for (const char* dia : {"2024-03-04", "2024-03-11", "2024-03-18"}) {
+      const ContaPreparada nova{ContaCarregada(std::get<ContaCarregada>(carregada))};
+      const ConteudoDoDia lembrado = conteudo_do_dia(conta, "conta", 0, p.de, p.ate, dia, RELOGIO);
+      const ConteudoDoDia fresco = conteudo_do_dia(nova, "conta", 0, p.de, p.ate, dia, RELOGIO);
+      EXPECT_EQ(serializar_conteudo_do_dia(ConteudoDoDia(lembrado)),
+                serializar_conteudo_do_dia(ConteudoDoDia(fresco)))
+          << p.de << " " << p.ate << " " << dia;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vuro
