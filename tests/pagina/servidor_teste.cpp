@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -23,7 +24,9 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -179,19 +182,35 @@ struct Pedido {
   std::string faixa;  // the Range header
 };
 
-bool ler_pedido(int fd, Pedido& pedido) {
+// A count written in decimal with nothing else around it but blanks, or nothing.
+std::optional<std::size_t> ler_contagem(std::string_view texto) {
+  while (!texto.empty() && (texto.front() == ' ' || texto.front() == '\t')) texto.remove_prefix(1);
+  while (!texto.empty() && (texto.back() == ' ' || texto.back() == '\t')) texto.remove_suffix(1);
+  std::size_t n = 0;
+  const char* fim = texto.data() + texto.size();
+  auto [parou, erro] = std::from_chars(texto.data(), fim, n);
+  if (texto.empty() || erro != std::errc() || parou != fim) return std::nullopt;
+  return n;
+}
+
+// A body larger than this is no message of the page.
+constexpr std::size_t MAIOR_CORPO = std::size_t{256} << 20;
+
+enum class Leitura { lido, fechado, ilegivel };
+
+Leitura ler_pedido(int fd, Pedido& pedido) {
   std::string dados;
   char bloco[8192];
   std::size_t fim_cabecalho;
   while ((fim_cabecalho = dados.find("\r\n\r\n")) == std::string::npos) {
     ssize_t n = ::recv(fd, bloco, sizeof bloco, 0);
-    if (n <= 0 || dados.size() > (1u << 20)) return false;
+    if (n <= 0 || dados.size() > (1u << 20)) return Leitura::fechado;
     dados.append(bloco, static_cast<std::size_t>(n));
   }
   std::string cabecalho = dados.substr(0, fim_cabecalho);
   auto espaco1 = cabecalho.find(' ');
   auto espaco2 = cabecalho.find(' ', espaco1 + 1);
-  if (espaco1 == std::string::npos || espaco2 == std::string::npos) return false;
+  if (espaco1 == std::string::npos || espaco2 == std::string::npos) return Leitura::ilegivel;
   pedido.metodo = cabecalho.substr(0, espaco1);
   pedido.caminho = cabecalho.substr(espaco1 + 1, espaco2 - espaco1 - 1);
   std::size_t tamanho = 0;
@@ -199,16 +218,20 @@ bool ler_pedido(int fd, Pedido& pedido) {
     pos += 2;
     std::string linha = cabecalho.substr(pos, cabecalho.find("\r\n", pos) - pos);
     for (auto& c : linha) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (linha.rfind("content-length:", 0) == 0) tamanho = std::stoul(linha.substr(15));
+    if (linha.rfind("content-length:", 0) == 0) {
+      auto contagem = ler_contagem(std::string_view(linha).substr(15));
+      if (!contagem || *contagem > MAIOR_CORPO) return Leitura::ilegivel;
+      tamanho = *contagem;
+    }
     if (linha.rfind("range:", 0) == 0) pedido.faixa = linha.substr(6);
   }
   pedido.corpo = dados.substr(fim_cabecalho + 4);
   while (pedido.corpo.size() < tamanho) {
     ssize_t n = ::recv(fd, bloco, sizeof bloco, 0);
-    if (n <= 0) return false;
+    if (n <= 0) return Leitura::fechado;
     pedido.corpo.append(bloco, static_cast<std::size_t>(n));
   }
-  return true;
+  return Leitura::lido;
 }
 
 void enviar_resposta(int fd, int status, const std::string& tipo, const std::string& corpo,
@@ -227,9 +250,28 @@ void enviar_resposta(int fd, int status, const std::string& tipo, const std::str
   }
 }
 
-void atender_conexao(int fd) {
+// The value of `nome` in the query of `caminho`, as written.
+std::optional<std::string_view> parametro(std::string_view caminho, std::string_view nome) {
+  const auto interrogacao = caminho.find('?');
+  if (interrogacao == std::string_view::npos) return std::nullopt;
+  std::string_view consulta = caminho.substr(interrogacao + 1);
+  while (!consulta.empty()) {
+    const auto e = consulta.find('&');
+    std::string_view par = consulta.substr(0, e);
+    if (par.size() > nome.size() && par.starts_with(nome) && par[nome.size()] == '=')
+      return par.substr(nome.size() + 1);
+    if (e == std::string_view::npos) break;
+    consulta.remove_prefix(e + 1);
+  }
+  return std::nullopt;
+}
+
+void atender(int fd) {
   Pedido pedido;
-  if (ler_pedido(fd, pedido)) {
+  const Leitura leitura = ler_pedido(fd, pedido);
+  if (leitura == Leitura::ilegivel) {
+    enviar_resposta(fd, 400, "text/plain", "pedido ilegível");
+  } else if (leitura == Leitura::lido) {
     std::string caminho = pedido.caminho.substr(0, pedido.caminho.find('?'));
     if (pedido.metodo == "POST" && caminho == "/__vuro/mensagem") {
       if (receber_mensagem(pedido.corpo)) {
@@ -244,10 +286,13 @@ void atender_conexao(int fd) {
       enfileirar_escolha(pedido.corpo);
       enviar_resposta(fd, 200, "application/json", "{}");
     } else if (pedido.metodo == "GET" && caminho == "/__vuro/entregas") {
-      auto igual = pedido.caminho.find("desde=");
-      std::size_t desde =
-          igual == std::string::npos ? 0 : std::stoul(pedido.caminho.substr(igual + 6));
-      enviar_resposta(fd, 200, "application/json", entregas.desde(desde).dump());
+      auto texto = parametro(pedido.caminho, "desde");
+      auto desde = texto ? ler_contagem(*texto) : std::optional<std::size_t>(0);
+      if (desde) {
+        enviar_resposta(fd, 200, "application/json", entregas.desde(*desde).dump());
+      } else {
+        enviar_resposta(fd, 400, "text/plain", "desde ilegível");
+      }
     } else if (pedido.metodo == "GET" && caminho == "/__teste/estado") {
       enviar_resposta(fd, 200, "application/json", estado_para_testes().dump());
     } else if (pedido.metodo == "GET" && caminho == "/__vuro/ponte.js") {
@@ -262,6 +307,17 @@ void atender_conexao(int fd) {
     } else {
       enviar_resposta(fd, 405, "text/plain", "método não aceito");
     }
+  }
+}
+
+// A connection's fault ends that connection, never the server.
+void atender_conexao(int fd) {
+  try {
+    atender(fd);
+  } catch (const std::exception& e) {
+    enviar_resposta(fd, 500, "text/plain", e.what());
+  } catch (...) {
+    enviar_resposta(fd, 500, "text/plain", "falha inesperada");
   }
   ::close(fd);
 }
