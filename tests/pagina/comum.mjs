@@ -153,9 +153,9 @@ export function carregado(nome) {
   return !!pasta && existsSync(path.join(pasta, nome));
 }
 
-// A Wine prefix in a temporary folder, as MetaTrader lives on Linux: `casa` is the user's
-// folder on its drive C; `PATH` puts first a stand-in `wine` that notes the prefix and its
-// arguments in `chamadas`, one line a run, and runs the program itself.
+// A Wine prefix in a temporary folder (drive_c and system.reg), as MetaTrader lives on Linux:
+// `casa` is the user's folder on its drive C; `PATH` puts first a stand-in `wine` that notes the
+// prefix and its arguments in `chamadas`, one line a run, and runs the program itself.
 export function prefixoWine(nome) {
   const raiz = mkdtempSync(path.join(tmpdir(), nome));
   const prefixo = path.join(raiz, '.wine');
@@ -163,6 +163,7 @@ export function prefixoWine(nome) {
   const bin = path.join(raiz, 'bin');
   const chamadas = path.join(raiz, 'wine.txt');
   mkdirSync(casa, { recursive: true });
+  writeFileSync(path.join(prefixo, 'system.reg'), 'WINE REGISTRY Version 2\n');
   mkdirSync(bin);
   writeFileSync(path.join(bin, 'wine'),
     `#!/bin/sh\nprintf '%s|%s\\n' "$WINEPREFIX" "$*" >> '${chamadas}'\nexec "$@"\n`, { mode: 0o755 });
