@@ -171,10 +171,16 @@ std::string explicacao_da_queda(const Metricas& m, std::string_view moeda) {
     parte = " — mais do que tudo o que a conta tinha acumulado até ali";
   } else if (q > 0) {
     parte = preencher(" — cerca de {0:.0}% do que a conta tinha acumulado naquele ponto", {q});
-    recuperar = preencher(
-        " Para voltar ao ponto mais alto depois de uma queda dessas, é preciso ganhar cerca de "
-        "{0:.0}% sobre o que sobrou — sempre mais do que se perdeu, porque a base encolheu junto.",
-        {q * 100 / (100 - q)});
+  }
+  // What it takes to come back is a share of the balance, so it is said only when the balance
+  // is known.
+  if (const auto no_saldo = queda_sobre_o_saldo(m)) {
+    if (const auto ganho = ganho_para_recuperar(*no_saldo))
+      recuperar = preencher(
+          " Foram cerca de {0:,1}% do saldo que a conta tinha no ponto mais alto; para voltar a "
+          "ele, é preciso ganhar cerca de {1:.0}% sobre o que sobrou — sempre mais do que se "
+          "perdeu, porque a base encolheu junto.",
+          {*no_saldo, *ganho});
   }
   return preencher(EXPLICA_QUEDA, {dinheiro_da_pagina(moeda, m.queda), parte, recuperar});
 }

@@ -173,10 +173,14 @@ TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
        [](Metricas& m) { m.queda = 80, m.queda_pct = 100; },
        {"Aqui foram <b>US$ 80,00</b> — mais do que tudo o que a conta tinha acumulado até ali. É"},
        {"Para voltar"}},
-      {"queda de 50%",
+      {"queda de 50% do acumulado, saldo desconhecido",
        [](Metricas& m) { m.queda = 80, m.queda_pct = 50; },
-       {"cerca de 50% do que a conta tinha acumulado naquele ponto. Para voltar",
-        "ganhar cerca de 100% sobre o que sobrou"},
+       {"cerca de 50% do que a conta tinha acumulado naquele ponto. É o número"},
+       {"sobre o que sobrou"}},
+      {"queda de 100% do acumulado, 50% do saldo",
+       [](Metricas& m) { m.queda = 80, m.queda_pct = 100, m.queda_pico = 80, m.saldo_base = 80; },
+       {"acumulado até ali. Foram cerca de 50,0% do saldo que a conta tinha no ponto mais alto; "
+        "para voltar a ele, é preciso ganhar cerca de 100% sobre o que sobrou"},
        {}},
       {"ruína 15",
        [](Metricas& m) { m.risco_n = 10, m.risco_ruina = 15; },
@@ -212,6 +216,30 @@ TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
     for (const std::string& a : caso.ausentes)
       EXPECT_EQ(v.find(a), std::string::npos) << caso.nome << ": " << a;
   }
+}
+
+TEST(PaginaMinhaConta, QuedaEmPercentualDoSaldoSoQuandoOSaldoEConhecido) {
+  // +1000, −3000, +500 on an account that ends with 6500: 8000 at the start, 9000 at the peak.
+  // The drop of 3000 is 300 % of the profit at the peak, 33,3 % of the balance, and the 6000
+  // left need 50 % to make 9000 again.
+  const std::vector<Operacao> ops = {
+      teste::operacao("2025.03.03 10:00:00", "2025.03.03 10:30:00", 1000),
+      teste::operacao("2025.03.04 10:00:00", "2025.03.04 10:30:00", -3000),
+      teste::operacao("2025.03.05 10:00:00", "2025.03.05 10:30:00", 500)};
+  const std::vector<const Operacao*> todas = {&ops[0], &ops[1], &ops[2]};
+  const std::string com = visao_geral(calcular_metricas(todas, 6500));
+  EXPECT_NE(com.find("Aqui foram <b>US$ 3.000,00</b> — mais do que tudo o que a conta tinha "
+                     "acumulado até ali. Foram cerca de 33,3% do saldo que a conta tinha no ponto "
+                     "mais alto; para voltar a ele, é preciso ganhar cerca de 50% sobre o que "
+                     "sobrou — sempre mais do que se perdeu, porque a base encolheu junto. É o"),
+            std::string::npos)
+      << com;
+  const std::string sem = visao_geral(calcular_metricas(todas, 0));
+  EXPECT_NE(sem.find("Aqui foram <b>US$ 3.000,00</b> — mais do que tudo o que a conta tinha "
+                     "acumulado até ali. É o número"),
+            std::string::npos)
+      << sem;
+  EXPECT_EQ(sem.find("% do saldo"), std::string::npos);
 }
 
 TEST(PaginaMinhaConta, BarrasPorDiaAtivoEOrigem) {
