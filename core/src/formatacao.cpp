@@ -40,6 +40,17 @@ std::string brasileiro(double x, std::string_view sinal_menos) {
 
 }  // namespace
 
+bool le_como_zero(double x) {
+  if (!std::isfinite(x)) return true;
+  return fixo(std::fabs(x), 2).find_first_not_of("0.") == std::string::npos;
+}
+
+std::string formatar_com_sinal(double x) {
+  std::string t = formatar_dinheiro(x);
+  if (x > 0 && !le_como_zero(x)) t.insert(t.begin(), '+');
+  return t;
+}
+
 std::string formatar_dinheiro(double x) {
   return brasileiro(x, "\u2212");
 }

@@ -9,6 +9,11 @@ namespace vuro {
 std::string formatar_dinheiro(double x);
 // Same with an ASCII '-' (sentences of observations, milestones, notes).
 std::string formatar_numero(double x);
+// True when x, written with two decimals, reads 0,00 (and for what is not a number): such a
+// figure is shown unsigned and uncoloured everywhere.
+bool le_como_zero(double x);
+// `formatar_dinheiro` with a '+' before a figure that reads above zero ("+5,00", "−3,25", "0,00").
+std::string formatar_com_sinal(double x);
 // Five decimals, trailing zeros and point removed, '.' kept: prices in the operations list.
 std::string formatar_decimal(double x);
 // & < > " ' escaped; every data text goes through this before entering HTML.

@@ -45,6 +45,25 @@ TEST(FormatarDinheiro, ArredondamentoSinalEAgrupamento) {
   }
 }
 
+TEST(FormatarComSinal, OQueSeLeComoZeroNaoTemSinal) {
+  struct Caso {
+    double x;
+    const char* texto;
+    bool zero;
+  };
+  const Caso casos[] = {
+      {5.0, "+5,00", false},         {-3.25, "\u22123,25", false},
+      {0.004, "0,00", true},  // +10,00 and −9,60 on 10.000,40 is 0,004 %
+      {-0.004, "0,00", true},        {0.005, "+0,01", false},
+      {-0.005, "\u22120,01", false}, {0.0, "0,00", true},
+      {1234.5, "+1.234,50", false},  {std::nan(""), "—", true},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(formatar_com_sinal(c.x), c.texto) << c.x;
+    EXPECT_EQ(le_como_zero(c.x), c.zero) << c.x;
+  }
+}
+
 TEST(FormatarDecimal, CincoCasasSemZerosFinais) {
   struct Caso {
     double x;

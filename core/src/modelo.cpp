@@ -100,7 +100,9 @@ std::string formatar(const ValorModelo& v, const Espec& e) {
     return std::get<std::string>(v.valor);
   }
   if (e.virgula) std::replace(t.begin(), t.end(), '.', ',');
-  if (e.mais && (t.empty() || t[0] != '-')) t.insert(t.begin(), '+');
+  // A figure that reads zero is neither gain nor loss: no '+' either.
+  if (e.mais && (t.empty() || t[0] != '-') && t.find_first_not_of("0.,") != std::string::npos)
+    t.insert(t.begin(), '+');
   if (e.tem_largura && t.size() < e.largura) {
     const std::size_t depois_sinal = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
     t.insert(depois_sinal, e.largura - t.size(), '0');

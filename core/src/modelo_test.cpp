@@ -22,7 +22,7 @@ TEST(Preencher, FormasDoModelo) {
   EXPECT_EQ(preencher("{0:.2}", {5}), "5.00");
   EXPECT_EQ(preencher("{0:+.1}", {1.25}), "+1.2");
   EXPECT_EQ(preencher("{0:+.1}", {-1.25}), "-1.2");
-  EXPECT_EQ(preencher("{0:+.1}", {0.0}), "+0.0");
+  EXPECT_EQ(preencher("{0:+.1}", {0.0}), "0.0");  // zero carries no sign
   EXPECT_EQ(preencher("{0:02}:{1:02}", {7, 30}), "07:30");
   EXPECT_EQ(preencher("{0:04}", {-5}), "-005");
   EXPECT_EQ(preencher("{0:02}", {123}), "123");
@@ -49,7 +49,9 @@ TEST(Preencher, NumerosComoSeLeemNoTexto) {
       {"{0:.0}%", -0.3, "0%"},
       {"{0:.2}", -0.004, "0.00"},
       {"{0:,2}", -0.004, "0,00"},
-      {"{0:+.0}%", -0.4, "+0%"},
+      {"{0:+.0}%", -0.4, "0%"},
+      {"{0:+.0}%", 0.4, "0%"},
+      {"{0:+,2}", 0.004, "0,00"},
       {"{0}", -0.0, "0"},
       {"{0:02}", -0.5, "00"},
       {"{0:.0}", -0.6, "-1"},

@@ -28,10 +28,12 @@ constexpr double MINIMO = 1e-9;
 
 std::string_view classe_do_sinal(double x) {
   // Every coloured figure is written with two decimals: one that reads 0,00 is not coloured.
-  constexpr double MEIO_CENTAVO = 0.005;
-  if (x >= MEIO_CENTAVO) return "pos";
-  if (x <= -MEIO_CENTAVO) return "neg";
-  return "zero";
+  if (le_como_zero(x)) return "zero";
+  return x > 0 ? "pos" : "neg";
+}
+
+std::string_view classe_ou_zero(std::string_view classe, double x) {
+  return le_como_zero(x) ? "zero" : classe;
 }
 
 std::string barras_html(std::vector<LinhaBarra> linhas) {

@@ -66,7 +66,7 @@ TEST(PaginaMinhaConta, CorteVazio) {
             std::string::npos);
   EXPECT_NE(c.find("<b>0%</b>"), std::string::npos);
   EXPECT_NE(c.find("0 certas · 0 erradas"), std::string::npos);
-  EXPECT_NE(c.find("<b class=\"neg\">US$ 0,00</b>"), std::string::npos);
+  EXPECT_NE(c.find("<b class=\"zero\">US$ 0,00</b>"), std::string::npos);  // no drawdown
   for (std::string_view ausente : {"Retorno no período", "Fator de lucro", "Risco por operação",
                                    "class='explica'", "class='aviso'", "nota-dicas"})
     EXPECT_EQ(ocorrencias(c, ausente), 0u) << ausente;
@@ -164,6 +164,20 @@ TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
       {"retorno negativo",
        [](Metricas& m) { m.n = 20, m.resultado = -325, m.saldo_base = 9675; },
        {"<b class=\"neg\">−3,25%</b>"},
+       {}},
+      // +10,00 and −9,60 on a balance of 10.000,40: 0,004 %, written 0,00 without sign or colour.
+      {"retorno que se lê zero, ganhando",
+       [](Metricas& m) { m.n = 2, m.resultado = 0.40, m.saldo_base = 10000.40; },
+       {"<span>Retorno no período</span><b class=\"zero\">0,00%</b>"},
+       {}},
+      {"retorno que se lê zero, perdendo",
+       [](Metricas& m) { m.n = 2, m.resultado = -0.40, m.saldo_base = 9999.60; },
+       {"<span>Retorno no período</span><b class=\"zero\">0,00%</b>"},
+       {}},
+      {"sem ganho nem queda",
+       [](Metricas& m) { m.n = 2, m.perdas = 2, m.perda_media = -5; },
+       {"<span>Quando ganha, leva</span><b class=\"zero\">US$ 0,00</b>",
+        "<b class=\"zero\">US$ 0,00</b><small>o quanto a conta devolveu"},
        {}},
       {"sem saldo",
        [](Metricas& m) { m.n = 20, m.resultado = 500, m.saldo_base = 0; },

@@ -29,7 +29,7 @@ constexpr std::string_view SEM_ROBOS =
 
 constexpr std::string_view LINHA_COMPARACAO =
     "<tr><td><b>{0}</b><small>magic {1}</small></td><td>{2}</td><td class='{3}'>{4}</td>"
-    "<td>{5:.0}%</td><td>{6}</td><td class='{7}'>{8}</td><td class='neg'>{9}</td></tr>";
+    "<td>{5:.0}%</td><td>{6}</td><td class='{7}'>{8}</td><td class='{10}'>{9}</td></tr>";
 
 constexpr std::string_view CARTAO_ROBO =
     "<div class='robo'><input type='checkbox' id='robo-{0}' class='chave-robo'><label "
@@ -41,7 +41,7 @@ constexpr std::string_view CARTAO_ROBO =
     "operação</span><b "
     "class='{11}'>{12}</b><small>somando ganhos e perdas</small></div><div class='kpi'><span>Maior "
     "queda desde o topo <small class=\"apelido\">(drawdown)</small></span><b "
-    "class='neg'>{13}</b><small>o quanto recuou no pior momento</small></div><div "
+    "class='{21}'>{13}</b><small>o quanto recuou no pior momento</small></div><div "
     "class='kpi'><span>Sequências</span><b>{14} / {15}</b><small>acertos / erros "
     "seguidos</small></div></div><div class='cartao curva-robo'>{16}</div><h4>Mês a mês</h4><div "
     "class='cartao'>{17}</div><h4>Por sessão do mercado</h4><div class='cartao'>{18}<p "
@@ -169,7 +169,8 @@ std::string cartao_do_robo(const BlocoRobo& b, const ContextoPainel& contexto) {
                                  barras_html(std::move(meses)),
                                  barras_html(linhas_de_sessao(m, contexto.fuso)),
                                  nota_do_fuso(contexto.fuso),
-                                 barras_html(std::move(ativos))});
+                                 barras_html(std::move(ativos)),
+                                 classe_ou_zero("neg", m.queda)});
 }
 
 // The robots' rows of the cut, day by day in time order, at most MAX_LINHAS_LISTA: the days are
@@ -178,7 +179,9 @@ std::vector<OperacaoDia> operacoes_dos_robos(const std::vector<BlocoRobo>& bloco
   using Dias = std::map<std::string, DiaResumo>;
   std::vector<Dias::const_iterator> proximo;
   for (const BlocoRobo& b : blocos) proximo.push_back(b.metricas_periodo.dias_detalhe.begin());
-  auto fim = [&](std::size_t i) { return proximo[i] == blocos[i].metricas_periodo.dias_detalhe.end(); };
+  auto fim = [&](std::size_t i) {
+    return proximo[i] == blocos[i].metricas_periodo.dias_detalhe.end();
+  };
   std::vector<OperacaoDia> lista;
   std::vector<OperacaoDia> linhas;
   while (lista.size() < MAX_LINHAS_LISTA) {
@@ -249,7 +252,7 @@ std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<B
                    dinheiro_da_pagina(contexto.moeda, m.resultado), taxa_de_acerto(m.ganhos, m.n),
                    fator_da_tabela(m.fator_lucro), classe_do_sinal(m.expectativa),
                    dinheiro_da_pagina(contexto.moeda, m.expectativa),
-                   dinheiro_da_pagina(contexto.moeda, m.queda)});
+                   dinheiro_da_pagina(contexto.moeda, m.queda), classe_ou_zero("neg", m.queda)});
     if (!b.dicas.empty()) {
       observacoes += cartao_de_observacao(b);
       ++n_observacoes;

@@ -1,7 +1,5 @@
 #include "main/analise/ativo.hpp"
 
-#include "main/analise/conta_preparada.hpp"
-
 #include <array>
 #include <cmath>
 #include <vector>
@@ -9,6 +7,7 @@
 #include "datas.hpp"
 #include "dicas/dica.hpp"
 #include "formatacao.hpp"
+#include "main/analise/conta_preparada.hpp"
 #include "main/analise/corte.hpp"
 #include "metricas/metricas.hpp"
 #include "modelo.hpp"
@@ -88,12 +87,14 @@ void anexar_kpis(std::string& html, const Metricas& m, std::string_view ativo, s
        preencher("{0}", {m.n}),
        preencher("{0} {0|certa|certas} · {1} {1|errada|erradas}", {m.ganhos, m.perdas})},
       {"Taxa de acerto", {}, fixo(acerto, 0) + "%", "neste ativo, neste período"},
-      {"Quando ganha, leva", "pos", dinheiro_da_pagina(moeda, m.ganho_medio),
+      {"Quando ganha, leva", classe_ou_zero("pos", m.ganho_medio),
+       dinheiro_da_pagina(moeda, m.ganho_medio),
        "quando perde, deixa " + dinheiro_da_pagina(moeda, std::fabs(m.perda_media))},
       {"Saldo médio por operação", classe_do_sinal(m.expectativa),
        dinheiro_da_pagina(moeda, m.expectativa), "somando ganhos e perdas"},
-      {"Maior queda desde o topo <small class=\"apelido\">(drawdown)</small>", "neg",
-       dinheiro_da_pagina(moeda, m.queda), "o quanto devolveu do melhor momento até o pior"},
+      {"Maior queda desde o topo <small class=\"apelido\">(drawdown)</small>",
+       classe_ou_zero("neg", m.queda), dinheiro_da_pagina(moeda, m.queda),
+       "o quanto devolveu do melhor momento até o pior"},
   };
   html += "<div class='kpis'>";
   for (const Kpi& k : kpis) anexar_kpi(html, k);
@@ -152,9 +153,10 @@ std::string aba_do_ativo(std::span<const Operacao* const> do_ativo, const Metric
   const std::string ativo_html = escapar_html(ativo);
   if (n_manuais == 0) return aba_observacoes(chave, {}, preencher(VAZIO_SO_ROBOS, {ativo_html}));
   const Sujeito& voce = do_monitor ? SUJEITO_VOCE : SUJEITO_VOCE_SEM_ROBOS;
-  std::vector<Dica> dicas = todas_manuais
-                                ? gerar_dicas(m, moeda, voce, fuso)
-                                : gerar_dicas(calcular_metricas(manuais, saldo, {DetalheDosDias::sem}), moeda, voce, fuso);
+  std::vector<Dica> dicas =
+      todas_manuais ? gerar_dicas(m, moeda, voce, fuso)
+                    : gerar_dicas(calcular_metricas(manuais, saldo, {DetalheDosDias::sem}), moeda,
+                                  voce, fuso);
   return aba_observacoes(chave, dicas, preencher(VAZIO_COM_MANUAIS, {ativo_html, n_manuais}));
 }
 
