@@ -29,10 +29,7 @@ std::string brasileiro(double x, std::string_view sinal_menos) {
   std::string r;
   r.reserve(t.size() + t.size() / 3 + 4);
   if (x < 0 && t.find_first_not_of("0.") != std::string::npos) r.append(sinal_menos);
-  for (std::size_t i = 0; i < inteiros.size(); ++i) {
-    if (i > 0 && (inteiros.size() - i) % 3 == 0) r.push_back('.');
-    r.push_back(inteiros[i]);
-  }
+  r += agrupar_milhares(inteiros);
   r.push_back(',');
   r.append(decimais);
   return r;

@@ -132,7 +132,7 @@
         (aberta ? '▾' : '▸') + '</span><button class="setinha sobe" title="Subir esta linha" aria-label="Subir esta linha"' + (i === 0 ? ' disabled' : '') + '>▲</button>' +
         '<button class="setinha desce" title="Descer esta linha" aria-label="Descer esta linha"' + (i === salvas.length - 1 ? ' disabled' : '') + '>▼</button></td>' +
         '<td class="cel-periodo"><b>' + esc(periodoTexto(r.de, r.ate)) + '</b><small>' + esc('comparado com ' + periodoTexto(r.de_ant, r.ate_ant)) + '</small></td>' +
-        '<td class="cel-num" data-rotulo="Operações">' + esc(r.n) + '<small>' + esc('× ' + r.n_ant) + '</small></td>' +
+        '<td class="cel-num" data-rotulo="Operações">' + esc(contagem(r.n)) + '<small>' + esc('× ' + contagem(r.n_ant)) + '</small></td>' +
         '<td class="cel-num" data-rotulo="Lucro/prejuízo"><span class="' + corDoSinal(r.resultado) + '">' + esc(r.moeda + ' ' + dinheiroBr(r.resultado)) + '</span>' +
         '<small class="' + corDoSinal(r.resultado_ant) + '">' + esc('antes ' + r.moeda + ' ' + dinheiroBr(r.resultado_ant)) + '</small></td>' +
         COLUNAS_DELTA.map(function (c) { return celulaDelta(r, c[1], c[0]); }).join('') +

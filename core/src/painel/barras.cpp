@@ -14,7 +14,7 @@ constexpr std::string_view BARRA =
     "<div class='p-barra'><span class='p-rot'>{0}</span><span class='p-trilho'><svg viewBox='0 0 "
     "100 10' preserveAspectRatio='none' aria-hidden='true'><rect x='0' y='0' height='10' "
     "width='{1:.2}' class='{2}'/></svg></span><span class='p-val {3}'>{4}</span><span "
-    "class='p-qtd'>{5} op</span></div>";
+    "class='p-qtd'>{5:n} op</span></div>";
 constexpr std::string_view CURVA =
     "<svg viewBox='0 0 {0} {1}' class='curva' preserveAspectRatio='none' role='img' "
     "aria-label='Evolução do resultado ao longo do período'><path d='{2}' fill='{3}' "

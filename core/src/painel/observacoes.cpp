@@ -116,7 +116,7 @@ std::string dinheiro_da_pagina(std::string_view moeda, double valor) {
 std::string rotulo_de_observacoes(std::size_t n) {
   if (n == 0) return "Observações";
   if (n == 1) return "1 observação";
-  return preencher("{0} observações", {n});
+  return preencher("{0:n} observações", {n});
 }
 
 std::string aba_observacoes(std::string_view chave, std::span<const Dica> dicas,
@@ -129,7 +129,7 @@ std::string aba_observacoes(std::string_view chave, std::span<const Dica> dicas,
 
 VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std::string_view nome) {
   if (m.n < 10)
-    return {preencher("<b>Ainda são poucas operações — {0} no período.</b> Para descrever hábito "
+    return {preencher("<b>Ainda são poucas operações — {0:n} no período.</b> Para descrever hábito "
                       "com alguma segurança seriam necessárias mais; com esta quantidade, qualquer "
                       "padrão pode ser apenas o acaso. Os números do período, esses, estão logo "
                       "abaixo:",
@@ -143,16 +143,17 @@ VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std:
   const std::string perda_apaga = formatar_dinheiro(perda / std::max(ganho, 1e-9));
   if (m.resultado > 0) {
     if (!perda_maior)
-      return {preencher("<b>Período positivo: {0}.</b> {1} acertou {2:.0}% das {3} operações, e "
+      return {preencher("<b>Período positivo: {0}.</b> {1} acertou {2:.0}% das {3:n} operações, e "
                         "quando acertou levou mais do que deixou quando errou. É essa proporção "
                         "que faz a conta crescer.",
                         {dinheiro_da_pagina(moeda, m.resultado), nome, acerto, m.n}),
               "verde"};
-    return {preencher("<b>Período positivo: {0}.</b> {1} acertou {2:.0}% das {3} operações, e foi "
-                      "essa frequência que fez a conta crescer, já que cada perda apagou {4} "
-                      "ganhos.",
-                      {dinheiro_da_pagina(moeda, m.resultado), nome, acerto, m.n, perda_apaga}),
-            "verde"};
+    return {
+        preencher("<b>Período positivo: {0}.</b> {1} acertou {2:.0}% das {3:n} operações, e foi "
+                  "essa frequência que fez a conta crescer, já que cada perda apagou {4} "
+                  "ganhos.",
+                  {dinheiro_da_pagina(moeda, m.resultado), nome, acerto, m.n, perda_apaga}),
+        "verde"};
   }
   if (acerto >= 45) {
     // The win rate that breaks even with these sizes.

@@ -256,6 +256,20 @@ TEST(PaginaMinhaConta, QuedaEmPercentualDoSaldoSoQuandoOSaldoEConhecido) {
   EXPECT_EQ(sem.find("% do saldo"), std::string::npos);
 }
 
+TEST(PaginaMinhaConta, ContagensAgrupamMilhares) {
+  Metricas m;
+  m.n = 100000, m.ganhos = 49564, m.perdas = 50365, m.maior_seq_ganhos = 1200,
+  m.maior_seq_perdas = 15, m.resultado = 10, m.ganho_medio = 2, m.perda_media = -1;
+  m.por_ativo = {{"WIN", {100000, 10, 49564}}};
+  const std::string v = visao_geral(m);
+  EXPECT_NE(v.find("<small>100.000 operações</small>"), std::string::npos);
+  EXPECT_NE(v.find("<small>49.564 certas · 50.365 erradas</small>"), std::string::npos);
+  EXPECT_NE(v.find("<b>1.200 / 15</b>"), std::string::npos);
+  EXPECT_NE(v.find("class='p-qtd'>100.000 op</span>"), std::string::npos);
+  EXPECT_NE(veredito_periodo(m, "US$", "Você").texto.find("das 100.000 operações"),
+            std::string::npos);
+}
+
 TEST(PaginaMinhaConta, BarrasPorDiaAtivoEOrigem) {
   Metricas m;
   m.n = 9;

@@ -210,9 +210,9 @@ std::string documento_relatorio(const ContextoPainel& contexto, const Metricas& 
       static_cast<double>(m.ganhos) * 100 / static_cast<double>(std::max<std::uint64_t>(m.n, 1));
   const std::vector<Kpi> numeros = {
       {"Lucro/prejuízo", classe_do_sinal(m.resultado), dinheiro(m.resultado),
-       preencher("{0} {0|operação|operações}", {m.n})},
+       preencher("{0:n} {0|operação|operações}", {m.n})},
       {"Taxa de acerto", "", preencher("{0:.0}%", {acerto}),
-       preencher("{0} {0|certa|certas} · {1} {1|errada|erradas}", {m.ganhos, m.perdas})},
+       preencher("{0:n} {0|certa|certas} · {1:n} {1|errada|erradas}", {m.ganhos, m.perdas})},
       {"Ganho médio", classe_ou_zero("pos", m.ganho_medio), dinheiro(m.ganho_medio),
        "quando acerta"},
       {"Perda média", classe_ou_zero("neg", m.perda_media), dinheiro(-std::fabs(m.perda_media)),
@@ -222,7 +222,7 @@ std::string documento_relatorio(const ContextoPainel& contexto, const Metricas& 
        "somando ganhos e perdas"},
       {"Maior queda desde o topo", classe_ou_zero("neg", m.queda), dinheiro(m.queda),
        "drawdown — do melhor momento ao pior"},
-      {"Sequências", "", preencher("{0} / {1}", {m.maior_seq_ganhos, m.maior_seq_perdas}),
+      {"Sequências", "", preencher("{0:n} / {1:n}", {m.maior_seq_ganhos, m.maior_seq_perdas}),
        "acertos / erros seguidos"},
   };
 

@@ -22,7 +22,7 @@ namespace vuro {
 namespace {
 
 constexpr std::string_view VAZIO_DIA_ROBO =
-    "{0|A operação deste dia veio|As {0} operações deste dia vieram} de robô — não há hábito seu "
+    "{0|A operação deste dia veio|As {0:n} operações deste dia vieram} de robô — não há hábito seu "
     "para observar aqui. As                      "
     "observações sobre cada robô estão no <b>modo robô</b>, o botão ao lado do                     "
     " "
