@@ -100,14 +100,9 @@ std::string inicio_da_frase(std::string_view palavra, bool voce) {
 }
 
 const Sujeito& sujeito_do_recorte(std::string_view rotulo_origem) {
-  if (rotulo_origem == "operações suas") return SUJEITO_VOCE;
+  if (rotulo_origem == "operações suas") return SUJEITO_VOCE_SEM_ROBOS;
   if (rotulo_origem == "operações de robô") return SUJEITO_ROBO;
   return SUJEITO_CONTA;
-}
-
-const Sujeito& sujeito_do_recorte(std::string_view rotulo_origem, bool com_magic) {
-  const Sujeito& s = sujeito_do_recorte(rotulo_origem);
-  return !com_magic && &s == &SUJEITO_VOCE ? SUJEITO_VOCE_SEM_ROBOS : s;
 }
 
 }  // namespace vuro

@@ -111,7 +111,8 @@ TEST(InicioDaFrase, ArtigoOuMaiuscula) {
 }
 
 TEST(Sujeito, DoRotuloDoRecorte) {
-  EXPECT_EQ(&sujeito_do_recorte("operações suas"), &SUJEITO_VOCE);
+  // A cut of the trader's own operations has no robot to send the reader to.
+  EXPECT_EQ(&sujeito_do_recorte("operações suas"), &SUJEITO_VOCE_SEM_ROBOS);
   EXPECT_EQ(&sujeito_do_recorte("operações de robô"), &SUJEITO_ROBO);
   EXPECT_EQ(&sujeito_do_recorte("Operações suas"), &SUJEITO_CONTA);
   EXPECT_EQ(&sujeito_do_recorte("toda a conta"), &SUJEITO_CONTA);
@@ -119,10 +120,7 @@ TEST(Sujeito, DoRotuloDoRecorte) {
   EXPECT_EQ(SUJEITO_ROBO.nome_minusculo, "o robô");
   EXPECT_TRUE(SUJEITO_VOCE.voce);
   EXPECT_FALSE(SUJEITO_CONTA.voce);
-  // A source without magic numbers keeps the trader's voice but cannot speak of robots.
-  EXPECT_EQ(&sujeito_do_recorte("operações suas", true), &SUJEITO_VOCE);
-  EXPECT_EQ(&sujeito_do_recorte("operações suas", false), &SUJEITO_VOCE_SEM_ROBOS);
-  EXPECT_EQ(&sujeito_do_recorte("todas as operações", false), &SUJEITO_CONTA);
+  EXPECT_EQ(&sujeito_do_recorte("todas as operações"), &SUJEITO_CONTA);
   EXPECT_TRUE(SUJEITO_VOCE_SEM_ROBOS.voce);
   EXPECT_FALSE(SUJEITO_VOCE_SEM_ROBOS.robos_a_parte);
   EXPECT_TRUE(SUJEITO_VOCE.robos_a_parte);

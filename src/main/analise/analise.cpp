@@ -318,7 +318,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   std::string nota_obs;
   if (conta.do_monitor) {
     if (n_robo == 0) {
-      dicas = gerar_dicas(m_periodo, moeda, SUJEITO_VOCE, fuso);
+      dicas = gerar_dicas(m_periodo, moeda, SUJEITO_VOCE_SEM_ROBOS, fuso);
     } else if (n_manual > 0) {
       dicas = gerar_dicas(m_manuais, moeda, SUJEITO_VOCE, fuso);
       nota_obs = preencher(NOTA_SO_MANUAIS, {n_manual, n_robo});
@@ -326,7 +326,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
       nota_obs = std::string(NOTA_SO_ROBOS);
     }
   } else {
-    dicas = gerar_dicas(m_periodo, moeda, sujeito_do_recorte(rotulo, false), fuso);
+    dicas = gerar_dicas(m_periodo, moeda, sujeito_do_recorte(rotulo), fuso);
   }
 
   // Notes from the account's memory go in front.
@@ -395,8 +395,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
     estado->contexto.metricas_historico = nullptr;
     estado->saldo = saldo;
     estado->so_manuais = conta.do_monitor && n_robo > 0;
-    estado->sujeito =
-        estado->so_manuais ? &SUJEITO_VOCE : &sujeito_do_recorte(rotulo, conta.do_monitor);
+    estado->sujeito = estado->so_manuais ? &SUJEITO_VOCE : &sujeito_do_recorte(rotulo);
     preparada.guardar_estado(chave_da_visao(modo_robos, dias, de, ate, relogio.hoje),
                              std::move(estado));
   }

@@ -152,7 +152,8 @@ std::string aba_do_ativo(std::span<const Operacao* const> do_ativo, const Metric
   const std::string chave = preencher("{0}|{1}|{2}", {ativo, de, ate});
   const std::string ativo_html = escapar_html(ativo);
   if (n_manuais == 0) return aba_observacoes(chave, {}, preencher(VAZIO_SO_ROBOS, {ativo_html}));
-  const Sujeito& voce = do_monitor ? SUJEITO_VOCE : SUJEITO_VOCE_SEM_ROBOS;
+  // The robots are set apart only when some of the asset's operations are theirs.
+  const Sujeito& voce = todas_manuais ? SUJEITO_VOCE_SEM_ROBOS : SUJEITO_VOCE;
   std::vector<Dica> dicas =
       todas_manuais ? gerar_dicas(m, moeda, voce, fuso)
                     : gerar_dicas(calcular_metricas(manuais, saldo, {DetalheDosDias::sem}), moeda,

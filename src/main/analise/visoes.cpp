@@ -59,8 +59,7 @@ bool observa_so_manuais(const EntradaVisao& e) {
   return e.do_monitor && e.n_robo > 0;
 }
 const Sujeito& sujeito_das_abas(const EntradaVisao& e) {
-  return observa_so_manuais(e) ? SUJEITO_VOCE
-                               : sujeito_do_recorte(e.ctx.rotulo_origem, e.do_monitor);
+  return observa_so_manuais(e) ? SUJEITO_VOCE : sujeito_do_recorte(e.ctx.rotulo_origem);
 }
 
 // Day tabs of the journal: one per day of the whole history, each with its own statistics.
