@@ -8,9 +8,9 @@ namespace vuro::dicas {
 // sem-stop
 inline constexpr std::string_view SEM_STOP_TITULO = "O stop é o que transforma risco em número";
 inline constexpr std::string_view SEM_STOP_TEXTO =
-    "{0:n} das {1:n} operações entraram sem stop ({2:.0}%). Isso tem uma consequência prática além "
-    "do "
-    "risco: sem a distância até o stop não existe cálculo de tamanho de posição — nem eu nem {3} "
+    "{0:n} das {1:n} operações entraram sem stop ({2:.0}%). Isso tem uma consequência prática "
+    "além do risco: sem a distância até o stop não existe cálculo de tamanho de posição — nem eu "
+    "nem {3} "
     "conseguimos dizer quanto cada operação estava arriscando. Todo o resto da gestão depende "
     "desse "
     "número existir.";
@@ -82,11 +82,8 @@ inline constexpr std::string_view VINGANCA_ACAO_ROBO =
 inline constexpr std::string_view DIA_PESADO_TITULO = "Operar mais não está trazendo mais";
 inline constexpr std::string_view DIA_PESADO_TEXTO =
     "No seu ritmo normal — até {0:n} {0|operação|operações} por dia — a média dos {1:n} dias foi "
-    "{2}. "
-    "Nos {3:n} dias em que {4} passou disso, a média foi {5}. Passado certo ponto, cada operação a "
-    "mais no dia vale "
-    "menos "
-    "que a anterior — porque as boas já foram feitas.";
+    "{2}. Nos {3:n} dias em que {4} passou disso, a média foi {5}. Passado certo ponto, cada "
+    "operação a mais no dia vale menos que a anterior — porque as boas já foram feitas.";
 inline constexpr std::string_view DIA_PESADO_ACAO =
     "Estabeleça um teto de operações por dia e pare ao atingir, mesmo que o dia esteja bom. O teto "
     "vale principalmente nos dias bons; nos ruins você já ia parar.";

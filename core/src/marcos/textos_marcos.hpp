@@ -84,8 +84,7 @@ inline constexpr Tipo DIA_SOB_CONTROLE{
     30,
     "{0:n} semanas sem nenhum dia fora de controle",
     "Nas últimas {0:n} semanas, em {1:n} dias de operação, nenhum dia perdeu mais que o dobro da "
-    "sua "
-    "perda diária comum ({2}). O pior foi {3} em {4}.{5} É o dia que foge do controle que "
+    "sua perda diária comum ({2}). O pior foi {3} em {4}.{5} É o dia que foge do controle que "
     "transforma uma sequência ruim em estrago — e você parou antes dele.",
     "O limite do dia já existe na prática. Vale deixá-lo escrito, com o número, para ele valer "
     "também no dia em que a cabeça estiver quente.",

@@ -1,5 +1,7 @@
 #include "main/analise/ativo.hpp"
 
+#include "main/analise/conta_preparada.hpp"
+
 #include <array>
 #include <cmath>
 #include <vector>
@@ -7,7 +9,6 @@
 #include "datas.hpp"
 #include "dicas/dica.hpp"
 #include "formatacao.hpp"
-#include "main/analise/conta_preparada.hpp"
 #include "main/analise/corte.hpp"
 #include "metricas/metricas.hpp"
 #include "modelo.hpp"
