@@ -29,16 +29,24 @@ std::string brasileiro(double x, std::string_view sinal_menos) {
   std::string r;
   r.reserve(t.size() + t.size() / 3 + 4);
   if (x < 0 && t.find_first_not_of("0.") != std::string::npos) r.append(sinal_menos);
-  for (std::size_t i = 0; i < inteiros.size(); ++i) {
-    if (i > 0 && (inteiros.size() - i) % 3 == 0) r.push_back('.');
-    r.push_back(inteiros[i]);
-  }
+  r += agrupar_milhares(inteiros);
   r.push_back(',');
   r.append(decimais);
   return r;
 }
 
 }  // namespace
+
+bool le_como_zero(double x) {
+  if (!std::isfinite(x)) return true;
+  return fixo(std::fabs(x), 2).find_first_not_of("0.") == std::string::npos;
+}
+
+std::string formatar_com_sinal(double x) {
+  std::string t = formatar_dinheiro(x);
+  if (x > 0 && !le_como_zero(x)) t.insert(t.begin(), '+');
+  return t;
+}
 
 std::string formatar_dinheiro(double x) {
   return brasileiro(x, "\u2212");
@@ -92,14 +100,9 @@ std::string inicio_da_frase(std::string_view palavra, bool voce) {
 }
 
 const Sujeito& sujeito_do_recorte(std::string_view rotulo_origem) {
-  if (rotulo_origem == "operações suas") return SUJEITO_VOCE;
+  if (rotulo_origem == "operações suas") return SUJEITO_VOCE_SEM_ROBOS;
   if (rotulo_origem == "operações de robô") return SUJEITO_ROBO;
   return SUJEITO_CONTA;
-}
-
-const Sujeito& sujeito_do_recorte(std::string_view rotulo_origem, bool com_magic) {
-  const Sujeito& s = sujeito_do_recorte(rotulo_origem);
-  return !com_magic && &s == &SUJEITO_VOCE ? SUJEITO_VOCE_SEM_ROBOS : s;
 }
 
 }  // namespace vuro

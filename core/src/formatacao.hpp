@@ -9,6 +9,11 @@ namespace vuro {
 std::string formatar_dinheiro(double x);
 // Same with an ASCII '-' (sentences of observations, milestones, notes).
 std::string formatar_numero(double x);
+// True when x, written with two decimals, reads 0,00 (and for what is not a number): such a
+// figure is shown unsigned and uncoloured everywhere.
+bool le_como_zero(double x);
+// `formatar_dinheiro` with a '+' before a figure that reads above zero ("+5,00", "−3,25", "0,00").
+std::string formatar_com_sinal(double x);
 // Five decimals, trailing zeros and point removed, '.' kept: prices in the operations list.
 std::string formatar_decimal(double x);
 // & < > " ' escaped; every data text goes through this before entering HTML.
@@ -18,19 +23,18 @@ struct Sujeito {
   std::string_view nome;            // "Você", "O robô", "A conta"
   std::string_view nome_minusculo;  // "você", "o robô", "a conta"
   bool voce;
-  // The source tells robots apart (magic numbers), so a text may send the reader to the robot
-  // mode; a terminal's report does not.
+  // The cut's robots are set apart in the robot mode, so a text may send the reader there; not
+  // so for a cut with no robot in it, nor for a terminal's report (no magic numbers).
   bool robos_a_parte = true;
 };
 extern const Sujeito SUJEITO_VOCE;
 extern const Sujeito SUJEITO_ROBO;
 extern const Sujeito SUJEITO_CONTA;
-// "Você" of a source without magic numbers.
+// "Você" of a cut whose robots are not set apart: none in it, or a source without magic numbers.
 extern const Sujeito SUJEITO_VOCE_SEM_ROBOS;
 
 std::string inicio_da_frase(std::string_view palavra, bool voce);
+// "operações suas" labels a cut with no robot in it: its "Você" has no robots set apart.
 const Sujeito& sujeito_do_recorte(std::string_view rotulo_origem);
-// The same for a source that does or does not carry magic numbers.
-const Sujeito& sujeito_do_recorte(std::string_view rotulo_origem, bool com_magic);
 
 }  // namespace vuro

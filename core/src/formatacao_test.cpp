@@ -45,6 +45,25 @@ TEST(FormatarDinheiro, ArredondamentoSinalEAgrupamento) {
   }
 }
 
+TEST(FormatarComSinal, OQueSeLeComoZeroNaoTemSinal) {
+  struct Caso {
+    double x;
+    const char* texto;
+    bool zero;
+  };
+  const Caso casos[] = {
+      {5.0, "+5,00", false},         {-3.25, "\u22123,25", false},
+      {0.004, "0,00", true},  // +10,00 and −9,60 on 10.000,40 is 0,004 %
+      {-0.004, "0,00", true},        {0.005, "+0,01", false},
+      {-0.005, "\u22120,01", false}, {0.0, "0,00", true},
+      {1234.5, "+1.234,50", false},  {std::nan(""), "—", true},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(formatar_com_sinal(c.x), c.texto) << c.x;
+    EXPECT_EQ(le_como_zero(c.x), c.zero) << c.x;
+  }
+}
+
 TEST(FormatarDecimal, CincoCasasSemZerosFinais) {
   struct Caso {
     double x;
@@ -92,7 +111,8 @@ TEST(InicioDaFrase, ArtigoOuMaiuscula) {
 }
 
 TEST(Sujeito, DoRotuloDoRecorte) {
-  EXPECT_EQ(&sujeito_do_recorte("operações suas"), &SUJEITO_VOCE);
+  // A cut of the trader's own operations has no robot to send the reader to.
+  EXPECT_EQ(&sujeito_do_recorte("operações suas"), &SUJEITO_VOCE_SEM_ROBOS);
   EXPECT_EQ(&sujeito_do_recorte("operações de robô"), &SUJEITO_ROBO);
   EXPECT_EQ(&sujeito_do_recorte("Operações suas"), &SUJEITO_CONTA);
   EXPECT_EQ(&sujeito_do_recorte("toda a conta"), &SUJEITO_CONTA);
@@ -100,10 +120,7 @@ TEST(Sujeito, DoRotuloDoRecorte) {
   EXPECT_EQ(SUJEITO_ROBO.nome_minusculo, "o robô");
   EXPECT_TRUE(SUJEITO_VOCE.voce);
   EXPECT_FALSE(SUJEITO_CONTA.voce);
-  // A source without magic numbers keeps the trader's voice but cannot speak of robots.
-  EXPECT_EQ(&sujeito_do_recorte("operações suas", true), &SUJEITO_VOCE);
-  EXPECT_EQ(&sujeito_do_recorte("operações suas", false), &SUJEITO_VOCE_SEM_ROBOS);
-  EXPECT_EQ(&sujeito_do_recorte("todas as operações", false), &SUJEITO_CONTA);
+  EXPECT_EQ(&sujeito_do_recorte("todas as operações"), &SUJEITO_CONTA);
   EXPECT_TRUE(SUJEITO_VOCE_SEM_ROBOS.voce);
   EXPECT_FALSE(SUJEITO_VOCE_SEM_ROBOS.robos_a_parte);
   EXPECT_TRUE(SUJEITO_VOCE.robos_a_parte);

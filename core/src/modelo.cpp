@@ -23,7 +23,8 @@ struct Espec {
   bool tem_largura = false;
   std::size_t largura = 0;
   bool tem_casas = false;
-  bool virgula = false;  // {k:,N}
+  bool virgula = false;   // {k:,N}
+  bool contagem = false;  // {k:n}
   int casas = 0;
 };
 
@@ -45,13 +46,18 @@ bool ler_inteiro(std::string_view s, std::size_t& i, std::size_t& valor) {
   return i > inicio;
 }
 
-// Inside of a placeholder, without its braces: k, k:.N, k:,N, k:0W, k:+.N (and their mixes).
+// Inside of a placeholder, without its braces: k, k:n, k:.N, k:,N, k:0W, k:+.N (and their
+// mixes, but for k:n which stands alone).
 bool ler_espec(std::string_view s, Espec& e) {
   std::size_t i = 0;
   if (!ler_inteiro(s, i, e.indice)) return false;
   if (i == s.size()) return true;
   if (s[i] != ':') return false;
   ++i;
+  if (s.substr(i) == "n") {
+    e.contagem = true;
+    return true;
+  }
   if (i < s.size() && s[i] == '+') {
     e.mais = true;
     ++i;
@@ -79,6 +85,15 @@ std::string inteiro_texto(std::int64_t v) {
 }
 
 std::string formatar(const ValorModelo& v, const Espec& e) {
+  if (e.contagem) {
+    if (const auto* i = std::get_if<std::int64_t>(&v.valor))
+      return agrupar_milhares(inteiro_texto(*i));
+    const double d = std::get<double>(v.valor);
+    if (!std::isfinite(d)) return std::string(SEM_NUMERO);
+    std::string t = fixo(d, 0);
+    tirar_sinal_do_zero(t);
+    return agrupar_milhares(t);
+  }
   std::string t;
   if (const auto* i = std::get_if<std::int64_t>(&v.valor)) {
     t = inteiro_texto(*i);
@@ -100,7 +115,9 @@ std::string formatar(const ValorModelo& v, const Espec& e) {
     return std::get<std::string>(v.valor);
   }
   if (e.virgula) std::replace(t.begin(), t.end(), '.', ',');
-  if (e.mais && (t.empty() || t[0] != '-')) t.insert(t.begin(), '+');
+  // A figure that reads zero is neither gain nor loss: no '+' either.
+  if (e.mais && (t.empty() || t[0] != '-') && t.find_first_not_of("0.,") != std::string::npos)
+    t.insert(t.begin(), '+');
   if (e.tem_largura && t.size() < e.largura) {
     const std::size_t depois_sinal = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
     t.insert(depois_sinal, e.largura - t.size(), '0');

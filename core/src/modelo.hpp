@@ -25,8 +25,11 @@ struct ValorModelo {
 };
 
 // {k}: integers in decimal, doubles as `curto`, texts as they are.
+// {k:n}: a count the trader reads, thousands grouped by '.' ("100.000"; a double is rounded to a
+// whole number first). Years, ids, magic numbers and the numbers of attributes and drawings stay
+// as {k}.
 // {k:.N}: a number in fixed point with N decimals (`fixo`); {k:,N} the same with a decimal comma,
-// for numbers inside Portuguese text; {k:+.N} with '+' on non-negative values; {k:0W}: an
+// for numbers inside Portuguese text; {k:+.N} with '+' on values above zero; {k:0W}: an
 // integer zero-padded to width W (a double is truncated first).
 // A number that rounds to zero carries no sign ("-0.00" reads "0.00"); a number that is not
 // finite is written "—", so no page ever shows "inf" or "NaN".

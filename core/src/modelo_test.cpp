@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "locale_virgula.hpp"
@@ -22,13 +23,43 @@ TEST(Preencher, FormasDoModelo) {
   EXPECT_EQ(preencher("{0:.2}", {5}), "5.00");
   EXPECT_EQ(preencher("{0:+.1}", {1.25}), "+1.2");
   EXPECT_EQ(preencher("{0:+.1}", {-1.25}), "-1.2");
-  EXPECT_EQ(preencher("{0:+.1}", {0.0}), "+0.0");
+  EXPECT_EQ(preencher("{0:+.1}", {0.0}), "0.0");  // zero carries no sign
   EXPECT_EQ(preencher("{0:02}:{1:02}", {7, 30}), "07:30");
   EXPECT_EQ(preencher("{0:04}", {-5}), "-005");
   EXPECT_EQ(preencher("{0:02}", {123}), "123");
   EXPECT_EQ(preencher("{0:03}", {7.9}), "007");
   EXPECT_EQ(preencher("{0:.2}", {"texto"}), "texto");
   EXPECT_EQ(preencher("{0}", {static_cast<unsigned long long>(UINT64_MAX)}), "9223372036854775807");
+}
+
+// Counts a trader reads group their thousands; every other integer stays as it is.
+TEST(Preencher, ContagensAgrupamMilhares) {
+  struct Caso {
+    std::string_view modelo;
+    ValorModelo valor;
+    std::string_view esperado;
+  };
+  const Caso casos[] = {
+      {"{0:n} {0|operação|operações}", 100000, "100.000 operações"},
+      {"{0:n} certas", std::uint64_t{49564}, "49.564 certas"},
+      {"{0:n}", 999, "999"},
+      {"{0:n}", 1000, "1.000"},
+      {"{0:n}", 0, "0"},
+      {"{0:n}", -1234567, "-1.234.567"},
+      {"{0:n}", static_cast<unsigned long long>(UINT64_MAX), "9.223.372.036.854.775.807"},
+      {"{0:n}", 12345.6, "12.346"},
+      {"{0:n}", -0.4, "0"},
+      {"{0:n}", std::numeric_limits<double>::infinity(), "—"},
+      {"{0:n}", "texto", "texto"},
+      // Not counts: a magic number, a year, a width.
+      {"robô {0}", 123456, "robô 123456"},
+      {"{0:04}", 2025, "2025"},
+      {"{0:.1}", 1234.5, "1234.5"},
+      // "n" stands alone: mixed with other forms it is no placeholder.
+      {"{0:n.1}", 1234, "{0:n.1}"},
+      {"{0:+n}", 1234, "{0:+n}"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(preencher(c.modelo, {c.valor}), c.esperado) << c.modelo;
 }
 
 // Numbers inside Portuguese text: decimal comma, no sign on a zero, never "inf" or "NaN".
@@ -49,7 +80,9 @@ TEST(Preencher, NumerosComoSeLeemNoTexto) {
       {"{0:.0}%", -0.3, "0%"},
       {"{0:.2}", -0.004, "0.00"},
       {"{0:,2}", -0.004, "0,00"},
-      {"{0:+.0}%", -0.4, "+0%"},
+      {"{0:+.0}%", -0.4, "0%"},
+      {"{0:+.0}%", 0.4, "0%"},
+      {"{0:+,2}", 0.004, "0,00"},
       {"{0}", -0.0, "0"},
       {"{0:02}", -0.5, "00"},
       {"{0:.0}", -0.6, "-1"},

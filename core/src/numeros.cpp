@@ -182,6 +182,20 @@ std::string fixo(double x, int casas) {
   return r;
 }
 
+std::string agrupar_milhares(std::string_view digitos) {
+  std::string r;
+  r.reserve(digitos.size() + digitos.size() / 3);
+  if (!digitos.empty() && digitos[0] == '-') {
+    r.push_back('-');
+    digitos.remove_prefix(1);
+  }
+  for (std::size_t i = 0; i < digitos.size(); ++i) {
+    if (i > 0 && (digitos.size() - i) % 3 == 0) r.push_back('.');
+    r.push_back(digitos[i]);
+  }
+  return r;
+}
+
 void tirar_sinal_do_zero(std::string& texto) {
   if (texto.empty() || texto[0] != '-') return;
   for (std::size_t i = 1; i < texto.size(); ++i)

@@ -27,6 +27,10 @@ void tirar_sinal_do_zero(std::string& texto);
 // Shortest text that reads back to x, never with an exponent ("2" for 2.0, "0.1").
 std::string curto(double x);
 
+// A run of digits with its thousands grouped by '.', as Portuguese writes them ("100.000"); a
+// leading '-' stays in front.
+std::string agrupar_milhares(std::string_view digitos);
+
 // Float to integer with saturation; NaN gives 0.
 std::int64_t saturar_i64(double x);
 

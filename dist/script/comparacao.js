@@ -90,7 +90,8 @@
     var t = Math.abs(n).toLocaleString('pt-BR', { minimumFractionDigits: 2, maximumFractionDigits: 2 });
     return (n < 0 && t !== '0,00' ? '\u2212' : '') + t;
   }
-  function corDoSinal(v) { return Number(v) < 0 ? 'neg' : 'pos'; }
+  // A figure that reads 0,00 is neither gain nor loss.
+  function corDoSinal(v) { return dinheiroBr(v) === '0,00' ? 'zero' : Number(v) < 0 ? 'neg' : 'pos'; }
   function textoDelta(pct) {
     var r = Math.round(Number(pct));
     return 'Δ ' + (r > 0 ? '+' + r : r < 0 ? '\u2212' + Math.abs(r) : '0') + '%';
@@ -106,7 +107,7 @@
       return !!d;
     });
     if (!d) return abre + '—</td>';
-    var cor = d.melhorou ? 'pos' : 'neg';
+    var cor = Math.round(Number(d.variacao_pct)) === 0 ? 'zero' : d.melhorou ? 'pos' : 'neg';
     return abre + '<b class="' + cor + '">' + esc(d.valor) + '</b><small class="' + cor + '">' +
       esc(textoDelta(d.variacao_pct)) + '</small></td>';
   }
@@ -131,7 +132,7 @@
         (aberta ? '▾' : '▸') + '</span><button class="setinha sobe" title="Subir esta linha" aria-label="Subir esta linha"' + (i === 0 ? ' disabled' : '') + '>▲</button>' +
         '<button class="setinha desce" title="Descer esta linha" aria-label="Descer esta linha"' + (i === salvas.length - 1 ? ' disabled' : '') + '>▼</button></td>' +
         '<td class="cel-periodo"><b>' + esc(periodoTexto(r.de, r.ate)) + '</b><small>' + esc('comparado com ' + periodoTexto(r.de_ant, r.ate_ant)) + '</small></td>' +
-        '<td class="cel-num" data-rotulo="Operações">' + esc(r.n) + '<small>' + esc('× ' + r.n_ant) + '</small></td>' +
+        '<td class="cel-num" data-rotulo="Operações">' + esc(contagem(r.n)) + '<small>' + esc('× ' + contagem(r.n_ant)) + '</small></td>' +
         '<td class="cel-num" data-rotulo="Lucro/prejuízo"><span class="' + corDoSinal(r.resultado) + '">' + esc(r.moeda + ' ' + dinheiroBr(r.resultado)) + '</span>' +
         '<small class="' + corDoSinal(r.resultado_ant) + '">' + esc('antes ' + r.moeda + ' ' + dinheiroBr(r.resultado_ant)) + '</small></td>' +
         COLUNAS_DELTA.map(function (c) { return celulaDelta(r, c[1], c[0]); }).join('') +

@@ -59,7 +59,7 @@
       primeiro = Math.max(0, Math.min(primeiro, Math.max(0, ordem.length - n)));
       var ultimo = Math.min(primeiro + n, ordem.length);
       ordem.forEach(function (tr, i) { tr.classList.toggle('oculto', i < primeiro || i >= ultimo); });
-      if (contador) contador.textContent = (primeiro + 1) + '–' + ultimo + ' de ' + ordem.length;
+      if (contador) contador.textContent = contagem(primeiro + 1) + '–' + contagem(ultimo) + ' de ' + contagem(ordem.length);
       if (ant) ant.disabled = primeiro === 0;
       if (prox) prox.disabled = ultimo >= ordem.length;
     }
@@ -165,7 +165,7 @@
             var cab = document.createElement('tr');
             cab.className = 'grupo-ops';
             cab.innerHTML = '<td colspan="' + ncol + '">' + esc(mg === '0' ? 'Operações manuais' : 'Robô ' + mg) +
-              ' <small>' + linhas.length + (linhas.length === 1 ? ' operação' : ' operações') + '</small></td>';
+              ' <small>' + contagem(linhas.length) + (linhas.length === 1 ? ' operação' : ' operações') + '</small></td>';
             corpo.appendChild(cab);
             recoloca(linhas);
             ordem = ordem.concat(linhas);

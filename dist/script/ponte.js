@@ -27,6 +27,11 @@
     return String(texto == null ? '' : texto).replace(/&/g, '&amp;').replace(/</g, '&lt;')
       .replace(/>/g, '&gt;').replace(/"/g, '&quot;').replace(/'/g, '&#39;');
   }
+  // A count as Portuguese writes it: thousands grouped by '.' ("100.000").
+  function contagem(n) {
+    var v = Math.round(Number(n));
+    return isFinite(v) ? String(v).replace(/\B(?=(\d{3})+(?!\d))/g, '.') : String(n == null ? '' : n);
+  }
   function erroEmSpan(erro) { return '<span class="erro">' + esc(erro) + '</span>'; }
 
   // Local storage may be missing altogether: every failure leaves the defaults.

@@ -85,9 +85,9 @@ TEST(DicasFimAFim, ArquivoDePosicoesViraCartoesOrdenados) {
        "assustar, o tamanho da operação é que está grande demais."},
       {DE_OLHO, "O quanto a conta recuou no pior momento",
        "Em algum momento o resultado recuou R$ 570,00 desde o ponto mais alto, e o saldo final do "
-       "período foi R$ -240,00 — houve um trecho bem pior do que o número final mostra. A queda "
-       "foi de 172,7% do melhor saldo, e desfazer isso pediria 1900% de ganho. Esse recuo merece "
-       "atenção por uma razão aritmética: cair e voltar não custam a mesma coisa. Uma queda de 25% "
+       "período foi R$ -240,00 — houve um trecho bem pior do que o número final mostra. Esse "
+       "recuo merece atenção por uma razão aritmética: cair e voltar não custam a mesma coisa. Uma "
+       "queda de 25% "
        "exige 33% de ganho para empatar; uma de 50% exige 100%. É por isso que segurar a queda vem "
        "antes de buscar o ganho.",
        "Defina qual queda você aceita ver sem mudar nada — e qual queda te faz reduzir o tamanho "

@@ -10,7 +10,7 @@ namespace vuro::dicas {
 
 std::optional<Dica> regra_ainda_juntando(const Entrada& e) {
   if (e.m.n >= 30) return std::nullopt;
-  // Only a source that tells robots apart can send the reader to the robot mode.
+  // Only a cut whose robots are set apart can send the reader to the robot mode.
   const bool voce = e.sujeito.voce && e.sujeito.robos_a_parte;
   const std::string operacoes =
       preencher(voce ? JUNTANDO_OPERACOES_VOCE : JUNTANDO_OPERACOES, {e.m.n});

@@ -68,6 +68,13 @@ TEST(RegraSemStop, TextoNasDuasVozes) {
                    "tamanho de posição — nem eu nem o robô conseguimos dizer quanto cada operação "
                    "estava arriscando. Todo o resto da gestão depende desse número existir.",
                    acao});
+  // Counts group their thousands.
+  m.n = 12000;
+  m.sem_stop = 3000;
+  const auto d = rodar(regra_sem_stop, m);
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->texto.starts_with("3.000 das 12.000 operações entraram sem stop (25%)."))
+      << d->texto;
 }
 
 TEST(RegraStopArrastado, Faixas) {

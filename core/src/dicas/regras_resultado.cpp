@@ -101,16 +101,19 @@ std::optional<Dica> regra_sequencia_perdas(const Entrada& e) {
 
 std::optional<Dica> regra_recuo_forte(const Entrada& e) {
   const Metricas& m = e.m;
-  if (!finitos({m.queda, m.resultado, m.queda_pct})) return std::nullopt;
+  if (!finitos({m.queda, m.resultado})) return std::nullopt;
   if (!(m.queda > 0) || !(std::fabs(m.resultado) > 1e-9) || m.n < 30) return std::nullopt;
   const double x = m.queda / std::max(std::fabs(m.resultado), 1e-9);
   if (!(x >= 1.5)) return std::nullopt;
   const Severidade grau = grau_por_faixa(x, 4, 2.5, 1.5, m.n);
 
+  // A share of the balance only when the balance is known: of the profit alone it reads as
+  // hundreds of percent on an account that lost a third.
   std::string queda_pct;
-  if (m.queda_pct > 0) {
-    const double c = std::min(m.queda_pct, 95.0);
-    queda_pct = preencher(RECUO_QUEDA_PCT, {m.queda_pct, (1.0 / (1.0 - c / 100.0) - 1.0) * 100.0});
+  if (const auto q = queda_sobre_o_saldo(m)) {
+    const auto recuperar = ganho_para_recuperar(*q);
+    queda_pct = recuperar ? preencher(RECUO_QUEDA_PCT, {*q, *recuperar})
+                          : preencher(RECUO_QUEDA_PCT_SEM_VOLTA, {*q});
   }
   return montar_dica(
       "recuo-forte", grau, std::string(RECUO_TITULO),

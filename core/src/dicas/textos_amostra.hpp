@@ -6,7 +6,8 @@ namespace vuro::dicas {
 
 inline constexpr std::string_view JUNTANDO_TITULO = "Amostra curta";
 inline constexpr std::string_view JUNTANDO_TEXTO =
-    "{0} {1} no período selecionado. Abaixo de umas 30, qualquer padrão pode ser sorte — inclusive "
+    "{0:n} {1} no período selecionado. Abaixo de umas 30, qualquer padrão pode ser sorte — "
+    "inclusive "
     "um resultado bom.";
 // {0} = the count: "1 operação sua".
 inline constexpr std::string_view JUNTANDO_OPERACOES_VOCE =
@@ -19,7 +20,7 @@ inline constexpr std::string_view JUNTANDO_ACAO =
 inline constexpr std::string_view BEM_FEITO_TITULO =
     "Você fechou o período no positivo, com o risco sob controle";
 inline constexpr std::string_view BEM_FEITO_TEXTO =
-    "{0} fechou o período em {1} com {2} operações, todas com stop definido e nenhuma perda além "
+    "{0} fechou o período em {1} com {2:n} operações, todas com stop definido e nenhuma perda além "
     "do "
     "combinado. É assim que uma conta cresce sem sustos.";
 inline constexpr std::string_view BEM_FEITO_ACAO =

@@ -8,8 +8,9 @@ namespace vuro::dicas {
 // sem-stop
 inline constexpr std::string_view SEM_STOP_TITULO = "O stop é o que transforma risco em número";
 inline constexpr std::string_view SEM_STOP_TEXTO =
-    "{0} das {1} operações entraram sem stop ({2:.0}%). Isso tem uma consequência prática além do "
-    "risco: sem a distância até o stop não existe cálculo de tamanho de posição — nem eu nem {3} "
+    "{0:n} das {1:n} operações entraram sem stop ({2:.0}%). Isso tem uma consequência prática "
+    "além do risco: sem a distância até o stop não existe cálculo de tamanho de posição — nem eu "
+    "nem {3} "
     "conseguimos dizer quanto cada operação estava arriscando. Todo o resto da gestão depende "
     "desse "
     "número existir.";
@@ -21,7 +22,7 @@ inline constexpr std::string_view SEM_STOP_ACAO =
 inline constexpr std::string_view ARRASTADO_TITULO =
     "Em algumas operações a perda passou do combinado";
 inline constexpr std::string_view ARRASTADO_TEXTO =
-    "Em {0} operações a perda ficou maior do que o stop inicial autorizava. Isso costuma "
+    "Em {0:n} operações a perda ficou maior do que o stop inicial autorizava. Isso costuma "
     "significar "
     "que o stop foi afastado no meio da operação.";
 inline constexpr std::string_view ARRASTADO_ACAO =
@@ -30,12 +31,12 @@ inline constexpr std::string_view ARRASTADO_ACAO =
 // mao-crescente
 inline constexpr std::string_view MAO_TITULO = "O tamanho variou logo depois das perdas";
 inline constexpr std::string_view MAO_ORIGEM_MANUAL =
-    " A maior parte ({0}) veio das suas operações manuais.";
+    " A maior parte ({0:n}) veio das suas operações manuais.";
 inline constexpr std::string_view MAO_ORIGEM_ROBO =
-    " A maior parte ({0}) veio do robô de magic {1}.";
+    " A maior parte ({0:n}) veio do robô de magic {1}.";
 inline constexpr std::string_view MAO_MARTINGALE = " Num robô, esse padrão tem nome: martingale.";
 inline constexpr std::string_view MAO_TEXTO =
-    "Em {0} momentos o valor arriscado até o stop subiu 20% ou mais em relação à operação "
+    "Em {0:n} momentos o valor arriscado até o stop subiu 20% ou mais em relação à operação "
     "anterior, "
     "logo após duas ou mais perdas seguidas do mesmo operador.{1} Pode ser coincidência de setup — "
     "mas vale saber que aconteceu.{2}";
@@ -55,7 +56,7 @@ inline constexpr std::string_view VINGANCA_TITULO_MULTI =
 inline constexpr std::string_view VINGANCA_TITULO = "{0} volta rápido demais depois de perder";
 inline constexpr std::string_view VINGANCA_DO_MESMO_OPERADOR = " do mesmo operador";
 inline constexpr std::string_view VINGANCA_TEXTO =
-    "Depois de uma perda{0}, houve reentrada em até 15 minutos por {1} vezes, arriscando até o "
+    "Depois de uma perda{0}, houve reentrada em até 15 minutos por {1:n} vezes, arriscando até o "
     "stop "
     "20% ou mais do que a operação que acabou de perder. Esse grupo de operações somou {2}. {3}";
 inline constexpr std::string_view VINGANCA_FECHO_VOCE =
@@ -80,11 +81,9 @@ inline constexpr std::string_view VINGANCA_ACAO_ROBO =
 // dia-pesado
 inline constexpr std::string_view DIA_PESADO_TITULO = "Operar mais não está trazendo mais";
 inline constexpr std::string_view DIA_PESADO_TEXTO =
-    "No seu ritmo normal — até {0} {0|operação|operações} por dia — a média dos {1} dias foi {2}. "
-    "Nos {3} dias em que {4} passou disso, a média foi {5}. Passado certo ponto, cada operação a "
-    "mais no dia vale "
-    "menos "
-    "que a anterior — porque as boas já foram feitas.";
+    "No seu ritmo normal — até {0:n} {0|operação|operações} por dia — a média dos {1:n} dias foi "
+    "{2}. Nos {3:n} dias em que {4} passou disso, a média foi {5}. Passado certo ponto, cada "
+    "operação a mais no dia vale menos que a anterior — porque as boas já foram feitas.";
 inline constexpr std::string_view DIA_PESADO_ACAO =
     "Estabeleça um teto de operações por dia e pare ao atingir, mesmo que o dia esteja bom. O teto "
     "vale principalmente nos dias bons; nos ruins você já ia parar.";

@@ -18,7 +18,8 @@ inline constexpr std::array<std::string_view, 7> DIAS_NO_SINGULAR = {
 // faixa-horario; {6} is what the worst session lost, without a sign ("perdeu USD 171,86").
 inline constexpr std::string_view FAIXA_TITULO = "O mesmo método rende diferente conforme a hora";
 inline constexpr std::string_view FAIXA_TEXTO =
-    "Separando por sessão do mercado: {0}{1} somou {2} em {3} operações; {4}{5} perdeu {6} em {7}. "
+    "Separando por sessão do mercado: {0}{1} somou {2} em {3:n} operações; {4}{5} perdeu {6} em "
+    "{7:n}. "
     "É a mesma estratégia nos dois casos — muda a hora em que a ordem entra, e com ela a liquidez, "
     "o tamanho dos movimentos e quem está do outro lado.";
 inline constexpr std::string_view FAIXA_ACAO =
@@ -31,7 +32,7 @@ inline constexpr std::string_view CORTA_TITULO_MULTI =
 inline constexpr std::string_view CORTA_TITULO =
     "{0} dá mais tempo para a perda do que para o ganho";
 inline constexpr std::string_view CORTA_TEXTO =
-    "As operações vencedoras duram em média {0:.0} {0|minuto|minutos}. As perdedoras, {1:.0} — {2} "
+    "As operações vencedoras duram em média {0:n} {0|minuto|minutos}. As perdedoras, {1:n} — {2} "
     "vezes mais.{3}";
 inline constexpr std::string_view CORTA_FECHO_MULTI =
     " ⚠ Esta conta tem mais de um operador, e ritmos diferentes se misturam nessa média: confira "
@@ -53,7 +54,7 @@ inline constexpr std::string_view CORTA_ACAO_ROBO =
 // dia-semana
 inline constexpr std::string_view DIA_SEMANA_TITULO = "{0} rende nas {1}; perde nas {2}";
 inline constexpr std::string_view DIA_SEMANA_TEXTO =
-    "Somando o período: {0} deram {1} em {2} operações; {3} deram {4} em {5}.";
+    "Somando o período: {0} deram {1} em {2:n} operações; {3} deram {4} em {5:n}.";
 inline constexpr std::string_view DIA_SEMANA_ACAO =
     "Vale olhar o que muda na sua {0} — rotina, horário, cansaço. Muitas vezes não é o mercado, é "
     "o dia.";

@@ -36,7 +36,7 @@ inline constexpr std::string_view PAYOFF_ACAO =
 inline constexpr std::string_view ATIVO_SANGRA_TITULO =
     "A perda não está espalhada — está num lugar só";
 inline constexpr std::string_view ATIVO_SANGRA_TEXTO =
-    "O {0} responde por {1:.0}% do prejuízo do período, em {2} operações ({3}). Isso é uma boa "
+    "O {0} responde por {1:.0}% do prejuízo do período, em {2:n} operações ({3}). Isso é uma boa "
     "notícia disfarçada: problema concentrado é problema fácil de testar. Ativos diferentes pedem "
     "stops e tamanhos diferentes, e o que funciona num pode simplesmente não caber no outro.";
 inline constexpr std::string_view ATIVO_SANGRA_ACAO =
@@ -46,18 +46,18 @@ inline constexpr std::string_view ATIVO_SANGRA_ACAO =
 // sequencia-perdas
 inline constexpr std::string_view SEQUENCIA_TITULO = "Sequência ruim não é, por si, um sinal";
 inline constexpr std::string_view SEQUENCIA_ACIMA_DO_ESPERADO =
-    " Para um acerto de {0:.0}% em {1} operações, o esperado seria algo perto de {2:.0} — a sua "
+    " Para um acerto de {0:.0}% em {1:n} operações, o esperado seria algo perto de {2:n} — a sua "
     "passou disso.";
 inline constexpr std::string_view SEQUENCIA_DENTRO_DO_ESPERADO =
-    " Para um acerto de {0:.0}% em {1} operações, o esperado é justamente algo perto de {2:.0}: "
+    " Para um acerto de {0:.0}% em {1:n} operações, o esperado é justamente algo perto de {2:n}: "
     "essa sequência é ruído estatístico, não um sinal de que algo quebrou.";
 inline constexpr std::string_view SEQUENCIA_TEXTO =
-    "A maior sequência de erros no período foi de {0} operações — contra {1} "
+    "A maior sequência de erros no período foi de {0:n} operações — contra {1:n} "
     "{1|acerto seguido|acertos seguidos} no melhor momento.{2} O perigo de uma sequência raramente "
     "é ela: é a reação a ela, que quase "
     "sempre vem junto com aumento de mão.";
 inline constexpr std::string_view SEQUENCIA_ACAO =
-    "Deixe escrito, hoje, com a conta fria, o que {0} fará na próxima sequência de {1}. Decisão "
+    "Deixe escrito, hoje, com a conta fria, o que {0} fará na próxima sequência de {1:n}. Decisão "
     "tomada antes vale mais que decisão tomada no meio — e se o valor perdido nessa conta "
     "assustar, "
     "o tamanho da operação é que está grande demais.";
@@ -66,6 +66,9 @@ inline constexpr std::string_view SEQUENCIA_ACAO =
 inline constexpr std::string_view RECUO_TITULO = "O quanto a conta recuou no pior momento";
 inline constexpr std::string_view RECUO_QUEDA_PCT =
     " A queda foi de {0:,1}% do melhor saldo, e desfazer isso pediria {1:.0}% de ganho.";
+// The balance went to zero or below at the bottom: no gain brings it back.
+inline constexpr std::string_view RECUO_QUEDA_PCT_SEM_VOLTA =
+    " A queda foi de {0:,1}% do melhor saldo.";
 inline constexpr std::string_view RECUO_TEXTO =
     "Em algum momento o resultado recuou {0} desde o ponto mais alto, e o saldo final do período "
     "foi {1} — houve um trecho bem pior do que o número final mostra.{2} Esse recuo merece atenção "

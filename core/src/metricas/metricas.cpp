@@ -329,6 +329,7 @@ void curva_e_queda(Metricas& m) {
     const double d = pico - c;
     if (d > m.queda) {
       m.queda = d;
+      m.queda_pico = pico;
       m.queda_pct = std::abs(pico) > EPSILON ? d * 100 / std::abs(pico) : 0;
     }
   }
@@ -557,6 +558,21 @@ void razoes_finais(Metricas& m, const std::vector<Item>& itens) {
 }
 
 }  // namespace
+
+std::optional<double> queda_sobre_o_saldo(const Metricas& m) {
+  // The balance before the cut, as the return card reads it.
+  const double inicio = m.saldo_base - m.resultado;
+  const double topo = inicio + m.queda_pico;
+  if (!(m.saldo_base > 0) || !(inicio > 0) || !(topo > 0) || !(m.queda > 0)) return std::nullopt;
+  const double q = m.queda * 100 / topo;
+  if (!std::isfinite(q)) return std::nullopt;
+  return q;
+}
+
+std::optional<double> ganho_para_recuperar(double queda_pct) {
+  if (!(queda_pct >= 0) || !(queda_pct < 100)) return std::nullopt;
+  return queda_pct * 100 / (100 - queda_pct);
+}
 
 std::optional<double> risco_em_dinheiro(const Operacao& op) {
   if (!op.sl_inicial || !op.valor_ponto || !(*op.valor_ponto > 0) || !(op.volume > 0))

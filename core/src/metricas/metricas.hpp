@@ -91,7 +91,8 @@ struct Metricas {
   // Day rows, curve and group tables.
   std::vector<PontoCurva> curva;
   double queda = 0;
-  double queda_pct = 0;
+  double queda_pct = 0;   // of the profit accumulated at the peak, not of the balance
+  double queda_pico = 0;  // the curve's peak the largest drawdown fell from
   std::map<std::string, ResumoGrupo> dias;
   std::map<std::string, DiaResumo> dias_detalhe;
   std::map<std::uint32_t, ResumoGrupo> por_hora;
@@ -158,6 +159,12 @@ Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes,
                                 const Paralelo* paralelo = nullptr);
 // Same with the count given apart, as the account analysis passes it.
 Metricas calcular_metricas(const Operacao* const* operacoes, std::size_t quantidade, double saldo);
+
+// The largest drawdown in % of the balance at its peak (the balance at the start of the cut plus
+// the curve's peak); absent when the balance is not known.
+std::optional<double> queda_sobre_o_saldo(const Metricas& m);
+// The gain, in %, that brings back a balance that fell `queda_pct` %; absent from 100 % on.
+std::optional<double> ganho_para_recuperar(double queda_pct);
 
 // What the operation would have lost at its initial stop: volume × (point value × distance).
 std::optional<double> risco_em_dinheiro(const Operacao& op);

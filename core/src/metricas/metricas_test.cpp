@@ -280,6 +280,29 @@ TEST(Curva, QuedaEPercentual) {
   EXPECT_EQ(so_perda.queda_pct, 0);
 }
 
+TEST(Curva, QuedaSobreOSaldoSoComSaldoConhecido) {
+  // +1000, −3000, +500 ending on a balance of 6500: 8000 at the start, 9000 at the peak, a drop
+  // of 3000 = 33,3 % of it, 50 % to come back; the 300 % is of the profit only.
+  const std::vector<Operacao> ops = {no_dia("2024.03.04", 1000), no_dia("2024.03.05", -3000),
+                                     no_dia("2024.03.06", 500)};
+  const Metricas com_saldo = calcular(ops, 6500);
+  EXPECT_DOUBLE_EQ(com_saldo.queda, 3000);
+  EXPECT_DOUBLE_EQ(com_saldo.queda_pico, 1000);
+  EXPECT_DOUBLE_EQ(com_saldo.queda_pct, 300);
+  ASSERT_TRUE(queda_sobre_o_saldo(com_saldo));
+  EXPECT_NEAR(*queda_sobre_o_saldo(com_saldo), 33.333333, 1e-5);
+  EXPECT_NEAR(*ganho_para_recuperar(*queda_sobre_o_saldo(com_saldo)), 50, 1e-9);
+
+  EXPECT_FALSE(queda_sobre_o_saldo(calcular(ops, 0)));
+  // The result is larger than the balance: the start of the cut is not known either.
+  EXPECT_FALSE(queda_sobre_o_saldo(calcular(ops, -1500 + 0.0)));
+  EXPECT_FALSE(queda_sobre_o_saldo(calcular({no_dia("2024.03.04", 10)}, 500)));  // no drop
+
+  EXPECT_FALSE(ganho_para_recuperar(100));
+  EXPECT_DOUBLE_EQ(*ganho_para_recuperar(0), 0);
+  EXPECT_DOUBLE_EQ(*ganho_para_recuperar(75), 300);
+}
+
 TEST(Dias, MedianaDiasCheiosEPiorDia) {
   std::vector<Operacao> ops;
   const char* dias[] = {"2024.03.04", "2024.03.05", "2024.03.06", "2024.03.07"};

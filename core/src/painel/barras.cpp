@@ -14,7 +14,7 @@ constexpr std::string_view BARRA =
     "<div class='p-barra'><span class='p-rot'>{0}</span><span class='p-trilho'><svg viewBox='0 0 "
     "100 10' preserveAspectRatio='none' aria-hidden='true'><rect x='0' y='0' height='10' "
     "width='{1:.2}' class='{2}'/></svg></span><span class='p-val {3}'>{4}</span><span "
-    "class='p-qtd'>{5} op</span></div>";
+    "class='p-qtd'>{5:n} op</span></div>";
 constexpr std::string_view CURVA =
     "<svg viewBox='0 0 {0} {1}' class='curva' preserveAspectRatio='none' role='img' "
     "aria-label='Evolução do resultado ao longo do período'><path d='{2}' fill='{3}' "
@@ -28,10 +28,12 @@ constexpr double MINIMO = 1e-9;
 
 std::string_view classe_do_sinal(double x) {
   // Every coloured figure is written with two decimals: one that reads 0,00 is not coloured.
-  constexpr double MEIO_CENTAVO = 0.005;
-  if (x >= MEIO_CENTAVO) return "pos";
-  if (x <= -MEIO_CENTAVO) return "neg";
-  return "zero";
+  if (le_como_zero(x)) return "zero";
+  return x > 0 ? "pos" : "neg";
+}
+
+std::string_view classe_ou_zero(std::string_view classe, double x) {
+  return le_como_zero(x) ? "zero" : classe;
 }
 
 std::string barras_html(std::vector<LinhaBarra> linhas) {

@@ -17,6 +17,9 @@ struct LinhaBarra {
 
 // "pos", "neg" or "zero" (a value that rounds to 0,00, and NaN).
 std::string_view classe_do_sinal(double x);
+// `classe` for a figure whose colour does not come from its sign (a drawdown, an average win),
+// "zero" when it reads 0,00.
+std::string_view classe_ou_zero(std::string_view classe, double x);
 
 // One bar per row in the given order; the largest magnitude fills the track.
 std::string barras_html(std::vector<LinhaBarra> linhas);

@@ -31,6 +31,10 @@ TEST(ClasseDoSinal, PositivoNegativoEOResto) {
   EXPECT_EQ(classe_do_sinal(-1e-12), "zero");
   EXPECT_EQ(classe_do_sinal(0.005), "pos");  // written 0,01
   EXPECT_EQ(classe_do_sinal(-0.005), "neg");
+  // A figure coloured by what it is, not by its sign, loses the colour when it reads 0,00.
+  EXPECT_EQ(classe_ou_zero("neg", 12.5), "neg");
+  EXPECT_EQ(classe_ou_zero("neg", 0.004), "zero");
+  EXPECT_EQ(classe_ou_zero("pos", 0.0), "zero");
 }
 
 TEST(BarrasHtml, AMaiorMagnitudeEnchaOTrilho) {

@@ -20,7 +20,7 @@ constexpr std::string_view CABECA_MES =
     "{5}</div>{6}<div class='cal'>";
 constexpr std::string_view DIA_COM_OPERACOES =
     "<{0} {1}class='dia {2}{3}' data-dia='{4}'                      data-n='{5}' data-certas='{6}' "
-    "data-total='{7}'                      title='{8} {8|operação|operações} · "
+    "data-total='{7}'                      title='{8:n} {8|operação|operações} · "
     "{9}'>{10}<i>{11}</i></{0}>";
 constexpr std::string_view DIA_VAZIO = "<{0} {1}class='dia vaz{2}' data-dia='{3}'>{4}</{0}>";
 

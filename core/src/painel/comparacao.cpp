@@ -32,8 +32,8 @@ constexpr std::string_view CARTAO =
     "class='vel-frase'>{4}</p><p class='vel-agora'>{5}: <b>{6}{7}</b></p><p "
     "class='vel-antes'>antes, de {8}: <b>{9}{10}</b></p></div>";
 constexpr std::string_view PAGINA =
-    "<div class=\"topo\"><div><h1>Como foi este período</h1><div class=\"meta\">{0} a {1} · {2} "
-    "{2|operação|operações} — comparadas com {3} a {4} · {5} "
+    "<div class=\"topo\"><div><h1>Como foi este período</h1><div class=\"meta\">{0} a {1} · {2:n} "
+    "{2|operação|operações} — comparadas com {3} a {4} · {5:n} "
     "{5|operação|operações}</div></div><div "
     "class=\"meta\">CADRIX Vuro</div></div><p class=\"isencao\">Comparação por <b>cálculo "
     "matemático</b> entre o período que você escolheu e o período imediatamente anterior, do "

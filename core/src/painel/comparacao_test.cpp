@@ -213,10 +213,10 @@ TEST(PaginaComparacao, MudancaPequenaContaComoNenhuma) {
   EXPECT_NE(r.cards.find(">não mudou</text>"), std::string::npos);
   EXPECT_NE(r.cards.find(">Está no caminho 😉</div>"), std::string::npos);
   EXPECT_EQ(r.veredito, "Está no caminho");
-  EXPECT_NE(r.html.find("média de +0% na única medida comparável."), std::string::npos);
+  EXPECT_NE(r.html.find("média de 0% na única medida comparável."), std::string::npos);
 }
 
-// A mean the page writes as +0% (here +0.6 and -0.9 give -0.15) is graded as no change, not as
+// A mean the page writes as 0% (here +0.6 and -0.9 give -0.15) is graded as no change, not as
 // a step back.
 TEST(PaginaComparacao, MediaQueArredondaParaZeroNaoEhRecuo) {
   Metricas antes = com_acerto(500), agora = com_acerto(503);
@@ -228,7 +228,7 @@ TEST(PaginaComparacao, MediaQueArredondaParaZeroNaoEhRecuo) {
   EXPECT_EQ(r.media_pct, 0);
   EXPECT_EQ(r.veredito, "Está no caminho");
   EXPECT_NE(r.html.find("farol amarelo"), std::string::npos);
-  EXPECT_NE(r.html.find("média de +0% entre as 2 medidas comparáveis"), std::string::npos);
+  EXPECT_NE(r.html.find("média de 0% entre as 2 medidas comparáveis"), std::string::npos);
 }
 
 // Periods that cross a year boundary show their years on the cards.

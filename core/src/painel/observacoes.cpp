@@ -6,6 +6,7 @@
 
 #include "metricas/metricas.hpp"
 #include "modelo.hpp"
+#include "painel/barras.hpp"
 
 namespace vuro {
 
@@ -115,7 +116,7 @@ std::string dinheiro_da_pagina(std::string_view moeda, double valor) {
 std::string rotulo_de_observacoes(std::size_t n) {
   if (n == 0) return "Observações";
   if (n == 1) return "1 observação";
-  return preencher("{0} observações", {n});
+  return preencher("{0:n} observações", {n});
 }
 
 std::string aba_observacoes(std::string_view chave, std::span<const Dica> dicas,
@@ -128,30 +129,67 @@ std::string aba_observacoes(std::string_view chave, std::span<const Dica> dicas,
 
 VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std::string_view nome) {
   if (m.n < 10)
-    return {preencher("<b>Ainda são poucas operações — {0} no período.</b> Para descrever hábito "
+    return {preencher("<b>Ainda são poucas operações — {0:n} no período.</b> Para descrever hábito "
                       "com alguma segurança seriam necessárias mais; com esta quantidade, qualquer "
                       "padrão pode ser apenas o acaso. Os números do período, esses, estão logo "
                       "abaixo:",
                       {m.n}),
             "amarelo"};
   const double acerto = static_cast<double>(m.ganhos) * 100 / static_cast<double>(m.n);
-  if (m.resultado > 0)
-    return {preencher("<b>Período positivo: {0}.</b> {1} acertou {2:.0}% das {3} operações, e "
-                      "quando acertou levou mais do que deixou quando errou. É essa proporção que "
-                      "faz a conta crescer.",
-                      {dinheiro_da_pagina(moeda, m.resultado), nome, acerto, m.n}),
-            "verde"};
-  if (acerto >= 45)
+  const double ganho = m.ganho_medio, perda = std::fabs(m.perda_media);
+  // Each branch names only the cause the figures show: the hit rate, the size of a loss against
+  // a win, or both.
+  const bool perda_maior = perda > ganho;
+  const std::string perda_apaga = formatar_dinheiro(perda / std::max(ganho, 1e-9));
+  if (m.resultado > 0) {
+    if (!perda_maior)
+      return {preencher("<b>Período positivo: {0}.</b> {1} acertou {2:.0}% das {3:n} operações, e "
+                        "quando acertou levou mais do que deixou quando errou. É essa proporção "
+                        "que faz a conta crescer.",
+                        {dinheiro_da_pagina(moeda, m.resultado), nome, acerto, m.n}),
+              "verde"};
     return {
-        preencher("<b>{0} acerta {1:.0}% das vezes — e mesmo assim o período fechou em "
-                  "{2}.</b> O motivo não é pontaria: cada perda apaga {3} ganhos. Enquanto essa "
-                  "proporção não virar, acertar mais não resolve.",
-                  {nome, acerto, dinheiro_da_pagina(moeda, m.resultado),
-                   formatar_dinheiro(std::fabs(m.perda_media) / std::max(m.ganho_medio, 1e-9))}),
-        "vermelho"};
+        preencher("<b>Período positivo: {0}.</b> {1} acertou {2:.0}% das {3:n} operações, e foi "
+                  "essa frequência que fez a conta crescer, já que cada perda apagou {4} "
+                  "ganhos.",
+                  {dinheiro_da_pagina(moeda, m.resultado), nome, acerto, m.n, perda_apaga}),
+        "verde"};
+  }
+  if (acerto >= 45) {
+    // The win rate that breaks even with these sizes.
+    const double empate_pct = perda * 100 / std::max(ganho + perda, 1e-9);
+    const std::string fechou = dinheiro_da_pagina(moeda, m.resultado);
+    constexpr std::string_view PARA_EMPATAR =
+        " Com essa proporção, seria preciso acertar cerca de {0:.0}% para empatar.";
+    if (!perda_maior)
+      return {preencher("<b>{0} acerta {1:.0}% das vezes, e o período fechou em {2}.</b> Aqui o "
+                        "motivo é a pontaria: cada ganho cobre {3} perdas.",
+                        {nome, acerto, fechou, formatar_dinheiro(ganho / std::max(perda, 1e-9))}) +
+                  preencher(PARA_EMPATAR, {empate_pct}),
+              "vermelho"};
+    // Compared as the rate is written: 49,6 % reads 50 %, not less than half.
+    if (acerto >= 49.5)
+      return {preencher("<b>{0} acerta {1:.0}% das vezes — e mesmo assim o período fechou em "
+                        "{2}.</b> O motivo não é pontaria: cada perda apaga {3} ganhos.",
+                        {nome, acerto, fechou, perda_apaga}) +
+                  preencher(PARA_EMPATAR, {empate_pct}),
+              "vermelho"};
+    return {preencher("<b>{0} acerta {1:.0}% das vezes, e o período fechou em {2}.</b> As duas "
+                      "pontas pesam: menos da metade das operações dá certo, e cada perda apaga "
+                      "{3} ganhos.",
+                      {nome, acerto, fechou, perda_apaga}) +
+                preencher(PARA_EMPATAR, {empate_pct}),
+            "vermelho"};
+  }
+  // A period that closed on zero is not negative.
   std::string texto = preencher(
-      "<b>Período negativo: {0}.</b> {1} acerta {2:.0}% das vezes e ganha {3} contra perder {4}.",
-      {dinheiro_da_pagina(moeda, m.resultado), nome, acerto, dinheiro_da_pagina(moeda, m.ganho_medio),
+      classe_do_sinal(m.resultado) == "zero"
+          ? "<b>Período no zero a zero: {0}.</b> {1} acerta {2:.0}% das vezes e ganha {3} contra "
+            "perder {4}."
+          : "<b>Período negativo: {0}.</b> {1} acerta {2:.0}% das vezes e ganha {3} contra perder "
+            "{4}.",
+      {dinheiro_da_pagina(moeda, m.resultado), nome, acerto,
+       dinheiro_da_pagina(moeda, m.ganho_medio),
        dinheiro_da_pagina(moeda, std::fabs(m.perda_media))});
   // Without wins the break-even gain has no finite value: the clause is left out rather than
   // printing "inf" or "NaN" money.

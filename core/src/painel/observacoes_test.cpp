@@ -116,15 +116,39 @@ TEST(VereditoPeriodo, CadaRamo) {
        "<b>Período positivo: R$ 1.234,50.</b> Você acertou 45% das 20 operações, e quando acertou "
        "levou mais do que deixou quando errou. É essa proporção que faz a conta crescer.",
        "verde"},
+      // Won by the rate while each loss was the larger: the sizes did not make it grow.
+      {metricas(20, 14, 6, 20, 10, -20), "Você",
+       "<b>Período positivo: R$ 20,00.</b> Você acertou 70% das 20 operações, e foi essa "
+       "frequência que fez a conta crescer, já que cada perda apagou 2,00 ganhos.",
+       "verde"},
+      // Equal sizes: only the rate can move the result.
       {metricas(10, 5, 5, 0, 20, -20), "O robô",
-       "<b>O robô acerta 50% das vezes — e mesmo assim o período fechou em R$ 0,00.</b> O motivo "
-       "não é pontaria: cada perda apaga 1,00 ganhos. Enquanto essa proporção não virar, acertar "
-       "mais não resolve.",
+       "<b>O robô acerta 50% das vezes, e o período fechou em R$ 0,00.</b> Aqui o motivo é a "
+       "pontaria: cada ganho cobre 1,00 perdas. Com essa proporção, seria preciso acertar cerca "
+       "de 50% para empatar.",
        "vermelho"},
       {metricas(20, 12, 8, -60, 10, -22.5), "A conta",
        "<b>A conta acerta 60% das vezes — e mesmo assim o período fechou em R$ −60,00.</b> O "
-       "motivo não é pontaria: cada perda apaga 2,25 ganhos. Enquanto essa proporção não virar, "
-       "acertar mais não resolve.",
+       "motivo não é pontaria: cada perda apaga 2,25 ganhos. Com essa proporção, seria preciso "
+       "acertar cerca de 69% para empatar.",
+       "vermelho"},
+      // 47 % with losses smaller than gains: hitting 49 % would break even.
+      {metricas(100, 47, 53, -97, 25, -24), "Você",
+       "<b>Você acerta 47% das vezes, e o período fechou em R$ −97,00.</b> Aqui o motivo é a "
+       "pontaria: cada ganho cobre 1,04 perdas. Com essa proporção, seria preciso acertar cerca "
+       "de 49% para empatar.",
+       "vermelho"},
+      // 47 % with losses larger than gains: both ends weigh.
+      {metricas(100, 47, 53, -385, 20, -25), "Você",
+       "<b>Você acerta 47% das vezes, e o período fechou em R$ −385,00.</b> As duas pontas pesam: "
+       "menos da metade das operações dá certo, e cada perda apaga 1,25 ganhos. Com essa "
+       "proporção, seria preciso acertar cerca de 56% para empatar.",
+       "vermelho"},
+      // 49,6 % is written 50 %: not called less than half.
+      {metricas(250, 124, 126, -670, 20, -25), "Você",
+       "<b>Você acerta 50% das vezes — e mesmo assim o período fechou em R$ −670,00.</b> O motivo "
+       "não é pontaria: cada perda apaga 1,25 ganhos. Com essa proporção, seria preciso acertar "
+       "cerca de 56% para empatar.",
        "vermelho"},
       {metricas(500, 223, 277, -3310, 10, -20), "Você",
        "<b>Período negativo: R$ −3.310,00.</b> Você acerta 45% das vezes e ganha R$ 10,00 contra "
@@ -138,8 +162,8 @@ TEST(VereditoPeriodo, CadaRamo) {
        "vermelho"},
       // Neither wins nor losses: 0 × infinity; the clause is left out too.
       {metricas(10, 0, 0, 0, 0, 0), "Você",
-       "<b>Período negativo: R$ 0,00.</b> Você acerta 0% das vezes e ganha R$ 0,00 contra perder "
-       "R$ 0,00.",
+       "<b>Período no zero a zero: R$ 0,00.</b> Você acerta 0% das vezes e ganha R$ 0,00 contra "
+       "perder R$ 0,00.",
        "vermelho"},
   };
   for (const Caso& c : casos) {
@@ -148,8 +172,8 @@ TEST(VereditoPeriodo, CadaRamo) {
     EXPECT_EQ(v.farol, c.farol);
     EXPECT_EQ(teste::problemas_de_estrutura(v.texto), "");
   }
-  VereditoPeriodo pelo_sujeito = veredito_periodo(casos[2].m, "R$", SUJEITO_ROBO);
-  EXPECT_EQ(pelo_sujeito.texto, casos[2].texto);
+  VereditoPeriodo pelo_sujeito = veredito_periodo(casos[3].m, "R$", SUJEITO_ROBO);
+  EXPECT_EQ(pelo_sujeito.texto, casos[3].texto);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ std::string nota_do_relogio(const FusoConta& fuso) {
 std::string duracao(const std::optional<std::uint64_t>& minutos) {
   if (!minutos) return "—";
   if (*minutos == 0) return "&lt; 1 min";
-  return preencher("{0} min", {*minutos});
+  return preencher("{0:n} min", {*minutos});
 }
 
 }  // namespace

@@ -154,7 +154,9 @@ TEST(TabelaOperacoes, CelulasDeDuracaoResultadoEOrigem) {
   rapida.duracao_min = 0;
   OperacaoDia sem_fim = linha("11:00", "2024-03-10", -7, -3.5);
   sem_fim.duracao_min.reset();
-  std::vector<OperacaoDia> linhas = {rapida, sem_fim};
+  OperacaoDia longa = linha("12:00", "2024-03-10", 0, 1);
+  longa.duracao_min = 2880;  // two days: the minutes group their thousands
+  std::vector<OperacaoDia> linhas = {rapida, sem_fim, longa};
   std::string html = tabela_operacoes(contexto(0, false), linhas, "2024-03-10", "2024-03-10", "t");
   EXPECT_NE(html.find("<td class='cel-num'>&lt; 1 min</td><td class='cel-num zero'>US$ 0,00</td>"
                       "<td class='cel-origem'>manual</td>"),
@@ -163,6 +165,7 @@ TEST(TabelaOperacoes, CelulasDeDuracaoResultadoEOrigem) {
                       "class='cel-origem'>robô -7</td>"),
             std::string::npos);
   EXPECT_NE(html.find("data-magic='-7'"), std::string::npos);
+  EXPECT_NE(html.find("<td class='cel-num'>2.880 min</td>"), std::string::npos);
   EXPECT_EQ(teste::problemas_de_estrutura(html), "");
 }
 

@@ -28,7 +28,7 @@ constexpr std::string_view CABECA =
 
 constexpr std::string_view ABRE_CORPO = "</style>\n</head>\n<body><div class=\"wrap\">\n";
 
-// The frame ({0}–{16}) and the general view ({17}–{39}).
+// The frame ({0}–{16}) and the general view ({17}–{40}).
 constexpr std::string_view PAGINA =
     "<div class=\"topo\">\n"
     "<div><h1>{0}<button class=\"bt-robo{1}\" id=\"bt-robo\" "
@@ -71,17 +71,17 @@ constexpr std::string_view PAGINA =
     "<div class=\"visoes\" id=\"visoes\">{16}<div class=\"visao-geral\">\n"
     "<div class=\"kpis\">\n"
     "<div class=\"kpi\"><span>Lucro/prejuízo no período</span><b class=\"{17}\">{18}</b>\n"
-    "<small>{19} {19|operação|operações}</small></div>\n"
+    "<small>{19:n} {19|operação|operações}</small></div>\n"
     "{20}\n"
     "{21}\n"
     "<div class=\"kpi\"><span>Taxa de acerto</span><b>{22:.0}%</b>\n"
-    "<small>{23} {23|certa|certas} · {24} {24|errada|erradas}</small></div>\n"
-    "<div class=\"kpi\"><span>Quando ganha, leva</span><b class=\"pos\">{25}</b>\n"
+    "<small>{23:n} {23|certa|certas} · {24:n} {24|errada|erradas}</small></div>\n"
+    "<div class=\"kpi\"><span>Quando ganha, leva</span><b class=\"{40}\">{25}</b>\n"
     "<small>quando perde, deixa {26}</small></div>\n"
     "<div class=\"kpi\"><span>Saldo médio por operação</span><b class=\"{27}\">{28}</b>\n"
     "<small>somando ganhos e perdas</small></div>\n"
     "{29}\n"
-    "<div class=\"kpi\"><span>Sequências</span><b>{30} / {31}</b>\n"
+    "<div class=\"kpi\"><span>Sequências</span><b>{30:n} / {31:n}</b>\n"
     "<small>maior sequência de acertos / de erros</small></div>\n"
     "{32}\n"
     "</div>\n"
@@ -107,13 +107,13 @@ constexpr std::string_view AVISO_RELATORIO =
     "para separar.</div>";
 
 constexpr std::string_view CARTAO_RETORNO =
-    "<div class=\"kpi\"><span>Retorno no período</span><b class=\"{0}\">{1}{2}%</b><small>sobre o "
+    "<div class=\"kpi\"><span>Retorno no período</span><b class=\"{0}\">{1}%</b><small>sobre o "
     "capital do início do período</small></div>";
 constexpr std::string_view CARTAO_FATOR =
     "<div class=\"kpi\"><span>Fator de lucro</span><b "
     "class=\"{0}\">{1}</b><small>{2}</small></div>";
 constexpr std::string_view CARTAO_QUEDA =
-    "<div class=\"kpi\"><span>{0}</span><b class=\"neg\">{1} {2}</b><small>o quanto a conta "
+    "<div class=\"kpi\"><span>{0}</span><b class=\"{3}\">{1} {2}</b><small>o quanto a conta "
     "devolveu do melhor momento até o pior</small></div>";
 constexpr std::string_view NOME_QUEDA =
     "Maior queda desde o topo <small class=\"apelido\">(drawdown)</small>";
@@ -135,9 +135,9 @@ constexpr std::string_view EXPLICA_QUEDA =
 std::string cartao_retorno(const Metricas& m) {
   const double base = m.saldo_base - m.resultado;
   if (m.n == 0 || !(m.saldo_base > 0) || !(base > 0)) return {};
+  // Sign and colour follow the percentage as written: +10,00 on a balance of 10.000,40 is 0,00%.
   const double p = m.resultado * 100 / base;
-  return preencher(CARTAO_RETORNO,
-                   {classe_do_sinal(m.resultado), p > 0 ? "+" : "", formatar_dinheiro(p)});
+  return preencher(CARTAO_RETORNO, {classe_do_sinal(p), formatar_com_sinal(p)});
 }
 
 std::string cartao_fator(const Metricas& m) {
@@ -145,7 +145,7 @@ std::string cartao_fator(const Metricas& m) {
   if (m.n == 0 || !std::isfinite(f) || !(f > 0)) return {};
   const bool bom = f >= 1;
   return preencher(CARTAO_FATOR,
-                   {bom ? "pos" : "neg", formatar_dinheiro(f),
+                   {classe_ou_zero(bom ? "pos" : "neg", f), formatar_dinheiro(f),
                     bom ? "ganhou isso para cada 1,00 que perdeu" : "devolveu mais do que ganhou"});
 }
 
@@ -171,10 +171,16 @@ std::string explicacao_da_queda(const Metricas& m, std::string_view moeda) {
     parte = " — mais do que tudo o que a conta tinha acumulado até ali";
   } else if (q > 0) {
     parte = preencher(" — cerca de {0:.0}% do que a conta tinha acumulado naquele ponto", {q});
-    recuperar = preencher(
-        " Para voltar ao ponto mais alto depois de uma queda dessas, é preciso ganhar cerca de "
-        "{0:.0}% sobre o que sobrou — sempre mais do que se perdeu, porque a base encolheu junto.",
-        {q * 100 / (100 - q)});
+  }
+  // What it takes to come back is a share of the balance, so it is said only when the balance
+  // is known.
+  if (const auto no_saldo = queda_sobre_o_saldo(m)) {
+    if (const auto ganho = ganho_para_recuperar(*no_saldo))
+      recuperar = preencher(
+          " Foram cerca de {0:,1}% do saldo que a conta tinha no ponto mais alto; para voltar a "
+          "ele, é preciso ganhar cerca de {1:.0}% sobre o que sobrou — sempre mais do que se "
+          "perdeu, porque a base encolheu junto.",
+          {*no_saldo, *ganho});
   }
   return preencher(EXPLICA_QUEDA, {dinheiro_da_pagina(moeda, m.queda), parte, recuperar});
 }
@@ -259,7 +265,8 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
       dinheiro_da_pagina(moeda, std::fabs(m.perda_media)),
       classe_do_sinal(m.expectativa),
       dinheiro_da_pagina(moeda, m.expectativa),
-      preencher(CARTAO_QUEDA, {NOME_QUEDA, escapar_html(moeda), formatar_dinheiro(m.queda)}),
+      preencher(CARTAO_QUEDA, {NOME_QUEDA, escapar_html(moeda), formatar_dinheiro(m.queda),
+                               classe_ou_zero("neg", m.queda)}),
       m.maior_seq_ganhos,
       m.maior_seq_perdas,
       cartoes_de_risco(m, moeda),
@@ -270,6 +277,7 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
       barras_html(linhas_de_dia_da_semana(m)),
       barras_html(linhas_de_ativo(m)),
       barras_html(linhas_de_origem(m)),
+      classe_ou_zero("pos", m.ganho_medio),
   };
 
   std::string html;

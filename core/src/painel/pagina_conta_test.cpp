@@ -66,7 +66,7 @@ TEST(PaginaMinhaConta, CorteVazio) {
             std::string::npos);
   EXPECT_NE(c.find("<b>0%</b>"), std::string::npos);
   EXPECT_NE(c.find("0 certas · 0 erradas"), std::string::npos);
-  EXPECT_NE(c.find("<b class=\"neg\">US$ 0,00</b>"), std::string::npos);
+  EXPECT_NE(c.find("<b class=\"zero\">US$ 0,00</b>"), std::string::npos);  // no drawdown
   for (std::string_view ausente : {"Retorno no período", "Fator de lucro", "Risco por operação",
                                    "class='explica'", "class='aviso'", "nota-dicas"})
     EXPECT_EQ(ocorrencias(c, ausente), 0u) << ausente;
@@ -165,6 +165,20 @@ TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
        [](Metricas& m) { m.n = 20, m.resultado = -325, m.saldo_base = 9675; },
        {"<b class=\"neg\">−3,25%</b>"},
        {}},
+      // +10,00 and −9,60 on a balance of 10.000,40: 0,004 %, written 0,00 without sign or colour.
+      {"retorno que se lê zero, ganhando",
+       [](Metricas& m) { m.n = 2, m.resultado = 0.40, m.saldo_base = 10000.40; },
+       {"<span>Retorno no período</span><b class=\"zero\">0,00%</b>"},
+       {}},
+      {"retorno que se lê zero, perdendo",
+       [](Metricas& m) { m.n = 2, m.resultado = -0.40, m.saldo_base = 9999.60; },
+       {"<span>Retorno no período</span><b class=\"zero\">0,00%</b>"},
+       {}},
+      {"sem ganho nem queda",
+       [](Metricas& m) { m.n = 2, m.perdas = 2, m.perda_media = -5; },
+       {"<span>Quando ganha, leva</span><b class=\"zero\">US$ 0,00</b>",
+        "<b class=\"zero\">US$ 0,00</b><small>o quanto a conta devolveu"},
+       {}},
       {"sem saldo",
        [](Metricas& m) { m.n = 20, m.resultado = 500, m.saldo_base = 0; },
        {},
@@ -173,10 +187,14 @@ TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
        [](Metricas& m) { m.queda = 80, m.queda_pct = 100; },
        {"Aqui foram <b>US$ 80,00</b> — mais do que tudo o que a conta tinha acumulado até ali. É"},
        {"Para voltar"}},
-      {"queda de 50%",
+      {"queda de 50% do acumulado, saldo desconhecido",
        [](Metricas& m) { m.queda = 80, m.queda_pct = 50; },
-       {"cerca de 50% do que a conta tinha acumulado naquele ponto. Para voltar",
-        "ganhar cerca de 100% sobre o que sobrou"},
+       {"cerca de 50% do que a conta tinha acumulado naquele ponto. É o número"},
+       {"sobre o que sobrou"}},
+      {"queda de 100% do acumulado, 50% do saldo",
+       [](Metricas& m) { m.queda = 80, m.queda_pct = 100, m.queda_pico = 80, m.saldo_base = 80; },
+       {"acumulado até ali. Foram cerca de 50,0% do saldo que a conta tinha no ponto mais alto; "
+        "para voltar a ele, é preciso ganhar cerca de 100% sobre o que sobrou"},
        {}},
       {"ruína 15",
        [](Metricas& m) { m.risco_n = 10, m.risco_ruina = 15; },
@@ -212,6 +230,44 @@ TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
     for (const std::string& a : caso.ausentes)
       EXPECT_EQ(v.find(a), std::string::npos) << caso.nome << ": " << a;
   }
+}
+
+TEST(PaginaMinhaConta, QuedaEmPercentualDoSaldoSoQuandoOSaldoEConhecido) {
+  // +1000, −3000, +500 on an account that ends with 6500: 8000 at the start, 9000 at the peak.
+  // The drop of 3000 is 300 % of the profit at the peak, 33,3 % of the balance, and the 6000
+  // left need 50 % to make 9000 again.
+  const std::vector<Operacao> ops = {
+      teste::operacao("2025.03.03 10:00:00", "2025.03.03 10:30:00", 1000),
+      teste::operacao("2025.03.04 10:00:00", "2025.03.04 10:30:00", -3000),
+      teste::operacao("2025.03.05 10:00:00", "2025.03.05 10:30:00", 500)};
+  const std::vector<const Operacao*> todas = {&ops[0], &ops[1], &ops[2]};
+  const std::string com = visao_geral(calcular_metricas(todas, 6500));
+  EXPECT_NE(com.find("Aqui foram <b>US$ 3.000,00</b> — mais do que tudo o que a conta tinha "
+                     "acumulado até ali. Foram cerca de 33,3% do saldo que a conta tinha no ponto "
+                     "mais alto; para voltar a ele, é preciso ganhar cerca de 50% sobre o que "
+                     "sobrou — sempre mais do que se perdeu, porque a base encolheu junto. É o"),
+            std::string::npos)
+      << com;
+  const std::string sem = visao_geral(calcular_metricas(todas, 0));
+  EXPECT_NE(sem.find("Aqui foram <b>US$ 3.000,00</b> — mais do que tudo o que a conta tinha "
+                     "acumulado até ali. É o número"),
+            std::string::npos)
+      << sem;
+  EXPECT_EQ(sem.find("% do saldo"), std::string::npos);
+}
+
+TEST(PaginaMinhaConta, ContagensAgrupamMilhares) {
+  Metricas m;
+  m.n = 100000, m.ganhos = 49564, m.perdas = 50365, m.maior_seq_ganhos = 1200,
+  m.maior_seq_perdas = 15, m.resultado = 10, m.ganho_medio = 2, m.perda_media = -1;
+  m.por_ativo = {{"WIN", {100000, 10, 49564}}};
+  const std::string v = visao_geral(m);
+  EXPECT_NE(v.find("<small>100.000 operações</small>"), std::string::npos);
+  EXPECT_NE(v.find("<small>49.564 certas · 50.365 erradas</small>"), std::string::npos);
+  EXPECT_NE(v.find("<b>1.200 / 15</b>"), std::string::npos);
+  EXPECT_NE(v.find("class='p-qtd'>100.000 op</span>"), std::string::npos);
+  EXPECT_NE(veredito_periodo(m, "US$", "Você").texto.find("das 100.000 operações"),
+            std::string::npos);
 }
 
 TEST(PaginaMinhaConta, BarrasPorDiaAtivoEOrigem) {

@@ -28,21 +28,21 @@ constexpr std::string_view SEM_ROBOS =
     "id='bt-voltar-conta'>Voltar para a minha conta</button></div></div>";
 
 constexpr std::string_view LINHA_COMPARACAO =
-    "<tr><td><b>{0}</b><small>magic {1}</small></td><td>{2}</td><td class='{3}'>{4}</td>"
-    "<td>{5:.0}%</td><td>{6}</td><td class='{7}'>{8}</td><td class='neg'>{9}</td></tr>";
+    "<tr><td><b>{0}</b><small>magic {1}</small></td><td>{2:n}</td><td class='{3}'>{4}</td>"
+    "<td>{5:.0}%</td><td>{6}</td><td class='{7}'>{8}</td><td class='{10}'>{9}</td></tr>";
 
 constexpr std::string_view CARTAO_ROBO =
     "<div class='robo'><input type='checkbox' id='robo-{0}' class='chave-robo'><label "
     "class='robo-cab' for='robo-{1}'><span class='mais-robo'></span><span class='robo-tit'>{2} "
-    "<small>magic {3}</small></span><span class='robo-resumo'>{4} {4|operação|operações} · {5:.0}% "
-    "de acerto</span><span class='{6}'>{7}</span></label><div class='robo-corpo'><div "
-    "class='kpis'><div class='kpi'><span>Operações</span><b>{8}</b><small>{9} {9|certa|certas} · "
-    "{10} {10|errada|erradas}</small></div><div class='kpi'><span>Saldo médio por "
+    "<small>magic {3}</small></span><span class='robo-resumo'>{4:n} {4|operação|operações} · "
+    "{5:.0}% de acerto</span><span class='{6}'>{7}</span></label><div class='robo-corpo'><div "
+    "class='kpis'><div class='kpi'><span>Operações</span><b>{8:n}</b><small>{9:n} {9|certa|certas} "
+    "· {10:n} {10|errada|erradas}</small></div><div class='kpi'><span>Saldo médio por "
     "operação</span><b "
     "class='{11}'>{12}</b><small>somando ganhos e perdas</small></div><div class='kpi'><span>Maior "
     "queda desde o topo <small class=\"apelido\">(drawdown)</small></span><b "
-    "class='neg'>{13}</b><small>o quanto recuou no pior momento</small></div><div "
-    "class='kpi'><span>Sequências</span><b>{14} / {15}</b><small>acertos / erros "
+    "class='{21}'>{13}</b><small>o quanto recuou no pior momento</small></div><div "
+    "class='kpi'><span>Sequências</span><b>{14:n} / {15:n}</b><small>acertos / erros "
     "seguidos</small></div></div><div class='cartao curva-robo'>{16}</div><h4>Mês a mês</h4><div "
     "class='cartao'>{17}</div><h4>Por sessão do mercado</h4><div class='cartao'>{18}<p "
     "class='nota-fuso'>{19}</p></div><h4>Por ativo</h4><div class='cartao'>{20}</div></div></div>";
@@ -68,7 +68,7 @@ constexpr std::string_view MESES_ROBOS =
 constexpr std::string_view FIGURAS =
     "<div class='kpis'><div class='kpi'><span>Lucro/prejuízo no período</span><b "
     "class='{0}'>{1}</b><small>{2}</small></div><div "
-    "class='kpi'><span>Operações</span><b>{3}</b><small>{4} {4|certa|certas} · {5} "
+    "class='kpi'><span>Operações</span><b>{3:n}</b><small>{4:n} {4|certa|certas} · {5:n} "
     "{5|errada|erradas}</small></div><div "
     "class='kpi'><span>Taxa de acerto</span><b>{6:.0}%</b><small>somando todos os "
     "robôs</small></div><div class='kpi'><span>Saldo médio por operação</span><b "
@@ -89,7 +89,7 @@ constexpr std::string_view TOPO =
     "title=\"Voltar para a conta inteira\" aria-label=\"Voltar para a conta "
     "inteira\">🤖<sup>?</sup></button>{0}</h1><div "
     "class=\"meta\">conta "
-    "{1} · {2} · {3} · {4} {4|robô identificado|robôs identificados}</div></div><div "
+    "{1} · {2} · {3} · {4:n} {4|robô identificado|robôs identificados}</div></div><div "
     "class=\"meta\">CADRIX Vuro</div></div>";
 
 constexpr std::string_view LINHA_PERIODO =
@@ -111,7 +111,7 @@ constexpr std::string_view TABELA =
 constexpr std::string_view CARTAO_ROBO_DO_DIA =
     "<div class='robo'><input type='checkbox' id='robo-{0}-{1}' class='chave-robo'><label "
     "class='robo-cab' for='robo-{0}-{2}'><span class='mais-robo'></span><span "
-    "class='robo-tit'>{3} <small>magic {4}</small></span><span class='robo-resumo'>{5} "
+    "class='robo-tit'>{3} <small>magic {4}</small></span><span class='robo-resumo'>{5:n} "
     "{5|operação|operações} · {6:.0}% de acerto · média {7}</span><span "
     "class='{8}'>{9}</span></label><div "
     "class='robo-corpo'>{10}</div></div>";
@@ -169,7 +169,8 @@ std::string cartao_do_robo(const BlocoRobo& b, const ContextoPainel& contexto) {
                                  barras_html(std::move(meses)),
                                  barras_html(linhas_de_sessao(m, contexto.fuso)),
                                  nota_do_fuso(contexto.fuso),
-                                 barras_html(std::move(ativos))});
+                                 barras_html(std::move(ativos)),
+                                 classe_ou_zero("neg", m.queda)});
 }
 
 // The robots' rows of the cut, day by day in time order, at most MAX_LINHAS_LISTA: the days are
@@ -178,7 +179,9 @@ std::vector<OperacaoDia> operacoes_dos_robos(const std::vector<BlocoRobo>& bloco
   using Dias = std::map<std::string, DiaResumo>;
   std::vector<Dias::const_iterator> proximo;
   for (const BlocoRobo& b : blocos) proximo.push_back(b.metricas_periodo.dias_detalhe.begin());
-  auto fim = [&](std::size_t i) { return proximo[i] == blocos[i].metricas_periodo.dias_detalhe.end(); };
+  auto fim = [&](std::size_t i) {
+    return proximo[i] == blocos[i].metricas_periodo.dias_detalhe.end();
+  };
   std::vector<OperacaoDia> lista;
   std::vector<OperacaoDia> linhas;
   while (lista.size() < MAX_LINHAS_LISTA) {
@@ -215,7 +218,8 @@ std::string figuras_gerais(const Metricas& m, const ContextoPainel& contexto) {
   if (m.por_ativo.size() == 1) {
     const auto& [ativo, g] = *m.por_ativo.begin();
     ativos = preencher(
-        "<p class='nota-fuso'>{0|A única operação dos robôs no período foi|Todas as {0} operações "
+        "<p class='nota-fuso'>{0|A única operação dos robôs no período foi|Todas as {0:n} "
+        "operações "
         "dos robôs no período foram} no <b>{1}</b>.</p>",
         {g.n, escapar_html(ativo)});
   } else if (m.por_ativo.size() > 1) {
@@ -249,7 +253,7 @@ std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<B
                    dinheiro_da_pagina(contexto.moeda, m.resultado), taxa_de_acerto(m.ganhos, m.n),
                    fator_da_tabela(m.fator_lucro), classe_do_sinal(m.expectativa),
                    dinheiro_da_pagina(contexto.moeda, m.expectativa),
-                   dinheiro_da_pagina(contexto.moeda, m.queda)});
+                   dinheiro_da_pagina(contexto.moeda, m.queda), classe_ou_zero("neg", m.queda)});
     if (!b.dicas.empty()) {
       observacoes += cartao_de_observacao(b);
       ++n_observacoes;

@@ -90,6 +90,10 @@ TEST(PaginaModoRobo, DoisRobosNaOrdemDadaComCartoesEGaveta) {
             std::string::npos);
   // Robot 5 never lost: its profit factor is infinite.
   EXPECT_NE(h.find("<td>100%</td><td>—</td>"), std::string::npos);
+  // ...and it never gave anything back: a drawdown of 0,00 is not coloured as a loss.
+  EXPECT_NE(h.find("<td class='zero'>US$ 0,00</td></tr>"), std::string::npos);
+  EXPECT_NE(h.find("class='zero'>US$ 0,00</b><small>o quanto recuou no pior momento"),
+            std::string::npos);
   EXPECT_LT(h.find("id='robo--7'"), h.find("id='robo-5'"));
   EXPECT_NE(h.find("<label class='robo-cab' for='robo--7'>"), std::string::npos);
   // Only robot -7 has an observation; its card names the robot.

@@ -42,7 +42,7 @@ std::string seletor_periodo(std::int64_t dias) {
 }
 
 std::string caixa_periodo(std::int64_t dias) {
-  std::string rotulo = preencher("Últimos {0} dias", {static_cast<long long>(dias)});
+  std::string rotulo = preencher("Últimos {0:n} dias", {static_cast<long long>(dias)});
   for (const PeriodoPronto& p : PERIODOS_CAIXA)
     if (p.dias == dias) rotulo = p.rotulo;
   std::string lista = opcoes(PERIODOS_CAIXA, dias);

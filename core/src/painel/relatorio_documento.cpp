@@ -8,9 +8,9 @@
 #include "modelo.hpp"
 #include "ordenacao.hpp"
 #include "painel/assinatura.hpp"
-#include "painel/observacoes.hpp"
 #include "painel/barras.hpp"
 #include "painel/calendario.hpp"
+#include "painel/observacoes.hpp"
 #include "sessoes.hpp"
 #include "versao_app.hpp"
 
@@ -184,8 +184,10 @@ std::string bloco_de_detalhe(const Metricas& m, const std::string& moeda) {
 
   auto dinheiro = [&](double x) { return moeda + " " + formatar_dinheiro(x); };
   const std::vector<Kpi> extremos = {
-      {"Maior ganho", "pos", dinheiro(m.maior_ganho), "numa operação só"},
-      {"Maior perda", "neg", dinheiro(m.maior_perda), "numa operação só"},
+      {"Maior ganho", classe_ou_zero("pos", m.maior_ganho), dinheiro(m.maior_ganho),
+       "numa operação só"},
+      {"Maior perda", classe_ou_zero("neg", m.maior_perda), dinheiro(m.maior_perda),
+       "numa operação só"},
       {"Duração média do ganho", "", duracao(m.duracao_media_ganho),
        "quanto você segura o que dá certo"},
       {"Duração média da perda", "", duracao(m.duracao_media_perda),
@@ -208,17 +210,19 @@ std::string documento_relatorio(const ContextoPainel& contexto, const Metricas& 
       static_cast<double>(m.ganhos) * 100 / static_cast<double>(std::max<std::uint64_t>(m.n, 1));
   const std::vector<Kpi> numeros = {
       {"Lucro/prejuízo", classe_do_sinal(m.resultado), dinheiro(m.resultado),
-       preencher("{0} {0|operação|operações}", {m.n})},
+       preencher("{0:n} {0|operação|operações}", {m.n})},
       {"Taxa de acerto", "", preencher("{0:.0}%", {acerto}),
-       preencher("{0} {0|certa|certas} · {1} {1|errada|erradas}", {m.ganhos, m.perdas})},
-      {"Ganho médio", "pos", dinheiro(m.ganho_medio), "quando acerta"},
-      {"Perda média", "neg", dinheiro(-std::fabs(m.perda_media)), "quando erra"},
+       preencher("{0:n} {0|certa|certas} · {1:n} {1|errada|erradas}", {m.ganhos, m.perdas})},
+      {"Ganho médio", classe_ou_zero("pos", m.ganho_medio), dinheiro(m.ganho_medio),
+       "quando acerta"},
+      {"Perda média", classe_ou_zero("neg", m.perda_media), dinheiro(-std::fabs(m.perda_media)),
+       "quando erra"},
       {"Payoff", "", formatar_dinheiro(m.payoff), "ganho a cada 1 de prejuízo"},
       {"Saldo médio por operação", classe_do_sinal(m.expectativa), dinheiro(m.expectativa),
        "somando ganhos e perdas"},
-      {"Maior queda desde o topo", "neg", dinheiro(m.queda),
+      {"Maior queda desde o topo", classe_ou_zero("neg", m.queda), dinheiro(m.queda),
        "drawdown — do melhor momento ao pior"},
-      {"Sequências", "", preencher("{0} / {1}", {m.maior_seq_ganhos, m.maior_seq_perdas}),
+      {"Sequências", "", preencher("{0:n} / {1:n}", {m.maior_seq_ganhos, m.maior_seq_perdas}),
        "acertos / erros seguidos"},
   };
 
@@ -244,8 +248,8 @@ std::string documento_relatorio(const ContextoPainel& contexto, const Metricas& 
 
   std::string observacoes;
   for (const Dica& d : dicas)
-    observacoes += preencher(OBSERVACAO,
-                             {escapar_html(d.titulo), texto_de_observacao(d.texto), texto_de_observacao(d.acao)});
+    observacoes += preencher(OBSERVACAO, {escapar_html(d.titulo), texto_de_observacao(d.texto),
+                                          texto_de_observacao(d.acao)});
   if (dicas.empty()) observacoes = SEM_OBSERVACOES;
 
   const AssinaturaRelatorio& a = ASSINATURA_RELATORIO;

@@ -217,6 +217,13 @@ TEST(DocumentoRelatorio, NumerosObservacoesETextosEscapados) {
             std::string::npos);
   EXPECT_EQ(teste::problemas_de_estrutura(corpo(d)), "");
 
+  // Counts group their thousands.
+  m.n = 100000, m.ganhos = 49564, m.perdas = 50365, m.maior_seq_ganhos = 1200;
+  const std::string grande = documento(m, false);
+  EXPECT_NE(grande.find("<small>100.000 operações</small>"), std::string::npos);
+  EXPECT_NE(grande.find("<small>49.564 certas · 50.365 erradas</small>"), std::string::npos);
+  EXPECT_NE(grande.find("<b>1.200 / "), std::string::npos);
+
   const std::string sem = documento(Metricas{}, false);
   EXPECT_NE(sem.find("<p class='vazio'>Sem observações para este período"), std::string::npos);
   EXPECT_NE(sem.find("<span>Taxa de acerto</span><b>0%</b>"), std::string::npos);

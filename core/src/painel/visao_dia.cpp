@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view VISAO =
     "<div class='visao-dia' data-dia='{0}'><div class='kpis'><div class='kpi'><span>Lucro/prejuízo "
     "do dia</span><b class='{1}'>{2}</b><small>{3}</small></div><div "
-    "class='kpi'><span>Operações</span><b>{4}</b><small>{5} {5|certa|certas} · {6} "
+    "class='kpi'><span>Operações</span><b>{4:n}</b><small>{5:n} {5|certa|certas} · {6:n} "
     "{6|errada|erradas}</small></div><div "
     "class='kpi'><span>Acerto no dia</span><b>{7:.0}%</b><small>no período todo é outra "
     "conta</small></div><div class='kpi'><span>Saldo médio por operação</span><b "
@@ -48,7 +48,8 @@ std::string bloco_de_ativos(const DiaResumo& dia) {
   if (dia.por_ativo.size() == 1) {
     const auto& [ativo, grupo] = *dia.por_ativo.begin();
     return preencher(
-        "<p class='nota-fuso'>{0|A única operação do dia foi|Todas as {0} operações do dia foram} "
+        "<p class='nota-fuso'>{0|A única operação do dia foi|Todas as {0:n} operações do dia "
+        "foram} "
         "no <b>{1}</b>.</p>",
         {grupo.n, escapar_html(ativo)});
   }

@@ -27,8 +27,9 @@ namespace vuro {
 namespace {
 
 constexpr std::string_view NOTA_SO_MANUAIS =
-    "As observações abaixo olham apenas {0|a <b>sua 1 operação manual</b>|as <b>suas {0} operações "
-    "manuais</b>}.                   {1|A 1 de robô é avaliada separadamente|As {1} de robô são "
+    "As observações abaixo olham apenas {0|a <b>sua 1 operação manual</b>|as <b>suas {0:n} "
+    "operações "
+    "manuais</b>}.                   {1|A 1 de robô é avaliada separadamente|As {1:n} de robô são "
     "avaliadas separadamente, uma a uma}, no <b>modo robô</b>.";
 constexpr std::string_view NOTA_SO_ROBOS =
     "Todas as operações desta conta vieram de robô. As observações sobre cada um estão no        "
@@ -113,7 +114,7 @@ std::string aviso_robo_parou(std::string_view atualizado, const FusoConta& fuso,
   std::int64_t sem_dados = agora_min - registro;
   if (sem_dados < 120) return {};
   std::string tempo = sem_dados < 2880 ? preencher("{0} horas", {sem_dados / 60})
-                                       : preencher("{0} dias", {sem_dados / 1440});
+                                       : preencher("{0:n} dias", {sem_dados / 1440});
   return preencher(AVISO_ROBO_PAROU, {tempo, escapar_html(data_hora_br(atualizado))});
 }
 
@@ -320,7 +321,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   std::string nota_obs;
   if (conta.do_monitor) {
     if (n_robo == 0) {
-      dicas = gerar_dicas(m_periodo, moeda, SUJEITO_VOCE, fuso);
+      dicas = gerar_dicas(m_periodo, moeda, SUJEITO_VOCE_SEM_ROBOS, fuso);
     } else if (n_manual > 0) {
       dicas = gerar_dicas(m_manuais, moeda, SUJEITO_VOCE, fuso);
       nota_obs = preencher(NOTA_SO_MANUAIS, {n_manual, n_robo});
@@ -328,7 +329,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
       nota_obs = std::string(NOTA_SO_ROBOS);
     }
   } else {
-    dicas = gerar_dicas(m_periodo, moeda, sujeito_do_recorte(rotulo, false), fuso);
+    dicas = gerar_dicas(m_periodo, moeda, sujeito_do_recorte(rotulo), fuso);
   }
 
   // Notes from the account's memory go in front.
@@ -397,8 +398,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
     estado->contexto.metricas_historico = nullptr;
     estado->saldo = saldo;
     estado->so_manuais = conta.do_monitor && n_robo > 0;
-    estado->sujeito =
-        estado->so_manuais ? &SUJEITO_VOCE : &sujeito_do_recorte(rotulo, conta.do_monitor);
+    estado->sujeito = estado->so_manuais ? &SUJEITO_VOCE : &sujeito_do_recorte(rotulo);
     preparada.guardar_estado(chave_da_visao(modo_robos, dias, de, ate, relogio.hoje),
                              std::move(estado));
   }

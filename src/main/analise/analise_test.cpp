@@ -80,6 +80,14 @@ TEST_F(AnaliseTest, NotaDasObservacoesEAvisoDeRecorteCurto) {
                         "robô</b>."),
             std::string::npos);
   EXPECT_NE(r.html.find("1 operação sua — as de robô são avaliadas à parte"), std::string::npos);
+
+  // A trader with no robot is not told about robots.
+  ContaCarregada so_voce;
+  so_voce.do_monitor = true;
+  so_voce.operacoes = {op("2024-03-10", 0, 10), op("2024-03-10", 0, -4)};
+  r = analisar(so_voce, 1);
+  EXPECT_NE(r.html.find("2 operações no período selecionado."), std::string::npos);
+  EXPECT_EQ(r.html.find("as de robô"), std::string::npos);
 }
 
 TEST_F(AnaliseTest, AbasDosDiasEAtivos) {

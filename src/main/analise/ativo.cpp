@@ -85,15 +85,17 @@ void anexar_kpis(std::string& html, const Metricas& m, std::string_view ativo, s
        dinheiro_da_pagina(moeda, m.resultado), escapar_html(intervalo_br(de, ate))},
       {"Operações",
        {},
-       preencher("{0}", {m.n}),
-       preencher("{0} {0|certa|certas} · {1} {1|errada|erradas}", {m.ganhos, m.perdas})},
+       preencher("{0:n}", {m.n}),
+       preencher("{0:n} {0|certa|certas} · {1:n} {1|errada|erradas}", {m.ganhos, m.perdas})},
       {"Taxa de acerto", {}, fixo(acerto, 0) + "%", "neste ativo, neste período"},
-      {"Quando ganha, leva", "pos", dinheiro_da_pagina(moeda, m.ganho_medio),
+      {"Quando ganha, leva", classe_ou_zero("pos", m.ganho_medio),
+       dinheiro_da_pagina(moeda, m.ganho_medio),
        "quando perde, deixa " + dinheiro_da_pagina(moeda, std::fabs(m.perda_media))},
       {"Saldo médio por operação", classe_do_sinal(m.expectativa),
        dinheiro_da_pagina(moeda, m.expectativa), "somando ganhos e perdas"},
-      {"Maior queda desde o topo <small class=\"apelido\">(drawdown)</small>", "neg",
-       dinheiro_da_pagina(moeda, m.queda), "o quanto devolveu do melhor momento até o pior"},
+      {"Maior queda desde o topo <small class=\"apelido\">(drawdown)</small>",
+       classe_ou_zero("neg", m.queda), dinheiro_da_pagina(moeda, m.queda),
+       "o quanto devolveu do melhor momento até o pior"},
   };
   html += "<div class='kpis'>";
   for (const Kpi& k : kpis) anexar_kpi(html, k);
@@ -151,10 +153,12 @@ std::string aba_do_ativo(std::span<const Operacao* const> do_ativo, const Metric
   const std::string chave = preencher("{0}|{1}|{2}", {ativo, de, ate});
   const std::string ativo_html = escapar_html(ativo);
   if (n_manuais == 0) return aba_observacoes(chave, {}, preencher(VAZIO_SO_ROBOS, {ativo_html}));
-  const Sujeito& voce = do_monitor ? SUJEITO_VOCE : SUJEITO_VOCE_SEM_ROBOS;
-  std::vector<Dica> dicas = todas_manuais
-                                ? gerar_dicas(m, moeda, voce, fuso)
-                                : gerar_dicas(calcular_metricas(manuais, saldo, {DetalheDosDias::sem}), moeda, voce, fuso);
+  // The robots are set apart only when some of the asset's operations are theirs.
+  const Sujeito& voce = todas_manuais ? SUJEITO_VOCE_SEM_ROBOS : SUJEITO_VOCE;
+  std::vector<Dica> dicas =
+      todas_manuais ? gerar_dicas(m, moeda, voce, fuso)
+                    : gerar_dicas(calcular_metricas(manuais, saldo, {DetalheDosDias::sem}), moeda,
+                                  voce, fuso);
   return aba_observacoes(chave, dicas, preencher(VAZIO_COM_MANUAIS, {ativo_html, n_manuais}));
 }
 

@@ -205,6 +205,14 @@ TEST(MontarAtivo, IntervaloDeAnosDiferentesEContagemDeUm) {
   r = montar_ativo(conta, "EURUSD", "2024-12-01", "2024-12-31");
   ASSERT_TRUE(r.ok) << r.erro;
   EXPECT_TRUE(contem(r.html, "<small>01/12 a 31/12</small>"));
+  EXPECT_TRUE(contem(r.html, "1 operação no período selecionado."));
+  // Only manual operations here: no robot to send the reader to.
+  EXPECT_FALSE(contem(r.html, "as de robô"));
+  // With a robot's operation on the asset, the trader's own are observed apart from it.
+  const ContaCarregada mista =
+      conta_com({op("2024-12-20", 10), op("2024-12-21", -4, 77), op("2026-12-01", -4)});
+  r = montar_ativo(mista, "EURUSD", "2024-12-01", "2024-12-31");
+  ASSERT_TRUE(r.ok) << r.erro;
   EXPECT_TRUE(contem(r.html, "1 operação sua — as de robô são avaliadas à parte"));
 }
 

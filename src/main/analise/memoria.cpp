@@ -264,8 +264,8 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base, std
     const std::string ini = inicio(*c.m, s);
     notas.push_back(nova_dica(
         preencher("{0} {1} {2} {3}", {ini, c.m->rotulo, c.melhorou ? "melhorou" : "piorou", frase}),
-        preencher("{0} {1} de {2} para {3} — {4} {5:.0}% comparando {6} ({7} operações) com {8} "
-                  "({9} operações).{10}",
+        preencher("{0} {1} de {2} para {3} — {4} {5:.0}% comparando {6} ({7:n} operações) com {8} "
+                  "({9:n} operações).{10}",
                   {ini, c.m->rotulo, valor_texto(*c.m, c.antes), valor_texto(*c.m, c.agora),
                    c.agora > c.antes ? "subiu" : "caiu", c.pct, frase, recentes.size(),
                    frase_anterior, anteriores.size(),

@@ -22,7 +22,7 @@ namespace vuro {
 namespace {
 
 constexpr std::string_view VAZIO_DIA_ROBO =
-    "{0|A operação deste dia veio|As {0} operações deste dia vieram} de robô — não há hábito seu "
+    "{0|A operação deste dia veio|As {0:n} operações deste dia vieram} de robô — não há hábito seu "
     "para observar aqui. As                      "
     "observações sobre cada robô estão no <b>modo robô</b>, o botão ao lado do                     "
     " "
@@ -59,8 +59,7 @@ bool observa_so_manuais(const EntradaVisao& e) {
   return e.do_monitor && e.n_robo > 0;
 }
 const Sujeito& sujeito_das_abas(const EntradaVisao& e) {
-  return observa_so_manuais(e) ? SUJEITO_VOCE
-                               : sujeito_do_recorte(e.ctx.rotulo_origem, e.do_monitor);
+  return observa_so_manuais(e) ? SUJEITO_VOCE : sujeito_do_recorte(e.ctx.rotulo_origem);
 }
 
 // Day tabs of the journal: one per day of the whole history, each with its own statistics.

@@ -58,7 +58,7 @@ RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escop
       recorte.begin(), recorte.end(), [](const Operacao* op) { return op->magic != 0; }));
   r.contexto.rotulo_origem = rotulo_de_origem(recorte.size() - robos, robos);
   r.contexto.fuso = fuso_da_conta(campos);
-  const Sujeito& sujeito = sujeito_do_recorte(r.contexto.rotulo_origem, conta.do_monitor);
+  const Sujeito& sujeito = sujeito_do_recorte(r.contexto.rotulo_origem);
   r.dicas = gerar_dicas(r.metricas, moeda, sujeito, r.contexto.fuso);
   r.veredito = veredito_periodo(r.metricas, moeda, sujeito);
   return r;
