@@ -27,7 +27,13 @@
     return String(texto == null ? '' : texto).replace(/&/g, '&amp;').replace(/</g, '&lt;')
       .replace(/>/g, '&gt;').replace(/"/g, '&quot;').replace(/'/g, '&#39;');
   }
-  function erroEmSpan(erro) { return '<span class="erro">' + esc(erro) + '</span>'; }
+  // The program's sentences begin in lower case so they can follow a prefix; shown alone, as a
+  // notice, they begin as a sentence does.
+  function comMaiuscula(texto) {
+    var s = String(texto == null ? '' : texto);
+    return s.charAt(0).toLocaleUpperCase('pt-BR') + s.slice(1);
+  }
+  function erroEmSpan(erro) { return '<span class="erro">' + esc(comMaiuscula(erro)) + '</span>'; }
 
   // Local storage may be missing altogether: every failure leaves the defaults.
   function lerChave(chave) { try { return window.localStorage.getItem(chave); } catch (e) { return null; } }
