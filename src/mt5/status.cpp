@@ -49,9 +49,11 @@ bool so_o_cabecalho(const fs::path& posicoes) {
   if (erro || tamanho > MAIOR_CABECALHO) return false;
   const std::optional<std::string> bytes = ler_arquivo_inteiro(posicoes);
   if (!bytes) return false;
-  const std::size_t fim = bytes->find('\n');
+  // Read as the analysis reads it, whatever encoding the platform wrote.
+  const std::string texto = decodificar_texto(*bytes);
+  const std::size_t fim = texto.find('\n');
   if (fim == std::string::npos) return true;
-  return bytes->find_first_not_of(" \t\r\n", fim) == std::string::npos;
+  return texto.find_first_not_of(" \t\r\n", fim) == std::string::npos;
 }
 
 // Written less than 121 seconds ago; a time in the future does not count.

@@ -148,6 +148,8 @@ TEST(StatusMt5, MonitorSemOperacaoFechada) {
       {cabecalho, true},
       {"position_id;abertura", true},
       {cabecalho + "\r\n  \n", true},
+      {teste::utf16le(cabecalho), true},
+      {teste::utf16le(cabecalho + "1;2024.03.08 10:00:00\r\n"), false},
       {cabecalho + "1;2024.03.08 10:00:00;2024.03.08 10:30:00;EURUSD\r\n", false},
   };
   Computador pc;
