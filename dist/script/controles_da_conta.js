@@ -84,10 +84,11 @@
       if (de) de.value = a.de;
       if (ate) ate.value = a.ate;
     }
-    // The dates a ready window means: it ends today; the whole history has no start date.
+    // The dates a ready window covers, as the page will show them: it ends today; the whole
+    // history has no start date.
     function datasDoPronto(n) {
       if (ate) ate.value = hojeISO(0);
-      if (de) de.value = n === 0 ? '' : hojeISO(-(n - 1));
+      if (de) de.value = n > 0 ? inicioDaJanela(n) : '';
     }
     abre.onclick = function () {
       escondeErro();

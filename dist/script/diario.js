@@ -6,7 +6,7 @@
   function periodoDoPainel(a, tela) {
     if (a.de && a.ate) return { de: a.de, ate: a.ate };
     var dias = typeof a.dias === 'number' ? a.dias : DIAS_PADRAO;
-    if (dias > 0) return { de: hojeISO(dias === 1 ? 0 : -dias), ate: hojeISO(0) };
+    if (dias > 0) return { de: inicioDaJanela(dias), ate: hojeISO(0) };
     var primeiro = '';
     todos('.visao-dia[data-dia]', tela).forEach(function (el) {
       var dia = el.getAttribute('data-dia');

@@ -364,9 +364,9 @@ test('hoje é o dia do calendário local, também às 21h30 de Brasília', async
     await p.click('#tela-painel #abre-periodo');
     // The box opens on the page's own window, the last week, with its dates.
     assert.equal(await p.inputValue('#periodo-ate'), '2026-08-11');
-    assert.equal(await p.inputValue('#periodo-de'), '2026-08-05');
+    assert.equal(await p.inputValue('#periodo-de'), '2026-08-04');
     await p.selectOption('#periodo-pronto', '90');
-    assert.equal(await p.inputValue('#periodo-de'), '2026-05-14');
+    assert.equal(await p.inputValue('#periodo-de'), '2026-05-13');
     await p.selectOption('#periodo-pronto', '1');
     assert.equal(await p.inputValue('#periodo-de'), '2026-08-11');
   } finally {

@@ -715,10 +715,10 @@ test('período: a caixa abre nas datas do período marcado; "Hoje" é só hoje; 
   };
   // The page opens on the last week, and so does the box, with that week's dates.
   await pagina.click('#tela-painel #abre-periodo');
-  assert.deepEqual(await datas(), ['7', diaLocal(-6), diaLocal(0)]);
+  assert.deepEqual(await datas(), ['7', diaLocal(-7), diaLocal(0)]);
   await escolher('90', 'Os 3 últimos meses');
   await pagina.click('#tela-painel #abre-periodo');
-  assert.deepEqual(await datas(), ['90', diaLocal(-89), diaLocal(0)]);
+  assert.deepEqual(await datas(), ['90', diaLocal(-90), diaLocal(0)]);
 
   // Yesterday's operations are not today's: "Hoje" is empty and says so.
   await escolher('1', 'Hoje');
