@@ -304,7 +304,7 @@
       }, function (falha) {
         aplica.disabled = false;
         aplica.textContent = 'Aplicar';
-        erro.textContent = String(falha);
+        erro.textContent = comMaiuscula(falha);
         erro.hidden = false;
       });
     });
