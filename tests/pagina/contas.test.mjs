@@ -267,12 +267,13 @@ test('contas abertas em abas: página da conta, segunda aba, período, modo rob�
   await esperarPaginaNova();
   assert.equal((await doCsv()).at(-1).filtro, 'conta');
 
-  // The period box: a ready window fills the dates it means; a custom period is checked.
+  // The period box: a ready window fills the dates the page is cut by (30 whole days back);
+  // a custom period is checked.
   await pagina.click('#tela-painel #abre-periodo');
   assert.equal(await visivel('#caixa-periodo'), true);
   await pagina.selectOption('#periodo-pronto', '30');
   assert.equal(await pagina.inputValue('#periodo-ate'), diaLocal(0));
-  assert.equal(await pagina.inputValue('#periodo-de'), diaLocal(-29));
+  assert.equal(await pagina.inputValue('#periodo-de'), diaLocal(-30));
   await pagina.fill('#periodo-de', diaLocal(-5));
   await pagina.fill('#periodo-ate', diaLocal(-20));
   assert.equal(await pagina.inputValue('#periodo-pronto'), '-1');
