@@ -530,6 +530,9 @@ test('monitor sem operação fechada: o cartão e o clique dizem que ele funcion
     assert.match(await pagina.textContent(`${cartao} .estado-mini`),
       /^monitor funcionando · a conta aparece na primeira operação fechada/);
     assert.equal(await pagina.$(`${cartao} .ponto.alerta`), null);
+    // The state runs over lines; its dot stays round beside it.
+    const ponto = await pagina.$eval(`${cartao} .ponto`, (p) => [p.getBoundingClientRect().width, p.getBoundingClientRect().height]);
+    assert.deepEqual(ponto, [8, 8]);
     await pagina.click(cartao);
     await pagina.waitForSelector('#recado-flutua.visivel');
     assert.equal(await pagina.textContent('#recado-flutua'),
