@@ -62,6 +62,8 @@
       if (!r || !r.ok) {
         var erro = r ? r.erro : '';
         recado(erro);
+        // A monitor without a closed operation is working: nothing on the connect screen helps.
+        if (semOperacaoFechada(fonte)) return;
         avisa(erroEmSpan(erro), false);
         if (!abaPorId(id)) {
           mostrar('conectar');
@@ -93,6 +95,9 @@
     }, function (erro) {
       if (terminou()) recado(String(erro));
     });
+  }
+  function semOperacaoFechada(fonte) {
+    return fonte.tipo === 'pasta' && instalacoes.some(function (m) { return m.pasta_dados === fonte.valor && m.sem_operacoes; });
   }
   function reanalisar(a, origem) {
     return analisar(a.fonte, { nome: a.nome, conta: a.conta }, false, undefined, a.id, origem);

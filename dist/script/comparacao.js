@@ -62,7 +62,7 @@
           saida.innerHTML = r.html;
         } else {
           a.comp = null;
-          saida.innerHTML = '<div class="aviso">' + esc(r ? r.erro : '') + '</div>';
+          saida.innerHTML = '<div class="aviso">' + esc(comMaiuscula(r ? r.erro : '')) + '</div>';
         }
       }, function (erro) {
         a.comp = null;

@@ -65,7 +65,7 @@
         if (instalandoEm.has(p)) return;
         botaoTrabalhando(ea, trabalhando);
         instalarMonitor(p).then(function (resposta) {
-          avisa(ehOrientacao(resposta) ? esc(resposta) : passoAPasso(m, atualizando));
+          avisa(ehOrientacao(resposta) ? esc(comMaiuscula(resposta)) : passoAPasso(m, atualizando));
         }, function (erro) { avisa(erroEmSpan(erro)); }).then(redesenhaMt5);
       });
       if (instalandoEm.has(p)) botaoTrabalhando(ea, trabalhando);
@@ -195,7 +195,7 @@
     var rotulo = b.textContent;
     botaoTrabalhando(b, 'Entregando ao cTrader…');
     instalarMonitor('').then(function (resposta) {
-      avisa(ehOrientacao(resposta) ? esc(resposta) : passoAPassoCtrader(false, ''));
+      avisa(ehOrientacao(resposta) ? esc(comMaiuscula(resposta)) : passoAPassoCtrader(false, ''));
     }, function (erro) { avisa(erroEmSpan(erro)); }).then(function () {
       b.disabled = false;
       b.textContent = rotulo;

@@ -84,10 +84,22 @@
       if (de) de.value = a.de;
       if (ate) ate.value = a.ate;
     }
+    // The dates a ready window covers, as the page will show them: it ends today; the whole
+    // history has no start date.
+    function datasDoPronto(n) {
+      if (ate) ate.value = hojeISO(0);
+      if (de) de.value = n > 0 ? inicioDaJanela(n) : '';
+    }
     abre.onclick = function () {
       escondeErro();
-      if (ate && !ate.value) ate.value = hojeISO(0);
-      if (de && !de.value) de.value = hojeISO(-30);
+      // The box opens on the period the page shows with its dates; a window the box does not
+      // list (two weeks, from the select beside the name) shows as those dates.
+      if (!(a.de && a.ate)) {
+        var dias = typeof a.dias === 'number' ? a.dias : DIAS_PADRAO;
+        var listado = pronto && todos('option', pronto).some(function (o) { return o.value === String(dias); });
+        if (pronto) pronto.value = listado ? String(dias) : '-1';
+        datasDoPronto(dias);
+      }
       // Opened from the journal's "Geral" tab too: the focus goes back there.
       abriu = document.activeElement && document.activeElement !== document.body ? document.activeElement : abre;
       if (caixa) caixa.classList.remove('oculto');
@@ -98,10 +110,7 @@
     if (cancela) cancela.onclick = fecha;
     if (pronto) {
       pronto.onchange = function () {
-        if (pronto.value === '-1') return;
-        var n = parseInt(pronto.value, 10) || 0;
-        if (ate) ate.value = hojeISO(0);
-        if (de) de.value = n === 0 ? '' : hojeISO(-(n - 1));
+        if (pronto.value !== '-1') datasDoPronto(parseInt(pronto.value, 10) || 0);
       };
     }
     [de, ate].forEach(function (campo) {

@@ -8,6 +8,9 @@
     d.setDate(d.getDate() + (desloca || 0));
     return ymd(d);
   }
+  // First day of the ready window of `dias` days (more than 0), as the program cuts it: "Hoje"
+  // is today alone, the other lengths reach back `dias` whole days.
+  function inicioDaJanela(dias) { return hojeISO(dias === 1 ? 0 : -dias); }
   function viraData(texto) {
     var p = String(texto).split('-');
     return p.length === 3 ? p[2] + '/' + p[1] + '/' + p[0] : texto;

@@ -1,10 +1,18 @@
 // An account page's journal: day and asset tabs and the observations drawer.
 
   // ---- account page: journal tabs, asset pages and the observations drawer
-  function periodoDoPainel(a) {
+  // The page's own window ("Hoje" is today alone); the whole history starts on its first day
+  // with operations, which the page's day markers carry.
+  function periodoDoPainel(a, tela) {
     if (a.de && a.ate) return { de: a.de, ate: a.ate };
     var dias = typeof a.dias === 'number' ? a.dias : DIAS_PADRAO;
-    return { de: dias > 0 ? hojeISO(-dias) : '2000-01-01', ate: hojeISO(0) };
+    if (dias > 0) return { de: inicioDaJanela(dias), ate: hojeISO(0) };
+    var primeiro = '';
+    todos('.visao-dia[data-dia]', tela).forEach(function (el) {
+      var dia = el.getAttribute('data-dia');
+      if (/^\d{4}-\d\d-\d\d$/.test(dia) && dia > '0000-12-31' && (!primeiro || dia < primeiro)) primeiro = dia;
+    });
+    return { de: primeiro || hojeISO(0), ate: hojeISO(0) };
   }
   function chaveDoAtivo(ativo, de, ate) { return ativo + '|' + de + '|' + ate; }
   function comAtributo(lista, nome, valor) {
@@ -238,7 +246,7 @@
 
   // `origem`: what opened it (the "+ ativo" button or the asset tab), which gets the focus back.
   function abreCaixaAtivo(J, lista, edita, origem) {
-    var p = periodoDoPainel(J.a);
+    var p = periodoDoPainel(J.a, J.tela);
     var ativo = lista[0];
     var editado = null;
     if (edita) {
@@ -278,7 +286,7 @@
         aplica.disabled = false;
         aplica.textContent = 'Aplicar';
         if (recusa !== null) {
-          erro.textContent = recusa;
+          erro.textContent = comMaiuscula(recusa);
           erro.hidden = false;
           return;
         }
@@ -296,7 +304,7 @@
       }, function (falha) {
         aplica.disabled = false;
         aplica.textContent = 'Aplicar';
-        erro.textContent = String(falha);
+        erro.textContent = comMaiuscula(falha);
         erro.hidden = false;
       });
     });

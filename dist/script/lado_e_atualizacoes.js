@@ -70,7 +70,7 @@
         indo = true;
         atualizar.textContent = 'Atualizando…';
         inv('aplicar_app').catch(function (erro) {
-          texto.innerHTML = '<b>Não consegui atualizar.</b> ' + esc(erro);
+          texto.innerHTML = '<b>Não consegui atualizar.</b> ' + esc(comMaiuscula(erro));
           atualizar.remove();
           if (comUrl) faixa.insertBefore(linkManual(aviso.url), agoraNao);
         });

@@ -17,7 +17,7 @@
     inv('exportar_relatorio', {
       tipo: a.fonte.tipo, valor: a.fonte.valor, filtro: a.filtro || 'conta', dias: a.dias || 0, de: de || '', ate: ate || '',
       carimbo: carimboDeAgora(), escopo: escopo, alvo: alvo || '',
-    }).then(function (caminho) { avisaPlanilha(caminho, bt); }, function (erro) { recado('Não consegui gerar o relatório: ' + erro); }).then(function () {
+    }).then(function (caminho) { avisaPlanilha(caminho, bt, 'relatorio'); }, function (erro) { recado('Não consegui gerar o relatório: ' + erro); }).then(function () {
       bt.disabled = false;
       bt.textContent = antes;
     });

@@ -7,9 +7,9 @@
     var instalar = '<li>No menu <b>Exibir → Navegador</b>, abra o painel lateral.</li>' +
       '<li>Nele, em <b>Consultores Expert → botão direito → Atualizar</b>.</li>' +
       '<li>Arraste o <b>CadrixMonitor</b> para um gráfico aberto.</li>';
-    var html = '<b>Robô ' + (atualizando ? 'atualizado' : 'instalado') + ' em ' + esc(quemDe(m)) + '.</b>';
+    var html = '<b>Monitor ' + (atualizando ? 'atualizado' : 'instalado') + ' em ' + esc(quemDe(m)) + '.</b>';
     if (atualizando) {
-      html += '<p><b>1º — Apague o robô antigo, antes de qualquer coisa.</b> Botão direito em qualquer gráfico → ' +
+      html += '<p><b>1º — Apague o monitor antigo, antes de qualquer coisa.</b> Botão direito em qualquer gráfico → ' +
         '<b>Lista de Expert Advisors</b> → selecione o <b>CadrixMonitor</b> e remova.</p>' +
         '<p><b>2º — Só agora coloque o novo.</b></p><ol>' + instalar + '</ol>';
     } else {
@@ -40,7 +40,7 @@
       instalacao.then(function (resposta) {
         // Guidance: the source waits to be compiled there; the wait still sees the new one start.
         if (ehOrientacao(resposta)) {
-          faixa.innerHTML = '<div>' + esc(resposta) + '</div>';
+          faixa.innerHTML = '<div>' + esc(comMaiuscula(resposta)) + '</div>';
         } else {
           faixa.classList.add('feito');
           faixa.innerHTML = passoAPasso(m, true);
@@ -65,7 +65,7 @@
         }
         var ok = document.createElement('div');
         ok.className = 'aviso-ok';
-        ok.innerHTML = '<b>Robô atualizado com sucesso.</b> Esta conta já está enviando dados pela versão v' + esc(m.ea_versao_app) + '.';
+        ok.innerHTML = '<b>Monitor atualizado com sucesso.</b> Esta conta já está enviando dados pela versão v' + esc(m.ea_versao_app) + '.';
         faixa.appendChild(ok);
         setTimeout(function () { faixa.remove(); }, 6000);
       }, function () { esperaRoboAtualizar(faixa, pasta, inicio); });

@@ -32,7 +32,13 @@
     var v = Math.round(Number(n));
     return isFinite(v) ? String(v).replace(/\B(?=(\d{3})+(?!\d))/g, '.') : String(n == null ? '' : n);
   }
-  function erroEmSpan(erro) { return '<span class="erro">' + esc(erro) + '</span>'; }
+  // The program's sentences begin in lower case so they can follow a prefix; shown alone, as a
+  // notice, they begin as a sentence does.
+  function comMaiuscula(texto) {
+    var s = String(texto == null ? '' : texto);
+    return s.charAt(0).toLocaleUpperCase('pt-BR') + s.slice(1);
+  }
+  function erroEmSpan(erro) { return '<span class="erro">' + esc(comMaiuscula(erro)) + '</span>'; }
 
   // Local storage may be missing altogether: every failure leaves the defaults.
   function lerChave(chave) { try { return window.localStorage.getItem(chave); } catch (e) { return null; } }

@@ -11,7 +11,7 @@
       el.setAttribute('role', 'status');
       document.body.appendChild(el);
     }
-    el.textContent = String(texto);
+    el.textContent = comMaiuscula(texto);
     void el.offsetWidth;
     el.classList.add('visivel');
     clearTimeout(recadoTimer);
@@ -87,19 +87,27 @@
     return { caixa: caixa, fecha: fecha };
   }
 
-  // ---- saved files: opened only through the program
-  function abrirArquivoSalvo(caminho, aoAbrir) {
+  // ---- saved files: opened only through the program. Each kind of file is named in its own
+  // words: a workbook is a "planilha", an exported page a "relatório".
+  var SALVOS = {
+    planilha: { titulo: 'Planilha salva', abrir: 'Abrir planilha', falha: 'Não consegui abrir a planilha: ' },
+    relatorio: { titulo: 'Relatório salvo', abrir: 'Abrir relatório', falha: 'Não consegui abrir o relatório: ' },
+  };
+  function abrirArquivoSalvo(caminho, aoAbrir, tipo) {
+    var t = SALVOS[tipo] || SALVOS.planilha;
     inv('abrir_arquivo', { caminho: caminho }).then(aoAbrir || ignora, function (erro) {
-      recado('Não consegui abrir a planilha: ' + erro);
+      recado(t.falha + erro);
     });
   }
-  // `origem`: the button that asked for the file, which gets the focus back.
-  function avisaPlanilha(caminho, origem) {
-    var m = modal('caixa-planilha', 'Planilha salva', '<div class="caminho"></div><div class="acoes">' +
-      '<button class="bt primario abre">Abrir planilha</button><button class="bt ok">OK</button></div>', origem);
+  // `origem`: the button that asked for the file, which gets the focus back; `tipo`: a key of
+  // SALVOS (a workbook when absent).
+  function avisaPlanilha(caminho, origem, tipo) {
+    var t = SALVOS[tipo] || SALVOS.planilha;
+    var m = modal('caixa-planilha', t.titulo, '<div class="caminho"></div><div class="acoes">' +
+      '<button class="bt primario abre">' + esc(t.abrir) + '</button><button class="bt ok">OK</button></div>', origem);
     m.caixa.querySelector('.caminho').textContent = caminho;
     m.caixa.querySelector('.ok').addEventListener('click', m.fecha);
-    m.caixa.querySelector('.abre').addEventListener('click', function () { abrirArquivoSalvo(caminho, m.fecha); });
+    m.caixa.querySelector('.abre').addEventListener('click', function () { abrirArquivoSalvo(caminho, m.fecha, tipo); });
     m.caixa.querySelector('.ok').focus();
   }
   function planilhaSalva(caminho) {

@@ -30,9 +30,10 @@
   // ---- home screen
   function velho(m) { return Number(m.ea_versao) < Number(m.ea_versao_app); }
   function estadoDoMonitor(m, ehVelho) {
-    if (!m.ea_instalado && m.recebendo) return 'robô apagado · ainda envia até reiniciar o MetaTrader';
-    if (!m.ea_instalado) return 'robô removido · sem dados novos';
-    if (ehVelho) return 'robô desatualizado';
+    if (!m.ea_instalado && m.recebendo) return 'monitor apagado · ainda envia até reiniciar o MetaTrader';
+    if (!m.ea_instalado) return 'monitor removido · sem dados novos';
+    if (ehVelho) return 'monitor desatualizado';
+    if (m.recebendo && m.sem_operacoes) return 'monitor funcionando · a conta aparece na primeira operação fechada';
     if (m.recebendo) return 'recebendo dados';
     return 'monitor parado';
   }

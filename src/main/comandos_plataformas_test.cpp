@@ -361,7 +361,7 @@ TEST_F(ComAbridor, InstalarNoMetaTraderComOMonitorCarregado) {
   fs::create_directories(experts / "CadrixMonitor.ex5" / "dentro");
   auto resposta = instalar(a);
   EXPECT_FALSE(resposta.ok);
-  EXPECT_TRUE(resposta.valor.get<std::string>().starts_with("não consegui copiar o robô: "))
+  EXPECT_TRUE(resposta.valor.get<std::string>().starts_with("não consegui copiar o monitor: "))
       << resposta.valor;
 
   auto valdor = instalar_ferramenta_valdor(a.string(), "valdor");

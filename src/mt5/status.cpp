@@ -40,6 +40,22 @@ bool pasta_com_algo(const fs::path& p) {
   return !erro && it != fs::directory_iterator();
 }
 
+// A positions file past its header line holds an operation; one too large to be a header alone
+// is not read.
+bool so_o_cabecalho(const fs::path& posicoes) {
+  constexpr std::uintmax_t MAIOR_CABECALHO = 4096;
+  std::error_code erro;
+  const std::uintmax_t tamanho = fs::file_size(posicoes, erro);
+  if (erro || tamanho > MAIOR_CABECALHO) return false;
+  const std::optional<std::string> bytes = ler_arquivo_inteiro(posicoes);
+  if (!bytes) return false;
+  // Read as the analysis reads it, whatever encoding the platform wrote.
+  const std::string texto = decodificar_texto(*bytes);
+  const std::size_t fim = texto.find('\n');
+  if (fim == std::string::npos) return true;
+  return texto.find_first_not_of(" \t\r\n", fim) == std::string::npos;
+}
+
 // Written less than 121 seconds ago; a time in the future does not count.
 bool escrito_ha_pouco(const fs::path& arquivo) {
   auto quando = escrita_em_tempo_de_arquivo(arquivo);
@@ -125,6 +141,7 @@ StatusInstalacao montar_status_ctrader(const fs::path& pasta,
     if (status.ea_instalado) break;
   }
   status.conectado = eh_arquivo(pasta / "posicoes.csv");
+  status.sem_operacoes = status.conectado && so_o_cabecalho(pasta / "posicoes.csv");
   status.removido_antes = esta_em_removidos(status.pasta_dados);
   status.pode_abrir = !status.recebendo && achar_ctrader_exe().has_value();
   status.ea_versao = ler_versao_do_monitor(campo("ea_versao"));
@@ -152,6 +169,7 @@ nlohmann::ordered_json status_em_json(const StatusInstalacao& s) {
       {"ea_versao_app", s.ea_versao_app},
       {"plataforma", s.plataforma},
       {"valdor_instalada", s.valdor_instalada},
+      {"sem_operacoes", s.sem_operacoes},
   };
 }
 
@@ -304,6 +322,11 @@ StatusInstalacao montar_status_mt5(const fs::path& pasta_dados,
   }
   status.plataforma = "mt5";
   status.valdor_instalada = eh_arquivo(experts / "ValdorLote.ex5");
+  // The same file the analysis reads (the first folder that holds one).
+  if (status.conectado) {
+    if (auto posicoes = arquivo_do_monitor(pasta_dados, "posicoes.csv"))
+      status.sem_operacoes = so_o_cabecalho(*posicoes);
+  }
   return status;
 }
 
@@ -312,7 +335,7 @@ std::string mensagem_falha_copia(const fs::path& pasta, std::error_code erro) {
   // permission_denied through the system category.
   const bool recusado =
       erro == std::errc::permission_denied || erro == std::errc::operation_not_permitted;
-  if (!recusado) return "não consegui copiar o robô: " + erro.message();
+  if (!recusado) return "não consegui copiar o monitor: " + erro.message();
   return "o " + std::string(nome_do_sistema()) + " não deixou gravar em " +
          texto_do_caminho(pasta) +
          ".\n\n         Isso acontece quando o MetaTrader foi instalado em modo PORTÁTIL, dentro "

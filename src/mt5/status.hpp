@@ -35,11 +35,14 @@ struct StatusInstalacao {
   std::uint32_t ea_versao_app = VERSAO_DOS_AGENTES;
   std::string plataforma;
   bool valdor_instalada = false;
+  // The monitor writes but has not seen a closed operation yet: its positions file holds only
+  // its header.
+  bool sem_operacoes = false;
 
   bool operator==(const StatusInstalacao&) const = default;
 };
 
-// The sixteen keys in their order; the same object is the payload of "mt5-achado".
+// The keys in their order; the same object is the payload of "mt5-achado".
 nlohmann::ordered_json status_em_json(const StatusInstalacao& status);
 nlohmann::ordered_json lista_em_json(const std::vector<StatusInstalacao>& lista);
 // Its compact JSON text.

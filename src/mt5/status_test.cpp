@@ -136,6 +136,35 @@ TEST(StatusMt5, MonitorRecebendoConectadoEVersao) {
   EXPECT_EQ(s.ea_versao, 0u);
 }
 
+// A monitor that writes only its header has not seen a closed operation: the card says so
+// instead of sending the trader to a page that cannot exist yet.
+TEST(StatusMt5, MonitorSemOperacaoFechada) {
+  struct Caso {
+    std::string posicoes;
+    bool sem_operacoes;
+  };
+  const std::string cabecalho = "position_id;abertura;fechamento;symbol\r\n";
+  const Caso casos[] = {
+      {cabecalho, true},
+      {"position_id;abertura", true},
+      {cabecalho + "\r\n  \n", true},
+      {teste::utf16le(cabecalho), true},
+      {teste::utf16le(cabecalho + "1;2024.03.08 10:00:00\r\n"), false},
+      {cabecalho + "1;2024.03.08 10:00:00;2024.03.08 10:30:00;EURUSD\r\n", false},
+  };
+  Computador pc;
+  fs::path d = pc.terminal("ABC");
+  fs::path ct = pc.conta_ctrader("Broker_-1", "conta;1\n");
+  EXPECT_FALSE(montar_status_mt5(d, {}).sem_operacoes);
+  EXPECT_FALSE(montar_status(ct, {}).sem_operacoes);
+  for (const auto& caso : casos) {
+    escrever_arquivo(d / "MQL5" / "Files" / "CadrixMonitor" / "posicoes.csv", caso.posicoes);
+    escrever_arquivo(ct / "posicoes.csv", caso.posicoes);
+    EXPECT_EQ(montar_status_mt5(d, {}).sem_operacoes, caso.sem_operacoes) << caso.posicoes;
+    EXPECT_EQ(montar_status(ct, {}).sem_operacoes, caso.sem_operacoes) << caso.posicoes;
+  }
+}
+
 TEST(StatusMt5, VersaoDoMonitor) {
   const std::pair<const char*, std::uint32_t> casos[] = {
       {"ea_versao;4", 4},
@@ -278,7 +307,7 @@ TEST(StatusInstalacao, JsonCompactoNaOrdemDasChaves) {
             R"("servidor":"","origem":"","aberto":true,"ea_instalado":false,"conectado":false,)"
             R"("recebendo":false,"removido_antes":false,"dias_sem_uso":18446744073709551615,)"
             R"("pode_abrir":false,"ea_versao":4294967295,"ea_versao_app":4,"plataforma":"mt5",)"
-            R"("valdor_instalada":false})");
+            R"("valdor_instalada":false,"sem_operacoes":false})");
 }
 
 TEST(MensagemFalhaCopia, PermissaoRecusadaTrazOConselho) {
@@ -298,7 +327,8 @@ TEST(MensagemFalhaCopia, PermissaoRecusadaTrazOConselho) {
                   conselho);
   }
   auto cheio = std::make_error_code(std::errc::no_space_on_device);
-  EXPECT_EQ(mensagem_falha_copia(experts, cheio), "não consegui copiar o robô: " + cheio.message());
+  EXPECT_EQ(mensagem_falha_copia(experts, cheio),
+            "não consegui copiar o monitor: " + cheio.message());
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ test('janelas de uma pasta do MetaTrader', () => {
     { dias: 0, manual: 8, robo: 3, periodo: '01/06/2023 a 09/03/2024 · histórico inteiro' },
     { dias: -3, manual: 8, robo: 3, periodo: '01/06/2023 a 09/03/2024 · histórico inteiro' },
     { dias: 3, manual: 2, robo: 2, periodo: '08/03/2024 a 09/03/2024 · últimos 3 dias' },
+    // Today alone: yesterday's operations are not today's.
+    { dias: 1, manual: 0, robo: 0, periodo: 'sem operações · hoje' },
     { dias: 0, de: '2024-01-01', ate: '2024-01-31', manual: 2, robo: 0,
       periodo: '15/01/2024 a 15/01/2024 · período escolhido' },
   ];
@@ -66,15 +68,17 @@ test('janelas de uma pasta do MetaTrader', () => {
     assert.equal(r.corretora, 'Corretora <Teste>');
     assert.equal(r.n_manual, c.manual, `dias ${c.dias}`);
     assert.equal(r.n_robo, c.robo, `dias ${c.dias}`);
-    assert.equal(r.periodo, `${c.periodo} · dados até 10/03/2024 09:00`);
+    // The server's 09:00 on this computer's clock, 5 hours behind it, as the operations are.
+    assert.equal(r.periodo, `${c.periodo} · dados até 10/03/2024 04:00`);
     assert.equal(r.filtro_usado, 'conta');
     assert.ok(r.html.startsWith('<div class="topo">'));
     assert.ok(!r.html.includes('</body>'));
     assert.ok(!r.html.includes('Corretora <Teste>'), 'broker escaped');
     // Monitor gone from Experts first, then the robot that stopped sending 5 hours ago.
     assert.ok(r.nota.startsWith(AVISO_MONITOR), r.nota);
-    assert.ok(r.nota.includes('monitorada.<br><b>O robô parou de enviar dados há 5 horas</b>' +
-                              ' (último registro: 10/03/2024 09:00).'), r.nota);
+    assert.ok(r.nota.includes('monitorada.<br><b>O monitor parou de enviar dados há 5 horas</b>' +
+                              ' (último registro: 10/03/2024 04:00).'), r.nota);
+    assert.equal(r.nota.includes('Você não operou nesta janela.'), c.manual + c.robo === 0, `dias ${c.dias}`);
     assert.deepEqual(r.ativos, c.manual + c.robo ? ['EURUSD'] : []);
   }
 });
@@ -129,9 +133,19 @@ test('relatórios do terminal e arquivo de posições escolhidos', () => {
 test('frases de falha', () => {
   const semDados = path.join(raiz, 'sem-dados');
   escrever(path.join(semDados, 'MQL5/Files/CadrixMonitor/conta.csv'), CONTA);
+  // A monitor that writes but has not seen a closed operation: no file is to blame.
+  const semOperacao = path.join(raiz, 'sem-operacao');
+  escrever(path.join(semOperacao, 'MQL5/Files/CadrixMonitor/posicoes.csv'), CABECALHO + '\r\n');
+  escrever(path.join(semOperacao, 'MQL5/Files/CadrixMonitor/conta.csv'), CONTA);
+  escrever(path.join(raiz, 'so-cabecalho.csv'), CABECALHO + '\n');
   const casos = [
     [rodar('analisar_pasta', { pasta: semDados, filtro: 'conta', dias: 7 }),
      'ainda não recebi dados desta conta'],
+    [rodar('analisar_pasta', { pasta: semOperacao, filtro: 'conta', dias: 7 }),
+     'O monitor desta conta está funcionando. A página da conta se preenche quando a primeira ' +
+     'operação for fechada.'],
+    [rodar('analisar_arquivo', { caminho: path.join(raiz, 'so-cabecalho.csv'), filtro: 'conta', dias: 7 }),
+     'não encontrei operações neste arquivo'],
     [rodar('analisar_arquivo', { caminho: path.join(raiz, 'nao-existe.html'), filtro: 'conta', dias: 7 }),
      'não consegui abrir o arquivo: No such file or directory'],
     [rodar('analisar_arquivo', { caminho: path.join(raiz, 'vazio.html'), filtro: 'conta', dias: 7 }),

@@ -342,7 +342,9 @@ test('teclado: Esc fecha a caixa do período, a do ativo, a gaveta e cada modal,
   // The saved-file modal gives the focus back to the button that asked for the file.
   await pagina.click('#acoes-diario .bt-relatorio');
   await pagina.waitForSelector('.caixa-planilha');
-  assert.equal(await pagina.getAttribute('.caixa-planilha', 'aria-label'), 'Planilha salva');
+  // An exported page is named as one, not as a workbook.
+  assert.equal(await pagina.getAttribute('.caixa-planilha', 'aria-label'), 'Relatório salvo');
+  assert.equal(await pagina.textContent('.caixa-planilha .abre'), 'Abrir relatório');
   assert.equal(await focado(), 'bt ok');
   await pagina.keyboard.press('Escape');
   assert.equal(await pagina.$('.caixa-planilha'), null);

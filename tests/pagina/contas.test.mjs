@@ -197,8 +197,9 @@ test('o diálogo pede um arquivo do terminal; cancelar não faz nada; escolher m
     // A first opening refused by the program shows its sentence twice, next to the platforms.
     await abrirPeloDialogo(arquivos.vazio);
     await pagina.waitForSelector('#tela-conectar:not(.oculto)');
-    assert.equal(await pagina.textContent('#aviso-ea .erro'), 'não encontrei operações neste arquivo');
-    assert.equal(await pagina.textContent('#recado-flutua'), 'não encontrei operações neste arquivo');
+    // The program's sentence, shown alone, begins as a sentence does.
+    assert.equal(await pagina.textContent('#aviso-ea .erro'), 'Não encontrei operações neste arquivo');
+    assert.equal(await pagina.textContent('#recado-flutua'), 'Não encontrei operações neste arquivo');
     assert.equal(await pagina.$$eval('#abas .aba', (as) => as.length), 1);
   } else {
     // A rejected command that no handler catches reaches the generic notice.
@@ -266,12 +267,13 @@ test('contas abertas em abas: página da conta, segunda aba, período, modo rob�
   await esperarPaginaNova();
   assert.equal((await doCsv()).at(-1).filtro, 'conta');
 
-  // The period box: a ready window fills the dates it means; a custom period is checked.
+  // The period box: a ready window fills the dates the page is cut by (30 whole days back);
+  // a custom period is checked.
   await pagina.click('#tela-painel #abre-periodo');
   assert.equal(await visivel('#caixa-periodo'), true);
   await pagina.selectOption('#periodo-pronto', '30');
   assert.equal(await pagina.inputValue('#periodo-ate'), diaLocal(0));
-  assert.equal(await pagina.inputValue('#periodo-de'), diaLocal(-29));
+  assert.equal(await pagina.inputValue('#periodo-de'), diaLocal(-30));
   await pagina.fill('#periodo-de', diaLocal(-5));
   await pagina.fill('#periodo-ate', diaLocal(-20));
   assert.equal(await pagina.inputValue('#periodo-pronto'), '-1');
@@ -303,7 +305,7 @@ test('contas abertas em abas: página da conta, segunda aba, período, modo rob�
   await marcarPagina();
   await pagina.click('#tela-painel #bt-robo');
   await pagina.waitForSelector('#recado-flutua.visivel');
-  assert.match(await pagina.textContent('#recado-flutua'), /^não consegui abrir o arquivo/);
+  assert.match(await pagina.textContent('#recado-flutua'), /^Não consegui abrir o arquivo/);
   assert.equal(await visivel('#tela-painel'), true);
   assert.ok(await pagina.$('#tela-painel [data-velha]'), 'a página anterior continua na tela');
   renameSync(arquivos.csv + '.fora', arquivos.csv);
@@ -361,10 +363,13 @@ test('hoje é o dia do calendário local, também às 21h30 de Brasília', async
     await comum.escolherNoDialogo(origem, arquivos.csv);
     await p.click('#bt-arquivo');
     await p.click('#tela-painel #abre-periodo');
+    // The box opens on the page's own window, the last week, with its dates.
     assert.equal(await p.inputValue('#periodo-ate'), '2026-08-11');
-    assert.equal(await p.inputValue('#periodo-de'), '2026-07-12');
-    await p.selectOption('#periodo-pronto', '7');
-    assert.equal(await p.inputValue('#periodo-de'), '2026-08-05');
+    assert.equal(await p.inputValue('#periodo-de'), '2026-08-04');
+    await p.selectOption('#periodo-pronto', '90');
+    assert.equal(await p.inputValue('#periodo-de'), '2026-05-13');
+    await p.selectOption('#periodo-pronto', '1');
+    assert.equal(await p.inputValue('#periodo-de'), '2026-08-11');
   } finally {
     await outro.fechar();
   }
@@ -372,12 +377,12 @@ test('hoje é o dia do calendário local, também às 21h30 de Brasília', async
 
 // The home screen with its cards, the outdated monitor freshly written (so it counts as
 // receiving); false when this program cannot list platforms yet.
-async function inicioComCartoes(t) {
+async function inicioComCartoes(t, cartoes = 3) {
   const lista = await pagina.evaluate(() => window.__VURO__.invoke('listar_mt5').catch(() => null));
   if (!Array.isArray(lista)) { t.skip('listar_mt5 ainda não está neste programa'); return false; }
   writeFileSync(path.join(terminais.velho, 'MQL5', 'Files', 'CadrixMonitor', 'posicoes.csv'), posicoesCsv());
   await carregarCom({});
-  await pagina.waitForFunction(() => document.querySelectorAll('#contas-mini .mini').length === 3);
+  await pagina.waitForFunction((n) => document.querySelectorAll('#contas-mini .mini').length === n, cartoes);
   return true;
 }
 
@@ -385,7 +390,7 @@ test('cartões do início: estado do monitor, período do início, cópias, limi
   if (!(await inicioComCartoes(t))) return;
   const cartoes = await pagina.$$eval('#contas-mini .mini', (cs) => cs.map((c) => ({
     texto: c.textContent, alerta: !!c.querySelector('.ponto.alerta') })));
-  const velho = cartoes.findIndex((c) => c.texto.includes('robô desatualizado'));
+  const velho = cartoes.findIndex((c) => c.texto.includes('monitor desatualizado'));
   const parado = cartoes.findIndex((c) => c.texto.includes('monitor parado'));
   assert.ok(velho >= 0 && parado >= 0, JSON.stringify(cartoes));
   assert.equal(cartoes[velho].alerta, true);
@@ -456,7 +461,7 @@ test('a faixa do monitor antigo: sem compilador diz como compilar; com ele atual
   // The account's page drawn (again), its strip a new one.
   const abrirConta = async () => {
     await pagina.evaluate(() => document.querySelectorAll('.faixa-att').forEach((f) => { f.dataset.antiga = '1'; }));
-    await pagina.click('#contas-mini .mini >> text=robô desatualizado');
+    await pagina.click('#contas-mini .mini >> text=monitor desatualizado');
     await pagina.waitForSelector('#tela-painel .faixa-att:not([data-antiga]) button');
   };
   const capturar = (nome) => process.env.VURO_CAPTURAS &&
@@ -468,8 +473,8 @@ test('a faixa do monitor antigo: sem compilador diz como compilar; com ele atual
     // No MetaEditor beside the terminal: the strip says how to compile the copied source.
     terminalVelho.semMetaeditor();
     await pagina.click('#tela-painel .faixa-att button');
-    await pagina.waitForFunction(() => /^copiei o código/.test(document.querySelector('#tela-painel .faixa-att').textContent));
-    assert.equal(await pagina.textContent('#tela-painel .faixa-att'), 'copiei o código do monitor (CadrixMonitor.mq5) para ' +
+    await pagina.waitForFunction(() => /^Copiei o código/.test(document.querySelector('#tela-painel .faixa-att').textContent));
+    assert.equal(await pagina.textContent('#tela-painel .faixa-att'), 'Copiei o código do monitor (CadrixMonitor.mq5) para ' +
       experts + ', mas esta versão não traz o monitor já compilado: no MetaTrader, abra o MetaEditor (tecla F4), abra ' +
       'nele o CadrixMonitor.mq5 da pasta Experts e aperte F7 para compilar; depois arraste o CadrixMonitor para um gráfico.');
     assert.equal(await pagina.$('#tela-painel .faixa-att.feito, #tela-painel .faixa-att .erro'), null);
@@ -491,7 +496,7 @@ test('a faixa do monitor antigo: sem compilador diz como compilar; com ele atual
   }
   await pagina.waitForSelector('#tela-painel .faixa-att.feito');
   assert.deepEqual(await args('instalar_ea'), Array(compila ? 2 : 1).fill({ pasta: terminais.velho }));
-  assert.match(await pagina.textContent('#tela-painel .faixa-att'), /^Robô atualizado em MetaTrader 5\./);
+  assert.match(await pagina.textContent('#tela-painel .faixa-att'), /^Monitor atualizado em MetaTrader 5\./);
   if (compila) assert.equal(readFileSync(path.join(experts, 'CadrixMonitor.ex5'), 'utf8'), 'EX5');
   await capturar('faixa-compilado');
   // The new agent starts writing: its version and a fresh positions file.
@@ -499,6 +504,43 @@ test('a faixa do monitor antigo: sem compilador diz como compilar; com ele atual
   writeFileSync(path.join(monitorVelho, 'posicoes.csv'), posicoesCsv());
   await pagina.waitForSelector('#tela-painel .faixa-att .aviso-ok', { timeout: 10000 });
   assert.equal(await pagina.textContent('#tela-painel .aviso-ok'),
-    'Robô atualizado com sucesso. Esta conta já está enviando dados pela versão v4.');
+    'Monitor atualizado com sucesso. Esta conta já está enviando dados pela versão v4.');
   await pagina.waitForSelector('#tela-painel .faixa-att', { state: 'detached', timeout: 10000 });
+});
+
+// A monitor that writes but has not seen a closed operation yet: its card and its click say
+// that it works and when the page fills, and nothing sends the trader to the connect screen.
+test('monitor sem operação fechada: o cartão e o clique dizem que ele funciona', async (t) => {
+  const novo = path.join(casa, 'roaming', 'MetaQuotes', 'Terminal', 'D4NOVO');
+  const monitor = path.join(novo, 'MQL5', 'Files', 'CadrixMonitor');
+  mkdirSync(monitor, { recursive: true });
+  mkdirSync(path.join(novo, 'MQL5', 'Experts'), { recursive: true });
+  writeFileSync(path.join(novo, 'MQL5', 'Experts', 'CadrixMonitor.ex5'), 'ex5');
+  mkdirSync(path.join(novo, 'logs'));
+  writeFileSync(path.join(novo, 'logs', '20260101.log'), "0\t'31337' authorized on Novo-Demo through Access Point\n");
+  writeFileSync(path.join(monitor, 'conta.csv'), 'campo;valor\nea_versao;4\nconta;31337\nmoeda;BRL\n');
+  writeFileSync(path.join(monitor, 'posicoes.csv'), posicoesCsv().split('\n')[0] + '\n');
+  // The list of followed platforms was made at the first listing: the new one joins it.
+  const extras = path.join(casa, 'roaming', 'CadrixMonitor', 'mt5-extras.txt');
+  const antes = readFileSync(extras, 'utf8');
+  writeFileSync(extras, antes + '\n' + novo);
+  try {
+    if (!(await inicioComCartoes(t, 4))) return;
+    const cartao = '#contas-mini .mini:has(.conta-mini:text-is("conta 31337"))';
+    assert.match(await pagina.textContent(`${cartao} .estado-mini`),
+      /^monitor funcionando · a conta aparece na primeira operação fechada/);
+    assert.equal(await pagina.$(`${cartao} .ponto.alerta`), null);
+    // The state runs over lines; its dot stays round beside it.
+    const ponto = await pagina.$eval(`${cartao} .ponto`, (p) => [p.getBoundingClientRect().width, p.getBoundingClientRect().height]);
+    assert.deepEqual(ponto, [8, 8]);
+    await pagina.click(cartao);
+    await pagina.waitForSelector('#recado-flutua.visivel');
+    assert.equal(await pagina.textContent('#recado-flutua'),
+      'O monitor desta conta está funcionando. A página da conta se preenche quando a primeira operação for fechada.');
+    assert.equal(await visivel('#tela-inicio'), true);
+    assert.equal(await visivel('#tela-conectar'), false);
+  } finally {
+    writeFileSync(extras, antes);
+    rmSync(novo, { recursive: true, force: true });
+  }
 });

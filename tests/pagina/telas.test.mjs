@@ -200,8 +200,8 @@ test('conectar: instalar o monitor sem e com o compilador do terminal, marcas ve
     // No MetaEditor beside the terminal: the source is copied and the notice says how to
     // compile it; the row claims nothing and offers the button again.
     await pagina.click(instalar);
-    await pagina.waitForFunction(() => /^copiei o código/.test(document.querySelector('#aviso-ea').textContent));
-    assert.equal(await texto('#aviso-ea'), 'copiei o código do monitor (CadrixMonitor.mq5) para ' + experts +
+    await pagina.waitForFunction(() => /^Copiei o código/.test(document.querySelector('#aviso-ea').textContent));
+    assert.equal(await texto('#aviso-ea'), 'Copiei o código do monitor (CadrixMonitor.mq5) para ' + experts +
       ', mas esta versão não traz o monitor já compilado: no MetaTrader, abra o MetaEditor (tecla F4), abra nele o ' +
       'CadrixMonitor.mq5 da pasta Experts e aperte F7 para compilar; depois arraste o CadrixMonitor para um gráfico.');
     assert.equal(await pagina.$('#aviso-ea .erro'), null);
@@ -224,9 +224,9 @@ test('conectar: instalar o monitor sem e com o compilador do terminal, marcas ve
   } else {
     await pagina.click(instalar);
   }
-  await pagina.waitForFunction(() => /Robô instalado em/.test(document.querySelector('#aviso-ea').textContent));
+  await pagina.waitForFunction(() => /Monitor instalado em/.test(document.querySelector('#aviso-ea').textContent));
   assert.deepEqual(await args('instalar_ea'), compila ? [{ pasta: pastas.novo }, { pasta: pastas.novo }] : [{ pasta: pastas.novo }]);
-  assert.match(await texto('#aviso-ea b'), /^Robô instalado em Beta-Demo \(conta 777\)\.$/);
+  assert.match(await texto('#aviso-ea b'), /^Monitor instalado em Beta-Demo \(conta 777\)\.$/);
   if (compila) {
     // Compiled inside the terminal's prefix, the source named as Windows sees it.
     assert.equal(readFileSync(wine.chamadas, 'utf8'), `${wine.prefixo}|${path.join(terminal.instalacao, 'metaeditor64.exe')} ` +
@@ -574,6 +574,8 @@ test('lista de operações: páginas, ordem por coluna em três cliques, detalhe
   assert.deepEqual([pedido.tipo, pedido.valor, pedido.filtro, pedido.dias], ['pasta', pastas.monitor, 'conta', 7]);
   await pagina.waitForSelector('.caixa-planilha');
   assert.match(await texto('.caixa-planilha .caminho'), /cadrix-relatorio-.*\.html$/);
+  assert.deepEqual([await texto('.caixa-planilha h3'), await texto('.caixa-planilha .abre')],
+    ['Relatório salvo', 'Abrir relatório']);
   await pagina.click('.caixa-planilha .ok');
   assert.equal(await texto(`${lista} .bt-exporta`), '⤓ relatório');
 });
@@ -620,7 +622,8 @@ test('diário: abas de dia trocam as observações da gaveta; página de ativo p
   await pagina.fill('.caixa-ativo .ate-ativo', diaLocal(-15));
   await pagina.click('.caixa-ativo .aplica-ativo');
   await pagina.waitForSelector('.caixa-ativo .erro-ativo:not([hidden])');
-  assert.match(await texto('.caixa-ativo .erro-ativo'), /WIN\$N/);
+  // The program's sentence, shown alone, begins as a sentence does.
+  assert.match(await texto('.caixa-ativo .erro-ativo'), /^Não há operação em WIN\$N entre /);
   await pagina.fill('.caixa-ativo .de-ativo', diaLocal(-5));
   assert.equal(await pagina.isVisible('.caixa-ativo .erro-ativo'), false);
   await pagina.fill('.caixa-ativo .ate-ativo', diaLocal(0));
@@ -694,6 +697,50 @@ test('diário: abas de dia trocam as observações da gaveta; página de ativo p
   assert.equal(await escopo(), '');
 });
 
+test('período: a caixa abre nas datas do período marcado; "Hoje" é só hoje; o ativo do histórico inteiro começa no primeiro dia com dados', async () => {
+  await recarregar({});
+  await abrirConta();
+  const datas = () => Promise.all(['#periodo-pronto', '#periodo-de', '#periodo-ate']
+    .map((s) => pagina.inputValue(`#tela-painel ${s}`)));
+  // Confirms a ready window in the box and waits for the page read again with it.
+  const escolher = async (dias, rotulo) => {
+    const n = (await args('analisar_pasta')).length;
+    await pagina.selectOption('#tela-painel #periodo-pronto', dias);
+    await pagina.click('#tela-painel #ok-periodo');
+    await comum.esperarChamada(pagina, 'analisar_pasta', n + 1);
+    await pagina.waitForFunction((r) => {
+      const b = document.querySelector('#tela-painel #abre-periodo');
+      return b && b.textContent.startsWith(r) && !document.querySelector('#tela-painel.relendo');
+    }, rotulo);
+  };
+  // The page opens on the last week, and so does the box, with that week's dates.
+  await pagina.click('#tela-painel #abre-periodo');
+  assert.deepEqual(await datas(), ['7', diaLocal(-7), diaLocal(0)]);
+  await escolher('90', 'Os 3 últimos meses');
+  await pagina.click('#tela-painel #abre-periodo');
+  assert.deepEqual(await datas(), ['90', diaLocal(-90), diaLocal(0)]);
+
+  // Yesterday's operations are not today's: "Hoje" is empty and says so.
+  await escolher('1', 'Hoje');
+  assert.match(await texto('#tela-painel .aviso'), /Você não operou nesta janela\. A última operação foi em /);
+  assert.match(await texto('#tela-painel .aviso'), new RegExp(br(ONTEM)));
+  await pagina.click('#tela-painel #abre-periodo');
+  assert.deepEqual(await datas(), ['1', diaLocal(0), diaLocal(0)]);
+
+  // The whole history: an asset's page starts on the account's first day with operations.
+  await escolher('0', 'Histórico completo');
+  await pagina.click('#acoes-diario .bt-mais-ativo');
+  assert.equal(await pagina.inputValue('.caixa-ativo .de-ativo'), diaLocal(-45));
+  assert.equal(await pagina.inputValue('.caixa-ativo .ate-ativo'), diaLocal(0));
+  await pagina.selectOption('.caixa-ativo .sel-ativo', 'EURUSD');
+  await pagina.click('.caixa-ativo .aplica-ativo');
+  await pagina.waitForSelector('.caixa-ativo', { state: 'detached' });
+  const chave = `EURUSD|${diaLocal(-45)}|${diaLocal(0)}`;
+  const nota = await texto(`#tela-painel .visao-ativo[data-chave="${chave}"] .kpi small`);
+  assert.ok(nota.startsWith(br(diaLocal(-45)).slice(0, 5)), nota);
+  assert.doesNotMatch(nota, /2000/);
+});
+
 const NOVIDADES = { ok: true, v: { tem: true, versao: 7, novidades: '<i>Regras de risco revistas</i>',
   app: { versao: '1.2.0', rotulo: 'v1.2', texto: '', url: 'https://conteudo.example.com/cadrix-vuro/baixar' } } };
 
@@ -710,7 +757,7 @@ test('novidades: faixa da versão nova, atualização que falha dá o link manua
     assert.deepEqual(await botoes(), ['Atualizar agora', 'O que mudou', 'Agora não']);
     await pagina.click('#faixa-app >> text=Atualizar agora');
     await pagina.waitForFunction(() => /Não consegui atualizar/.test(document.querySelector('#faixa-app').textContent));
-    assert.equal(await texto('#faixa-app .texto-faixa'), 'Não consegui atualizar. não consegui baixar a versão nova');
+    assert.equal(await texto('#faixa-app .texto-faixa'), 'Não consegui atualizar. Não consegui baixar a versão nova');
     assert.deepEqual(await botoes(), ['O que mudou', 'Baixar a versão nova', 'Agora não']);
     await pagina.click('#faixa-app .bt-ambar');
     await comum.esperarChamada(pagina, 'abrir_link');
@@ -798,7 +845,7 @@ test('conectar: a Valdor, ou o aviso de que não faz parte desta versão; remove
     assert.deepEqual(await pagina.$$eval('#aviso-ea .passos-grandes p b:first-child', (bs) => bs.map((b) => b.textContent)),
       ['1º — Confirme no cTrader.', '2º — Ligue o robô na conta.', '3º — Confirme aqui.']);
   } else {
-    assert.equal(await texto('#aviso-ea'), 'copiei o código do robô para ' +
+    assert.equal(await texto('#aviso-ea'), 'Copiei o código do robô para ' +
       path.join(casa, 'roaming', 'CadrixMonitor', 'CadrixMonitor.cs') + ', mas esta versão não traz o pacote pronto ' +
       'para o cTrader: no cTrader, em Algo → cBots, crie um cBot novo chamado CadrixMonitor, troque todo o código dele ' +
       'pelo conteúdo desse arquivo e aperte Build (Ctrl+B); depois adicione uma instância num gráfico da conta e aperte ▶.');

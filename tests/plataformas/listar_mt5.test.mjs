@@ -42,8 +42,11 @@ test('listar_mt5 lista as duas instalações e semeia mt5-extras.txt', () => {
   assert.deepEqual(Object.keys(lista[0]), [
     'pasta_dados', 'nome', 'conta', 'servidor', 'origem', 'aberto', 'ea_instalado', 'conectado',
     'recebendo', 'removido_antes', 'dias_sem_uso', 'pode_abrir', 'ea_versao', 'ea_versao_app',
-    'plataforma', 'valdor_instalada']);
+    'plataforma', 'valdor_instalada', 'sem_operacoes']);
   assert.equal(lista[0].recebendo, true);
+  // Its positions file holds only the header: the monitor works, no operation has closed yet.
+  assert.equal(lista[0].sem_operacoes, true);
+  assert.equal(lista[1].sem_operacoes, false);
   assert.equal(lista[0].ea_instalado, true);
   assert.equal(lista[0].ea_versao, 4);
   assert.equal(lista[0].nome, 'MetaTrader 5');

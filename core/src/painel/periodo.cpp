@@ -61,7 +61,7 @@ std::string inicio_da_janela(const Metricas& m, std::int64_t dias, std::string_v
     return {};
   DataHora d = ler_data_hora(base + " 00:00:00").value_or(DataHora{});
   std::int64_t inicio = 0;
-  if (__builtin_sub_overflow(dias_desde_1970(d), dias, &inicio)) return {};
+  if (__builtin_sub_overflow(dias_desde_1970(d), dias_antes_do_fim(dias), &inicio)) return {};
   return texto_do_dia_civil(inicio);
 }
 

@@ -39,6 +39,12 @@ inline constexpr std::array<PeriodoPronto, 7> PERIODOS_CAIXA = {{
     {0, "Histórico completo"},
 }};
 
+// How many days before its last day a window of `dias` days starts: "Hoje" (1) is that day
+// alone, while the other lengths reach back `dias` whole days.
+constexpr std::int64_t dias_antes_do_fim(std::int64_t dias) {
+  return dias == 1 ? 0 : dias;
+}
+
 // -1 in the box's select: a custom range.
 inline constexpr std::int64_t PERIODO_PERSONALIZADO = -1;
 

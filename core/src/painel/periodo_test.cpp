@@ -90,8 +90,10 @@ TEST(InicioDaJanela, ContaParaTrasDeHojeOuDoUltimoDia) {
     std::string hoje, esperado;
   } casos[] = {
       {&vazia, 30, "2024-03-31", "2024-03-01"},
-      {&vazia, 1, "2024-03-01", "2024-02-29"},
-      {&vazia, 1, "2023-03-01", "2023-02-28"},
+      // "Hoje" is today alone.
+      {&vazia, 1, "2024-03-01", "2024-03-01"},
+      {&vazia, 2, "2024-03-01", "2024-02-28"},
+      {&vazia, 2, "2023-03-01", "2023-02-27"},
       {&vazia, 365, "2025-01-01", "2024-01-02"},
       {&vazia, 0, "2024-03-31", ""},
       {&vazia, -3, "2024-03-31", ""},

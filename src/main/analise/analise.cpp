@@ -17,6 +17,8 @@
 #include "numeros.hpp"
 #include "painel/contexto.hpp"
 #include "painel/observacoes.hpp"
+#include "painel/operacoes.hpp"
+#include "painel/periodo.hpp"
 #include "periodos.hpp"
 #include "plataforma/caminho.hpp"
 #include "sessoes.hpp"
@@ -40,13 +42,20 @@ constexpr std::string_view AVISO_RECORTE_CURTO =
     "cobrem. Hábito aparece atravessando semanas — a semana que deu certo, a que não deu, o dia "
     "seguinte ao prejuízo grande. Num recorte curto, o que se vê costuma ser o humor do período.";
 constexpr std::string_view AVISO_ROBO_PAROU =
-    "<b>O robô parou de enviar dados há {0}</b> (último registro: {1}). O que você está vendo "
+    "<b>O monitor parou de enviar dados há {0}</b> (último registro: {1}). O que você está vendo "
     "pode estar incompleto — principalmente o dia de hoje. Confira se o MetaTrader desta conta "
     "está aberto e com o CadrixMonitor num gráfico que recebe preço.";
 constexpr std::string_view AVISO_SEM_OPERAR =
     "<b>Você não operou nesta janela.</b> A última operação foi em {0}. "
     "<button type=\"button\" class=\"bt bt-ate-ultima\" data-de=\"{1}\" data-ate=\"{2}\">"
     "Ver o mesmo período desde a última operação</button>";
+constexpr std::string_view MONITOR_SEM_OPERACAO =
+    "O monitor desta conta está funcionando. A página da conta se preenche quando a primeira "
+    "operação for fechada.";
+// After the time when it could not be moved to the computer's clock: in the period line, inside
+// the notice's parentheses.
+constexpr std::string_view HORA_DO_SERVIDOR = " (hora do servidor da corretora)";
+constexpr std::string_view HORA_DO_SERVIDOR_NO_AVISO = ", hora do servidor da corretora";
 constexpr std::string_view AVISO_MONITOR_APAGADO =
     "<b>O monitor desta conta foi apagado da pasta do MetaTrader.</b> Ele continua enviando "
     "enquanto estiver no gráfico, e para de vez quando o MetaTrader for reiniciado — a partir "
@@ -75,6 +84,7 @@ bool data_hora_menor(const DataHora& a, const DataHora& b) {
 std::string rotulo_da_janela(bool escolhido, std::int64_t dias) {
   if (escolhido) return "período escolhido";
   if (dias <= 0) return "histórico inteiro";
+  if (dias == 1) return "hoje";
   if (dias == 7) return "última semana";
   if (dias == 14) return "últimas 2 semanas";
   if (dias % 365 == 0) return preencher("{0|último ano|últimos {0} anos}", {dias / 365});
@@ -84,8 +94,21 @@ std::string rotulo_da_janela(bool escolhido, std::int64_t dias) {
                    {arredondar(static_cast<double>(dias) / 30.0)});
 }
 
+// The monitor's last write as the trader reads it: on the computer's clock when the server's
+// offset is known, moved as the operations' times are; else said to be the server's time.
+std::string momento_do_registro(std::string_view atualizado, const FusoConta& fuso,
+                                std::string_view do_servidor) {
+  const std::optional<DataHora> d = ler_data_hora(atualizado);
+  if (!d) return data_hora_br(atualizado);
+  if (!fuso.tem_servidor_menos_local) return data_hora_br(atualizado) + std::string(do_servidor);
+  const HoraLocal hora = hora_local(preencher("{0:02}:{1:02}", {d->hora, d->minuto}),
+                                    fuso.servidor_menos_local_min, true);
+  return data_br(deslocar_dia(texto_do_dia(*d), hora.dias)) + " " + hora.texto;
+}
+
 std::string texto_do_periodo(std::span<const Operacao* const> periodo, bool escolhido,
-                             std::int64_t dias, std::string_view atualizado) {
+                             std::int64_t dias, std::string_view atualizado,
+                             const FusoConta& fuso) {
   std::optional<DataHora> menor, maior;
   for (const Operacao* op : periodo) {
     auto d = ler_data_hora(op->abertura);
@@ -98,7 +121,8 @@ std::string texto_do_periodo(std::span<const Operacao* const> periodo, bool esco
                                                             data_br(texto_do_dia(*maior)),
                                                             rotulo_da_janela(escolhido, dias)})
                             : preencher("sem operações · {0}", {rotulo_da_janela(escolhido, dias)});
-  if (!atualizado.empty()) texto += " · dados até " + data_hora_br(atualizado);
+  if (!atualizado.empty())
+    texto += " · dados até " + momento_do_registro(atualizado, fuso, HORA_DO_SERVIDOR);
   return texto;
 }
 
@@ -115,7 +139,9 @@ std::string aviso_robo_parou(std::string_view atualizado, const FusoConta& fuso,
   if (sem_dados < 120) return {};
   std::string tempo = sem_dados < 2880 ? preencher("{0} horas", {sem_dados / 60})
                                        : preencher("{0:n} dias", {sem_dados / 1440});
-  return preencher(AVISO_ROBO_PAROU, {tempo, escapar_html(data_hora_br(atualizado))});
+  return preencher(
+      AVISO_ROBO_PAROU,
+      {tempo, escapar_html(momento_do_registro(atualizado, fuso, HORA_DO_SERVIDOR_NO_AVISO))});
 }
 
 std::string aviso_sem_operar(const IndiceDeDias& indice, std::int64_t dias) {
@@ -215,8 +241,8 @@ Recorte cortar(const ContaPreparada& preparada, std::int64_t dias, std::string_v
     const std::string referencia = hoje.size() < 10
                                        ? (indice.dias.empty() ? std::string() : indice.dias.back())
                                        : std::string(hoje);
-    const std::string inicio =
-        texto_da_data(somar_saturado(dia_da_data(referencia).value_or(0), -c.dias_efetivos));
+    const std::string inicio = texto_da_data(
+        somar_saturado(dia_da_data(referencia).value_or(0), -dias_antes_do_fim(c.dias_efetivos)));
     c.dia_de = primeiro_dia_desde(indice, inicio);
   }
   c.periodo = operacoes_dos_dias(preparada.conta().operacoes, indice, c.dia_de, c.dia_ate);
@@ -346,7 +372,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
 
   const VereditoPeriodo veredito = veredito_periodo(m_periodo, moeda, sujeito_do_recorte(rotulo));
   const std::string periodo_texto =
-      texto_do_periodo(periodo, escolhido, escolhido ? 0 : dias_efetivos, atualizado);
+      texto_do_periodo(periodo, escolhido, escolhido ? 0 : dias_efetivos, atualizado, fuso);
 
   std::string nota = aviso_robo_parou(atualizado, fuso, relogio.agora_utc_seg);
   if (m_periodo.n == 0 && !escolhido && dias_efetivos > 0) {
@@ -492,9 +518,12 @@ ResultadoAnalise analisar_fonte(std::string_view tipo, std::string_view valor,
                                 std::string_view ate) {
   auto aberta = conta_aberta(tipo, valor);
   if (auto* erro = std::get_if<std::string>(&aberta)) return falha_de_analise(std::move(*erro));
-  return montar_analise(*std::get<std::shared_ptr<const ContaPreparada>>(aberta), filtro, dias, de,
-                        ate, OpcoesAnalise{false, VisoesDosDias::sob_demanda},
-                        relogio_do_sistema());
+  const ContaPreparada& preparada = *std::get<std::shared_ptr<const ContaPreparada>>(aberta);
+  // A monitor that has not seen a closed operation yet is working: there is no file to blame.
+  if (tipo == "pasta" && preparada.conta().operacoes.empty())
+    return falha_de_analise(std::string(MONITOR_SEM_OPERACAO));
+  return montar_analise(preparada, filtro, dias, de, ate,
+                        OpcoesAnalise{false, VisoesDosDias::sob_demanda}, relogio_do_sistema());
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(AnaliseTest, RotuloDoPeriodo) {
   const Caso casos[] = {
       {7, "", "", "última semana"},
       {14, "", "", "últimas 2 semanas"},
-      {1, "", "", "último dia"},
+      {1, "", "", "hoje"},
       {13, "", "", "últimos 13 dias"},
       {15, "", "", "último mês"},
       {30, "", "", "último mês"},
@@ -135,6 +135,39 @@ TEST_F(AnaliseTest, RotuloDoPeriodo) {
     auto r = analisar(c, caso.dias, caso.de, caso.ate);
     EXPECT_EQ(r.periodo, "10/03/2024 a 10/03/2024 · " + std::string(caso.rotulo)) << caso.dias;
   }
+}
+
+// "Hoje" is today on the computer's calendar alone, in the page, its calendar and the report;
+// yesterday's operations leave today empty.
+TEST_F(AnaliseTest, HojeEhSoODiaDeHoje) {
+  ContaCarregada c;
+  c.do_monitor = true;
+  c.operacoes.push_back(op("2024-03-09", 0, 10));
+  for (bool com_relatorio : {false, true}) {
+    auto r =
+        montar_analise(c, "conta", 1, "", "", com_relatorio, Relogio{1710072000, "2024-03-10"});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.n_manual + r.n_robo, 0u);
+    EXPECT_EQ(r.periodo, "sem operações · hoje");
+    EXPECT_NE(r.nota.find("<b>Você não operou nesta janela.</b> A última operação foi em "
+                          "09/03/2024. <button type=\"button\" class=\"bt bt-ate-ultima\" "
+                          "data-de=\"2024-03-09\" data-ate=\"2024-03-09\">"),
+              std::string::npos)
+        << r.nota;
+    if (com_relatorio) {
+      EXPECT_NE(r.relatorio.find("sem operações · hoje"), std::string::npos);
+    }
+  }
+  c.operacoes.push_back(op("2024-03-10", 0, -4));
+  auto r = analisar(c, 1);
+  EXPECT_EQ(r.n_manual, 1u);
+  EXPECT_EQ(r.periodo, "10/03/2024 a 10/03/2024 · hoje");
+  EXPECT_EQ(r.nota, "");
+  EXPECT_TRUE(std::regex_search(
+      r.html, std::regex("class='dia [a-z]+ fora-periodo' data-dia='2024-03-09'")));
+  EXPECT_TRUE(std::regex_search(r.html, std::regex("class='dia [a-z]+' data-dia='2024-03-10'")));
+  // The other lengths keep their window: a week reaches back seven whole days.
+  EXPECT_EQ(analisar(c, 7).periodo, "09/03/2024 a 10/03/2024 · última semana");
 }
 
 // A window without operations has no dates to show: the header says so in its own words.
@@ -178,6 +211,40 @@ TEST_F(AnaliseTest, PeriodoEscolhidoDestacadoDesdeOPrimeiroDia) {
   }
 }
 
+// The monitor's last write is read on the computer's clock when the server's offset is known,
+// as the operations' times are; else the text says it is the server's time.
+TEST_F(AnaliseTest, DadosAteNoRelogioDoComputador) {
+  ContaCarregada c;
+  c.do_monitor = true;
+  c.operacoes.push_back(op("2024-03-08", 0, 10));
+  c.campos["fuso_servidor_min"] = "120";
+  struct Caso {
+    std::string_view servidor_menos_local, atualizado, dados_ate, ultimo_registro;
+  };
+  const Caso casos[] = {
+      {"300", "2024.03.10 06:33", "10/03/2024 01:33", "10/03/2024 01:33"},
+      {"300", "2024.03.10 03:10:59", "09/03/2024 22:10", "09/03/2024 22:10"},
+      {"-180", "2024.03.09 22:00", "10/03/2024 01:00", "10/03/2024 01:00"},
+      {"0", "2024.03.10 06:33", "10/03/2024 06:33", "10/03/2024 06:33"},
+      {"", "2024.03.10 06:33", "10/03/2024 06:33 (hora do servidor da corretora)",
+       "10/03/2024 06:33, hora do servidor da corretora"},
+  };
+  for (const auto& caso : casos) {
+    if (caso.servidor_menos_local.empty())
+      c.campos.erase("servidor_menos_local_min");
+    else
+      c.campos["servidor_menos_local_min"] = caso.servidor_menos_local;
+    c.campos["atualizado"] = caso.atualizado;
+    auto r = analisar(c, 0);
+    EXPECT_EQ(r.periodo, "08/03/2024 a 08/03/2024 · histórico inteiro · dados até " +
+                             std::string(caso.dados_ate))
+        << caso.atualizado;
+    EXPECT_NE(r.nota.find("(último registro: " + std::string(caso.ultimo_registro) + ")."),
+              std::string::npos)
+        << r.nota;
+  }
+}
+
 TEST_F(AnaliseTest, AvisoDoRoboParado) {
   ContaCarregada c;
   c.do_monitor = true;
@@ -188,10 +255,10 @@ TEST_F(AnaliseTest, AvisoDoRoboParado) {
   };
   const Caso casos[] = {
       {"2024.03.10 10:00",
-       "<b>O robô parou de enviar dados há 3 horas</b> (último registro: "
-       "10/03/2024 10:00). O que você está vendo"},
-      {"2024.03.08 13:00", "<b>O robô parou de enviar dados há 2 dias</b>"},
-      {"2024.03.08 13:01", "<b>O robô parou de enviar dados há 47 horas</b>"},
+       "<b>O monitor parou de enviar dados há 3 horas</b> (último registro: "
+       "10/03/2024 10:00, hora do servidor da corretora). O que você está vendo"},
+      {"2024.03.08 13:00", "<b>O monitor parou de enviar dados há 2 dias</b>"},
+      {"2024.03.08 13:01", "<b>O monitor parou de enviar dados há 47 horas</b>"},
       {"2024.03.10 11:01", ""},
       {"<x-vuro>2024.03.10", ""},
   };
@@ -207,10 +274,13 @@ TEST_F(AnaliseTest, AvisoDoRoboParado) {
   c.campos["atualizado"] = "2024.03.08 13:00";
   auto r = analisar(c, 0);
   EXPECT_EQ(r.nota, "");
-  EXPECT_EQ(r.periodo, "08/03/2024 a 08/03/2024 · histórico inteiro · dados até 08/03/2024 13:00");
+  EXPECT_EQ(r.periodo,
+            "08/03/2024 a 08/03/2024 · histórico inteiro · dados até 08/03/2024 13:00 (hora do "
+            "servidor da corretora)");
   c.campos["atualizado"] = "2024.03.08 13:00:59";
   EXPECT_EQ(analisar(c, 0).periodo,
-            "08/03/2024 a 08/03/2024 · histórico inteiro · dados até 08/03/2024 13:00");
+            "08/03/2024 a 08/03/2024 · histórico inteiro · dados até 08/03/2024 13:00 (hora do "
+            "servidor da corretora)");
 }
 
 TEST_F(AnaliseTest, OrdemDasObservacoes) {
@@ -296,13 +366,15 @@ TEST_F(AnaliseTest, NenhumaPaginaMostraNaNNemInf) {
       "swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;sl_afastamentos;"
       "saldo_abertura;posicoes_abertas\n";
   for (int i = 0; i < 12; ++i)
-    csv += preencher("{0};2024.03.0{1} 10:00:00;2024.03.0{1} 10:30:00;EURUSD;buy;0.1;1.1;1.2;{2};"
-                     "-0.5;0;{3};;1.09;1.09;100000;;0;0;1000;0\n",
-                     {i + 1, 4 + i % 5, 10 + i, i % 2 ? 7 : 0});
+    csv += preencher(
+        "{0};2024.03.0{1} 10:00:00;2024.03.0{1} 10:30:00;EURUSD;buy;0.1;1.1;1.2;{2};"
+        "-0.5;0;{3};;1.09;1.09;100000;;0;0;1000;0\n",
+        {i + 1, 4 + i % 5, 10 + i, i % 2 ? 7 : 0});
   for (const char* ruim : {"nan", "inf", "-inf", "1e999"}) {
-    csv += preencher("99;2024.03.08 11:00:00;2024.03.08 11:30:00;EURUSD;buy;{0};{0};1.2;{0};{0};"
-                     "{0};0;;{0};{0};{0};{0};0;0;{0};0\n",
-                     {ruim});
+    csv += preencher(
+        "99;2024.03.08 11:00:00;2024.03.08 11:30:00;EURUSD;buy;{0};{0};1.2;{0};{0};"
+        "{0};0;;{0};{0};{0};{0};0;0;{0};0\n",
+        {ruim});
   }
   ContaCarregada c;
   c.do_monitor = true;
