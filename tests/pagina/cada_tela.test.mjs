@@ -40,8 +40,9 @@ function posicoesCsv() {
     ops.push({ dia, hora: (k * 5) % 24, ativo: ativos[k % 5], lucro, magic });
   }
   const semana = [];
-  // The robots' figures as long as the manual ones: their comparison table at its widest.
-  for (let k = 0; k < 12; k++) semana.push({ dia: -2 - (k % 5), hora: 3 + k, ativo: ativos[k % 5], lucro: (k % 3 ? 100 : -1) * 1644.48, magic: [0, 1000, 1051][k % 3] });
+  // The robots' figures as long as the manual ones, a large drop among them: their comparison
+  // table wider than its box at the smallest window.
+  for (let k = 0; k < 12; k++) semana.push({ dia: -2 - (k % 5), hora: 3 + k, ativo: ativos[k % 5], lucro: (k % 3 ? (k === 4 ? -100 : 100) : -1) * 1644.48, magic: [0, 1000, 1051][k % 3] });
   const soma = semana.reduce((s, o) => s + o.lucro, 0);
   semana.push({ dia: -2, hora: 20, ativo: 'XAUUSD', lucro: 1366844.97 - soma - 12 * -0.5, magic: 0 });
   const linhas = [...ops, ...semana].map((o, i) => {
@@ -186,9 +187,25 @@ async function transbordos() {
       const tamanhos = new Set([...k.querySelectorAll('.kpi>b')].filter(visivel).map((b) => getComputedStyle(b).fontSize));
       if (tamanhos.size > 1) achados.push(`números de tamanhos diferentes (${[...tamanhos].join(', ')}): ${nome(k)}`);
     }
-    // A platform's name and the line under it, not a column of words.
+    // A platform's name and the line under it, not a column of words: lines of its text alone.
+    const linhasDeTexto = (el) => {
+      const textos = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+      const caixas = [];
+      for (let t = textos.nextNode(); t; t = textos.nextNode()) {
+        const r = document.createRange();
+        r.selectNodeContents(t);
+        caixas.push(...[...r.getClientRects()].filter((x) => x.width > 0));
+      }
+      let n = 0;
+      let fundo = -Infinity;
+      for (const x of caixas.sort((a, b) => a.top - b.top)) {
+        if (x.top >= fundo - 2) n++;
+        fundo = Math.max(fundo, x.bottom);
+      }
+      return n;
+    };
     for (const n of document.querySelectorAll('.mt5-nome')) {
-      if (visivel(n) && linhas(n) > 2) achados.push('nome de plataforma em ' + linhas(n) + ' linhas: ' + nome(n));
+      if (visivel(n) && linhasDeTexto(n) > 2) achados.push('nome de plataforma em ' + linhasDeTexto(n) + ' linhas: ' + nome(n));
     }
     return [...new Set(achados)];
   });
@@ -196,6 +213,8 @@ async function transbordos() {
 
 // The state on screen, in both themes: checked, and photographed when VURO_CAPTURAS is set.
 async function olhar(tamanho, nome) {
+  // The figures and tables are fitted on the frame after they change: looked at after it.
+  await pagina.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
   for (const t of ['dark', 'light']) {
     await tema(t);
     const violacoes = await pagina.evaluate(() => window.__violacoes.splice(0));
@@ -523,7 +542,7 @@ test('"Destacar só o período": o dia aberto se distingue, os números dos dias
   await pagina.click(`#tela-painel button.dia[data-dia="${aberto}"]`);
   const visual = (d) => pagina.$eval(`#tela-painel button.dia[data-dia="${d}"]`, (b) => {
     const s = getComputedStyle(b);
-    return [s.outlineStyle, s.outlineColor, s.outlineWidth, s.outlineOffset, s.fontWeight, getComputedStyle(b, '::after').content].join(' ');
+    return [s.outlineStyle, s.outlineColor, s.outlineWidth, s.outlineOffset, s.boxShadow, s.fontWeight].join(' ');
   });
   assert.notEqual(await visual(aberto), await visual(diaLocal(-3)), 'o dia aberto parece com os outros dias do período');
 
