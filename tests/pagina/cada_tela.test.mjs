@@ -1,9 +1,11 @@
 // Every screen as a trader sees it, in both themes, at the smallest window (940 × 620) and at a
 // large one (1920 × 1080), against the real program: no security-policy violation and no console
 // error anywhere, axe-core clean for contrast and for names, no figure or label crossing its box,
-// and a screenshot of each into VURO_CAPTURAS; at 2560 × 1440 the layout checks alone. Then the keyboard (Escape closes every box and
-// gives the focus back), the period select beside the account's name, and a platform accepted
-// from the whole-computer search.
+// no table wider than its box, every screen opening at its top, and a screenshot of each into
+// VURO_CAPTURAS; at 2560 × 1440 the layout checks alone. Then the keyboard (Escape closes every
+// box and gives the focus back), the period select beside the account's name, a platform accepted
+// from the whole-computer search, a calendar day clicked, the period highlight, the calendar's
+// height in the smallest window and the exported report's session labels.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
