@@ -145,12 +145,14 @@
     var chave = tela.querySelector('#so-periodo');
     var meses = tela.querySelector('.meses');
     if (!chave || !meses) return;
-    if (a.de && a.ate) {
-      todos('.dia[data-dia]', meses).forEach(function (c) {
-        var dia = c.getAttribute('data-dia');
-        c.classList.toggle('fora-periodo', dia < a.de || dia > a.ate);
-      });
-    }
+    // The period never reaches past today: the days still to come are outside it.
+    var hoje = hojeISO(0);
+    var fim = a.de && a.ate && a.ate < hoje ? a.ate : hoje;
+    todos('.dia[data-dia]', meses).forEach(function (c) {
+      var dia = c.getAttribute('data-dia');
+      if (a.de && a.ate) c.classList.toggle('fora-periodo', dia < a.de || dia > fim);
+      else if (dia > fim) c.classList.add('fora-periodo');
+    });
     chave.checked = true;
     meses.classList.add('so-periodo');
     chave.onchange = function () { meses.classList.toggle('so-periodo', chave.checked); };

@@ -60,7 +60,10 @@
       }
     }
     todos('button.dia[data-dia]', tela).forEach(function (b) {
-      b.onclick = function () { abreDia(J, b.getAttribute('data-dia')); };
+      b.onclick = function () {
+        abreDia(J, b.getAttribute('data-dia'));
+        mostraODia(J);
+      };
     });
     var dias = todos('.visao-dia', visoes);
     for (var i = d.abas.length - 1; i >= 0; i--) {
@@ -75,6 +78,12 @@
 
   function pintaVisao(J) {
     var v = J.d.visivel;
+    // A shorter view in place of a taller one would pull the scroller up to its new end and move
+    // the calendar or the tabs under the pointer: the views keep the height that holds the
+    // scroll where it was.
+    var corpo = $('#corpo');
+    var rolagem = corpo.scrollTop;
+    J.visoes.style.minHeight = '';
     todos('.visao-dia', J.visoes).forEach(function (el) { el.style.display = el.getAttribute('data-dia') === v ? 'block' : 'none'; });
     todos('.visao-ativo[data-chave]', J.visoes).forEach(function (el) { el.style.display = el.getAttribute('data-chave') === v ? 'block' : 'none'; });
     var geral = J.visoes.querySelector('.visao-geral');
@@ -85,6 +94,22 @@
     todos('button.dia[data-dia]', J.tela).forEach(function (b) { b.classList.toggle('sel', abertos.has(b.getAttribute('data-dia'))); });
     pintaObservacoes(J);
     if (v !== null) garanteDia(J, v);
+    if (J.visoes.isConnected && corpo.scrollTop < rolagem) {
+      J.visoes.style.minHeight = (J.visoes.offsetHeight + rolagem - corpo.scrollTop) + 'px';
+      corpo.scrollTop = rolagem;
+    }
+  }
+
+  // A day opened from the calendar is brought into view when its tabs, and a start of it, are
+  // not on screen; otherwise nothing moves, so the next click lands where the pointer is.
+  function mostraODia(J) {
+    var corpo = $('#corpo');
+    var caixa = corpo.getBoundingClientRect();
+    var abas = J.barra.getBoundingClientRect();
+    var folga = Math.min(160, caixa.height / 3);
+    if (abas.top >= caixa.top && abas.bottom + folga <= caixa.bottom) return;
+    var suave = !window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+    corpo.scrollTo({ top: corpo.scrollTop + abas.top - caixa.top - 8, behavior: suave ? 'smooth' : 'auto' });
   }
 
   // A day's view comes with the page as an empty marker; its content (and its observations tab)

@@ -6,10 +6,15 @@
     if (qual !== 'conectar') {
       saiDaConexao();
     }
+    var entrando = $('#tela-' + qual);
+    entrando = entrando && entrando.classList.contains('oculto');
     TELAS.forEach(function (nome) {
       var el = $('#tela-' + nome);
       if (el) el.classList.toggle('oculto', nome !== qual);
     });
+    // The screens share one scroller: a screen entered from a scrolled page opens at its top
+    // (an account page puts back its own scroll right after).
+    if (entrando) $('#corpo').scrollTop = 0;
     $('#bt-inicio').classList.toggle('oculto', qual === 'inicio');
     $('#bt-pesquisa').classList.toggle('oculto', !(daAtiva() && qual !== 'inicio'));
   }

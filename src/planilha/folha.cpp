@@ -257,6 +257,9 @@ std::string folha_xml(std::string_view conta, std::string_view corretora,
     xml += "<row r=\"";
     xml += std::to_string(r);
     xml += no_grafico ? "\" outlineLevel=\"1\"" : "\"";
+    // The column names wrap on two lines; LibreOffice keeps the default height of a row that
+    // does not say its own, and cuts the second line.
+    if (r == h) xml += R"( ht="30" customHeight="1")";
     if (it == por_linha.end()) {
       xml += "/>";
       continue;

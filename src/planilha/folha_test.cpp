@@ -91,6 +91,16 @@ TEST(Folha, FormaCompletaComBlocosDeGrafico) {
   EXPECT_EQ(xml.find("<row r=\"37\""), std::string::npos);
 }
 
+TEST(Folha, LinhaDosNomesDasColunasCabeDuasLinhas) {
+  for (const auto& [completa, linha] : {std::pair{false, "1"}, std::pair{true, "4"}}) {
+    const auto xml = folha_xml("1", "B", {comparacao()}, completa);
+    EXPECT_NE(xml.find(std::string("<row r=\"") + linha + R"(" ht="30" customHeight="1">)"),
+              std::string::npos)
+        << linha;
+    EXPECT_EQ(xml.find("customHeight", xml.find("customHeight") + 1), std::string::npos) << linha;
+  }
+}
+
 TEST(Folha, ValoresEVariacoesDasMetricas) {
   const auto xml = folha_xml("", "",
                              {comparacao({{"acerto", "52,3%", 12.35, true},

@@ -1,9 +1,11 @@
 // Every screen as a trader sees it, in both themes, at the smallest window (940 × 620) and at a
 // large one (1920 × 1080), against the real program: no security-policy violation and no console
 // error anywhere, axe-core clean for contrast and for names, no figure or label crossing its box,
-// and a screenshot of each into VURO_CAPTURAS; at 2560 × 1440 the layout checks alone. Then the keyboard (Escape closes every box and
-// gives the focus back), the period select beside the account's name, and a platform accepted
-// from the whole-computer search.
+// no table wider than its box, every screen opening at its top, and a screenshot of each into
+// VURO_CAPTURAS; at 2560 × 1440 the layout checks alone. Then the keyboard (Escape closes every
+// box and gives the focus back), the period select beside the account's name, a platform accepted
+// from the whole-computer search, a calendar day clicked, the period highlight, the calendar's
+// height in the smallest window and the exported report's session labels.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
@@ -40,7 +42,9 @@ function posicoesCsv() {
     ops.push({ dia, hora: (k * 5) % 24, ativo: ativos[k % 5], lucro, magic });
   }
   const semana = [];
-  for (let k = 0; k < 12; k++) semana.push({ dia: -2 - (k % 5), hora: 3 + k, ativo: ativos[k % 5], lucro: (k % 3 ? 1 : -1) * 1644.48, magic: [0, 1000, 1051][k % 3] });
+  // The robots' figures as long as the manual ones, a large drop among them: their comparison
+  // table wider than its box at the smallest window.
+  for (let k = 0; k < 12; k++) semana.push({ dia: -2 - (k % 5), hora: 3 + k, ativo: ativos[k % 5], lucro: (k % 3 ? (k === 4 ? -100 : 100) : -1) * 1644.48, magic: [0, 1000, 1051][k % 3] });
   const soma = semana.reduce((s, o) => s + o.lucro, 0);
   semana.push({ dia: -2, hora: 20, ativo: 'XAUUSD', lucro: 1366844.97 - soma - 12 * -0.5, magic: 0 });
   const linhas = [...ops, ...semana].map((o, i) => {
@@ -174,12 +178,45 @@ async function transbordos() {
     }
     const corpo = document.querySelector('#corpo');
     if (corpo.scrollWidth > corpo.clientWidth + 1) achados.push('o corpo rola de lado: ' + corpo.scrollWidth + ' > ' + corpo.clientWidth);
+    // A table wider than its box hides its last column behind a sideways scroll.
+    for (const t of document.querySelectorAll('#corpo table')) {
+      if (!visivel(t)) continue;
+      const caixa = t.parentElement;
+      if (t.offsetWidth > caixa.clientWidth + 1) achados.push(`coluna cortada: ${nome(t)} (${t.offsetWidth} > ${caixa.clientWidth})`);
+    }
+    // The headline figures of one set of cards are written at one size.
+    for (const k of document.querySelectorAll('.kpis')) {
+      const tamanhos = new Set([...k.querySelectorAll('.kpi>b')].filter(visivel).map((b) => getComputedStyle(b).fontSize));
+      if (tamanhos.size > 1) achados.push(`números de tamanhos diferentes (${[...tamanhos].join(', ')}): ${nome(k)}`);
+    }
+    // A platform's name and the line under it, not a column of words: lines of its text alone.
+    const linhasDeTexto = (el) => {
+      const textos = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+      const caixas = [];
+      for (let t = textos.nextNode(); t; t = textos.nextNode()) {
+        const r = document.createRange();
+        r.selectNodeContents(t);
+        caixas.push(...[...r.getClientRects()].filter((x) => x.width > 0));
+      }
+      let n = 0;
+      let fundo = -Infinity;
+      for (const x of caixas.sort((a, b) => a.top - b.top)) {
+        if (x.top >= fundo - 2) n++;
+        fundo = Math.max(fundo, x.bottom);
+      }
+      return n;
+    };
+    for (const n of document.querySelectorAll('.mt5-nome')) {
+      if (visivel(n) && linhasDeTexto(n) > 2) achados.push('nome de plataforma em ' + linhasDeTexto(n) + ' linhas: ' + nome(n));
+    }
     return [...new Set(achados)];
   });
 }
 
 // The state on screen, in both themes: checked, and photographed when VURO_CAPTURAS is set.
 async function olhar(tamanho, nome) {
+  // The figures and tables are fitted on the frame after they change: looked at after it.
+  await pagina.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
   for (const t of ['dark', 'light']) {
     await tema(t);
     const violacoes = await pagina.evaluate(() => window.__violacoes.splice(0));
@@ -198,6 +235,13 @@ async function olhar(tamanho, nome) {
 
 async function rolarAte(seletor) {
   await pagina.$eval(seletor, (el) => el.scrollIntoView({ block: 'start' }));
+}
+
+// A screen entered by `seletor`'s button opens at its top, whatever the page before it showed.
+async function entrar(tamanho, seletor, nome) {
+  await pagina.click(seletor);
+  const rolada = await pagina.$eval('#corpo', (c) => c.scrollTop);
+  if (rolada !== 0) problemas.push(`${tamanho.nome} ${nome}: a tela abre rolada (${rolada} px)`);
 }
 
 test('cada tela, nos dois temas, do menor tamanho da janela a um grande: política, console, axe, nada fora da caixa', { timeout: 840000 }, async () => {
@@ -258,7 +302,10 @@ test('cada tela, nos dois temas, do menor tamanho da janela a um grande: políti
     await olhar(tamanho, 'robos-aberto');
     await releitura(() => pagina.click('#tela-painel #bt-robo'));
 
-    await pagina.click('#bt-pesquisa');
+    await rolarAte('#tela-painel .diario');
+    await entrar(tamanho, '#bt-conectar', 'conectar, vindo de uma conta rolada');
+    await pagina.click('#abas .aba.on');
+    await entrar(tamanho, '#bt-pesquisa', 'comparação, vindo de uma conta rolada');
     await pagina.click('.atalho[data-dias="90"]');
     await pagina.waitForSelector('#pe-salvar:not(.oculto)');
     await olhar(tamanho, 'comparacao');
@@ -270,7 +317,7 @@ test('cada tela, nos dois temas, do menor tamanho da janela a um grande: políti
     await olhar(tamanho, 'comparacao-salvas');
     await pagina.click('#fecha-pesquisa');
 
-    await pagina.click('#bt-sobre');
+    await entrar(tamanho, '#bt-sobre', 'sobre, vindo de uma conta rolada');
     await olhar(tamanho, 'sobre');
     await pagina.click('#fecha-sobre');
     await pagina.click('#abas .aba.on .fecha-aba');
@@ -442,4 +489,128 @@ test('conectar: a plataforma aceita na busca fica à vista, com o Instalar abert
   await pagina.waitForSelector(linha);
   assert.equal(await pagina.isVisible(`${linha} .mt5-acoes >> text=Instalar CADRIX`), true);
   assert.doesNotMatch(await pagina.textContent('#aviso-ea'), /plataforma nova/);
+});
+
+
+// Where an element is inside the scroller's view: its top and bottom from the view's top.
+const naVista = (seletor) => pagina.$eval(seletor, (el) => {
+  const corpo = document.querySelector('#corpo');
+  const c = corpo.getBoundingClientRect();
+  const r = el.getBoundingClientRect();
+  return { topo: r.top - c.top, fundo: r.bottom - c.top, altura: corpo.clientHeight, rolagem: corpo.scrollTop };
+});
+// Until the scroller holds still (a smooth scroll has ended).
+async function rolagemParada() {
+  await pagina.waitForFunction(() => new Promise((ok) => {
+    const antes = document.querySelector('#corpo').scrollTop;
+    setTimeout(() => ok(document.querySelector('#corpo').scrollTop === antes), 150);
+  }));
+}
+
+test('um dia clicado no calendário aparece na tela, e o calendário fica parado sob o ponteiro', async () => {
+  // A small window: the day opens below the fold and is brought into view.
+  await recarregar({}, { width: 940, height: 620 });
+  await abrirConta();
+  await rolarAte('#tela-painel .meses');
+  const dia = diaLocal(-2);
+  await pagina.click(`#tela-painel button.dia[data-dia="${dia}"]`);
+  await pagina.waitForSelector(`#tela-painel .visao-dia[data-dia="${dia}"] .kpis`);
+  await rolagemParada();
+  const aberto = await naVista(`#tela-painel .visao-dia[data-dia="${dia}"]`);
+  assert.ok(aberto.topo >= 0 && aberto.topo < aberto.altura - 120, `o dia aberto fica fora da vista: ${JSON.stringify(aberto)}`);
+
+  // A large window scrolled to the calendar: the day shows below it and nothing moves, so the
+  // next click lands on the day under the pointer. The window's web view keeps no anchor when
+  // what is below shrinks, as Chromium does: its scroller is left without one here.
+  await recarregar({}, { width: 1920, height: 1080 });
+  await abrirConta();
+  await pagina.$eval('#corpo', (c) => { c.style.overflowAnchor = 'none'; });
+  await rolarAte('#tela-painel .meses');
+  for (const d of [diaLocal(-2), diaLocal(-3)]) {
+    const botao = `#tela-painel button.dia[data-dia="${d}"]`;
+    const antes = await naVista(botao);
+    await pagina.click(botao);
+    await pagina.waitForSelector(`#tela-painel .visao-dia[data-dia="${d}"] .kpis`);
+    await rolagemParada();
+    assert.deepEqual(await naVista(botao), antes, `o calendário andou sob o ponteiro ao abrir ${d}`);
+    const visao = await naVista(`#tela-painel .visao-dia[data-dia="${d}"]`);
+    assert.ok(visao.topo < visao.altura - 120, `o dia ${d} abriu fora da vista: ${JSON.stringify(visao)}`);
+  }
+});
+
+test('"Destacar só o período": o dia aberto se distingue, os números dos dias ficam na mesma altura, os dias depois de hoje ficam fora', async () => {
+  await recarregar({}, { width: 1360, height: 900 });
+  await abrirConta();
+  assert.equal(await pagina.$eval('#tela-painel #so-periodo', (c) => c.checked), true);
+  const aberto = diaLocal(-2);
+  await pagina.click(`#tela-painel button.dia[data-dia="${aberto}"]`);
+  const visual = (d) => pagina.$eval(`#tela-painel button.dia[data-dia="${d}"]`, (b) => {
+    const s = getComputedStyle(b);
+    return [s.outlineStyle, s.outlineColor, s.outlineWidth, s.outlineOffset, s.boxShadow, s.fontWeight].join(' ');
+  });
+  assert.notEqual(await visual(aberto), await visual(diaLocal(-3)), 'o dia aberto parece com os outros dias do período');
+
+  // Day numbers: one height along each week, whether the day's figure shows, hides or is absent.
+  const tortas = await pagina.evaluate(() => {
+    const achados = [];
+    for (const cal of document.querySelectorAll('#tela-painel .mes:not(.oculto) .cal')) {
+      const porSemana = new Map();
+      for (const d of cal.querySelectorAll('.dia[data-dia]')) {
+        const r = document.createRange();
+        r.selectNodeContents(d.firstChild);
+        const topo = Math.round(d.getBoundingClientRect().top);
+        const numero = r.getBoundingClientRect().top - d.getBoundingClientRect().top;
+        if (!porSemana.has(topo)) porSemana.set(topo, []);
+        porSemana.get(topo).push([d.dataset.dia, numero]);
+      }
+      for (const semana of porSemana.values()) {
+        const alturas = semana.map((x) => x[1]);
+        if (Math.max(...alturas) - Math.min(...alturas) > 0.5) achados.push(JSON.stringify(semana));
+      }
+    }
+    return achados;
+  });
+  assert.deepEqual(tortas, []);
+
+  // "1 semana" ends today: the days still to come are outside it, with nothing of its shading.
+  const hoje = diaLocal(0);
+  const depois = await pagina.$$eval('#tela-painel .meses .dia[data-dia]', (dias, h) => dias
+    .filter((d) => d.dataset.dia > h)
+    .map((d) => [d.dataset.dia, d.classList.contains('fora-periodo'), getComputedStyle(d).backgroundColor]), hoje);
+  for (const [d, fora, fundo] of depois) {
+    assert.ok(fora && fundo === 'rgba(0, 0, 0, 0)', `${d}, depois de hoje, aparece como parte do período (${fundo})`);
+  }
+  assert.equal(await pagina.$eval(`#tela-painel .dia[data-dia="${hoje}"]`, (d) => d.classList.contains('fora-periodo')), false);
+});
+
+test('na menor janela o calendário não empurra os números da conta para duas telas abaixo', async () => {
+  await recarregar({}, { width: 940, height: 620 });
+  await abrirConta();
+  const onde = await naVista('#tela-painel .visao-geral .kpi');
+  assert.ok(onde.topo < 2 * onde.altura, `os números começam ${onde.topo} px abaixo do topo, numa vista de ${onde.altura} px`);
+});
+
+test('o relatório exportado mantém em uma linha o nome de cada sessão com o seu horário', async () => {
+  await recarregar({}, { width: 940, height: 620 });
+  await abrirConta();
+  await pagina.click('#acoes-diario .bt-relatorio');
+  await pagina.waitForSelector('.caixa-planilha');
+  const caminho = (await pagina.textContent('.caixa-planilha .caminho')).trim();
+  await pagina.click('.caixa-planilha .ok');
+  const relatorio = await aberto.navegador.contexto.newPage();
+  try {
+    for (const largura of [940, 1920]) {
+      await relatorio.setViewportSize({ width: largura, height: 900 });
+      await relatorio.setContent(readFileSync(caminho, 'utf8'));
+      const sessoes = await relatorio.$$eval('.p-rot', (rotulos) => rotulos.filter((r) => r.textContent.includes('·')).map((r) => {
+        const faixa = document.createRange();
+        faixa.selectNodeContents(r);
+        return [r.textContent, new Set([...faixa.getClientRects()].map((x) => Math.round(x.top))).size];
+      }));
+      assert.ok(sessoes.length >= 2, 'o relatório traz as sessões do mercado');
+      for (const [rotulo, linhas] of sessoes) assert.equal(linhas, 1, `${largura}: «${rotulo}» quebrou em ${linhas} linhas`);
+    }
+  } finally {
+    await relatorio.close();
+  }
 });

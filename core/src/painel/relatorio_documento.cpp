@@ -56,8 +56,8 @@ h2{font-size:13px;text-transform:uppercase;color:#7f9ba0;letter-spacing:.1em;fon
 .cartao{padding:16px 18px}
 .curva{display:block;width:100%;height:190px}
 .curva .zeroline{stroke:#2a4046;stroke-width:1;stroke-dasharray:4 4}
-.p-barras{display:flex;flex-direction:column;gap:8px}
-.p-barra{display:grid;grid-template-columns:118px 1fr 100px 58px;align-items:center;gap:10px;font-size:13.5px}
+.p-barras{display:grid;grid-template-columns:fit-content(45%) minmax(48px,1fr) 100px 58px;gap:8px 10px}
+.p-barra{display:grid;grid-column:1/-1;grid-template-columns:subgrid;align-items:center;font-size:13.5px}
 .p-rot{overflow-wrap:anywhere;line-height:1.3}
 .p-trilho{display:block;height:14px;background:#0e2126;border-radius:7px;overflow:hidden}
 .p-trilho svg{display:block;width:100%;height:100%}
