@@ -62,7 +62,9 @@ std::string em_utc(const std::string& hora, std::int64_t fuso_min) {
 }
 
 const char* nome_status(StatusStop s) {
-  return s == StatusStop::Mantido ? "mantido" : s == StatusStop::Afastado ? "afastado" : "desconhecido";
+  return s == StatusStop::Mantido    ? "mantido"
+         : s == StatusStop::Afastado ? "afastado"
+                                     : "desconhecido";
 }
 
 std::map<std::string, std::string> campos(const Operacao& o, std::int64_t fuso_min) {
@@ -108,8 +110,8 @@ bool mesmo_valor(const std::string& esperado, const std::string& visto) {
   double a, b;
   auto ra = std::from_chars(esperado.data(), esperado.data() + esperado.size(), a);
   auto rb = std::from_chars(visto.data(), visto.data() + visto.size(), b);
-  return ra.ec == std::errc() && rb.ec == std::errc() && ra.ptr == esperado.data() + esperado.size() &&
-         std::abs(a - b) < 1e-9;
+  return ra.ec == std::errc() && rb.ec == std::errc() &&
+         ra.ptr == esperado.data() + esperado.size() && std::abs(a - b) < 1e-9;
 }
 
 int linhas_de(const std::optional<std::string>& texto) {
@@ -184,9 +186,10 @@ void conferir(const Roteiro& r, const Resultado& resultado, const std::string& a
                                 "\\([0-9]{2}:[0-9]{2}\\)")))
             << s.aviso;
       } else if (o == "diario") {
-        EXPECT_TRUE(std::any_of(s.diario.begin(), s.diario.end(), [&](const std::string& l) {
-          return l.find(p.at(1)) != std::string::npos;
-        })) << "nenhuma linha do diário tem: " << p[1];
+        EXPECT_TRUE(
+            std::any_of(s.diario.begin(), s.diario.end(),
+                        [&](const std::string& l) { return l.find(p.at(1)) != std::string::npos; }))
+            << "nenhuma linha do diário tem: " << p[1];
       } else if (o == "estado") {
         EXPECT_EQ(s.estado, p.at(1));
       } else if (o == "sem_arquivos") {
@@ -229,10 +232,12 @@ TEST_P(ContasRoteirizadas, CBot) {
 TEST_P(ContasRoteirizadas, OsAgentesConcordam) {
   std::vector<std::pair<std::string, Resultado>> execucoes;
   for (const std::string& modo : r.modos) {
-    execucoes.emplace_back("expert advisor " + modo, executar_expert_advisor(r, modo, pasta / modo));
+    execucoes.emplace_back("expert advisor " + modo,
+                           executar_expert_advisor(r, modo, pasta / modo));
   }
 #ifdef VURO_MONO
-  if (!r.so_metatrader) execucoes.emplace_back("cbot", executar_cbot(r, programas(), pasta / "cbot"));
+  if (!r.so_metatrader)
+    execucoes.emplace_back("cbot", executar_cbot(r, programas(), pasta / "cbot"));
 #endif
   if (execucoes.size() < 2) GTEST_SKIP() << "um agente só";
   const auto& [primeiro, base] = execucoes.front();
@@ -242,9 +247,12 @@ TEST_P(ContasRoteirizadas, OsAgentesConcordam) {
       for (const auto& c : r.contas) {
         SCOPED_TRACE(primeiro + " × " + outro + ", verificação " + std::to_string(v.numero) +
                      ", conta " + std::to_string(c.login));
-        EXPECT_EQ(registros(base.at(v.numero).at(c.login), r.fuso_servidor_min),
-                  registros(resultado.at(v.numero).at(c.login),
-                            outro == "cbot" ? 0 : r.fuso_servidor_min));
+        const Saida& a = base.at(v.numero).at(c.login);
+        const Saida& b = resultado.at(v.numero).at(c.login);
+        // An account logged out of its MetaTrader terminal has no folder of its own there.
+        if (!a.exibida || !b.exibida) continue;
+        EXPECT_EQ(registros(a, r.fuso_servidor_min),
+                  registros(b, outro == "cbot" ? 0 : r.fuso_servidor_min));
       }
     }
   }

@@ -17,10 +17,11 @@ struct Saida {
   std::optional<std::string> posicoes, conta, stops;
   StatusInstalacao status;
   std::vector<std::string> diario;
-  std::string aviso;              // the chart notice's text
-  std::string estado = "rodando"; // cBot: "caiu" when an exception stopped it
+  std::string aviso;                           // the chart notice's text
+  std::string estado = "rodando";              // cBot: "caiu" when an exception stopped it
   std::vector<std::string> escritas_no_lugar;  // Expert Advisor: final files written in place
-  std::vector<std::string> fora_do_sandbox;     // cBot: calls its sandbox would refuse
+  std::vector<std::string> fora_do_sandbox;    // cBot: calls its sandbox would refuse
+  bool exibida = true;  // Expert Advisor: false while another account holds its terminal
 };
 
 // Checkpoint number -> account login -> what was there.

@@ -4,8 +4,8 @@
 #include "CadrixMonitor_ea.hpp"
 #include "execucao.hpp"
 #include "pasta_temporaria.hpp"
-#include "plataformas_teste.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
+#include "plataformas_teste.hpp"
 #include "texto.hpp"
 
 namespace vuro::agentes {
@@ -29,6 +29,7 @@ struct Terminal {
   std::unique_ptr<CadrixMonitor> ea;
   ContaModelo modelo;
   const Conta* conta = nullptr;
+  bool exibida = true;  // false once another account took its terminal
 };
 
 class Jogo {
@@ -92,7 +93,7 @@ class Jogo {
     n.entrada = entrada;
     n.magic = p.robo.empty() ? 0 : magic_do_rotulo(p.robo);
     // In MetaTrader a robot is known by its number; its comment is what the cBot writes.
-    n.comentario = p.robo.empty() ? p.comentario
+    n.comentario = p.robo.empty()         ? p.comentario
                    : p.comentario.empty() ? p.robo
                                           : p.robo + " | " + p.comentario;
     n.simbolo = p.ativo;
@@ -121,7 +122,8 @@ class Jogo {
     p.volume -= f.volume;
     PosicaoSimulada* s = aberta(term, p.id);
     if (f.total) {
-      std::erase_if(term.t->posicoes, [&](const PosicaoSimulada& x) { return x.identificador == p.id; });
+      std::erase_if(term.t->posicoes,
+                    [&](const PosicaoSimulada& x) { return x.identificador == p.id; });
       std::erase_if(term.modelo.posicoes, [&](const PosicaoModelo& x) { return x.id == p.id; });
     } else {
       s->volume = p.volume;
@@ -132,7 +134,9 @@ class Jogo {
     Terminal& term = terminais_.at(passo.conta);
     TerminalSimulado& t = *term.t;
     const std::string& v = passo.verbo;
-    auto id_de = [&](std::size_t i) { return static_cast<std::int64_t>(std::stod(passo.palavras[i])); };
+    auto id_de = [&](std::size_t i) {
+      return static_cast<std::int64_t>(std::stod(passo.palavras[i]));
+    };
     if (v == "liga") {
       iniciar(term);
     } else if (v == "desliga") {
@@ -145,6 +149,19 @@ class Jogo {
     } else if (v == "reinicia") {
       term.ea->OnDeinit(mql5::REASON_CLOSE);
       iniciar(term);
+    } else if (v == "troca") {
+      // Another account logged into this terminal: the program stays on its chart with its
+      // globals, and by the time it hears of it the terminal already shows the new account.
+      Terminal& nova = terminais_.at(id_de(0));
+      term.t->trocar_conta(*nova.t);
+      std::swap(term.t, nova.t);
+      nova.ea = std::move(term.ea);
+      nova.exibida = true;
+      term.exibida = false;
+      if (nova.ea) {
+        nova.ea->OnDeinit(mql5::REASON_ACCOUNT);
+        nova.ea->OnInit();
+      }
     } else if (v == "abre") {
       PosicaoModelo p;
       p.id = id_de(0);
@@ -283,7 +300,8 @@ class Jogo {
         std::error_code erro;
         if (!fs::exists(caminho, erro)) continue;
         std::int64_t idade = t.utc - quando;
-        teste::definir_escrita(caminho, agora - static_cast<std::uint64_t>(idade) * UNIDADES_POR_SEGUNDO);
+        teste::definir_escrita(caminho,
+                               agora - static_cast<std::uint64_t>(idade) * UNIDADES_POR_SEGUNDO);
       }
       s.posicoes = ler(pasta / "posicoes.csv");
       s.conta = ler(pasta / "conta.csv");
@@ -293,6 +311,7 @@ class Jogo {
       auto aviso = t.objetos_texto.find("CadrixMonitorAviso");
       if (aviso != t.objetos_texto.end()) s.aviso = aviso->second;
       s.escritas_no_lugar = t.escritas_no_lugar;
+      s.exibida = term.exibida;
       resultado_[numero][login] = std::move(s);
     }
   }

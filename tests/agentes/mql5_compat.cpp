@@ -35,7 +35,7 @@ bool Programa::TimeToStruct(datetime t, MqlDateTime& s) {
   s.min = static_cast<int>(resto % 3600 / 60);
   s.sec = static_cast<int>(resto % 60);
   s.day_of_week = static_cast<int>(((dias % 7) + 11) % 7);  // 1970-01-01 was a Thursday (4)
-  s.day_of_year = 0;  // not needed by the monitor
+  s.day_of_year = 0;                                        // not needed by the monitor
   return true;
 }
 
@@ -60,16 +60,25 @@ string Programa::TimeToString(datetime t, int modo) {
   return texto;
 }
 
-bool Programa::HistorySelect(datetime de, datetime ate) {
+bool Programa::selecionar_historico(const std::function<bool(const NegocioSimulado&)>& entra) {
   selecao_.clear();
   if (t_.falhas_de_historico > 0) {
     --t_.falhas_de_historico;
     return false;
   }
   for (const auto& n : t_.historico) {
-    if (n.tempo >= de && n.tempo <= ate) selecao_.push_back(n.ticket);
+    if (entra(n)) selecao_.push_back(n.ticket);
   }
   return true;
+}
+
+bool Programa::HistorySelect(datetime de, datetime ate) {
+  return selecionar_historico(
+      [&](const NegocioSimulado& n) { return n.tempo >= de && n.tempo <= ate; });
+}
+
+bool Programa::HistorySelectByPosition(long posicao) {
+  return selecionar_historico([&](const NegocioSimulado& n) { return n.posicao == posicao; });
 }
 
 long Programa::HistoryDealGetInteger(ulong ticket, ENUM_DEAL_PROPERTY_INTEGER p) {

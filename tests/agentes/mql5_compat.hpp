@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -118,7 +119,12 @@ enum ENUM_POSITION_PROPERTY_INTEGER {
   POSITION_MAGIC,
   POSITION_IDENTIFIER
 };
-enum ENUM_POSITION_PROPERTY_DOUBLE { POSITION_VOLUME, POSITION_PRICE_OPEN, POSITION_SL, POSITION_TP };
+enum ENUM_POSITION_PROPERTY_DOUBLE {
+  POSITION_VOLUME,
+  POSITION_PRICE_OPEN,
+  POSITION_SL,
+  POSITION_TP
+};
 enum ENUM_POSITION_PROPERTY_STRING { POSITION_SYMBOL, POSITION_COMMENT };
 enum ENUM_POSITION_TYPE { POSITION_TYPE_BUY, POSITION_TYPE_SELL };
 enum ENUM_DEAL_PROPERTY_INTEGER {
@@ -149,7 +155,11 @@ enum ENUM_ACCOUNT_TRADE_MODE {
   ACCOUNT_TRADE_MODE_REAL
 };
 enum ENUM_SYMBOL_INFO_INTEGER { SYMBOL_DIGITS };
-enum ENUM_SYMBOL_INFO_DOUBLE { SYMBOL_TRADE_TICK_SIZE, SYMBOL_TRADE_TICK_VALUE, SYMBOL_VOLUME_STEP };
+enum ENUM_SYMBOL_INFO_DOUBLE {
+  SYMBOL_TRADE_TICK_SIZE,
+  SYMBOL_TRADE_TICK_VALUE,
+  SYMBOL_VOLUME_STEP
+};
 enum ENUM_OBJECT { OBJ_LABEL };
 enum ENUM_OBJECT_PROPERTY_INTEGER {
   OBJPROP_CORNER,
@@ -391,6 +401,7 @@ class Programa {
 
   // ---- history
   bool HistorySelect(datetime de, datetime ate);
+  bool HistorySelectByPosition(long posicao);
   int HistoryDealsTotal() { return static_cast<int>(selecao_.size()); }
   ulong HistoryDealGetTicket(int i) {
     if (i < 0 || i >= HistoryDealsTotal()) return 0;
@@ -477,6 +488,8 @@ class Programa {
     return n;
   }
   bool negar(const std::map<std::string, int>& regras, const std::string& nome) const;
+  // Every HistorySelect* call: a scripted failure, or the deals that pass.
+  bool selecionar_historico(const std::function<bool(const NegocioSimulado&)>& entra);
 };
 
 }  // namespace vuro::mql5

@@ -52,14 +52,14 @@ double para_numero(const std::string& texto) {
 
 // How many positional words each step takes before its "chave valor" options.
 const std::map<std::string, std::size_t> POSICIONAIS = {
-    {"liga", 0},       {"desliga", 0},       {"religa", 0}, {"reinicia", 0}, {"abre", 5},
-    {"stop", 2},       {"alvo", 2},          {"fecha", 1},  {"fecha_por", 2}, {"inverte", 1},
-    {"deposito", 1},   {"mercado", 1},       {"passa", 1},  {"falha", 1},    {"conserta", 1},
-    {"relogio_lento", 1}, {"estraga", 2}, {"verifica", 0}};
+    {"liga", 0},          {"desliga", 0}, {"religa", 0},   {"reinicia", 0},  {"abre", 5},
+    {"stop", 2},          {"alvo", 2},    {"fecha", 1},    {"fecha_por", 2}, {"inverte", 1},
+    {"deposito", 1},      {"mercado", 1}, {"passa", 1},    {"falha", 1},     {"conserta", 1},
+    {"relogio_lento", 1}, {"estraga", 2}, {"verifica", 0}, {"troca", 1},     {"aumenta", 1}};
 
-const std::set<std::string> EXPECTATIVAS = {"operacoes", "ausente", "posicao",  "campo", "recebendo",
-                                            "conectado", "stops",   "aviso",    "diario", "estado",
-                                            "sem_arquivos"};
+const std::set<std::string> EXPECTATIVAS = {"operacoes", "ausente",   "posicao",     "campo",
+                                            "recebendo", "conectado", "stops",       "aviso",
+                                            "diario",    "estado",    "sem_arquivos"};
 
 std::string numero_texto(double v) {
   char buf[64];
@@ -153,12 +153,18 @@ Roteiro ler_roteiro(const std::filesystem::path& arquivo) {
           c.real = true;
         } else if (i + 1 < p.size()) {
           const std::string& v = p[i + 1];
-          if (p[i] == "corretora") c.corretora = v;
-          else if (p[i] == "servidor") c.servidor = v;
-          else if (p[i] == "titular") c.titular = v;
-          else if (p[i] == "moeda") c.moeda = v;
-          else if (p[i] == "saldo") c.saldo = para_numero(v);
-          else throw falha("campo de conta desconhecido: " + p[i]);
+          if (p[i] == "corretora")
+            c.corretora = v;
+          else if (p[i] == "servidor")
+            c.servidor = v;
+          else if (p[i] == "titular")
+            c.titular = v;
+          else if (p[i] == "moeda")
+            c.moeda = v;
+          else if (p[i] == "saldo")
+            c.saldo = para_numero(v);
+          else
+            throw falha("campo de conta desconhecido: " + p[i]);
           ++i;
         }
       }
@@ -199,6 +205,8 @@ Roteiro ler_roteiro(const std::filesystem::path& arquivo) {
       if (p.size() < n + 1) throw falha("faltam palavras");
       passo.palavras.assign(p.begin() + 1, p.begin() + 1 + static_cast<long>(n));
       passo.opcoes = opcoes(n + 1);
+      // The steps and checks that follow are the account the terminal now shows.
+      if (verbo == "troca") atual = static_cast<std::int64_t>(para_numero(p.at(1)));
       if (verbo == "verifica") {
         r.verificacoes.push_back({static_cast<int>(r.verificacoes.size()) + 1, {}});
         em_verificacao = true;
@@ -296,8 +304,9 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
   std::map<std::int64_t, ContaModelo> modelos;
   std::int64_t agora = segundos_de(r.relogio);
   s << "hora " << iso(agora) << "\n";
-  const std::map<std::string, std::string> PARAMETROS = {
-      {"anos", "AnosDeHistorico"}, {"segundos", "SegundosEntreGravacoes"}, {"aviso", "MostrarAviso"}};
+  const std::map<std::string, std::string> PARAMETROS = {{"anos", "AnosDeHistorico"},
+                                                         {"segundos", "SegundosEntreGravacoes"},
+                                                         {"aviso", "MostrarAviso"}};
   for (const auto& c : r.contas) {
     s << "conta " << c.login << " " << aspas(c.corretora) << " " << aspas(c.moeda) << " "
       << (c.real ? 1 : 0) << "\n";
@@ -318,10 +327,13 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
     const std::int64_t login = passo.conta;
     ContaModelo& m = modelos[login];
     const std::string& v = passo.verbo;
-    auto saldo = [&] { s << "saldo " << login << " " << numero_texto(arredondar(m.saldo, 2)) << "\n"; };
+    auto saldo = [&] {
+      s << "saldo " << login << " " << numero_texto(arredondar(m.saldo, 2)) << "\n";
+    };
     auto fechar = [&](PosicaoModelo& p, const Fechamento& f) {
       double parte = f.volume / p.volume_inicial;
-      double comissoes = p.comissao_abertura * parte + p.taxa_abertura * parte + f.comissao + f.taxa;
+      double comissoes =
+          p.comissao_abertura * parte + p.taxa_abertura * parte + f.comissao + f.taxa;
       m.saldo += f.lucro + f.comissao + f.taxa + f.swap;
       saldo();
       s << "fecha " << login << " " << p.id << " " << numero_texto(f.volume) << " "
@@ -338,6 +350,13 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
       ligadas.erase(login);
     } else if (v == "religa" || v == "reinicia") {
       s << "para " << login << "\ninicia " << login << "\n";
+    } else if (v == "troca") {
+      // A cBot instance runs on one account: another account means another instance.
+      std::int64_t nova = static_cast<std::int64_t>(para_numero(passo.palavras[0]));
+      if (ligadas.erase(login)) {
+        s << "para " << login << "\ninicia " << nova << "\n";
+        ligadas.insert(nova);
+      }
     } else if (v == "abre") {
       PosicaoModelo p;
       p.id = static_cast<std::int64_t>(para_numero(passo.palavras[0]));
@@ -382,7 +401,8 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
     } else if (v == "falha" || v == "conserta") {
       const std::string& o = passo.palavras[0];
       int vezes = static_cast<int>(passo.numero("vezes", 1));
-      if (o == "historico" && v == "falha") s << "falha_historico " << login << " " << vezes << "\n";
+      if (o == "historico" && v == "falha")
+        s << "falha_historico " << login << " " << vezes << "\n";
       if (o == "grafico" && v == "falha") s << "falha_grafico " << login << " " << vezes << "\n";
       if (o == "gravacao" || v == "conserta") {
         // A folder under the temporary file's name makes every write of that file fail.

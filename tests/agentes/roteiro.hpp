@@ -10,7 +10,7 @@
 //   ativo NOME digitos N tick N valor_tick N lote N     (valor_tick: per lot)
 //   fuso servidor MIN local MIN       parametro NOME VALOR      cultura NOME     modos M...
 //   so_metatrader                     relogio AAAA-MM-DD HH:MM:SS       na LOGIN
-//   liga | desliga | religa | reinicia
+//   liga | desliga | religa | reinicia | troca LOGIN (the terminal logs into that account)
 //   abre ID ATIVO compra|venda VOLUME PRECO [sl N] [tp N] [robo T] [comentario T] [canal T]
 //        [comissao N] [taxa N]
 //   stop ID N | alvo ID N | deposito N | mercado aberto|fechado | relogio_lento sim|nao

@@ -39,6 +39,20 @@ std::int64_t TerminalSimulado::ler_time_gmt() {
   return t;
 }
 
+void TerminalSimulado::trocar_conta(TerminalSimulado& outro) {
+  std::swap(login, outro.login);
+  std::swap(empresa, outro.empresa);
+  std::swap(servidor, outro.servidor);
+  std::swap(titular, outro.titular);
+  std::swap(moeda, outro.moeda);
+  std::swap(real, outro.real);
+  std::swap(saldo, outro.saldo);
+  std::swap(simbolos, outro.simbolos);
+  std::swap(posicoes, outro.posicoes);
+  std::swap(historico, outro.historico);
+  std::swap(proximo_ticket, outro.proximo_ticket);
+}
+
 fs::path TerminalSimulado::caminho_no_sandbox(const std::string& nome) const {
   fs::path caminho = pasta_arquivos();
   std::string parte;

@@ -73,9 +73,9 @@ class TerminalSimulado {
   std::int64_t ler_time_gmt();
 
   // Faults scripted by the tests.
-  int falhas_de_historico = 0;                  // HistorySelect fails that many times
-  std::map<std::string, int> discos_cheios;     // file name prefix -> writes cut short
-  std::map<std::string, int> aberturas_negadas; // file name prefix -> opens refused
+  int falhas_de_historico = 0;                   // HistorySelect fails that many times
+  std::map<std::string, int> discos_cheios;      // file name prefix -> writes cut short
+  std::map<std::string, int> aberturas_negadas;  // file name prefix -> opens refused
 
   // The file sandbox: MQL5\Files under the data folder, on the real disk.
   std::filesystem::path pasta_arquivos() const { return pasta_dados_ / "MQL5" / "Files"; }
@@ -84,8 +84,8 @@ class TerminalSimulado {
   std::map<std::filesystem::path, std::int64_t> escrito_em;
   // Final files written in place (opened for writing under their own name).
   std::vector<std::string> escritas_no_lugar;
-  std::set<std::string> nomes_vigiados = {"CadrixMonitor\\posicoes.csv",
-                                          "CadrixMonitor\\conta.csv", "CadrixMonitor\\stops.csv"};
+  std::set<std::string> nomes_vigiados = {"CadrixMonitor\\posicoes.csv", "CadrixMonitor\\conta.csv",
+                                          "CadrixMonitor\\stops.csv"};
 
   struct Handle {
     std::filesystem::path caminho;
@@ -104,6 +104,10 @@ class TerminalSimulado {
 
   std::uint64_t proximo_ticket = 1000000;
   const std::filesystem::path& pasta_dados() const { return pasta_dados_; }
+
+  // The user logs this terminal into the account that `outro` held: the accounts trade places,
+  // the folder, the journal, the chart and the clocks stay with each terminal.
+  void trocar_conta(TerminalSimulado& outro);
 
  private:
   std::filesystem::path pasta_dados_;
