@@ -174,7 +174,7 @@ void conferir(const Roteiro& r, const Resultado& resultado, const std::string& a
         auto mapa = ler_campos_conta(*s.conta);
         EXPECT_EQ(mapa[p.at(1)], p.at(2)) << p[1];
       } else if (o == "recebendo") {
-        if (ea) EXPECT_EQ(s.status.recebendo, p.at(1) == "sim");
+        EXPECT_EQ(s.status.recebendo, p.at(1) == "sim");
       } else if (o == "conectado") {
         EXPECT_EQ(s.status.conectado, p.at(1) == "sim");
         if (p.at(1) == "sim") EXPECT_EQ(s.status.ea_versao, 4u);
@@ -202,7 +202,7 @@ void conferir(const Roteiro& r, const Resultado& resultado, const std::string& a
 
 #ifdef VURO_MONO
 ProgramasCtrader programas() {
-  return {VURO_MONO, VURO_SIMULADOR_CTRADER, VURO_CBOT_DLL};
+  return {VURO_MONO, VURO_SIMULADOR_CTRADER, VURO_CBOT_DLL, VURO_FAKETIME};
 }
 #endif
 

@@ -34,7 +34,7 @@ Resultado executar_expert_advisor(const Roteiro& roteiro, const std::string& mod
 
 // The cBot (compiled with Mono against the stand-in API) run by the stand-in platform.
 struct ProgramasCtrader {
-  std::filesystem::path mono, simulador, robo;
+  std::filesystem::path mono, simulador, robo, faketime;
 };
 Resultado executar_cbot(const Roteiro& roteiro, const ProgramasCtrader& programas,
                         const std::filesystem::path& pasta);

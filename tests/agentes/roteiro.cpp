@@ -395,9 +395,17 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
       m.saldo += para_numero(passo.palavras[0]);
       saldo();
     } else if (v == "passa") {
-      agora += static_cast<std::int64_t>(para_numero(passo.palavras[0]));
-      s << "hora " << iso(agora) << "\n";
-      for (auto l : ligadas) s << "timer " << l << "\n";
+      // As for the Expert Advisor: with "timer S" the clocks move S seconds between ticks.
+      const auto total = static_cast<std::int64_t>(para_numero(passo.palavras[0]));
+      const auto intervalo = static_cast<std::int64_t>(passo.numero("timer", 0));
+      for (std::int64_t feito = 0; feito < total || (total == 0 && feito == 0);) {
+        std::int64_t agora_passa = intervalo > 0 ? std::min(intervalo, total - feito) : total;
+        agora += agora_passa;
+        feito += agora_passa;
+        s << "hora " << iso(agora) << "\n";
+        for (auto l : ligadas) s << "timer " << l << "\n";
+        if (agora_passa == 0) break;
+      }
     } else if (v == "falha" || v == "conserta") {
       const std::string& o = passo.palavras[0];
       int vezes = static_cast<int>(passo.numero("vezes", 1));
