@@ -448,13 +448,15 @@ namespace cAlgo.Robots
                 }
             }
 
-            Grava("posicoes.csv", sb.ToString());
+            bool escrito = Grava("posicoes.csv", sb.ToString());
             GravaConta();
             foreach (var p in Positions)
                 Conta(canais, p.Channel);
             GravaDiagnostico(gravadas, liquidoSim, liquidoNao, canais, razoes);
 
-            _ultimaGravacao = DateTime.UtcNow;
+            // A write that failed is tried again at the next tick, not a whole period later.
+            if (escrito)
+                _ultimaGravacao = DateTime.UtcNow;
             if (MostrarAviso)
             {
                 Chart.DrawStaticText(AVISO,
