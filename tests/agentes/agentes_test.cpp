@@ -190,6 +190,12 @@ void conferir(const Roteiro& r, const Resultado& resultado, const std::string& a
             std::any_of(s.diario.begin(), s.diario.end(),
                         [&](const std::string& l) { return l.find(p.at(1)) != std::string::npos; }))
             << "nenhuma linha do diário tem: " << p[1];
+      } else if (o == "diagnostico") {
+        ASSERT_TRUE(s.diagnostico) << "sem diagnostico.txt";
+        auto linhas = dividir(*s.diagnostico, '\n');
+        EXPECT_NE(std::find(linhas.begin(), linhas.end(), p.at(1)), linhas.end())
+            << "nenhuma linha é «" << p[1] << "» em\n"
+            << *s.diagnostico;
       } else if (o == "estado") {
         EXPECT_EQ(s.estado, p.at(1));
       } else if (o == "sem_arquivos") {

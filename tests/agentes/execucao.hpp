@@ -15,6 +15,7 @@ namespace vuro::agentes {
 
 struct Saida {
   std::optional<std::string> posicoes, conta, stops;
+  std::optional<std::string> diagnostico;  // cBot: diagnostico.txt
   StatusInstalacao status;
   std::vector<std::string> diario;
   std::string aviso;                           // the chart notice's text

@@ -86,6 +86,7 @@ Resultado executar_cbot(const Roteiro& roteiro, const ProgramasCtrader& programa
       s.posicoes = ler_arquivo_inteiro(conta / "posicoes.csv");
       s.conta = ler_arquivo_inteiro(conta / "conta.csv");
       s.stops = ler_arquivo_inteiro(conta / "stops.csv");
+      s.diagnostico = ler_arquivo_inteiro(conta / "diagnostico.txt");
       s.status = montar_status(conta, {});
       std::string login = std::to_string(c.login);
       s.diario = linhas(ler_arquivo_inteiro(aqui / ("diario-" + login + ".txt")));

@@ -57,9 +57,9 @@ const std::map<std::string, std::size_t> POSICIONAIS = {
     {"deposito", 1},      {"mercado", 1}, {"passa", 1},    {"falha", 1},     {"conserta", 1},
     {"relogio_lento", 1}, {"estraga", 2}, {"verifica", 0}, {"troca", 1},     {"aumenta", 1}};
 
-const std::set<std::string> EXPECTATIVAS = {"operacoes", "ausente",   "posicao",     "campo",
-                                            "recebendo", "conectado", "stops",       "aviso",
-                                            "diario",    "estado",    "sem_arquivos"};
+const std::set<std::string> EXPECTATIVAS = {
+    "operacoes", "ausente", "posicao", "campo",  "recebendo",    "conectado",
+    "stops",     "aviso",   "diario",  "estado", "sem_arquivos", "diagnostico"};
 
 std::string numero_texto(double v) {
   char buf[64];

@@ -22,6 +22,8 @@
 //   verifica   then expectations for the current account:
 //     operacoes N | ausente ID | conta CHAVE VALOR | recebendo sim|nao | conectado sim|nao
 //     stops N (records in stops.csv) | aviso sim | diario TEXTO (a journal line holds it)
+//     diagnostico TEXTO (a line of the cBot's diagnostico.txt is it)
+//     any expectation followed by "so ea" or "so cbot" holds for that agent only
 //     posicao ID campo valor ...  (campos: status, sl_inicial, sl_ultimo, tp, mudancas,
 //       afastamentos, volume, preco_ent, preco_sai, lucro, comissao, swap, magic, comentario,
 //       tipo, ativo, abertura, fechamento, saldo_abertura, abertas; "-" means absent)
@@ -55,7 +57,7 @@ struct Conta {
 struct Passo {
   std::string verbo;
   std::int64_t conta = 0;
-  std::vector<std::string> palavras;  // the words after the verb
+  std::vector<std::string> palavras;          // the words after the verb
   std::map<std::string, std::string> opcoes;  // "chave valor" pairs after the positional words
   int linha = 0;
   std::string texto(const std::string& chave, const std::string& padrao = "") const;
