@@ -217,6 +217,23 @@ class Jogo {
         fechar(term, *p, fechamento_de(*term.conta, *p, passo, p->volume), Entrada::out_by);
       }
       ao_negociar(term);
+    } else if (v == "aumenta") {
+      if (!netting_) throw std::runtime_error("aumentar uma posição só existe em contas netting");
+      // Another entry on the symbol: one more deal in the same position, at an averaged price.
+      PosicaoModelo* p = term.modelo.posicao(id_de(0));
+      double volume = passo.numero("volume");
+      double preco = passo.numero("preco");
+      NegocioSimulado& n = negocio(term, *p, p->compra, Entrada::in, volume, preco);
+      n.comissao = passo.numero("comissao");
+      term.modelo.saldo += n.comissao;
+      t.saldo = arredondar(term.modelo.saldo, 2);
+      p->preco = (p->preco * p->volume + preco * volume) / (p->volume + volume);
+      p->volume += volume;
+      p->volume_inicial += volume;
+      PosicaoSimulada* s = aberta(term, p->id);
+      s->volume = p->volume;
+      s->preco = p->preco;
+      ao_negociar(term);
     } else if (v == "inverte") {
       if (!netting_) throw std::runtime_error("inversão só existe em contas netting");
       PosicaoModelo* p = term.modelo.posicao(id_de(0));

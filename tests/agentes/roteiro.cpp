@@ -423,8 +423,8 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
         << aspas(passo.palavras[1]) << "\n";
     } else if (v == "verifica") {
       s << "verifica " << passo.palavras[0] << "\n";
-    } else if (v == "inverte") {
-      throw std::runtime_error("inversão só existe em contas netting do MetaTrader");
+    } else if (v == "inverte" || v == "aumenta") {
+      throw std::runtime_error("inversão e aumento só existem em contas netting do MetaTrader");
     }
     // mercado, relogio_lento: the cBot reads neither the last quote's time nor three clocks.
   }

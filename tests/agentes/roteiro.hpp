@@ -15,7 +15,8 @@
 //        [comissao N] [taxa N]
 //   stop ID N | alvo ID N | deposito N | mercado aberto|fechado | relogio_lento sim|nao
 //   fecha ID [volume N] preco N [lucro N] [comissao N] [taxa N] [swap N]
-//   fecha_por ID ID preco N | inverte ID volume N preco N nova ID
+//   fecha_por ID ID preco N | inverte ID volume N preco N nova ID [comissao N]
+//   aumenta ID volume N preco N [comissao N]   (netting: one more entry in the open position)
 //   passa SEGUNDOS [timer SEGUNDOS]
 //   falha gravacao ARQUIVO (until conserta ARQUIVO) | falha historico [vezes N]
 //   falha grafico [vezes N] | estraga ARQUIVO "LINHA|LINHA" (damage appended to an agent's file)
