@@ -1,6 +1,7 @@
 #include "mql5_compat.hpp"
 
 #include <sys/stat.h>
+#include <unicode/ucnv.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -26,6 +27,29 @@ void data_civil(long dias, int& ano, int& mes, int& dia) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string converter(const std::string& texto, const char* para, const char* de) {
+  if (texto.empty()) return texto;
+  std::string saida(texto.size() * 4 + 4, '\0');
+  UErrorCode erro = U_ZERO_ERROR;
+  int32_t n = ucnv_convert(para, de, saida.data(), static_cast<int32_t>(saida.size()), texto.data(),
+                           static_cast<int32_t>(texto.size()), &erro);
+  if (U_FAILURE(erro)) throw std::runtime_error("conversão de página de código falhou");
+  saida.resize(static_cast<std::size_t>(n));
+  return saida;
+}
+
+}  // namespace
+
+std::string Programa::na_pagina(const std::string& utf8, uint pagina) {
+  return pagina == CP_UTF8 ? utf8 : converter(utf8, "windows-1252", "UTF-8");
+}
+
+std::string Programa::da_pagina(const std::string& bytes, uint pagina) {
+  return pagina == CP_UTF8 ? bytes : converter(bytes, "UTF-8", "windows-1252");
+}
 
 bool Programa::TimeToStruct(datetime t, MqlDateTime& s) {
   long dias = t >= 0 ? t / 86400 : (t - 86399) / 86400;
@@ -136,8 +160,8 @@ bool Programa::negar(const std::map<std::string, int>& regras, const std::string
   return false;
 }
 
-bool Programa::FolderCreate(const string& nome, int) {
-  fs::path p = t_.caminho_no_sandbox(nome.texto());
+bool Programa::FolderCreate(const string& nome, int comum) {
+  fs::path p = t_.caminho_no_sandbox(nome.texto(), (comum & FILE_COMMON) != 0);
   std::error_code erro;
   if (p.empty()) return false;
   fs::create_directories(p, erro);
@@ -145,7 +169,7 @@ bool Programa::FolderCreate(const string& nome, int) {
 }
 
 int Programa::FileOpen(const string& nome, int modo, ushort, uint) {
-  fs::path p = t_.caminho_no_sandbox(nome.texto());
+  fs::path p = t_.caminho_no_sandbox(nome.texto(), (modo & FILE_COMMON) != 0);
   std::string base = p.filename().string();
   if (p.empty() || negar(t_.aberturas_negadas, base)) {
     for (auto& [prefixo, vezes] : t_.aberturas_negadas) {
@@ -221,9 +245,9 @@ uint Programa::FileWriteArray(int handle, const MqlArray<uchar>& bytes, int inic
   return escritos < 0 ? 0 : static_cast<uint>(escritos);
 }
 
-bool Programa::FileMove(const string& origem, int, const string& destino, int modo) {
-  fs::path de = t_.caminho_no_sandbox(origem.texto());
-  fs::path para = t_.caminho_no_sandbox(destino.texto());
+bool Programa::FileMove(const string& origem, int comum, const string& destino, int modo) {
+  fs::path de = t_.caminho_no_sandbox(origem.texto(), (comum & FILE_COMMON) != 0);
+  fs::path para = t_.caminho_no_sandbox(destino.texto(), (modo & FILE_COMMON) != 0);
   std::error_code erro;
   if (de.empty() || para.empty() || !fs::is_regular_file(de, erro)) {
     t_.ultimo_erro = ERR_FILE_NOT_EXIST;
@@ -242,14 +266,14 @@ bool Programa::FileMove(const string& origem, int, const string& destino, int mo
   return true;
 }
 
-bool Programa::FileDelete(const string& nome, int) {
-  fs::path p = t_.caminho_no_sandbox(nome.texto());
+bool Programa::FileDelete(const string& nome, int comum) {
+  fs::path p = t_.caminho_no_sandbox(nome.texto(), (comum & FILE_COMMON) != 0);
   std::error_code erro;
   return !p.empty() && fs::remove(p, erro);
 }
 
-bool Programa::FileIsExist(const string& nome, int) {
-  fs::path p = t_.caminho_no_sandbox(nome.texto());
+bool Programa::FileIsExist(const string& nome, int comum) {
+  fs::path p = t_.caminho_no_sandbox(nome.texto(), (comum & FILE_COMMON) != 0);
   std::error_code erro;
   return !p.empty() && fs::is_regular_file(p, erro);
 }

@@ -33,6 +33,8 @@ constexpr color MqlCor(int r, int g, int b) {
 }
 
 // MQL5's string: here UTF-8 inside (the monitor's separators and texts are ASCII or whole).
+// Turned into bytes and back through a code page: CP_UTF8, or CP_ACP, the ANSI page of a
+// Brazilian Windows (windows-1252), which UTF-8 readers cannot read past the first accent.
 class string {
  public:
   string() = default;
@@ -249,7 +251,7 @@ class Programa {
   // With its terminating zero, as MQL5 copies it.
   static int StringToCharArray(const string& s, MqlArray<uchar>& bytes, int inicio = 0,
                                int quantos = WHOLE_ARRAY, uint pagina = CP_ACP) {
-    const std::string& t = s.texto();
+    const std::string t = na_pagina(s.texto(), pagina);
     std::size_t n = quantos < 0 ? t.size() + 1 : std::min<std::size_t>(quantos, t.size() + 1);
     bytes.v().resize(static_cast<std::size_t>(inicio) + n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -265,8 +267,10 @@ class Programa {
       if (bytes.v()[i] == 0) break;
       t.push_back(static_cast<char>(bytes.v()[i]));
     }
-    return t;
+    return da_pagina(t, pagina);
   }
+  static std::string na_pagina(const std::string& utf8, uint pagina);
+  static std::string da_pagina(const std::string& bytes, uint pagina);
   template <class... A>
   static string StringFormat(const string& formato, A... args) {
     char buf[2048];

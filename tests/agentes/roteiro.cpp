@@ -291,8 +291,9 @@ Fechamento fechamento_de(const Conta& conta, const PosicaoModelo& p, const Passo
 
 std::string pasta_da_conta_ctrader(const Conta& conta) {
   std::string palavra;
+  // Every non-ASCII character in the scripts' broker names is a letter, kept as it is.
   for (unsigned char c : conta.corretora) {
-    palavra.push_back(std::isalnum(c) ? static_cast<char>(c) : '_');
+    palavra.push_back(std::isalnum(c) || c >= 0x80 ? static_cast<char>(c) : '_');
   }
   if (palavra.empty()) palavra = "corretora";
   return "contas/" + palavra + "-" + std::to_string(conta.login);

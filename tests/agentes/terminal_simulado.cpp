@@ -6,6 +6,7 @@ namespace fs = std::filesystem;
 
 TerminalSimulado::TerminalSimulado(fs::path pasta_dados) : pasta_dados_(std::move(pasta_dados)) {
   fs::create_directories(pasta_arquivos());
+  fs::create_directories(pasta_comum());
   fs::create_directories(pasta_dados_ / "MQL5" / "Experts");
 }
 
@@ -53,8 +54,8 @@ void TerminalSimulado::trocar_conta(TerminalSimulado& outro) {
   std::swap(proximo_ticket, outro.proximo_ticket);
 }
 
-fs::path TerminalSimulado::caminho_no_sandbox(const std::string& nome) const {
-  fs::path caminho = pasta_arquivos();
+fs::path TerminalSimulado::caminho_no_sandbox(const std::string& nome, bool comum) const {
+  fs::path caminho = comum ? pasta_comum() : pasta_arquivos();
   std::string parte;
   for (char c : nome + "\\") {
     if (c == '\\' || c == '/') {

@@ -79,7 +79,11 @@ class TerminalSimulado {
 
   // The file sandbox: MQL5\Files under the data folder, on the real disk.
   std::filesystem::path pasta_arquivos() const { return pasta_dados_ / "MQL5" / "Files"; }
-  std::filesystem::path caminho_no_sandbox(const std::string& nome) const;
+  // The folder every terminal of the computer shares (FILE_COMMON), where the program never looks.
+  std::filesystem::path pasta_comum() const {
+    return pasta_dados_.parent_path() / "Common" / "Files";
+  }
+  std::filesystem::path caminho_no_sandbox(const std::string& nome, bool comum = false) const;
   // The computer time of each file's last write, for the program's freshness tests.
   std::map<std::filesystem::path, std::int64_t> escrito_em;
   // Final files written in place (opened for writing under their own name).
