@@ -267,9 +267,13 @@ class Jogo {
       n.lucro = valor;
       t.historico.push_back(n);
       ao_negociar(term);
-    } else if (v == "mercado") {
-      t.mercado_aberto = passo.palavras[0] == "aberto";
-      if (t.mercado_aberto) t.ultima_cotacao = t.hora_servidor();
+    } else if (v == "mercado" || v == "atraso_cotacao") {
+      if (v == "mercado") {
+        t.mercado_aberto = passo.palavras[0] == "aberto";
+      } else {
+        t.atraso_cotacao = static_cast<std::int64_t>(std::stod(passo.palavras[0]));
+      }
+      if (t.mercado_aberto) t.ultima_cotacao = t.hora_servidor() - t.atraso_cotacao;
     } else if (v == "relogio_lento") {
       t.relogio_anda_na_leitura = passo.palavras[0] == "sim";
     } else if (v == "passa") {

@@ -55,7 +55,8 @@ const std::map<std::string, std::size_t> POSICIONAIS = {
     {"liga", 0},          {"desliga", 0}, {"religa", 0},   {"reinicia", 0},  {"abre", 5},
     {"stop", 2},          {"alvo", 2},    {"fecha", 1},    {"fecha_por", 2}, {"inverte", 1},
     {"deposito", 1},      {"mercado", 1}, {"passa", 1},    {"falha", 1},     {"conserta", 1},
-    {"relogio_lento", 1}, {"estraga", 2}, {"verifica", 0}, {"troca", 1},     {"aumenta", 1}};
+    {"relogio_lento", 1}, {"estraga", 2}, {"verifica", 0}, {"troca", 1},     {"aumenta", 1},
+    {"atraso_cotacao", 1}};
 
 const std::set<std::string> EXPECTATIVAS = {
     "operacoes", "ausente", "posicao", "campo",  "recebendo",    "conectado",
@@ -427,7 +428,8 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
     } else if (v == "inverte" || v == "aumenta") {
       throw std::runtime_error("inversão e aumento só existem em contas netting do MetaTrader");
     }
-    // mercado, relogio_lento: the cBot reads neither the last quote's time nor three clocks.
+    // mercado, relogio_lento, atraso_cotacao: the cBot reads neither the last quote's time nor
+    // three clocks.
   }
   return s.str();
 }

@@ -14,6 +14,7 @@
 //   abre ID ATIVO compra|venda VOLUME PRECO [sl N] [tp N] [robo T] [comentario T] [canal T]
 //        [comissao N] [taxa N]
 //   stop ID N | alvo ID N | deposito N | mercado aberto|fechado | relogio_lento sim|nao
+//   atraso_cotacao SEGUNDOS (the last quote lags the server's clock: deals come stamped later)
 //   fecha ID [volume N] preco N [lucro N] [comissao N] [taxa N] [swap N]
 //   fecha_por ID ID preco N | inverte ID volume N preco N nova ID [comissao N]
 //   aumenta ID volume N preco N [comissao N]   (netting: one more entry in the open position)

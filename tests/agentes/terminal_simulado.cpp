@@ -12,7 +12,7 @@ TerminalSimulado::TerminalSimulado(fs::path pasta_dados) : pasta_dados_(std::mov
 
 void TerminalSimulado::passar(std::int64_t segundos) {
   utc += segundos;
-  if (mercado_aberto) ultima_cotacao = hora_servidor();
+  if (mercado_aberto) ultima_cotacao = hora_servidor() - atraso_cotacao;
 }
 
 void TerminalSimulado::tique_de_leitura() {
@@ -20,7 +20,7 @@ void TerminalSimulado::tique_de_leitura() {
 }
 
 std::int64_t TerminalSimulado::ler_time_current() {
-  std::int64_t t = mercado_aberto ? hora_servidor() : ultima_cotacao;
+  std::int64_t t = mercado_aberto ? hora_servidor() - atraso_cotacao : ultima_cotacao;
   tique_de_leitura();
   return t;
 }

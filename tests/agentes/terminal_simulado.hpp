@@ -62,6 +62,7 @@ class TerminalSimulado {
   std::int64_t fuso_servidor_s = 0, fuso_local_s = 0;
   bool mercado_aberto = true;
   std::int64_t ultima_cotacao = 0;  // server clock; follows the server while the market is open
+  std::int64_t atraso_cotacao = 0;  // how far the last quote lags the server (a quiet symbol)
   bool relogio_anda_na_leitura = false;  // each clock read takes a second (offsets test)
   void passar(std::int64_t segundos);
   std::int64_t hora_servidor() const { return utc + fuso_servidor_s; }
