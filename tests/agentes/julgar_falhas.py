@@ -82,7 +82,9 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     ap.add_argument('--arvore', default=os.path.join(RAIZ, 'build', 'falhas'))
     ap.add_argument('--so', help='only the faults whose label holds this text')
-    ap.add_argument('-j', default='3')
+    ap.add_argument('-j', default='3', help='compile jobs')
+    ap.add_argument('--partes', type=int, default=4,
+                    help='the accounts run in this many processes at once (they mostly wait on disk)')
     args = ap.parse_args()
 
     falhas = ler_falhas(os.path.join(AQUI, 'falhas.txt'))
@@ -103,13 +105,24 @@ def main():
             sys.exit(r.stdout)
     programa = os.path.join(args.arvore, 'tests', 'agentes', 'agentes_testes')
 
-    def construir_e_rodar():
+    def construir_e_rodar(arquivo=None):
         r = rodar(['ninja', '-C', args.arvore, f'-j{args.j}', 'agentes_testes'])
         if r.returncode != 0:
             return 'não compila', r.stdout[-2000:]
-        r = rodar([programa, '--gtest_brief=1'], cwd=args.arvore, timeout=1800)
-        falhos = sorted(set(re.findall(r'\[  FAILED  \] (\S+)', r.stdout)))
-        return ('pega' if r.returncode != 0 else 'escapa'), ' '.join(falhos)
+        # Only the runs of the agent that was changed, and the comparison of both.
+        filtro = {'CadrixMonitor.mq5': '*ExpertAdvisor*:*OsAgentesConcordam*',
+                  'CadrixMonitor.cs': '*CBot*:*OsAgentesConcordam*'}.get(arquivo, '*')
+        processos = []
+        for parte in range(args.partes):
+            ambiente = dict(os.environ, GTEST_TOTAL_SHARDS=str(args.partes),
+                            GTEST_SHARD_INDEX=str(parte))
+            processos.append(subprocess.Popen(
+                [programa, '--gtest_brief=1', f'--gtest_filter={filtro}'], cwd=args.arvore,
+                env=ambiente, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True))
+        saidas = [p.communicate(timeout=1800)[0] for p in processos]
+        falhos = sorted(set(re.findall(r'\[  FAILED  \] (\S+)', ''.join(saidas))))
+        pegou = any(p.returncode != 0 for p in processos)
+        return ('pega' if pegou else 'escapa'), ' '.join(f.split('.', 1)[-1] for f in falhos)
 
     inicio = time.time()
     estado, detalhe = construir_e_rodar()
@@ -127,7 +140,7 @@ def main():
             print('INVÁLIDA', rotulo, flush=True)
             continue
         escrever(os.path.join(copia, f['arquivo']), plantado)
-        estado, detalhe = construir_e_rodar()
+        estado, detalhe = construir_e_rodar(f['arquivo'])
         if estado == 'não compila':
             invalidas.append(rotulo + ' (não compila)')
             print('INVÁLIDA', rotulo, '(não compila)', flush=True)
