@@ -650,18 +650,19 @@ void GravaHistorico()
    // posto antes dos negocios do periodo
    long antigas[];
    int m = 0;
-   for(int inicio = 0; inicio < n; )
+   int corrida = 0;
+   while(corrida < n)
      {
-      long id = chaves[indice[inicio]];
-      int fim = inicio;
-      while(fim < n && chaves[indice[fim]] == id)
-         fim++;
-      if(Busca(abertas, ordem_abertas, id) < 0 && ComecaAntes(negocios, indice, inicio, fim))
+      long id = chaves[indice[corrida]];
+      int depois = corrida;
+      while(depois < n && chaves[indice[depois]] == id)
+         depois++;
+      if(Busca(abertas, ordem_abertas, id) < 0 && ComecaAntes(negocios, indice, corrida, depois))
         {
          ArrayResize(antigas, m + 1, 16);
          antigas[m++] = id;
         }
-      inicio = fim;
+      corrida = depois;
      }
    if(m > 0)
      {

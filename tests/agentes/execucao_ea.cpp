@@ -279,18 +279,17 @@ class Jogo {
     } else if (v == "passa") {
       std::int64_t total = static_cast<std::int64_t>(std::stod(passo.palavras[0]));
       std::int64_t passo_timer = static_cast<std::int64_t>(passo.numero("timer", 0));
-      // Every account's terminal lives on the same computer clock.
-      if (passo_timer > 0) {
-        for (std::int64_t feito = 0; feito < total; feito += passo_timer) {
-          for (auto& [login, outro] : terminais_) {
-            outro.t->passar(std::min(passo_timer, total - feito));
-            if (outro.ea && outro.t->timer_segundos > 0) outro.ea->OnTimer();
-          }
-        }
-      } else {
+      if (passo_timer <= 0) passo_timer = std::max<std::int64_t>(total, 1);
+      // Every account's terminal lives on the same computer clock. The terminal sends a timer
+      // event once the program's own interval has gone by (one, however long the step).
+      for (std::int64_t feito = 0; feito < total; feito += passo_timer) {
         for (auto& [login, outro] : terminais_) {
-          outro.t->passar(total);
-          if (outro.ea && outro.t->timer_segundos > 0) outro.ea->OnTimer();
+          TerminalSimulado& o = *outro.t;
+          o.passar(std::min(passo_timer, total - feito));
+          if (outro.ea && o.timer_segundos > 0 && o.utc - o.ultimo_timer >= o.timer_segundos) {
+            o.ultimo_timer = o.utc;
+            outro.ea->OnTimer();
+          }
         }
       }
     } else if (v == "falha") {

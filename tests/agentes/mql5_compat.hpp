@@ -456,6 +456,7 @@ class Programa {
   void ChartRedraw(long = 0) {}
   bool EventSetTimer(int segundos) {
     t_.timer_segundos = segundos;
+    t_.ultimo_timer = t_.utc;
     return true;
   }
   void EventKillTimer() { t_.timer_segundos = 0; }

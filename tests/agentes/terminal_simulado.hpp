@@ -106,6 +106,7 @@ class TerminalSimulado {
   std::map<std::string, std::map<int, std::int64_t>> objetos_int;
   std::map<std::string, std::string> objetos_texto;
   int timer_segundos = 0;
+  std::int64_t ultimo_timer = 0;  // computer UTC of the last timer event (or of its start)
 
   std::uint64_t proximo_ticket = 1000000;
   const std::filesystem::path& pasta_dados() const { return pasta_dados_; }

@@ -45,6 +45,7 @@ namespace cAlgo.API.Simulacao
         public Robot Robo;
         public bool Rodando;
         public bool Caiu;
+        public DateTime UltimoTique;  // the last timer event, or the robot's start
     }
 
     public static class Simulador
@@ -176,8 +177,12 @@ namespace cAlgo.API.Simulacao
                     break;
                 }
                 case "timer":
-                    if (p.Rodando && p.Relogio.Segundos > 0)
+                    // An event once the robot's own interval has gone by, however long the step.
+                    if (p.Rodando && p.Relogio.Segundos > 0 && (Agora - p.UltimoTique).TotalSeconds >= p.Relogio.Segundos)
+                    {
+                        p.UltimoTique = Agora;
                         Protegido(p, () => p.Robo.Tique());
+                    }
                     break;
                 case "falha_historico":
                     p.Historico.Falhas += Int(c[2]);
@@ -228,6 +233,7 @@ namespace cAlgo.API.Simulacao
             p.Robo = robo;
             p.Rodando = true;
             p.Caiu = false;
+            p.UltimoTique = Agora;
             Protegido(p, () => robo.Iniciar());
         }
 
