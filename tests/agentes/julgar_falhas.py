@@ -81,7 +81,8 @@ def rodar(comando, **kw):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     ap.add_argument('--arvore', default=os.path.join(RAIZ, 'build', 'falhas'))
-    ap.add_argument('--so', help='only the faults whose label holds this text')
+    ap.add_argument('--so', action='append',
+                    help='only the faults whose label holds this text (may be repeated)')
     ap.add_argument('-j', default='3', help='compile jobs')
     ap.add_argument('--partes', type=int, default=4,
                     help='the accounts run in this many processes at once (they mostly wait on disk)')
@@ -89,7 +90,7 @@ def main():
 
     falhas = ler_falhas(os.path.join(AQUI, 'falhas.txt'))
     if args.so:
-        falhas = [f for f in falhas if args.so in f['rotulo']]
+        falhas = [f for f in falhas if any(t in f['rotulo'] for t in args.so)]
     copia = os.path.join(args.arvore, 'agentes-plantados')
     os.makedirs(copia, exist_ok=True)
     originais = {a: ler_bytes(os.path.join(RAIZ, 'agentes', a)) for a in AGENTES}

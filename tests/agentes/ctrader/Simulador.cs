@@ -117,7 +117,11 @@ namespace cAlgo.API.Simulacao
                         q.Time = Agora;
                     var relogio = Environment.GetEnvironmentVariable("FAKETIME_TIMESTAMP_FILE");
                     if (!string.IsNullOrEmpty(relogio))
-                        File.WriteAllText(relogio, ((long)(Agora - Epoca).TotalSeconds).ToString(Inv) + "\n");
+                    {
+                        // Put in place whole: libfaketime reads the file at every clock call.
+                        File.WriteAllText(relogio + ".novo", ((long)(Agora - Epoca).TotalSeconds).ToString(Inv) + "\n");
+                        File.Replace(relogio + ".novo", relogio, null);
+                    }
                     break;
                 case "saldo":
                     p.Conta.Balance = Num(c[2]);
