@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <regex>
+#include <set>
 
 #include "execucao.hpp"
 #include "mt5/monitor.hpp"
@@ -114,6 +115,25 @@ bool mesmo_valor(const std::string& esperado, const std::string& visto) {
          ra.ptr == esperado.data() + esperado.size() && std::abs(a - b) < 1e-9;
 }
 
+// The number columns of posicoes.csv that are neither empty nor written with '.' as the only
+// decimal mark (a reader that takes ',' too would hide a number written in the user's culture).
+std::vector<std::string> numeros_fora_do_formato(const std::string& posicoes) {
+  static const std::regex NUMERO("-?[0-9]+(\\.[0-9]+)?");
+  static const std::set<std::size_t> TEXTOS = {1, 2, 3, 4, 12};
+  std::vector<std::string> fora;
+  auto linhas = dividir(posicoes, '\n');
+  for (std::size_t l = 1; l < linhas.size(); ++l) {
+    auto colunas = dividir(linhas[l], ';');
+    for (std::size_t c = 0; c < colunas.size(); ++c) {
+      if (TEXTOS.count(c) || colunas[c].empty()) continue;
+      if (!std::regex_match(colunas[c].begin(), colunas[c].end(), NUMERO)) {
+        fora.push_back(std::string(colunas[c]));
+      }
+    }
+  }
+  return fora;
+}
+
 int linhas_de(const std::optional<std::string>& texto) {
   if (!texto) return 0;
   int n = 0;
@@ -131,6 +151,7 @@ void conferir(const Roteiro& r, const Resultado& resultado, const std::string& a
                    std::to_string(login));
       if (s.posicoes) {
         EXPECT_TRUE(s.posicoes->starts_with(std::string(CABECALHO) + "\n")) << *s.posicoes;
+        EXPECT_EQ(numeros_fora_do_formato(*s.posicoes), std::vector<std::string>{});
       }
       // A reader must never meet half a file; the cBot's sandbox must allow every call.
       EXPECT_EQ(s.escritas_no_lugar, std::vector<std::string>{});
