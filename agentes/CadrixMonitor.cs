@@ -352,10 +352,12 @@ namespace cAlgo.Robots
             var inicio = Server.Time.AddYears(-AnosDeHistorico);
             var abertas = new HashSet<long>(Positions.Select(p => (long)p.Id));
 
-            // One record per closing: a position closed in three parts has three.
+            // One record per closing: a position closed in three parts has three. A position
+            // whose last closing lies in the period is written whole, with the closings that
+            // came before the period.
             var grupos = History
-                .Where(h => h.ClosingTime >= inicio)
                 .GroupBy(h => (long)h.PositionId)
+                .Where(g => g.Max(h => h.ClosingTime) >= inicio)
                 .OrderBy(g => g.Min(h => h.EntryTime))
                 .ToList();
 
@@ -446,13 +448,15 @@ namespace cAlgo.Robots
                 }
             }
 
-            Grava("posicoes.csv", sb.ToString());
+            bool escrito = Grava("posicoes.csv", sb.ToString());
             GravaConta();
             foreach (var p in Positions)
                 Conta(canais, p.Channel);
             GravaDiagnostico(gravadas, liquidoSim, liquidoNao, canais, razoes);
 
-            _ultimaGravacao = DateTime.UtcNow;
+            // A write that failed is tried again at the next tick, not a whole period later.
+            if (escrito)
+                _ultimaGravacao = DateTime.UtcNow;
             if (MostrarAviso)
             {
                 Chart.DrawStaticText(AVISO,

@@ -9,7 +9,8 @@
 //| na pasta MQL5\Files\CadrixMonitor do terminal:                   |
 //|   posicoes.csv  as posicoes fechadas, lidas pelo aplicativo      |
 //|   conta.csv     os dados da conta, lidos pelo aplicativo         |
-//|   stops.csv     a memoria de stops entre reinicios do terminal   |
+//|   stops.csv     a memoria de stops entre reinicios do terminal,  |
+//|                 de cada conta que o terminal ja' mostrou          |
 //| Arquivos em UTF-8 sem BOM, linhas com LF, campos separados por   |
 //| ';', numeros com '.' decimal. Formato dos dados: 4.              |
 //+------------------------------------------------------------------+
@@ -62,6 +63,8 @@ struct Negocio
   };
 
 Rastro   g_rastros[];
+long     g_conta = 0;               // a conta cuja memoria esta em g_rastros
+string   g_outras[];                // linhas de stops.csv de outras contas, intactas
 bool     g_sujo = false;            // a memoria mudou desde a ultima gravacao
 datetime g_ultima_gravacao = 0;     // relogio do computador (UTC)
 
@@ -239,9 +242,12 @@ int Insere(const long id, const double sl, const long abertura, const double tp,
 void CarregaStops()
   {
    // uma nova inicializacao (outro ativo ou tempo grafico, parametros
-   // editados) chega aqui com a memoria anterior ainda viva
+   // editados, outra conta no terminal) chega aqui com a memoria anterior
+   // ainda viva
    ArrayResize(g_rastros, 0);
+   ArrayResize(g_outras, 0);
    g_sujo = false;
+   g_conta = AccountInfoInteger(ACCOUNT_LOGIN);
    // lido inteiro e cortado em LF: o arquivo e' gravado com LF sozinho
    int arquivo = FileOpen(ARQ_STOPS, FILE_READ | FILE_BIN);
    if(arquivo == INVALID_HANDLE)
@@ -259,6 +265,16 @@ void CarregaStops()
       int n = StringSplit(linhas[l], ';', campos);
       if(n < 4)
          continue;   // linha danificada: so ela se perde
+      // o identificador so vale no servidor da conta: a memoria das outras
+      // contas do terminal volta ao arquivo como estava (linhas sem conta
+      // vem de antes dela e ficam com a conta de agora)
+      if(n > 10 && StringToInteger(campos[10]) != g_conta)
+        {
+         int o = ArraySize(g_outras);
+         ArrayResize(g_outras, o + 1, 16);
+         g_outras[o] = linhas[l];
+         continue;
+        }
       int k = Insere(StringToInteger(campos[0]), StringToDouble(campos[1]),
                      StringToInteger(campos[3]),
                      n > 4 ? StringToDouble(campos[4]) : 0.0,
@@ -296,6 +312,8 @@ void SalvaStops()
    if(arquivo == INVALID_HANDLE)
       return;   // fica sujo: tenta de novo na proxima vez
    bool escrito = true;
+   for(int i = 0; i < ArraySize(g_outras) && escrito; i++)
+      escrito = EscreveUtf8(arquivo, g_outras[i] + "\n");
    for(int i = 0; i < ArraySize(g_rastros) && escrito; i++)
      {
       string linha = IntegerToString(g_rastros[i].id) + ";" +
@@ -307,7 +325,8 @@ void SalvaStops()
                      IntegerToString(g_rastros[i].sl_afastamentos) + ";" +
                      Num(g_rastros[i].preco_ent, 8) + ";" +
                      Num(g_rastros[i].saldo_abertura, 2) + ";" +
-                     IntegerToString(g_rastros[i].posicoes_abertas) + "\n";
+                     IntegerToString(g_rastros[i].posicoes_abertas) + ";" +
+                     IntegerToString(g_conta) + "\n";
       escrito = EscreveUtf8(arquivo, linha);
      }
    if(Conclui(arquivo, ARQ_STOPS, escrito))
@@ -529,21 +548,12 @@ string Linha(const long id, Fechada &f, const int r)
    return linha + "\n";
   }
 
-void GravaHistorico()
+//--- acrescenta os negocios de compra e venda da selecao feita, de n em diante;
+//--- com limite, so os anteriores a ele
+int Coleta(Negocio &negocios[], int n, const datetime limite)
   {
-   datetime agora = TimeCurrent();
-   int anos = (int)MathMax(1, MathMin(20, AnosDeHistorico));
-   datetime de = (datetime)((long)agora - (long)anos * 365 * 86400);
-   if(!HistorySelect(de, (datetime)((long)agora + 86400)))
-     {
-      Print("CadrixMonitor: nao consegui ler o historico");
-      return;
-     }
    int total = HistoryDealsTotal();
-
-   Negocio negocios[];
-   ArrayResize(negocios, MathMax(total, 0));
-   int n = 0;
+   ArrayResize(negocios, n + MathMax(total, 0));
    for(int i = 0; i < total; i++)
      {
       ulong ticket = HistoryDealGetTicket(i);
@@ -555,8 +565,11 @@ void GravaHistorico()
       long posicao = HistoryDealGetInteger(ticket, DEAL_POSITION_ID);
       if(posicao == 0)
          continue;
+      datetime quando = (datetime)HistoryDealGetInteger(ticket, DEAL_TIME);
+      if(limite > 0 && quando >= limite)
+         continue;
       negocios[n].posicao    = posicao;
-      negocios[n].quando     = (datetime)HistoryDealGetInteger(ticket, DEAL_TIME);
+      negocios[n].quando     = quando;
       negocios[n].magic      = HistoryDealGetInteger(ticket, DEAL_MAGIC);
       negocios[n].tipo       = tipo;
       negocios[n].entrada    = HistoryDealGetInteger(ticket, DEAL_ENTRY);
@@ -571,14 +584,47 @@ void GravaHistorico()
       negocios[n].comentario = HistoryDealGetString(ticket, DEAL_COMMENT);
       n++;
      }
+   ArrayResize(negocios, n);
+   return n;
+  }
 
-   // os negocios de uma posicao ficam juntos, na ordem do historico
-   long chaves[];
-   int indice[];
-   ArrayResize(chaves, n);
-   for(int i = 0; i < n; i++)
-      chaves[i] = negocios[i].posicao;
-   Ordena(chaves, indice);
+//--- uma posicao cujos negocios no periodo nao comecam por uma entrada, ou
+//--- fecham mais do que abriram: parte dela ficou antes do periodo
+bool ComecaAntes(const Negocio &negocios[], const int &indice[], const int inicio, const int fim)
+  {
+   if(negocios[indice[inicio]].entrada != DEAL_ENTRY_IN)
+      return true;
+   double aberto = 0;
+   for(int k = inicio; k < fim; k++)
+     {
+      double volume = negocios[indice[k]].volume;
+      long entrada = negocios[indice[k]].entrada;
+      if(entrada == DEAL_ENTRY_IN)
+         aberto += volume;
+      else
+         if(entrada == DEAL_ENTRY_INOUT && volume > aberto + 1e-9)
+            aberto = volume - aberto;
+         else
+            aberto -= volume;
+      if(aberto < -1e-9)
+         return true;
+     }
+   return false;
+  }
+
+void GravaHistorico()
+  {
+   datetime agora = TimeCurrent();
+   int anos = (int)MathMax(1, MathMin(20, AnosDeHistorico));
+   datetime de = (datetime)((long)agora - (long)anos * 365 * 86400);
+   datetime ate = (datetime)((long)agora + 86400);
+   if(!HistorySelect(de, ate))
+     {
+      Print("CadrixMonitor: nao consegui ler o historico");
+      return;
+     }
+   Negocio negocios[];
+   int n = Coleta(negocios, 0, 0);
 
    // posicoes ainda abertas (fechadas so em parte) ficam de fora
    int total_abertas = PositionsTotal();
@@ -591,6 +637,51 @@ void GravaHistorico()
       abertas[i] = ticket != 0 && PositionSelectByTicket(ticket) ? PositionGetInteger(POSITION_IDENTIFIER) : 0;
      }
    Ordena(abertas, ordem_abertas);
+
+   long chaves[];
+   int indice[];
+   ArrayResize(chaves, n);
+   for(int i = 0; i < n; i++)
+      chaves[i] = negocios[i].posicao;
+   Ordena(chaves, indice);
+
+   // uma posicao fechada no periodo entra inteira: o que dela ficou antes do
+   // periodo (a entrada de um ano atras) e' buscado pelo seu identificador e
+   // posto antes dos negocios do periodo
+   long antigas[];
+   int m = 0;
+   int corrida = 0;
+   while(corrida < n)
+     {
+      long id = chaves[indice[corrida]];
+      int depois = corrida;
+      while(depois < n && chaves[indice[depois]] == id)
+         depois++;
+      if(Busca(abertas, ordem_abertas, id) < 0 && ComecaAntes(negocios, indice, corrida, depois))
+        {
+         ArrayResize(antigas, m + 1, 16);
+         antigas[m++] = id;
+        }
+      corrida = depois;
+     }
+   if(m > 0)
+     {
+      n = 0;
+      ArrayResize(negocios, 0);
+      for(int i = 0; i < m; i++)
+         if(HistorySelectByPosition(antigas[i]))
+            n = Coleta(negocios, n, de);
+      if(!HistorySelect(de, ate))
+        {
+         Print("CadrixMonitor: nao consegui ler o historico");
+         return;
+        }
+      n = Coleta(negocios, n, 0);
+      ArrayResize(chaves, n);
+      for(int i = 0; i < n; i++)
+         chaves[i] = negocios[i].posicao;
+      Ordena(chaves, indice);
+     }
 
    // a memoria de stops, ordenada uma vez para a busca por metades
    int total_rastros = ArraySize(g_rastros);

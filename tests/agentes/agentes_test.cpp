@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <regex>
+#include <set>
 
 #include "execucao.hpp"
 #include "mt5/monitor.hpp"
@@ -62,7 +63,9 @@ std::string em_utc(const std::string& hora, std::int64_t fuso_min) {
 }
 
 const char* nome_status(StatusStop s) {
-  return s == StatusStop::Mantido ? "mantido" : s == StatusStop::Afastado ? "afastado" : "desconhecido";
+  return s == StatusStop::Mantido    ? "mantido"
+         : s == StatusStop::Afastado ? "afastado"
+                                     : "desconhecido";
 }
 
 std::map<std::string, std::string> campos(const Operacao& o, std::int64_t fuso_min) {
@@ -108,8 +111,27 @@ bool mesmo_valor(const std::string& esperado, const std::string& visto) {
   double a, b;
   auto ra = std::from_chars(esperado.data(), esperado.data() + esperado.size(), a);
   auto rb = std::from_chars(visto.data(), visto.data() + visto.size(), b);
-  return ra.ec == std::errc() && rb.ec == std::errc() && ra.ptr == esperado.data() + esperado.size() &&
-         std::abs(a - b) < 1e-9;
+  return ra.ec == std::errc() && rb.ec == std::errc() &&
+         ra.ptr == esperado.data() + esperado.size() && std::abs(a - b) < 1e-9;
+}
+
+// The number columns of posicoes.csv that are neither empty nor written with '.' as the only
+// decimal mark (a reader that takes ',' too would hide a number written in the user's culture).
+std::vector<std::string> numeros_fora_do_formato(const std::string& posicoes) {
+  static const std::regex NUMERO("-?[0-9]+(\\.[0-9]+)?");
+  static const std::set<std::size_t> TEXTOS = {1, 2, 3, 4, 12};
+  std::vector<std::string> fora;
+  auto linhas = dividir(posicoes, '\n');
+  for (std::size_t l = 1; l < linhas.size(); ++l) {
+    auto colunas = dividir(linhas[l], ';');
+    for (std::size_t c = 0; c < colunas.size(); ++c) {
+      if (TEXTOS.count(c) || colunas[c].empty()) continue;
+      if (!std::regex_match(colunas[c].begin(), colunas[c].end(), NUMERO)) {
+        fora.push_back(std::string(colunas[c]));
+      }
+    }
+  }
+  return fora;
 }
 
 int linhas_de(const std::optional<std::string>& texto) {
@@ -129,6 +151,7 @@ void conferir(const Roteiro& r, const Resultado& resultado, const std::string& a
                    std::to_string(login));
       if (s.posicoes) {
         EXPECT_TRUE(s.posicoes->starts_with(std::string(CABECALHO) + "\n")) << *s.posicoes;
+        EXPECT_EQ(numeros_fora_do_formato(*s.posicoes), std::vector<std::string>{});
       }
       // A reader must never meet half a file; the cBot's sandbox must allow every call.
       EXPECT_EQ(s.escritas_no_lugar, std::vector<std::string>{});
@@ -172,7 +195,7 @@ void conferir(const Roteiro& r, const Resultado& resultado, const std::string& a
         auto mapa = ler_campos_conta(*s.conta);
         EXPECT_EQ(mapa[p.at(1)], p.at(2)) << p[1];
       } else if (o == "recebendo") {
-        if (ea) EXPECT_EQ(s.status.recebendo, p.at(1) == "sim");
+        EXPECT_EQ(s.status.recebendo, p.at(1) == "sim");
       } else if (o == "conectado") {
         EXPECT_EQ(s.status.conectado, p.at(1) == "sim");
         if (p.at(1) == "sim") EXPECT_EQ(s.status.ea_versao, 4u);
@@ -184,9 +207,16 @@ void conferir(const Roteiro& r, const Resultado& resultado, const std::string& a
                                 "\\([0-9]{2}:[0-9]{2}\\)")))
             << s.aviso;
       } else if (o == "diario") {
-        EXPECT_TRUE(std::any_of(s.diario.begin(), s.diario.end(), [&](const std::string& l) {
-          return l.find(p.at(1)) != std::string::npos;
-        })) << "nenhuma linha do diário tem: " << p[1];
+        EXPECT_TRUE(
+            std::any_of(s.diario.begin(), s.diario.end(),
+                        [&](const std::string& l) { return l.find(p.at(1)) != std::string::npos; }))
+            << "nenhuma linha do diário tem: " << p[1];
+      } else if (o == "diagnostico") {
+        ASSERT_TRUE(s.diagnostico) << "sem diagnostico.txt";
+        auto linhas = dividir(*s.diagnostico, '\n');
+        EXPECT_NE(std::find(linhas.begin(), linhas.end(), p.at(1)), linhas.end())
+            << "nenhuma linha é «" << p[1] << "» em\n"
+            << *s.diagnostico;
       } else if (o == "estado") {
         EXPECT_EQ(s.estado, p.at(1));
       } else if (o == "sem_arquivos") {
@@ -199,7 +229,7 @@ void conferir(const Roteiro& r, const Resultado& resultado, const std::string& a
 
 #ifdef VURO_MONO
 ProgramasCtrader programas() {
-  return {VURO_MONO, VURO_SIMULADOR_CTRADER, VURO_CBOT_DLL};
+  return {VURO_MONO, VURO_SIMULADOR_CTRADER, VURO_CBOT_DLL, VURO_FAKETIME};
 }
 #endif
 
@@ -229,10 +259,12 @@ TEST_P(ContasRoteirizadas, CBot) {
 TEST_P(ContasRoteirizadas, OsAgentesConcordam) {
   std::vector<std::pair<std::string, Resultado>> execucoes;
   for (const std::string& modo : r.modos) {
-    execucoes.emplace_back("expert advisor " + modo, executar_expert_advisor(r, modo, pasta / modo));
+    execucoes.emplace_back("expert advisor " + modo,
+                           executar_expert_advisor(r, modo, pasta / modo));
   }
 #ifdef VURO_MONO
-  if (!r.so_metatrader) execucoes.emplace_back("cbot", executar_cbot(r, programas(), pasta / "cbot"));
+  if (!r.so_metatrader)
+    execucoes.emplace_back("cbot", executar_cbot(r, programas(), pasta / "cbot"));
 #endif
   if (execucoes.size() < 2) GTEST_SKIP() << "um agente só";
   const auto& [primeiro, base] = execucoes.front();
@@ -242,9 +274,12 @@ TEST_P(ContasRoteirizadas, OsAgentesConcordam) {
       for (const auto& c : r.contas) {
         SCOPED_TRACE(primeiro + " × " + outro + ", verificação " + std::to_string(v.numero) +
                      ", conta " + std::to_string(c.login));
-        EXPECT_EQ(registros(base.at(v.numero).at(c.login), r.fuso_servidor_min),
-                  registros(resultado.at(v.numero).at(c.login),
-                            outro == "cbot" ? 0 : r.fuso_servidor_min));
+        const Saida& a = base.at(v.numero).at(c.login);
+        const Saida& b = resultado.at(v.numero).at(c.login);
+        // An account logged out of its MetaTrader terminal has no folder of its own there.
+        if (!a.exibida || !b.exibida) continue;
+        EXPECT_EQ(registros(a, r.fuso_servidor_min),
+                  registros(b, outro == "cbot" ? 0 : r.fuso_servidor_min));
       }
     }
   }

@@ -15,12 +15,14 @@ namespace vuro::agentes {
 
 struct Saida {
   std::optional<std::string> posicoes, conta, stops;
+  std::optional<std::string> diagnostico;  // cBot: diagnostico.txt
   StatusInstalacao status;
   std::vector<std::string> diario;
-  std::string aviso;              // the chart notice's text
-  std::string estado = "rodando"; // cBot: "caiu" when an exception stopped it
+  std::string aviso;                           // the chart notice's text
+  std::string estado = "rodando";              // cBot: "caiu" when an exception stopped it
   std::vector<std::string> escritas_no_lugar;  // Expert Advisor: final files written in place
-  std::vector<std::string> fora_do_sandbox;     // cBot: calls its sandbox would refuse
+  std::vector<std::string> fora_do_sandbox;    // cBot: calls its sandbox would refuse
+  bool exibida = true;  // Expert Advisor: false while another account holds its terminal
 };
 
 // Checkpoint number -> account login -> what was there.
@@ -33,7 +35,7 @@ Resultado executar_expert_advisor(const Roteiro& roteiro, const std::string& mod
 
 // The cBot (compiled with Mono against the stand-in API) run by the stand-in platform.
 struct ProgramasCtrader {
-  std::filesystem::path mono, simulador, robo;
+  std::filesystem::path mono, simulador, robo, faketime;
 };
 Resultado executar_cbot(const Roteiro& roteiro, const ProgramasCtrader& programas,
                         const std::filesystem::path& pasta);

@@ -4,6 +4,7 @@
 #include "mt5/monitor.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "plataforma/processo.hpp"
+#include "plataformas_teste.hpp"
 #include "texto.hpp"
 
 namespace vuro::agentes {
@@ -39,27 +40,53 @@ Resultado executar_cbot(const Roteiro& roteiro, const ProgramasCtrader& programa
     throw std::runtime_error(*erro);
   }
   fs::path saida = pasta / "saida";
+  // The computer's clock is the script's: libfaketime reads it from a file that the stand-in
+  // rewrites as the script's time moves (stopped in between, as the script's steps take no time).
+  fs::path relogio = pasta / "relogio.txt";
+  if (auto erro =
+          gravar_arquivo_atomico(relogio, std::to_string(segundos_de(roteiro.relogio)) + "\n")) {
+    throw std::runtime_error(*erro);
+  }
   Execucao e{programas.mono,
              {programas.simulador.string(), linha_do_tempo.string(), programas.robo.string(),
               saida.string(), (pasta / "cBots" / "CadrixMonitor").string()},
-             {{"TZ", zona(roteiro.fuso_local_min)}},
+             {{"TZ", zona(roteiro.fuso_local_min)},
+              {"LD_PRELOAD", programas.faketime.string()},
+              {"FAKETIME_TIMESTAMP_FILE", relogio.string()},
+              {"FAKETIME_FMT", "%s"},
+              {"FAKETIME_NO_CACHE", "1"},
+              {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+              {"NO_FAKE_STAT", "1"}},
              std::chrono::seconds(120)};
   FimDaExecucao fim = executar_e_esperar(e);
   if (fim.codigo != 0) {
-    throw std::runtime_error("o simulador do cTrader falhou (" +
-                             (fim.codigo ? std::to_string(*fim.codigo) : std::string("sem código")) +
-                             ")");
+    throw std::runtime_error(
+        "o simulador do cTrader falhou (" +
+        (fim.codigo ? std::to_string(*fim.codigo) : std::string("sem código")) + ")");
   }
   auto sandbox = ler_arquivo_inteiro(saida / "sandbox.txt");
   Resultado resultado;
   for (const auto& v : roteiro.verificacoes) {
     fs::path aqui = saida / ("verifica-" + std::to_string(v.numero));
+    // Each file's time of writing on the script's clock, seen from the real one the status reads.
+    std::uint64_t agora = agora_em_tempo_de_arquivo();
+    const std::string idades = ler_arquivo_inteiro(aqui / "idades.txt").value_or("");
+    for (std::string_view linha : dividir(idades, '\n')) {
+      auto partes = dividir(linha, '\t');
+      if (partes.size() != 2) continue;
+      std::error_code erro;
+      fs::path arquivo = aqui / std::string(partes[0]);
+      if (!fs::exists(arquivo, erro)) continue;
+      std::uint64_t idade = std::stoull(std::string(partes[1]));
+      teste::definir_escrita(arquivo, agora - idade * UNIDADES_POR_SEGUNDO);
+    }
     for (const auto& c : roteiro.contas) {
       Saida s;
       fs::path conta = aqui / pasta_da_conta_ctrader(c);
       s.posicoes = ler_arquivo_inteiro(conta / "posicoes.csv");
       s.conta = ler_arquivo_inteiro(conta / "conta.csv");
       s.stops = ler_arquivo_inteiro(conta / "stops.csv");
+      s.diagnostico = ler_arquivo_inteiro(conta / "diagnostico.txt");
       s.status = montar_status(conta, {});
       std::string login = std::to_string(c.login);
       s.diario = linhas(ler_arquivo_inteiro(aqui / ("diario-" + login + ".txt")));

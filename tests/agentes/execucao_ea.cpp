@@ -4,8 +4,8 @@
 #include "CadrixMonitor_ea.hpp"
 #include "execucao.hpp"
 #include "pasta_temporaria.hpp"
-#include "plataformas_teste.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
+#include "plataformas_teste.hpp"
 #include "texto.hpp"
 
 namespace vuro::agentes {
@@ -29,6 +29,7 @@ struct Terminal {
   std::unique_ptr<CadrixMonitor> ea;
   ContaModelo modelo;
   const Conta* conta = nullptr;
+  bool exibida = true;  // false once another account took its terminal
 };
 
 class Jogo {
@@ -92,7 +93,7 @@ class Jogo {
     n.entrada = entrada;
     n.magic = p.robo.empty() ? 0 : magic_do_rotulo(p.robo);
     // In MetaTrader a robot is known by its number; its comment is what the cBot writes.
-    n.comentario = p.robo.empty() ? p.comentario
+    n.comentario = p.robo.empty()         ? p.comentario
                    : p.comentario.empty() ? p.robo
                                           : p.robo + " | " + p.comentario;
     n.simbolo = p.ativo;
@@ -121,7 +122,8 @@ class Jogo {
     p.volume -= f.volume;
     PosicaoSimulada* s = aberta(term, p.id);
     if (f.total) {
-      std::erase_if(term.t->posicoes, [&](const PosicaoSimulada& x) { return x.identificador == p.id; });
+      std::erase_if(term.t->posicoes,
+                    [&](const PosicaoSimulada& x) { return x.identificador == p.id; });
       std::erase_if(term.modelo.posicoes, [&](const PosicaoModelo& x) { return x.id == p.id; });
     } else {
       s->volume = p.volume;
@@ -132,7 +134,9 @@ class Jogo {
     Terminal& term = terminais_.at(passo.conta);
     TerminalSimulado& t = *term.t;
     const std::string& v = passo.verbo;
-    auto id_de = [&](std::size_t i) { return static_cast<std::int64_t>(std::stod(passo.palavras[i])); };
+    auto id_de = [&](std::size_t i) {
+      return static_cast<std::int64_t>(std::stod(passo.palavras[i]));
+    };
     if (v == "liga") {
       iniciar(term);
     } else if (v == "desliga") {
@@ -145,6 +149,19 @@ class Jogo {
     } else if (v == "reinicia") {
       term.ea->OnDeinit(mql5::REASON_CLOSE);
       iniciar(term);
+    } else if (v == "troca") {
+      // Another account logged into this terminal: the program stays on its chart with its
+      // globals, and by the time it hears of it the terminal already shows the new account.
+      Terminal& nova = terminais_.at(id_de(0));
+      term.t->trocar_conta(*nova.t);
+      std::swap(term.t, nova.t);
+      nova.ea = std::move(term.ea);
+      nova.exibida = true;
+      term.exibida = false;
+      if (nova.ea) {
+        nova.ea->OnDeinit(mql5::REASON_ACCOUNT);
+        nova.ea->OnInit();
+      }
     } else if (v == "abre") {
       PosicaoModelo p;
       p.id = id_de(0);
@@ -200,6 +217,23 @@ class Jogo {
         fechar(term, *p, fechamento_de(*term.conta, *p, passo, p->volume), Entrada::out_by);
       }
       ao_negociar(term);
+    } else if (v == "aumenta") {
+      if (!netting_) throw std::runtime_error("aumentar uma posição só existe em contas netting");
+      // Another entry on the symbol: one more deal in the same position, at an averaged price.
+      PosicaoModelo* p = term.modelo.posicao(id_de(0));
+      double volume = passo.numero("volume");
+      double preco = passo.numero("preco");
+      NegocioSimulado& n = negocio(term, *p, p->compra, Entrada::in, volume, preco);
+      n.comissao = passo.numero("comissao");
+      term.modelo.saldo += n.comissao;
+      t.saldo = arredondar(term.modelo.saldo, 2);
+      p->preco = (p->preco * p->volume + preco * volume) / (p->volume + volume);
+      p->volume += volume;
+      p->volume_inicial += volume;
+      PosicaoSimulada* s = aberta(term, p->id);
+      s->volume = p->volume;
+      s->preco = p->preco;
+      ao_negociar(term);
     } else if (v == "inverte") {
       if (!netting_) throw std::runtime_error("inversão só existe em contas netting");
       PosicaoModelo* p = term.modelo.posicao(id_de(0));
@@ -233,26 +267,29 @@ class Jogo {
       n.lucro = valor;
       t.historico.push_back(n);
       ao_negociar(term);
-    } else if (v == "mercado") {
-      t.mercado_aberto = passo.palavras[0] == "aberto";
-      if (t.mercado_aberto) t.ultima_cotacao = t.hora_servidor();
+    } else if (v == "mercado" || v == "atraso_cotacao") {
+      if (v == "mercado") {
+        t.mercado_aberto = passo.palavras[0] == "aberto";
+      } else {
+        t.atraso_cotacao = static_cast<std::int64_t>(std::stod(passo.palavras[0]));
+      }
+      if (t.mercado_aberto) t.ultima_cotacao = t.hora_servidor() - t.atraso_cotacao;
     } else if (v == "relogio_lento") {
       t.relogio_anda_na_leitura = passo.palavras[0] == "sim";
     } else if (v == "passa") {
       std::int64_t total = static_cast<std::int64_t>(std::stod(passo.palavras[0]));
       std::int64_t passo_timer = static_cast<std::int64_t>(passo.numero("timer", 0));
-      // Every account's terminal lives on the same computer clock.
-      if (passo_timer > 0) {
-        for (std::int64_t feito = 0; feito < total; feito += passo_timer) {
-          for (auto& [login, outro] : terminais_) {
-            outro.t->passar(std::min(passo_timer, total - feito));
-            if (outro.ea && outro.t->timer_segundos > 0) outro.ea->OnTimer();
-          }
-        }
-      } else {
+      if (passo_timer <= 0) passo_timer = std::max<std::int64_t>(total, 1);
+      // Every account's terminal lives on the same computer clock. The terminal sends a timer
+      // event once the program's own interval has gone by (one, however long the step).
+      for (std::int64_t feito = 0; feito < total; feito += passo_timer) {
         for (auto& [login, outro] : terminais_) {
-          outro.t->passar(total);
-          if (outro.ea && outro.t->timer_segundos > 0) outro.ea->OnTimer();
+          TerminalSimulado& o = *outro.t;
+          o.passar(std::min(passo_timer, total - feito));
+          if (outro.ea && o.timer_segundos > 0 && o.utc - o.ultimo_timer >= o.timer_segundos) {
+            o.ultimo_timer = o.utc;
+            outro.ea->OnTimer();
+          }
         }
       }
     } else if (v == "falha") {
@@ -283,7 +320,8 @@ class Jogo {
         std::error_code erro;
         if (!fs::exists(caminho, erro)) continue;
         std::int64_t idade = t.utc - quando;
-        teste::definir_escrita(caminho, agora - static_cast<std::uint64_t>(idade) * UNIDADES_POR_SEGUNDO);
+        teste::definir_escrita(caminho,
+                               agora - static_cast<std::uint64_t>(idade) * UNIDADES_POR_SEGUNDO);
       }
       s.posicoes = ler(pasta / "posicoes.csv");
       s.conta = ler(pasta / "conta.csv");
@@ -293,6 +331,7 @@ class Jogo {
       auto aviso = t.objetos_texto.find("CadrixMonitorAviso");
       if (aviso != t.objetos_texto.end()) s.aviso = aviso->second;
       s.escritas_no_lugar = t.escritas_no_lugar;
+      s.exibida = term.exibida;
       resultado_[numero][login] = std::move(s);
     }
   }

@@ -1,6 +1,7 @@
 #include "mql5_compat.hpp"
 
 #include <sys/stat.h>
+#include <unicode/ucnv.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -27,6 +28,29 @@ void data_civil(long dias, int& ano, int& mes, int& dia) {
 
 }  // namespace
 
+namespace {
+
+std::string converter(const std::string& texto, const char* para, const char* de) {
+  if (texto.empty()) return texto;
+  std::string saida(texto.size() * 4 + 4, '\0');
+  UErrorCode erro = U_ZERO_ERROR;
+  int32_t n = ucnv_convert(para, de, saida.data(), static_cast<int32_t>(saida.size()), texto.data(),
+                           static_cast<int32_t>(texto.size()), &erro);
+  if (U_FAILURE(erro)) throw std::runtime_error("conversão de página de código falhou");
+  saida.resize(static_cast<std::size_t>(n));
+  return saida;
+}
+
+}  // namespace
+
+std::string Programa::na_pagina(const std::string& utf8, uint pagina) {
+  return pagina == CP_UTF8 ? utf8 : converter(utf8, "windows-1252", "UTF-8");
+}
+
+std::string Programa::da_pagina(const std::string& bytes, uint pagina) {
+  return pagina == CP_UTF8 ? bytes : converter(bytes, "UTF-8", "windows-1252");
+}
+
 bool Programa::TimeToStruct(datetime t, MqlDateTime& s) {
   long dias = t >= 0 ? t / 86400 : (t - 86399) / 86400;
   long resto = t - dias * 86400;
@@ -35,7 +59,7 @@ bool Programa::TimeToStruct(datetime t, MqlDateTime& s) {
   s.min = static_cast<int>(resto % 3600 / 60);
   s.sec = static_cast<int>(resto % 60);
   s.day_of_week = static_cast<int>(((dias % 7) + 11) % 7);  // 1970-01-01 was a Thursday (4)
-  s.day_of_year = 0;  // not needed by the monitor
+  s.day_of_year = 0;                                        // not needed by the monitor
   return true;
 }
 
@@ -60,16 +84,25 @@ string Programa::TimeToString(datetime t, int modo) {
   return texto;
 }
 
-bool Programa::HistorySelect(datetime de, datetime ate) {
+bool Programa::selecionar_historico(const std::function<bool(const NegocioSimulado&)>& entra) {
   selecao_.clear();
   if (t_.falhas_de_historico > 0) {
     --t_.falhas_de_historico;
     return false;
   }
   for (const auto& n : t_.historico) {
-    if (n.tempo >= de && n.tempo <= ate) selecao_.push_back(n.ticket);
+    if (entra(n)) selecao_.push_back(n.ticket);
   }
   return true;
+}
+
+bool Programa::HistorySelect(datetime de, datetime ate) {
+  return selecionar_historico(
+      [&](const NegocioSimulado& n) { return n.tempo >= de && n.tempo <= ate; });
+}
+
+bool Programa::HistorySelectByPosition(long posicao) {
+  return selecionar_historico([&](const NegocioSimulado& n) { return n.posicao == posicao; });
 }
 
 long Programa::HistoryDealGetInteger(ulong ticket, ENUM_DEAL_PROPERTY_INTEGER p) {
@@ -127,8 +160,8 @@ bool Programa::negar(const std::map<std::string, int>& regras, const std::string
   return false;
 }
 
-bool Programa::FolderCreate(const string& nome, int) {
-  fs::path p = t_.caminho_no_sandbox(nome.texto());
+bool Programa::FolderCreate(const string& nome, int comum) {
+  fs::path p = t_.caminho_no_sandbox(nome.texto(), (comum & FILE_COMMON) != 0);
   std::error_code erro;
   if (p.empty()) return false;
   fs::create_directories(p, erro);
@@ -136,7 +169,7 @@ bool Programa::FolderCreate(const string& nome, int) {
 }
 
 int Programa::FileOpen(const string& nome, int modo, ushort, uint) {
-  fs::path p = t_.caminho_no_sandbox(nome.texto());
+  fs::path p = t_.caminho_no_sandbox(nome.texto(), (modo & FILE_COMMON) != 0);
   std::string base = p.filename().string();
   if (p.empty() || negar(t_.aberturas_negadas, base)) {
     for (auto& [prefixo, vezes] : t_.aberturas_negadas) {
@@ -212,9 +245,9 @@ uint Programa::FileWriteArray(int handle, const MqlArray<uchar>& bytes, int inic
   return escritos < 0 ? 0 : static_cast<uint>(escritos);
 }
 
-bool Programa::FileMove(const string& origem, int, const string& destino, int modo) {
-  fs::path de = t_.caminho_no_sandbox(origem.texto());
-  fs::path para = t_.caminho_no_sandbox(destino.texto());
+bool Programa::FileMove(const string& origem, int comum, const string& destino, int modo) {
+  fs::path de = t_.caminho_no_sandbox(origem.texto(), (comum & FILE_COMMON) != 0);
+  fs::path para = t_.caminho_no_sandbox(destino.texto(), (modo & FILE_COMMON) != 0);
   std::error_code erro;
   if (de.empty() || para.empty() || !fs::is_regular_file(de, erro)) {
     t_.ultimo_erro = ERR_FILE_NOT_EXIST;
@@ -233,14 +266,14 @@ bool Programa::FileMove(const string& origem, int, const string& destino, int mo
   return true;
 }
 
-bool Programa::FileDelete(const string& nome, int) {
-  fs::path p = t_.caminho_no_sandbox(nome.texto());
+bool Programa::FileDelete(const string& nome, int comum) {
+  fs::path p = t_.caminho_no_sandbox(nome.texto(), (comum & FILE_COMMON) != 0);
   std::error_code erro;
   return !p.empty() && fs::remove(p, erro);
 }
 
-bool Programa::FileIsExist(const string& nome, int) {
-  fs::path p = t_.caminho_no_sandbox(nome.texto());
+bool Programa::FileIsExist(const string& nome, int comum) {
+  fs::path p = t_.caminho_no_sandbox(nome.texto(), (comum & FILE_COMMON) != 0);
   std::error_code erro;
   return !p.empty() && fs::is_regular_file(p, erro);
 }

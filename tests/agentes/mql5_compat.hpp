@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -32,6 +33,8 @@ constexpr color MqlCor(int r, int g, int b) {
 }
 
 // MQL5's string: here UTF-8 inside (the monitor's separators and texts are ASCII or whole).
+// Turned into bytes and back through a code page: CP_UTF8, or CP_ACP, the ANSI page of a
+// Brazilian Windows (windows-1252), which UTF-8 readers cannot read past the first accent.
 class string {
  public:
   string() = default;
@@ -118,7 +121,12 @@ enum ENUM_POSITION_PROPERTY_INTEGER {
   POSITION_MAGIC,
   POSITION_IDENTIFIER
 };
-enum ENUM_POSITION_PROPERTY_DOUBLE { POSITION_VOLUME, POSITION_PRICE_OPEN, POSITION_SL, POSITION_TP };
+enum ENUM_POSITION_PROPERTY_DOUBLE {
+  POSITION_VOLUME,
+  POSITION_PRICE_OPEN,
+  POSITION_SL,
+  POSITION_TP
+};
 enum ENUM_POSITION_PROPERTY_STRING { POSITION_SYMBOL, POSITION_COMMENT };
 enum ENUM_POSITION_TYPE { POSITION_TYPE_BUY, POSITION_TYPE_SELL };
 enum ENUM_DEAL_PROPERTY_INTEGER {
@@ -149,7 +157,11 @@ enum ENUM_ACCOUNT_TRADE_MODE {
   ACCOUNT_TRADE_MODE_REAL
 };
 enum ENUM_SYMBOL_INFO_INTEGER { SYMBOL_DIGITS };
-enum ENUM_SYMBOL_INFO_DOUBLE { SYMBOL_TRADE_TICK_SIZE, SYMBOL_TRADE_TICK_VALUE, SYMBOL_VOLUME_STEP };
+enum ENUM_SYMBOL_INFO_DOUBLE {
+  SYMBOL_TRADE_TICK_SIZE,
+  SYMBOL_TRADE_TICK_VALUE,
+  SYMBOL_VOLUME_STEP
+};
 enum ENUM_OBJECT { OBJ_LABEL };
 enum ENUM_OBJECT_PROPERTY_INTEGER {
   OBJPROP_CORNER,
@@ -239,7 +251,7 @@ class Programa {
   // With its terminating zero, as MQL5 copies it.
   static int StringToCharArray(const string& s, MqlArray<uchar>& bytes, int inicio = 0,
                                int quantos = WHOLE_ARRAY, uint pagina = CP_ACP) {
-    const std::string& t = s.texto();
+    const std::string t = na_pagina(s.texto(), pagina);
     std::size_t n = quantos < 0 ? t.size() + 1 : std::min<std::size_t>(quantos, t.size() + 1);
     bytes.v().resize(static_cast<std::size_t>(inicio) + n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -255,8 +267,10 @@ class Programa {
       if (bytes.v()[i] == 0) break;
       t.push_back(static_cast<char>(bytes.v()[i]));
     }
-    return t;
+    return da_pagina(t, pagina);
   }
+  static std::string na_pagina(const std::string& utf8, uint pagina);
+  static std::string da_pagina(const std::string& bytes, uint pagina);
   template <class... A>
   static string StringFormat(const string& formato, A... args) {
     char buf[2048];
@@ -391,6 +405,7 @@ class Programa {
 
   // ---- history
   bool HistorySelect(datetime de, datetime ate);
+  bool HistorySelectByPosition(long posicao);
   int HistoryDealsTotal() { return static_cast<int>(selecao_.size()); }
   ulong HistoryDealGetTicket(int i) {
     if (i < 0 || i >= HistoryDealsTotal()) return 0;
@@ -441,6 +456,7 @@ class Programa {
   void ChartRedraw(long = 0) {}
   bool EventSetTimer(int segundos) {
     t_.timer_segundos = segundos;
+    t_.ultimo_timer = t_.utc;
     return true;
   }
   void EventKillTimer() { t_.timer_segundos = 0; }
@@ -477,6 +493,8 @@ class Programa {
     return n;
   }
   bool negar(const std::map<std::string, int>& regras, const std::string& nome) const;
+  // Every HistorySelect* call: a scripted failure, or the deals that pass.
+  bool selecionar_historico(const std::function<bool(const NegocioSimulado&)>& entra);
 };
 
 }  // namespace vuro::mql5

@@ -52,14 +52,15 @@ double para_numero(const std::string& texto) {
 
 // How many positional words each step takes before its "chave valor" options.
 const std::map<std::string, std::size_t> POSICIONAIS = {
-    {"liga", 0},       {"desliga", 0},       {"religa", 0}, {"reinicia", 0}, {"abre", 5},
-    {"stop", 2},       {"alvo", 2},          {"fecha", 1},  {"fecha_por", 2}, {"inverte", 1},
-    {"deposito", 1},   {"mercado", 1},       {"passa", 1},  {"falha", 1},    {"conserta", 1},
-    {"relogio_lento", 1}, {"estraga", 2}, {"verifica", 0}};
+    {"liga", 0},          {"desliga", 0}, {"religa", 0},   {"reinicia", 0},  {"abre", 5},
+    {"stop", 2},          {"alvo", 2},    {"fecha", 1},    {"fecha_por", 2}, {"inverte", 1},
+    {"deposito", 1},      {"mercado", 1}, {"passa", 1},    {"falha", 1},     {"conserta", 1},
+    {"relogio_lento", 1}, {"estraga", 2}, {"verifica", 0}, {"troca", 1},     {"aumenta", 1},
+    {"atraso_cotacao", 1}};
 
-const std::set<std::string> EXPECTATIVAS = {"operacoes", "ausente", "posicao",  "campo", "recebendo",
-                                            "conectado", "stops",   "aviso",    "diario", "estado",
-                                            "sem_arquivos"};
+const std::set<std::string> EXPECTATIVAS = {
+    "operacoes", "ausente", "posicao", "campo",  "recebendo",    "conectado",
+    "stops",     "aviso",   "diario",  "estado", "sem_arquivos", "diagnostico"};
 
 std::string numero_texto(double v) {
   char buf[64];
@@ -153,12 +154,18 @@ Roteiro ler_roteiro(const std::filesystem::path& arquivo) {
           c.real = true;
         } else if (i + 1 < p.size()) {
           const std::string& v = p[i + 1];
-          if (p[i] == "corretora") c.corretora = v;
-          else if (p[i] == "servidor") c.servidor = v;
-          else if (p[i] == "titular") c.titular = v;
-          else if (p[i] == "moeda") c.moeda = v;
-          else if (p[i] == "saldo") c.saldo = para_numero(v);
-          else throw falha("campo de conta desconhecido: " + p[i]);
+          if (p[i] == "corretora")
+            c.corretora = v;
+          else if (p[i] == "servidor")
+            c.servidor = v;
+          else if (p[i] == "titular")
+            c.titular = v;
+          else if (p[i] == "moeda")
+            c.moeda = v;
+          else if (p[i] == "saldo")
+            c.saldo = para_numero(v);
+          else
+            throw falha("campo de conta desconhecido: " + p[i]);
           ++i;
         }
       }
@@ -199,6 +206,8 @@ Roteiro ler_roteiro(const std::filesystem::path& arquivo) {
       if (p.size() < n + 1) throw falha("faltam palavras");
       passo.palavras.assign(p.begin() + 1, p.begin() + 1 + static_cast<long>(n));
       passo.opcoes = opcoes(n + 1);
+      // The steps and checks that follow are the account the terminal now shows.
+      if (verbo == "troca") atual = static_cast<std::int64_t>(para_numero(p.at(1)));
       if (verbo == "verifica") {
         r.verificacoes.push_back({static_cast<int>(r.verificacoes.size()) + 1, {}});
         em_verificacao = true;
@@ -283,8 +292,9 @@ Fechamento fechamento_de(const Conta& conta, const PosicaoModelo& p, const Passo
 
 std::string pasta_da_conta_ctrader(const Conta& conta) {
   std::string palavra;
+  // Every non-ASCII character in the scripts' broker names is a letter, kept as it is.
   for (unsigned char c : conta.corretora) {
-    palavra.push_back(std::isalnum(c) ? static_cast<char>(c) : '_');
+    palavra.push_back(std::isalnum(c) || c >= 0x80 ? static_cast<char>(c) : '_');
   }
   if (palavra.empty()) palavra = "corretora";
   return "contas/" + palavra + "-" + std::to_string(conta.login);
@@ -296,8 +306,9 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
   std::map<std::int64_t, ContaModelo> modelos;
   std::int64_t agora = segundos_de(r.relogio);
   s << "hora " << iso(agora) << "\n";
-  const std::map<std::string, std::string> PARAMETROS = {
-      {"anos", "AnosDeHistorico"}, {"segundos", "SegundosEntreGravacoes"}, {"aviso", "MostrarAviso"}};
+  const std::map<std::string, std::string> PARAMETROS = {{"anos", "AnosDeHistorico"},
+                                                         {"segundos", "SegundosEntreGravacoes"},
+                                                         {"aviso", "MostrarAviso"}};
   for (const auto& c : r.contas) {
     s << "conta " << c.login << " " << aspas(c.corretora) << " " << aspas(c.moeda) << " "
       << (c.real ? 1 : 0) << "\n";
@@ -318,10 +329,13 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
     const std::int64_t login = passo.conta;
     ContaModelo& m = modelos[login];
     const std::string& v = passo.verbo;
-    auto saldo = [&] { s << "saldo " << login << " " << numero_texto(arredondar(m.saldo, 2)) << "\n"; };
+    auto saldo = [&] {
+      s << "saldo " << login << " " << numero_texto(arredondar(m.saldo, 2)) << "\n";
+    };
     auto fechar = [&](PosicaoModelo& p, const Fechamento& f) {
       double parte = f.volume / p.volume_inicial;
-      double comissoes = p.comissao_abertura * parte + p.taxa_abertura * parte + f.comissao + f.taxa;
+      double comissoes =
+          p.comissao_abertura * parte + p.taxa_abertura * parte + f.comissao + f.taxa;
       m.saldo += f.lucro + f.comissao + f.taxa + f.swap;
       saldo();
       s << "fecha " << login << " " << p.id << " " << numero_texto(f.volume) << " "
@@ -338,6 +352,13 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
       ligadas.erase(login);
     } else if (v == "religa" || v == "reinicia") {
       s << "para " << login << "\ninicia " << login << "\n";
+    } else if (v == "troca") {
+      // A cBot instance runs on one account: another account means another instance.
+      std::int64_t nova = static_cast<std::int64_t>(para_numero(passo.palavras[0]));
+      if (ligadas.erase(login)) {
+        s << "para " << login << "\ninicia " << nova << "\n";
+        ligadas.insert(nova);
+      }
     } else if (v == "abre") {
       PosicaoModelo p;
       p.id = static_cast<std::int64_t>(para_numero(passo.palavras[0]));
@@ -376,13 +397,22 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
       m.saldo += para_numero(passo.palavras[0]);
       saldo();
     } else if (v == "passa") {
-      agora += static_cast<std::int64_t>(para_numero(passo.palavras[0]));
-      s << "hora " << iso(agora) << "\n";
-      for (auto l : ligadas) s << "timer " << l << "\n";
+      // As for the Expert Advisor: with "timer S" the clocks move S seconds between ticks.
+      const auto total = static_cast<std::int64_t>(para_numero(passo.palavras[0]));
+      const auto intervalo = static_cast<std::int64_t>(passo.numero("timer", 0));
+      for (std::int64_t feito = 0; feito < total || (total == 0 && feito == 0);) {
+        std::int64_t agora_passa = intervalo > 0 ? std::min(intervalo, total - feito) : total;
+        agora += agora_passa;
+        feito += agora_passa;
+        s << "hora " << iso(agora) << "\n";
+        for (auto l : ligadas) s << "timer " << l << "\n";
+        if (agora_passa == 0) break;
+      }
     } else if (v == "falha" || v == "conserta") {
       const std::string& o = passo.palavras[0];
       int vezes = static_cast<int>(passo.numero("vezes", 1));
-      if (o == "historico" && v == "falha") s << "falha_historico " << login << " " << vezes << "\n";
+      if (o == "historico" && v == "falha")
+        s << "falha_historico " << login << " " << vezes << "\n";
       if (o == "grafico" && v == "falha") s << "falha_grafico " << login << " " << vezes << "\n";
       if (o == "gravacao" || v == "conserta") {
         // A folder under the temporary file's name makes every write of that file fail.
@@ -395,10 +425,11 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
         << aspas(passo.palavras[1]) << "\n";
     } else if (v == "verifica") {
       s << "verifica " << passo.palavras[0] << "\n";
-    } else if (v == "inverte") {
-      throw std::runtime_error("inversão só existe em contas netting do MetaTrader");
+    } else if (v == "inverte" || v == "aumenta") {
+      throw std::runtime_error("inversão e aumento só existem em contas netting do MetaTrader");
     }
-    // mercado, relogio_lento: the cBot reads neither the last quote's time nor three clocks.
+    // mercado, relogio_lento, atraso_cotacao: the cBot reads neither the last quote's time nor
+    // three clocks.
   }
   return s.str();
 }

@@ -10,18 +10,22 @@
 //   ativo NOME digitos N tick N valor_tick N lote N     (valor_tick: per lot)
 //   fuso servidor MIN local MIN       parametro NOME VALOR      cultura NOME     modos M...
 //   so_metatrader                     relogio AAAA-MM-DD HH:MM:SS       na LOGIN
-//   liga | desliga | religa | reinicia
+//   liga | desliga | religa | reinicia | troca LOGIN (the terminal logs into that account)
 //   abre ID ATIVO compra|venda VOLUME PRECO [sl N] [tp N] [robo T] [comentario T] [canal T]
 //        [comissao N] [taxa N]
 //   stop ID N | alvo ID N | deposito N | mercado aberto|fechado | relogio_lento sim|nao
+//   atraso_cotacao SEGUNDOS (the last quote lags the server's clock: deals come stamped later)
 //   fecha ID [volume N] preco N [lucro N] [comissao N] [taxa N] [swap N]
-//   fecha_por ID ID preco N | inverte ID volume N preco N nova ID
+//   fecha_por ID ID preco N | inverte ID volume N preco N nova ID [comissao N]
+//   aumenta ID volume N preco N [comissao N]   (netting: one more entry in the open position)
 //   passa SEGUNDOS [timer SEGUNDOS]
 //   falha gravacao ARQUIVO (until conserta ARQUIVO) | falha historico [vezes N]
 //   falha grafico [vezes N] | estraga ARQUIVO "LINHA|LINHA" (damage appended to an agent's file)
 //   verifica   then expectations for the current account:
 //     operacoes N | ausente ID | conta CHAVE VALOR | recebendo sim|nao | conectado sim|nao
 //     stops N (records in stops.csv) | aviso sim | diario TEXTO (a journal line holds it)
+//     diagnostico TEXTO (a line of the cBot's diagnostico.txt is it)
+//     any expectation followed by "so ea" or "so cbot" holds for that agent only
 //     posicao ID campo valor ...  (campos: status, sl_inicial, sl_ultimo, tp, mudancas,
 //       afastamentos, volume, preco_ent, preco_sai, lucro, comissao, swap, magic, comentario,
 //       tipo, ativo, abertura, fechamento, saldo_abertura, abertas; "-" means absent)
@@ -55,7 +59,7 @@ struct Conta {
 struct Passo {
   std::string verbo;
   std::int64_t conta = 0;
-  std::vector<std::string> palavras;  // the words after the verb
+  std::vector<std::string> palavras;          // the words after the verb
   std::map<std::string, std::string> opcoes;  // "chave valor" pairs after the positional words
   int linha = 0;
   std::string texto(const std::string& chave, const std::string& padrao = "") const;

@@ -6,12 +6,13 @@ namespace fs = std::filesystem;
 
 TerminalSimulado::TerminalSimulado(fs::path pasta_dados) : pasta_dados_(std::move(pasta_dados)) {
   fs::create_directories(pasta_arquivos());
+  fs::create_directories(pasta_comum());
   fs::create_directories(pasta_dados_ / "MQL5" / "Experts");
 }
 
 void TerminalSimulado::passar(std::int64_t segundos) {
   utc += segundos;
-  if (mercado_aberto) ultima_cotacao = hora_servidor();
+  if (mercado_aberto) ultima_cotacao = hora_servidor() - atraso_cotacao;
 }
 
 void TerminalSimulado::tique_de_leitura() {
@@ -19,7 +20,7 @@ void TerminalSimulado::tique_de_leitura() {
 }
 
 std::int64_t TerminalSimulado::ler_time_current() {
-  std::int64_t t = mercado_aberto ? hora_servidor() : ultima_cotacao;
+  std::int64_t t = mercado_aberto ? hora_servidor() - atraso_cotacao : ultima_cotacao;
   tique_de_leitura();
   return t;
 }
@@ -39,8 +40,22 @@ std::int64_t TerminalSimulado::ler_time_gmt() {
   return t;
 }
 
-fs::path TerminalSimulado::caminho_no_sandbox(const std::string& nome) const {
-  fs::path caminho = pasta_arquivos();
+void TerminalSimulado::trocar_conta(TerminalSimulado& outro) {
+  std::swap(login, outro.login);
+  std::swap(empresa, outro.empresa);
+  std::swap(servidor, outro.servidor);
+  std::swap(titular, outro.titular);
+  std::swap(moeda, outro.moeda);
+  std::swap(real, outro.real);
+  std::swap(saldo, outro.saldo);
+  std::swap(simbolos, outro.simbolos);
+  std::swap(posicoes, outro.posicoes);
+  std::swap(historico, outro.historico);
+  std::swap(proximo_ticket, outro.proximo_ticket);
+}
+
+fs::path TerminalSimulado::caminho_no_sandbox(const std::string& nome, bool comum) const {
+  fs::path caminho = comum ? pasta_comum() : pasta_arquivos();
   std::string parte;
   for (char c : nome + "\\") {
     if (c == '\\' || c == '/') {

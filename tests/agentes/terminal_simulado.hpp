@@ -62,6 +62,7 @@ class TerminalSimulado {
   std::int64_t fuso_servidor_s = 0, fuso_local_s = 0;
   bool mercado_aberto = true;
   std::int64_t ultima_cotacao = 0;  // server clock; follows the server while the market is open
+  std::int64_t atraso_cotacao = 0;  // how far the last quote lags the server (a quiet symbol)
   bool relogio_anda_na_leitura = false;  // each clock read takes a second (offsets test)
   void passar(std::int64_t segundos);
   std::int64_t hora_servidor() const { return utc + fuso_servidor_s; }
@@ -73,19 +74,23 @@ class TerminalSimulado {
   std::int64_t ler_time_gmt();
 
   // Faults scripted by the tests.
-  int falhas_de_historico = 0;                  // HistorySelect fails that many times
-  std::map<std::string, int> discos_cheios;     // file name prefix -> writes cut short
-  std::map<std::string, int> aberturas_negadas; // file name prefix -> opens refused
+  int falhas_de_historico = 0;                   // HistorySelect fails that many times
+  std::map<std::string, int> discos_cheios;      // file name prefix -> writes cut short
+  std::map<std::string, int> aberturas_negadas;  // file name prefix -> opens refused
 
   // The file sandbox: MQL5\Files under the data folder, on the real disk.
   std::filesystem::path pasta_arquivos() const { return pasta_dados_ / "MQL5" / "Files"; }
-  std::filesystem::path caminho_no_sandbox(const std::string& nome) const;
+  // The folder every terminal of the computer shares (FILE_COMMON), where the program never looks.
+  std::filesystem::path pasta_comum() const {
+    return pasta_dados_.parent_path() / "Common" / "Files";
+  }
+  std::filesystem::path caminho_no_sandbox(const std::string& nome, bool comum = false) const;
   // The computer time of each file's last write, for the program's freshness tests.
   std::map<std::filesystem::path, std::int64_t> escrito_em;
   // Final files written in place (opened for writing under their own name).
   std::vector<std::string> escritas_no_lugar;
-  std::set<std::string> nomes_vigiados = {"CadrixMonitor\\posicoes.csv",
-                                          "CadrixMonitor\\conta.csv", "CadrixMonitor\\stops.csv"};
+  std::set<std::string> nomes_vigiados = {"CadrixMonitor\\posicoes.csv", "CadrixMonitor\\conta.csv",
+                                          "CadrixMonitor\\stops.csv"};
 
   struct Handle {
     std::filesystem::path caminho;
@@ -101,9 +106,14 @@ class TerminalSimulado {
   std::map<std::string, std::map<int, std::int64_t>> objetos_int;
   std::map<std::string, std::string> objetos_texto;
   int timer_segundos = 0;
+  std::int64_t ultimo_timer = 0;  // computer UTC of the last timer event (or of its start)
 
   std::uint64_t proximo_ticket = 1000000;
   const std::filesystem::path& pasta_dados() const { return pasta_dados_; }
+
+  // The user logs this terminal into the account that `outro` held: the accounts trade places,
+  // the folder, the journal, the chart and the clocks stay with each terminal.
+  void trocar_conta(TerminalSimulado& outro);
 
  private:
   std::filesystem::path pasta_dados_;

@@ -1,8 +1,12 @@
 // The platform side of the stand-in: scripted accounts driving the cBot. Reads a timeline of
 // platform events (written by the tests from a scripted account), runs one robot instance per
 // account as cTrader would, and copies what the robot wrote at every checkpoint.
-//   mono ctrader_simulado.exe <timeline> <robot.dll> <output folder> <robot's data folder> An exception that escapes the robot stops
-// that instance, as the platform does; it is noted in the checkpoint's state file.
+//   mono ctrader_simulado.exe <timeline> <robot.dll> <output folder> <robot's data folder>
+// An exception that escapes the robot stops that instance, as the platform does; it is noted in
+// the checkpoint's state file. The computer's clock (DateTime.UtcNow, DateTime.Now) is the
+// timeline's: run under libfaketime, the clock file named by FAKETIME_TIMESTAMP_FILE is
+// rewritten at every change of time. Each file the robot writes is noted with the time it was
+// written at, for the program's freshness test.
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -41,6 +45,7 @@ namespace cAlgo.API.Simulacao
         public Robot Robo;
         public bool Rodando;
         public bool Caiu;
+        public DateTime UltimoTique;  // the last timer event, or the robot's start
     }
 
     public static class Simulador
@@ -66,6 +71,7 @@ namespace cAlgo.API.Simulacao
                 if (c.Count == 0)
                     continue;
                 Executar(c, saida);
+                NotarEscritas();
             }
             return 0;
         }
@@ -109,6 +115,13 @@ namespace cAlgo.API.Simulacao
                     Agora = DateTime.Parse(c[1], Inv, DateTimeStyles.AdjustToUniversal | DateTimeStyles.AssumeUniversal);
                     foreach (var q in Contas.Values)
                         q.Time = Agora;
+                    var relogio = Environment.GetEnvironmentVariable("FAKETIME_TIMESTAMP_FILE");
+                    if (!string.IsNullOrEmpty(relogio))
+                    {
+                        // Put in place whole: libfaketime reads the file at every clock call.
+                        File.WriteAllText(relogio + ".novo", ((long)(Agora - Epoca).TotalSeconds).ToString(Inv) + "\n");
+                        File.Replace(relogio + ".novo", relogio, null);
+                    }
                     break;
                 case "saldo":
                     p.Conta.Balance = Num(c[2]);
@@ -168,8 +181,12 @@ namespace cAlgo.API.Simulacao
                     break;
                 }
                 case "timer":
-                    if (p.Rodando && p.Relogio.Segundos > 0)
+                    // An event once the robot's own interval has gone by, however long the step.
+                    if (p.Rodando && p.Relogio.Segundos > 0 && (Agora - p.UltimoTique).TotalSeconds >= p.Relogio.Segundos)
+                    {
+                        p.UltimoTique = Agora;
                         Protegido(p, () => p.Robo.Tique());
+                    }
                     break;
                 case "falha_historico":
                     p.Historico.Falhas += Int(c[2]);
@@ -220,6 +237,7 @@ namespace cAlgo.API.Simulacao
             p.Robo = robo;
             p.Rodando = true;
             p.Caiu = false;
+            p.UltimoTique = Agora;
             Protegido(p, () => robo.Iniciar());
         }
 
@@ -243,11 +261,33 @@ namespace cAlgo.API.Simulacao
             }
         }
 
+        static readonly DateTime Epoca = new DateTime(1970, 1, 1, 0, 0, 0, DateTimeKind.Utc);
+        // File under the data folder -> (its last write as the disk has it, the timeline's time then).
+        static readonly Dictionary<string, KeyValuePair<DateTime, DateTime>> Escritas =
+            new Dictionary<string, KeyValuePair<DateTime, DateTime>>();
+
+        static void NotarEscritas()
+        {
+            if (!Directory.Exists("contas"))
+                return;
+            foreach (var arquivo in Directory.GetFiles("contas", "*", SearchOption.AllDirectories))
+            {
+                var disco = File.GetLastWriteTimeUtc(arquivo);
+                KeyValuePair<DateTime, DateTime> visto;
+                if (!Escritas.TryGetValue(arquivo, out visto) || visto.Key != disco)
+                    Escritas[arquivo] = new KeyValuePair<DateTime, DateTime>(disco, Agora);
+            }
+        }
+
         static void Verificar(string pasta)
         {
             if (Directory.Exists(pasta))
                 Directory.Delete(pasta, true);
             Copiar(Path.GetFullPath("contas"), Path.Combine(pasta, "contas"));
+            // How long before this checkpoint each file was written, in the timeline's seconds.
+            File.WriteAllLines(Path.Combine(pasta, "idades.txt"), Escritas
+                .Where(e => File.Exists(e.Key))
+                .Select(e => e.Key.Replace('\\', '/') + "\t" + ((long)(Agora - e.Value.Value).TotalSeconds).ToString(Inv)));
             foreach (var p in Contas.Values)
             {
                 var n = p.Conta.Number.ToString(Inv);
