@@ -58,3 +58,25 @@ azuis() {
   convert "$1" -alpha off -fill black +opaque "#438de6" -fill white -opaque "#438de6" \
     -format "%[fx:round(mean*w*h)]" info:
 }
+
+# terminal_gerado <gerar_pasta_mt5> <pasta> <argumentos do gerador…>: a MetaTrader data folder
+# holding a generated account, its monitor installed and a login in its log, so that the home
+# screen shows its card.
+terminal_gerado() {
+  local gerar="$1" pasta="$2"
+  shift 2
+  "$gerar" "$pasta" "$@" >/dev/null
+  mkdir -p "$pasta/MQL5/Experts" "$pasta/logs"
+  : >"$pasta/MQL5/Experts/CadrixMonitor.ex5"
+  printf "0\t'51234567' authorized on Exemplo-Real through Access Point\n" >"$pasta/logs/20260101.log"
+}
+
+# achar_cartao <png>: `cartao_x` and `cartao_y` of the first account card's state dot, the first
+# blue pixel below the top bar; otherwise ends the test.
+achar_cartao() {
+  local ponto
+  ponto="$( (convert "$1" -crop +0+120 +repage txt:- | grep -i -m1 '#438DE6' | cut -d: -f1) \
+    2>/dev/null || true)"
+  [ -n "$ponto" ] || { echo "o cartão da conta não apareceu"; exit 1; }
+  cartao_x="${ponto%,*}"; cartao_y="$(( ${ponto#*,} + 120 ))"
+}

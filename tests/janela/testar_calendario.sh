@@ -10,22 +10,17 @@ set -euo pipefail
 programa="$1"; controle="$2"; gerar="$3"; saida="$4"
 command -v xdotool >/dev/null || { echo "falta xdotool"; exit 1; }
 rm -rf "$saida"; mkdir -p "$saida/casa"
-terminal="$saida/casa/roaming/MetaQuotes/Terminal/C4D5E6F7"
-"$gerar" "$terminal" 3000 90 7 "$(date +%Y-%m-%d)" >/dev/null
-mkdir -p "$terminal/MQL5/Experts" "$terminal/logs"
-: >"$terminal/MQL5/Experts/CadrixMonitor.ex5"
-printf "0\t'51234567' authorized on Exemplo-Real through Access Point\n" >"$terminal/logs/20260101.log"
 export GTK_USE_PORTAL=0 NO_AT_BRIDGE=1
 source "$(dirname "$0")/comum.sh"
+terminal_gerado "$gerar" "$saida/casa/roaming/MetaQuotes/Terminal/C4D5E6F7" 3000 90 7 \
+  "$(date +%Y-%m-%d)"
 iniciar_janela "$programa" "$saida"
 
 esperar_azuis "$saida/inicio.png" "a tela inicial não apareceu"
 sleep 1
 inicio="$(azuis "$saida/inicio.png")"
-ponto="$( (convert "$saida/inicio.png" -crop +0+120 +repage txt:- | grep -i -m1 '#438DE6' |
-  cut -d: -f1) 2>/dev/null || true)"
-[ -n "$ponto" ] || { echo "o cartão da conta não apareceu"; exit 1; }
-xdotool mousemove --window "$janela" "${ponto%,*}" "$(( ${ponto#*,} + 120 ))" click 1
+achar_cartao "$saida/inicio.png"
+xdotool mousemove --window "$janela" "$cartao_x" "$cartao_y" click 1
 conta=0
 for _ in $(seq 300); do
   conta="$(azuis "$saida/conta.png" || echo 0)"

@@ -9,24 +9,17 @@ set -euo pipefail
 programa="$1"; controle="$2"; gerar="$3"; saida="$4"
 command -v xdotool >/dev/null || { echo "falta xdotool"; exit 1; }
 rm -rf "$saida"; mkdir -p "$saida/casa"
-terminal="$saida/casa/roaming/MetaQuotes/Terminal/E5F6A7B8"
-"$gerar" "$terminal" 1000000 1460 >/dev/null
-mkdir -p "$terminal/MQL5/Experts" "$terminal/logs"
-: >"$terminal/MQL5/Experts/CadrixMonitor.ex5"
-printf "0\t'51234567' authorized on Exemplo-Real through Access Point\n" >"$terminal/logs/20260101.log"
 export GTK_USE_PORTAL=0 NO_AT_BRIDGE=1
 source "$(dirname "$0")/comum.sh"
+terminal_gerado "$gerar" "$saida/casa/roaming/MetaQuotes/Terminal/E5F6A7B8" 1000000 1460
 iniciar_janela "$programa" "$saida"
 
 # The logo and the card's state dot are the page's blue.
 esperar_azuis "$saida/inicio.png" "a tela inicial não apareceu"
 sleep 1
 inicio="$(azuis "$saida/inicio.png")"
-# The card: the first blue pixel below the top bar is its state dot.
-ponto="$( (convert "$saida/inicio.png" -crop +0+120 +repage txt:- | grep -i -m1 '#438DE6' |
-  cut -d: -f1) 2>/dev/null || true)"
-[ -n "$ponto" ] || { echo "o cartão da conta não apareceu"; exit 1; }
-x="${ponto%,*}"; y="$(( ${ponto#*,} + 120 ))"
+achar_cartao "$saida/inicio.png"
+x="$cartao_x"; y="$cartao_y"
 
 # Screenshots hold the X server (hundreds of milliseconds): none is taken while pinging.
 xdotool mousemove --window "$janela" "$x" "$y" click 1
