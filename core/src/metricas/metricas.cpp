@@ -267,7 +267,7 @@ void tabela_dos_dias(Metricas& m, const Leitura& l, bool com_detalhe) {
       ++detalhe->n;
       detalhe->resultado += r;
       if (r > 0) ++detalhe->ganhos;
-      somar(detalhe->por_ativo[op.symbol], r);
+      somar(detalhe->por_ativo[std::string(op.symbol)], r);
       somar(detalhe->por_hora[it.abertura.hora], r);
       if (detalhe->operacoes.size() < MAX_LINHAS_POR_DIA)
         detalhe->operacoes.push_back(linha_do_dia(it));
