@@ -4,11 +4,14 @@
 // - `Momento`: a date-time read once, when the record is made, and kept as numbers. Everything
 //   `ler_data_hora` can answer fits: the usual ranges packed in one word, anything wider (only
 //   damaged input has it) in a block of its own.
+// - `NumeroOpcional`: a number that may be absent, in the number's own eight bytes (absence is
+//   one NaN that no reading and no sum makes).
 // - `Texto`: an immutable text shared by every record that holds the same one. The readers make
 //   each distinct symbol, type and comment once (`TextosRepetidos`) and hand it to all the
 //   records with it; the last record to go frees it.
 // Only these types know how a field is packed; the rest of the program reads numbers and views.
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,6 +60,33 @@ class Momento {
 
 // "YYYY.MM.DD HH:MM:SS" of a readable moment, the monitors' own layout; "" when it does not read.
 std::string texto_do_momento(const Momento& m);
+
+class NumeroOpcional {
+ public:
+  NumeroOpcional() = default;
+  NumeroOpcional(std::nullopt_t) {}
+  NumeroOpcional(double v) : v_(v) {}
+  NumeroOpcional(const std::optional<double>& v) : v_(v ? *v : AUSENTE()) {}
+  operator std::optional<double>() const {
+    return has_value() ? std::optional<double>(v_) : std::nullopt;
+  }
+
+  bool has_value() const { return std::bit_cast<std::uint64_t>(v_) != BITS_AUSENTE; }
+  explicit operator bool() const { return has_value(); }
+  double operator*() const { return v_; }
+  double value_or(double outro) const { return has_value() ? v_ : outro; }
+  void reset() { v_ = AUSENTE(); }
+
+  // As two optionals compare: both absent, or both there and equal.
+  friend bool operator==(const NumeroOpcional& a, const NumeroOpcional& b) {
+    return a.has_value() == b.has_value() && (!a.has_value() || a.v_ == b.v_);
+  }
+
+ private:
+  static constexpr std::uint64_t BITS_AUSENTE = 0x7ff4'0a05'e17e'0001;
+  static double AUSENTE() { return std::bit_cast<double>(BITS_AUSENTE); }
+  double v_ = AUSENTE();
+};
 
 class Texto {
  public:

@@ -34,13 +34,13 @@ struct Operacao {
   double swap = 0;
   std::int64_t magic = 0;  // 0 = placed by hand
   Texto comment;
-  std::optional<double> sl_inicial;
-  std::optional<double> sl_ultimo;
-  std::optional<double> valor_ponto;
-  std::optional<double> tp;
+  NumeroOpcional sl_inicial;
+  NumeroOpcional sl_ultimo;
+  NumeroOpcional valor_ponto;
+  NumeroOpcional tp;
   std::optional<std::uint32_t> sl_mudancas;
   std::optional<std::uint32_t> sl_afastamentos;
-  std::optional<double> saldo_abertura;
+  NumeroOpcional saldo_abertura;
   std::optional<std::uint32_t> posicoes_abertas;
   bool tem_dados_stop = false;
   StatusStop status_stop = StatusStop::Desconhecido;

@@ -27,19 +27,23 @@ bool subiu(const std::optional<double>& anterior, const std::optional<double>& p
 // A million of them are alive per long list: kept small.
 struct Item {
   const Operacao* op = nullptr;
-  DataHora abertura;    // all zero when the open text cannot be read
-  DataHora fechamento;  // close, else open, else all zero
-  bool abertura_lida = false;
-  bool fechamento_lido = false;
-  bool tem_risco = false;
-  std::uint32_t ativo = 0;  // index of the symbol in `Leitura::ativos`
-  std::uint32_t robo = 0;   // index of the magic number in `Leitura::robos`
+  Momento momento_abertura;
+  Momento momento_fechamento;  // close, else open
   std::int64_t min_abertura = 0;
   std::int64_t min_fechamento = 0;  // of `fechamento` (close-or-open)
   double r = 0;                     // net result
   double volume = 0;
-  double risco = 0;  // `risco_em_dinheiro`, when `tem_risco`
+  double risco = 0;         // `risco_em_dinheiro`, when `tem_risco`
+  std::uint32_t ativo = 0;  // index of the symbol in `Leitura::ativos`
+  std::uint32_t robo = 0;   // index of the magic number in `Leitura::robos`
+  bool fechamento_lido = false;
+  bool tem_risco = false;
 
+  bool abertura_lida() const { return momento_abertura.legivel(); }
+  // All zero when the open text cannot be read.
+  DataHora abertura() const { return momento_abertura.lido().value_or(DataHora{}); }
+  // Close, else open, else all zero.
+  DataHora fechamento() const { return momento_fechamento.lido().value_or(DataHora{}); }
   std::optional<double> risco_lido() const {
     return tem_risco ? std::optional<double>(risco) : std::nullopt;
   }
@@ -114,14 +118,11 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
       const Operacao* op = operacoes[i];
       Item& it = l.itens[i];
       it.op = op;
-      const auto abertura = ler_momento(op->abertura);
-      const auto fechamento = ler_momento(op->fechamento);
-      it.abertura_lida = abertura.has_value();
-      it.fechamento_lido = fechamento.has_value();
-      it.abertura = abertura.value_or(DataHora{});
-      it.fechamento = fechamento.value_or(it.abertura);
-      it.min_abertura = minutos_desde_1970(it.abertura);
-      it.min_fechamento = minutos_desde_1970(it.fechamento);
+      it.momento_abertura = op->abertura;
+      it.fechamento_lido = op->fechamento.legivel();
+      it.momento_fechamento = it.fechamento_lido ? op->fechamento : op->abertura;
+      it.min_abertura = minutos_desde_1970(it.abertura());
+      it.min_fechamento = minutos_desde_1970(it.fechamento());
       it.r = resultado_liquido(*op);
       it.volume = op->volume;
       const auto risco = risco_em_dinheiro(*op);
@@ -179,8 +180,9 @@ std::string texto_da_hora(const DataHora& d) {
 OperacaoDia linha_do_dia(const Item& it) {
   const Operacao& op = *it.op;
   OperacaoDia l;
-  l.hora = texto_da_hora(it.abertura);
-  l.dia = texto_do_dia(it.abertura);
+  const DataHora abertura = it.abertura();
+  l.hora = texto_da_hora(abertura);
+  l.dia = texto_do_dia(abertura);
   l.symbol = op.symbol;
   l.lado = !op.type.empty() && op.type.front() == 'b' ? "compra" : "venda";
   l.volume = op.volume;
@@ -190,7 +192,7 @@ OperacaoDia linha_do_dia(const Item& it) {
   if (op.tem_dados_stop) l.sl = op.sl_ultimo ? op.sl_ultimo : op.sl_inicial;
   l.tp = op.tp;
   // A duration measured from an unreadable text would run from year 0: leave it out.
-  if (it.abertura_lida && it.fechamento_lido) {
+  if (it.abertura_lida() && it.fechamento_lido) {
     const std::int64_t d = it.min_fechamento - it.min_abertura;
     l.duracao_min = d > 0 ? static_cast<std::uint64_t>(d) : 0;
   }
@@ -256,11 +258,12 @@ void tabela_dos_dias(Metricas& m, const Leitura& l, bool com_detalhe) {
     const Operacao& op = *it.op;
     const double r = it.r;
     // The list is in open order, so neighbours mostly share a day: skip the lookups then.
-    if (!dia || !mesmo_dia(chave_dia, it.fechamento)) {
-      std::string texto = texto_do_dia(it.fechamento);
+    const DataHora fechamento = it.fechamento();
+    if (!dia || !mesmo_dia(chave_dia, fechamento)) {
+      std::string texto = texto_do_dia(fechamento);
       dia = &m.dias[texto];
       if (com_detalhe) detalhe = &m.dias_detalhe[std::move(texto)];
-      chave_dia = it.fechamento;
+      chave_dia = fechamento;
     }
     somar(*dia, r);
     if (detalhe) {
@@ -268,7 +271,7 @@ void tabela_dos_dias(Metricas& m, const Leitura& l, bool com_detalhe) {
       detalhe->resultado += r;
       if (r > 0) ++detalhe->ganhos;
       somar(detalhe->por_ativo[std::string(op.symbol)], r);
-      somar(detalhe->por_hora[it.abertura.hora], r);
+      somar(detalhe->por_hora[it.abertura().hora], r);
       if (detalhe->operacoes.size() < MAX_LINHAS_POR_DIA)
         detalhe->operacoes.push_back(linha_do_dia(it));
     }
@@ -280,11 +283,12 @@ void tabelas_da_hora_e_da_semana(Metricas& m, const Leitura& l) {
   std::array<ResumoGrupo, 24> por_hora{};
   for (const Item& it : l.itens) {
     const double r = it.r;
-    if (it.abertura.hora < por_hora.size())
-      somar(por_hora[it.abertura.hora], r);
+    const DataHora abertura = it.abertura();
+    if (abertura.hora < por_hora.size())
+      somar(por_hora[abertura.hora], r);
     else
-      somar(m.por_hora[it.abertura.hora], r);
-    somar(m.por_dia_semana[dia_da_semana(dias_desde_1970(it.abertura))], r);
+      somar(m.por_hora[abertura.hora], r);
+    somar(m.por_dia_semana[dia_da_semana(dias_desde_1970(abertura))], r);
   }
   for (std::uint32_t h = 0; h < por_hora.size(); ++h)
     if (por_hora[h].n) m.por_hora.emplace(h, por_hora[h]);
@@ -294,13 +298,14 @@ void tabela_dos_meses(Metricas& m, const Leitura& l) {
   ResumoGrupo* mes = nullptr;
   DataHora chave_mes;
   for (const Item& it : l.itens) {
-    if (!mes || chave_mes.ano != it.abertura.ano || chave_mes.mes != it.abertura.mes) {
+    const DataHora abertura = it.abertura();
+    if (!mes || chave_mes.ano != abertura.ano || chave_mes.mes != abertura.mes) {
       // The day text of the 1st of that month without its "-01": an unchecked day number
       // of any width cannot leak into the month.
-      std::string texto = texto_do_dia(DataHora{it.abertura.ano, it.abertura.mes, 1});
+      std::string texto = texto_do_dia(DataHora{abertura.ano, abertura.mes, 1});
       texto.resize(texto.size() - 3);
       mes = &m.por_mes[std::move(texto)];
-      chave_mes = it.abertura;
+      chave_mes = abertura;
     }
     somar(*mes, it.r);
   }
@@ -337,7 +342,7 @@ void curva_e_queda(Metricas& m) {
 void duracoes(Metricas& m, const std::vector<Item>& itens) {
   double soma_ganho = 0, soma_perda = 0;
   for (const Item& it : itens) {
-    const double d = it.abertura_lida && it.fechamento_lido
+    const double d = it.abertura_lida() && it.fechamento_lido
                          ? static_cast<double>(it.min_fechamento - it.min_abertura)
                          : 0;
     if (it.r > 0) soma_ganho += d;
