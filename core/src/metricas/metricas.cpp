@@ -22,17 +22,16 @@ bool subiu(const std::optional<double>& anterior, const std::optional<double>& p
   return anterior && posterior && *posterior >= FATOR_RISCO_SUBIU * *anterior - EPSILON;
 }
 
-// One operation with everything the passes need, read once per call. The passes walk a
-// contiguous vector of these in list order instead of chasing the records.
-// A million of them are alive per long list: kept small.
+// One operation with what most passes need, read once per call. The passes walk a contiguous
+// vector of these in list order; what one pass alone reads (the volume, the close minute) is
+// taken from the record or the moment there. A million of them are alive per long list: kept
+// to 64 bytes.
 struct Item {
   const Operacao* op = nullptr;
   Momento momento_abertura;
   Momento momento_fechamento;  // close, else open
   std::int64_t min_abertura = 0;
-  std::int64_t min_fechamento = 0;  // of `fechamento` (close-or-open)
-  double r = 0;                     // net result
-  double volume = 0;
+  double r = 0;             // net result
   double risco = 0;         // `risco_em_dinheiro`, when `tem_risco`
   std::uint32_t ativo = 0;  // index of the symbol in `Leitura::ativos`
   std::uint32_t robo = 0;   // index of the magic number in `Leitura::robos`
@@ -44,6 +43,7 @@ struct Item {
   DataHora abertura() const { return momento_abertura.lido().value_or(DataHora{}); }
   // Close, else open, else all zero.
   DataHora fechamento() const { return momento_fechamento.lido().value_or(DataHora{}); }
+  std::int64_t min_fechamento() const { return minutos_desde_1970(fechamento()); }
   std::optional<double> risco_lido() const {
     return tem_risco ? std::optional<double>(risco) : std::nullopt;
   }
@@ -53,7 +53,7 @@ const std::int64_t MINUTO_ZERO = minutos_desde_1970(DataHora{});
 
 // Close only; all zero when unreadable.
 std::int64_t minuto_so_do_fechamento(const Item& it) {
-  return it.fechamento_lido ? it.min_fechamento : MINUTO_ZERO;
+  return it.fechamento_lido ? it.min_fechamento() : MINUTO_ZERO;
 }
 
 struct Leitura {
@@ -122,9 +122,7 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
       it.fechamento_lido = op->fechamento.legivel();
       it.momento_fechamento = it.fechamento_lido ? op->fechamento : op->abertura;
       it.min_abertura = minutos_desde_1970(it.abertura());
-      it.min_fechamento = minutos_desde_1970(it.fechamento());
       it.r = resultado_liquido(*op);
-      it.volume = op->volume;
       const auto risco = risco_em_dinheiro(*op);
       it.tem_risco = risco.has_value();
       it.risco = risco.value_or(0);
@@ -193,7 +191,7 @@ OperacaoDia linha_do_dia(const Item& it) {
   l.tp = op.tp;
   // A duration measured from an unreadable text would run from year 0: leave it out.
   if (it.abertura_lida() && it.fechamento_lido) {
-    const std::int64_t d = it.min_fechamento - it.min_abertura;
+    const std::int64_t d = it.min_fechamento() - it.min_abertura;
     l.duracao_min = d > 0 ? static_cast<std::uint64_t>(d) : 0;
   }
   l.magic = op.magic;
@@ -343,7 +341,7 @@ void duracoes(Metricas& m, const std::vector<Item>& itens) {
   double soma_ganho = 0, soma_perda = 0;
   for (const Item& it : itens) {
     const double d = it.abertura_lida() && it.fechamento_lido
-                         ? static_cast<double>(it.min_fechamento - it.min_abertura)
+                         ? static_cast<double>(it.min_fechamento() - it.min_abertura)
                          : 0;
     if (it.r > 0) soma_ganho += d;
     if (it.r < 0) soma_perda += d;
@@ -357,8 +355,8 @@ void volumes(Metricas& m, const std::vector<Item>& itens) {
   v.reserve(itens.size());
   double soma = 0;
   for (const Item& it : itens) {
-    soma += it.volume;
-    v.push_back(it.volume);
+    soma += it.op->volume;
+    v.push_back(it.op->volume);
   }
   m.volume_medio = soma / static_cast<double>(itens.size());
   ordenar_f64(v);
@@ -382,7 +380,7 @@ void grupos_de_robo(Metricas& m, const Leitura& l) {
   std::vector<Chave> chaves(itens.size());
   std::vector<std::size_t> cursor(limite.begin(), limite.end() - 1);
   for (std::size_t i = 0; i < itens.size(); ++i)
-    chaves[cursor[itens[i].robo]++] = {itens[i].min_fechamento, itens[i].min_abertura, i};
+    chaves[cursor[itens[i].robo]++] = {itens[i].min_fechamento(), itens[i].min_abertura, i};
 
   std::vector<std::uint32_t> por_magic(l.robos.size());
   for (std::uint32_t g = 0; g < por_magic.size(); ++g) por_magic[g] = g;
@@ -464,7 +462,7 @@ void volume_minimo(Metricas& m, const Leitura& l) {
   std::vector<double> menor(l.ativos.size());
   std::vector<bool> visto(l.ativos.size());
   for (const Item& it : l.itens) {
-    if (!visto[it.ativo] || it.volume < menor[it.ativo]) menor[it.ativo] = it.volume;
+    if (!visto[it.ativo] || it.op->volume < menor[it.ativo]) menor[it.ativo] = it.op->volume;
     visto[it.ativo] = true;
   }
   std::uint64_t com_risco = 0, no_minimo = 0;
@@ -472,7 +470,7 @@ void volume_minimo(Metricas& m, const Leitura& l) {
   for (const Item& it : l.itens) {
     if (!it.tem_risco) continue;
     ++com_risco;
-    if (it.volume <= menor[it.ativo] * TOLERANCIA_VOLUME) {
+    if (it.op->volume <= menor[it.ativo] * TOLERANCIA_VOLUME) {
       ++no_minimo;
       soma_risco += it.risco;
     }
