@@ -70,6 +70,21 @@ TEST(LeituraParalela, MesmosRegistrosQueALeituraDeUmaSo) {
   }
 }
 
+// Four megabytes of blank lines around a few records, read in many pieces: no piece makes room
+// for its lines, only for the records they hold.
+TEST(LeituraParalela, LinhasEmBrancoNaoReservamRegistros) {
+  const std::string registro =
+      "7;2024.03.15 10:00:00;2024.03.15 11:00:00;EURUSD;buy;1;1.1;1.2;10;-1;0;0;;1.0;1.0;1;;0;0;"
+      "1000;0\n";
+  const std::string branco(1 << 20, '\n');
+  std::string t = arquivo(0, false);
+  for (int i = 0; i < 4; ++i) t += branco + registro;
+  const std::vector<Operacao> ops = ler_posicoes_em_paralelo(t);
+  EXPECT_EQ(ops.size(), 4u);
+  EXPECT_LE(ops.capacity(), 4u);
+  EXPECT_EQ(ler_posicoes_em_paralelo(arquivo(0, false) + branco + branco).capacity(), 0u);
+}
+
 TEST(LeituraParalela, CortesSempreDepoisDeUmaQuebra) {
   const std::string t = "a\nbb\nccc\n\ndddd";
   for (std::size_t partes : {1u, 2u, 3u, 7u, 50u}) {
