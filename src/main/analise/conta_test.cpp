@@ -1,9 +1,12 @@
 #include "main/analise/conta.hpp"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -122,6 +125,7 @@ TEST(CarregarConta, RelatorioDoTerminalAlargado) {
   }
 }
 
+#ifndef _WIN32
 // Reads the folder with 256 MiB of address space to spare and leaves: 0 when the answer is the
 // sentence for missing memory (printed on the error output), 1 otherwise.
 void ler_com_memoria_contada(const std::filesystem::path& pasta) {
@@ -159,6 +163,8 @@ TEST(CarregarConta, SemMemoriaParaOsRegistrosUmaFrase) {
   EXPECT_EXIT(ler_com_memoria_contada(tmp.caminho()), ::testing::ExitedWithCode(0),
               "não há memória livre");
 }
+
+#endif
 
 TEST(CamposDaConta, TextoEInteiro) {
   CamposConta c{{"a", "x"},    {"vazio", ""},        {"n1", "-180"},
