@@ -10,69 +10,32 @@ namespace vuro {
 
 namespace {
 
-// Packed layout above the two flag bits: the year offset by 2^23 in 24 bits, then month, day,
-// hour, minute and second in 7 bits each.
-constexpr std::uint64_t LIDO = 2;
-constexpr int BITS_ANO = 24;
-constexpr std::int64_t DESLOCAMENTO_ANO = std::int64_t{1} << (BITS_ANO - 1);
-constexpr std::uint32_t LIMITE_CAMPO = 1u << 7;
-
-bool cabe(const DataHora& d) {
-  return d.ano >= -DESLOCAMENTO_ANO && d.ano < DESLOCAMENTO_ANO && d.mes < LIMITE_CAMPO &&
-         d.dia < LIMITE_CAMPO && d.hora < LIMITE_CAMPO && d.minuto < LIMITE_CAMPO &&
-         d.segundo < LIMITE_CAMPO;
-}
-
-std::uint64_t empacotar(const DataHora& d) {
-  std::uint64_t b = static_cast<std::uint64_t>(d.ano + DESLOCAMENTO_ANO);
-  for (const std::uint32_t campo : {d.mes, d.dia, d.hora, d.minuto, d.segundo})
-    b = (b << 7) | campo;
-  return (b << 2) | LIDO | 1;
-}
-
-DataHora desempacotar(std::uint64_t b) {
-  b >>= 2;
-  DataHora d;
-  std::uint32_t* campos[] = {&d.segundo, &d.minuto, &d.hora, &d.dia, &d.mes};
-  for (std::uint32_t* campo : campos) {
-    *campo = static_cast<std::uint32_t>(b & (LIMITE_CAMPO - 1));
-    b >>= 7;
-  }
-  d.ano = static_cast<std::int32_t>(static_cast<std::int64_t>(b) - DESLOCAMENTO_ANO);
-  return d;
-}
-
-std::uint64_t guardar(const std::optional<DataHora>& lido) {
-  if (!lido) return 1;
-  if (cabe(*lido)) return empacotar(*lido);
-  return reinterpret_cast<std::uint64_t>(new DataHora(*lido));
-}
-
 const DataHora* bloco(std::uint64_t bits) {
   return (bits & 1) ? nullptr : reinterpret_cast<const DataHora*>(bits);
 }
 
 }  // namespace
 
+std::uint64_t Momento::guardar(const std::optional<DataHora>& lido) {
+  if (!lido) return ILEGIVEL;
+  const DataHora& d = *lido;
+  const std::uint32_t limite = 1u << BITS_CAMPO;
+  const bool cabe = d.ano >= -DESLOCAMENTO_ANO && d.ano < DESLOCAMENTO_ANO && d.mes < limite &&
+                    d.dia < limite && d.hora < limite && d.minuto < limite && d.segundo < limite;
+  // Only damaged input has wider fields: they keep a block of their own.
+  if (!cabe) return reinterpret_cast<std::uint64_t>(new DataHora(d));
+  std::uint64_t b = static_cast<std::uint64_t>(d.ano + DESLOCAMENTO_ANO);
+  for (const std::uint32_t campo : {d.mes, d.dia, d.hora, d.minuto, d.segundo})
+    b = (b << BITS_CAMPO) | campo;
+  return (b << 2) | LIDO | 1;
+}
+
 Momento::Momento(std::string_view texto) : bits_(guardar(ler_momento(texto))) {}
 
 Momento::Momento(const std::optional<DataHora>& lido) : bits_(guardar(lido)) {}
 
-Momento::Momento(const Momento& outro)
-    : bits_(bloco(outro.bits_) ? guardar(*bloco(outro.bits_)) : outro.bits_) {}
-
-Momento& Momento::operator=(const Momento& outro) {
-  if (this != &outro) *this = Momento(outro);
-  return *this;
-}
-
-Momento& Momento::operator=(Momento&& outro) noexcept {
-  if (this != &outro) {
-    liberar();
-    bits_ = outro.bits_;
-    outro.bits_ = ILEGIVEL;
-  }
-  return *this;
+std::uint64_t Momento::copiar_bloco(std::uint64_t bits) {
+  return guardar(*bloco(bits));
 }
 
 Momento& Momento::operator=(std::string_view texto) {
@@ -82,12 +45,6 @@ Momento& Momento::operator=(std::string_view texto) {
 void Momento::liberar() {
   delete bloco(bits_);
   bits_ = ILEGIVEL;
-}
-
-std::optional<DataHora> Momento::lido() const {
-  if (const DataHora* d = bloco(bits_)) return *d;
-  if (!(bits_ & LIDO)) return std::nullopt;
-  return desempacotar(bits_);
 }
 
 std::string texto_do_momento(const Momento& m) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace vuro {
 
@@ -35,16 +36,40 @@ class Momento {
   Momento() = default;  // a text that does not read
   explicit Momento(std::string_view texto);
   explicit Momento(const std::optional<DataHora>& lido);
-  Momento(const Momento& outro);
+  Momento(const Momento& outro)
+      : bits_((outro.bits_ & 1) ? outro.bits_ : copiar_bloco(outro.bits_)) {}
   Momento(Momento&& outro) noexcept : bits_(outro.bits_) { outro.bits_ = ILEGIVEL; }
-  Momento& operator=(const Momento& outro);
-  Momento& operator=(Momento&& outro) noexcept;
-  ~Momento() { liberar(); }
+  Momento& operator=(const Momento& outro) {
+    Momento copia(outro);
+    std::swap(bits_, copia.bits_);
+    return *this;
+  }
+  Momento& operator=(Momento&& outro) noexcept {
+    std::swap(bits_, outro.bits_);
+    return *this;
+  }
+  ~Momento() {
+    if (!(bits_ & 1)) liberar();
+  }
 
   // The text read as `ler_data_hora` reads it.
   Momento& operator=(std::string_view texto);
 
-  std::optional<DataHora> lido() const;
+  // Read in every statistics pass: unpacked here, in line.
+  std::optional<DataHora> lido() const {
+    if (!(bits_ & 1)) return *reinterpret_cast<const DataHora*>(bits_);
+    if (!(bits_ & LIDO)) return std::nullopt;
+    std::uint64_t b = bits_ >> 2;
+    DataHora d;
+    d.segundo = static_cast<std::uint32_t>(b & MASCARA_CAMPO);
+    d.minuto = static_cast<std::uint32_t>((b >>= BITS_CAMPO) & MASCARA_CAMPO);
+    d.hora = static_cast<std::uint32_t>((b >>= BITS_CAMPO) & MASCARA_CAMPO);
+    d.dia = static_cast<std::uint32_t>((b >>= BITS_CAMPO) & MASCARA_CAMPO);
+    d.mes = static_cast<std::uint32_t>((b >>= BITS_CAMPO) & MASCARA_CAMPO);
+    d.ano =
+        static_cast<std::int32_t>(static_cast<std::int64_t>(b >> BITS_CAMPO) - DESLOCAMENTO_ANO);
+    return d;
+  }
   bool legivel() const { return bits_ != ILEGIVEL; }
 
   friend bool operator==(const Momento& a, const Momento& b) { return a.lido() == b.lido(); }
@@ -52,8 +77,16 @@ class Momento {
   friend bool operator==(const Momento& a, std::string_view texto) { return a == Momento(texto); }
 
  private:
-  // Bit 0 set: packed (bit 1 = readable, then the fields); clear: a block with the moment.
+  // Bit 0 set: packed (bit 1 = readable, then second, minute, hour, day and month in 7 bits
+  // each from the bottom, and the year offset by 2^23 in 24 bits); clear: a block with the
+  // moment.
   static constexpr std::uint64_t ILEGIVEL = 1;
+  static constexpr std::uint64_t LIDO = 2;
+  static constexpr int BITS_CAMPO = 7;
+  static constexpr std::uint64_t MASCARA_CAMPO = (1u << BITS_CAMPO) - 1;
+  static constexpr std::int64_t DESLOCAMENTO_ANO = std::int64_t{1} << 23;
+  static std::uint64_t guardar(const std::optional<DataHora>& lido);
+  static std::uint64_t copiar_bloco(std::uint64_t bits);
   void liberar();
   std::uint64_t bits_ = ILEGIVEL;
 };
