@@ -52,6 +52,9 @@ std::string opcional(const std::optional<T>& v) {
     return std::to_string(*v);
   }
 }
+std::string opcional(const NumeroOpcional& v) {
+  return opcional(std::optional<double>(v));
+}
 
 // Times on the server's clock moved to UTC, the cBot's clock.
 std::string em_utc(const std::string& hora, std::int64_t fuso_min) {
