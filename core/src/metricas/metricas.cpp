@@ -129,13 +129,25 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
     }
   });
   // Symbols and robots numbered in the order first seen, which only one pass in order gives.
+  // Records share each symbol's bytes, so the bytes' address finds a symbol already numbered
+  // without hashing its text; the text decides only for an address not met yet.
   std::unordered_map<std::string_view, std::uint32_t> ids;
+  std::unordered_map<const char*, std::uint32_t> ids_por_endereco;
   std::unordered_map<std::int64_t, std::uint32_t> ids_robo;
   for (Item& it : l.itens) {
     const Operacao* op = it.op;
-    const auto [pos, novo] = ids.try_emplace(op->symbol, static_cast<std::uint32_t>(ids.size()));
-    if (novo) l.ativos.push_back(op->symbol);
-    it.ativo = pos->second;
+    const std::string_view symbol = op->symbol;
+    auto endereco = ids_por_endereco.find(symbol.data());
+    if (endereco == ids_por_endereco.end()) {
+      const auto [pos, novo] = ids.try_emplace(symbol, static_cast<std::uint32_t>(ids.size()));
+      if (novo) l.ativos.push_back(symbol);
+      endereco = ids_por_endereco.emplace(symbol.data(), pos->second).first;
+    }
+    it.ativo = endereco->second;
+    if (&it != l.itens.data() && op->magic == (&it - 1)->op->magic) {
+      it.robo = (&it - 1)->robo;
+      continue;
+    }
     const auto [pos_robo, novo_robo] =
         ids_robo.try_emplace(op->magic, static_cast<std::uint32_t>(ids_robo.size()));
     if (novo_robo) l.robos.push_back(op->magic);
