@@ -9,17 +9,11 @@
 
 namespace vuro {
 
-struct DataHora {
-  std::int32_t ano = 0;
-  std::uint32_t mes = 0;
-  std::uint32_t dia = 0;
-  std::uint32_t hora = 0;
-  std::uint32_t minuto = 0;
-  std::uint32_t segundo = 0;
-  friend bool operator==(const DataHora&, const DataHora&) = default;
-};
-
 std::optional<DataHora> ler_data_hora(std::string_view texto);
+// The moment already read, as that reading answered.
+inline std::optional<DataHora> ler_data_hora(const Momento& m) {
+  return m.lido();
+}
 std::int64_t dias_desde_1970(const DataHora& d);
 // 0 = Monday … 6 = Sunday.
 int dia_da_semana(std::int64_t dia);

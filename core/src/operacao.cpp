@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "numeros.hpp"
 #include "texto.hpp"
@@ -75,14 +76,27 @@ bool so_espacos(std::string_view linha) {
   return aparar(linha).empty();
 }
 
+// Fields of a line reach the records through these, so that a text met on many lines is kept
+// once (and its type lower-cased once).
+struct TextosDaLeitura {
+  TextosRepetidos textos;
+  // Raw type text (a view into the lines being read) to its lower-cased form.
+  std::unordered_map<std::string_view, Texto> tipos;
+
+  const Texto& tipo(std::string_view bruto) {
+    if (auto it = tipos.find(bruto); it != tipos.end()) return it->second;
+    return tipos.emplace(bruto, textos.de(minusculas_por_ponto(bruto))).first->second;
+  }
+};
+
 // False when the line cannot make an operation: a volume, price or money value that is not a
 // finite number would carry "inf" or "NaN" into every sum and page.
-bool ler_linha(const std::vector<std::string_view>& c, Operacao& op) {
+bool ler_linha(const std::vector<std::string_view>& c, Operacao& op, TextosDaLeitura& textos) {
   op.position_id = ler_sem_sinal(aparar(c[0])).value_or(0);
-  op.abertura = ler_campo_texto(c, 1);
-  op.fechamento = ler_campo_texto(c, 2);
-  op.symbol = ler_campo_texto(c, 3);
-  op.type = minusculas_por_ponto(aparar(c[4]));
+  op.abertura = aparar(campo(c, 1));
+  op.fechamento = aparar(campo(c, 2));
+  op.symbol = textos.textos.de(aparar(campo(c, 3)));
+  op.type = textos.tipo(aparar(c[4]));
   op.volume = ler_campo_numero(c, 5);
   op.preco_ent = ler_campo_numero(c, 6);
   op.preco_sai = ler_campo_numero(c, 7);
@@ -92,7 +106,7 @@ bool ler_linha(const std::vector<std::string_view>& c, Operacao& op) {
   for (const double x : {op.volume, op.preco_ent, op.preco_sai, op.profit, op.commission, op.swap})
     if (!std::isfinite(x)) return false;
   op.magic = ler_com_sinal(aparar(c[11])).value_or(0);
-  op.comment = ler_campo_texto(c, 12);
+  op.comment = textos.textos.de(aparar(campo(c, 12)));
   op.sl_inicial = ler_campo_opcional(c, 13);
   op.sl_ultimo = ler_campo_opcional(c, 14);
   op.valor_ponto = ler_campo_opcional(c, 15);
@@ -110,6 +124,25 @@ bool ler_linha(const std::vector<std::string_view>& c, Operacao& op) {
   return true;
 }
 
+// A line needs this many ';' to hold the fields of a record.
+constexpr std::size_t SEPARADORES_DE_UM_REGISTRO = 12;
+
+// Calls `f` with each line of `texto`, its line end (and a CR before it) left out.
+template <class F>
+void cada_linha(std::string_view texto, F&& f) {
+  const char* p = texto.data();
+  const char* const fim = texto.data() + texto.size();
+  while (p < fim) {
+    const auto* nl =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fim - p)));
+    const char* fim_linha = nl ? nl : fim;
+    std::string_view linha(p, static_cast<std::size_t>(fim_linha - p));
+    p = nl ? nl + 1 : fim;
+    if (nl && !linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
+    if (!f(linha)) return;
+  }
+}
+
 }  // namespace
 
 std::size_t inicio_das_linhas(std::string_view texto) {
@@ -118,30 +151,30 @@ std::size_t inicio_das_linhas(std::string_view texto) {
 }
 
 std::size_t linhas_possiveis(std::string_view linhas) {
-  if (linhas.empty()) return 0;
-  return static_cast<std::size_t>(std::count(linhas.begin(), linhas.end(), '\n')) +
-         (linhas.back() == '\n' ? 0 : 1);
+  std::size_t n = 0;
+  cada_linha(linhas, [&n](std::string_view linha) {
+    if (static_cast<std::size_t>(std::count(linha.begin(), linha.end(), ';')) >=
+        SEPARADORES_DE_UM_REGISTRO)
+      ++n;
+    return true;
+  });
+  return n;
 }
 
 std::size_t ler_linhas_de_posicoes(std::string_view texto, std::span<Operacao> destino) {
   std::vector<std::string_view> campos;
   campos.reserve(32);
+  TextosDaLeitura textos;
   std::size_t escritas = 0;
-  const char* p = texto.data();
-  const char* const fim = texto.data() + texto.size();
-  while (p < fim && escritas < destino.size()) {
-    const auto* nl =
-        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fim - p)));
-    const char* fim_linha = nl ? nl : fim;
-    std::string_view linha(p, static_cast<std::size_t>(fim_linha - p));
-    p = nl ? nl + 1 : fim;
-    if (nl && !linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
-    if (so_espacos(linha)) continue;
+  cada_linha(texto, [&](std::string_view linha) {
+    if (escritas == destino.size()) return false;
+    if (so_espacos(linha)) return true;
     dividir(linha, ';', campos);
-    if (campos.size() < 13) continue;
+    if (campos.size() < SEPARADORES_DE_UM_REGISTRO + 1) return true;
     // A line whose amounts are not finite numbers is unreadable: its record is written over.
-    if (ler_linha(campos, destino[escritas])) ++escritas;
-  }
+    if (ler_linha(campos, destino[escritas], textos)) ++escritas;
+    return true;
+  });
   return escritas;
 }
 

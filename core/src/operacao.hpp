@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "campos_compactos.hpp"
+
 namespace vuro {
 
 enum class StatusStop : std::uint8_t { Mantido = 0, Afastado = 1, Desconhecido = 2 };
@@ -15,12 +17,15 @@ inline constexpr std::int64_t MAGIC_LIDO_COMO_MANUAL = 240804;
 inline constexpr std::string_view COMENTARIO_LIDO_COMO_MANUAL = "Valdor";
 inline constexpr double LIMIAR_AFASTAMENTO = 1.2;
 
+// A long account keeps millions of these open: the dates are read once into numbers and the
+// texts that repeat (symbol, type, comment) are shared, one copy per distinct text
+// (`campos_compactos.hpp`). Readers and tests set the text fields from texts as before.
 struct Operacao {
   std::uint64_t position_id = 0;
-  std::string abertura;    // "YYYY.MM.DD HH:MM:SS", broker-server clock
-  std::string fechamento;  // same form
-  std::string symbol;
-  std::string type;  // lower-cased: "buy" / "sell"
+  Momento abertura;    // "YYYY.MM.DD HH:MM:SS" on the broker server's clock, as read
+  Momento fechamento;  // same form
+  Texto symbol;
+  Texto type;  // lower-cased: "buy" / "sell"
   double volume = 0;
   double preco_ent = 0;
   double preco_sai = 0;
@@ -28,26 +33,29 @@ struct Operacao {
   double commission = 0;
   double swap = 0;
   std::int64_t magic = 0;  // 0 = placed by hand
-  std::string comment;
-  std::optional<double> sl_inicial;
-  std::optional<double> sl_ultimo;
-  std::optional<double> valor_ponto;
-  std::optional<double> tp;
+  Texto comment;
+  NumeroOpcional sl_inicial;
+  NumeroOpcional sl_ultimo;
+  NumeroOpcional valor_ponto;
+  NumeroOpcional tp;
   std::optional<std::uint32_t> sl_mudancas;
   std::optional<std::uint32_t> sl_afastamentos;
-  std::optional<double> saldo_abertura;
+  NumeroOpcional saldo_abertura;
   std::optional<std::uint32_t> posicoes_abertas;
   bool tem_dados_stop = false;
   StatusStop status_stop = StatusStop::Desconhecido;
 };
 
 // Net result: profit + commission + swap, added in that order.
-inline double resultado_liquido(const Operacao& op) { return op.profit + op.commission + op.swap; }
+inline double resultado_liquido(const Operacao& op) {
+  return op.profit + op.commission + op.swap;
+}
 
 // Field readers of one ';'-split line.
 std::string ler_campo_texto(const std::vector<std::string_view>& campos, std::size_t i);
 double ler_campo_numero(const std::vector<std::string_view>& campos, std::size_t i);
-std::optional<double> ler_campo_opcional(const std::vector<std::string_view>& campos, std::size_t i);
+std::optional<double> ler_campo_opcional(const std::vector<std::string_view>& campos,
+                                         std::size_t i);
 std::optional<std::uint32_t> ler_campo_contagem(const std::vector<std::string_view>& campos,
                                                 std::size_t i);
 
@@ -63,7 +71,8 @@ std::size_t inicio_das_linhas(std::string_view texto);
 // Data lines only (no header) to records, in line order. Every line stands alone, so the lines
 // cut at any line end read as the same records piece by piece.
 std::vector<Operacao> ler_linhas_de_posicoes(std::string_view linhas);
-// How many records `linhas` can hold at most: its lines.
+// How many records `linhas` can hold at most: its lines with the fields of a record. Blank and
+// short lines count for nothing, so room follows what the lines hold, not how many there are.
 std::size_t linhas_possiveis(std::string_view linhas);
 // The same into records already there (every field is written), one per readable line, in line
 // order; answers how many were written. `destino` holds `linhas_possiveis` records.

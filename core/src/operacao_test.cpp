@@ -77,8 +77,9 @@ TEST(LerPosicoes, NumeroNaoFinitoTornaALinhaIlegivel) {
       EXPECT_DOUBLE_EQ(resultado_liquido(ops[0]), 29.3);
     }
   }
-  const Operacao op = unica("7;2024.03.15 10:00:00;2024.03.15 11:00:00;EURUSD;buy;0.10;1.1;1.2;"
-                            "30;0;0;0;;nan;inf;NaN;-inf;;;1e999;");
+  const Operacao op = unica(
+      "7;2024.03.15 10:00:00;2024.03.15 11:00:00;EURUSD;buy;0.10;1.1;1.2;"
+      "30;0;0;0;;nan;inf;NaN;-inf;;;1e999;");
   EXPECT_TRUE(op.tem_dados_stop);
   EXPECT_EQ(op.sl_inicial, std::nullopt);
   EXPECT_EQ(op.sl_ultimo, std::nullopt);
@@ -101,6 +102,33 @@ TEST(LerPosicoes, LinhasEFinaisMisturados) {
   const auto ops = ler_posicoes_csv(std::string(CABECALHO) + a + "\r\n");
   ASSERT_EQ(ops.size(), 1u);
   EXPECT_EQ(ops[0].posicoes_abertas, 3u);
+}
+
+// Room for records follows what the lines hold: blank lines, lines of spaces and lines short of
+// a record's fields take none, however many there are.
+TEST(LerPosicoes, EspacoSegueOConteudoNaoAsLinhas) {
+  const std::string a = linha("", "");
+  const struct {
+    std::string_view nome;
+    std::string enchimento;
+  } casos[] = {{"em branco", std::string(1'000'000, '\n')},
+               {"CR LF", std::string(400'000, '\r') + std::string(400'000, '\n')},
+               {"espacos", std::string(500'000, ' ') + "\n\t\n"},
+               {"curtas", [] {
+                  std::string t;
+                  for (int i = 0; i < 100'000; ++i) t += "1;2;3;4;5;6;7;8;9;10;11\n";
+                  return t;
+                }()}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string linhas = c.enchimento + a + "\n" + c.enchimento + a + "\n" + a;
+    EXPECT_EQ(linhas_possiveis(linhas), 3u);
+    const auto ops = ler_posicoes_csv(std::string(CABECALHO) + linhas);
+    EXPECT_EQ(ops.size(), 3u);
+    EXPECT_LE(ops.capacity(), 3u);
+    EXPECT_EQ(linhas_possiveis(c.enchimento), 0u);
+    EXPECT_EQ(ler_posicoes_csv(std::string(CABECALHO) + c.enchimento).capacity(), 0u);
+  }
 }
 
 TEST(LerPosicoes, QuantidadeDeCampos) {

@@ -21,6 +21,9 @@ namespace vuro {
 // HH:MM:SS" (or with '-' in the date): the date-time keys of a million operations are read in
 // every statistics call. Any other text goes through `ler_data_hora` itself.
 std::optional<DataHora> ler_momento(std::string_view texto);
+inline std::optional<DataHora> ler_momento(const Momento& m) {
+  return m.lido();
+}
 
 // `data_hora_da_operacao` through `ler_momento`: close, else open, else all zero.
 DataHora momento_da_operacao(const Operacao& op);

@@ -9,10 +9,11 @@ namespace vuro {
 namespace {
 
 // Huge pages for the heap, which grows 64 MiB at a time, never through separate mappings, and
-// gives memory back only past 256 MiB free.
+// gives memory back only past 256 MiB free. One heap for every thread: each thread's own heap
+// would take huge pages of its own (tens of megabytes per worker for a few small blocks).
 constexpr const char* AJUSTES =
     "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864:glibc.malloc.mmap_max=0:"
-    "glibc.malloc.trim_threshold=268435456";
+    "glibc.malloc.trim_threshold=268435456:glibc.malloc.arena_max=1";
 
 }  // namespace
 
@@ -24,6 +25,7 @@ void ajustar_memoria(char** argv) {
     // Not restarted: the settings that can still change now.
     unsetenv("GLIBC_TUNABLES");
   }
+  mallopt(M_ARENA_MAX, 1);
   mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
   mallopt(M_TOP_PAD, 64 * 1024 * 1024);

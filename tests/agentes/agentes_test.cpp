@@ -53,6 +53,9 @@ std::string opcional(const std::optional<T>& v) {
     return std::to_string(*v);
   }
 }
+std::string opcional(const NumeroOpcional& v) {
+  return opcional(std::optional<double>(v));
+}
 
 // Times on the server's clock moved to UTC, the cBot's clock.
 std::string em_utc(const std::string& hora, std::int64_t fuso_min) {
@@ -70,10 +73,10 @@ const char* nome_status(StatusStop s) {
 
 std::map<std::string, std::string> campos(const Operacao& o, std::int64_t fuso_min) {
   return {{"id", std::to_string(o.position_id)},
-          {"abertura", em_utc(o.abertura, fuso_min)},
-          {"fechamento", em_utc(o.fechamento, fuso_min)},
-          {"ativo", o.symbol},
-          {"tipo", o.type},
+          {"abertura", em_utc(texto_do_momento(o.abertura), fuso_min)},
+          {"fechamento", em_utc(texto_do_momento(o.fechamento), fuso_min)},
+          {"ativo", std::string(o.symbol)},
+          {"tipo", std::string(o.type)},
           {"volume", numero(o.volume)},
           {"preco_ent", numero(o.preco_ent)},
           {"preco_sai", numero(o.preco_sai)},
@@ -81,7 +84,7 @@ std::map<std::string, std::string> campos(const Operacao& o, std::int64_t fuso_m
           {"comissao", numero(o.commission)},
           {"swap", numero(o.swap)},
           {"magic", std::to_string(o.magic)},
-          {"comentario", o.comment},
+          {"comentario", std::string(o.comment)},
           {"sl_inicial", opcional(o.sl_inicial)},
           {"sl_ultimo", opcional(o.sl_ultimo)},
           {"valor_ponto", opcional(o.valor_ponto)},

@@ -135,7 +135,7 @@ std::string nota_das_dicas(const Conta& c, const std::vector<const Operacao*>& p
 
 std::string nome_do_robo(const std::vector<const Operacao*>& ops, std::int64_t magic) {
   for (const Operacao* o : ops)
-    if (!o->comment.empty()) return o->comment;
+    if (!o->comment.empty()) return std::string(o->comment);
   return preencher("Robô {0}", {magic});
 }
 

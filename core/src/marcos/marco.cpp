@@ -26,11 +26,14 @@ constexpr int PERCENTUAL_AFASTADO = 20;  // the 1.2 of the stop reader, as the t
 // What the rules read of one operation, worked out once, in the sorted order.
 struct Linha {
   const Operacao* op;
-  DataHora quando;  // close moment, else open, else all zero
+  Momento momento;  // close, else open
   std::int64_t minuto;
   std::int64_t minuto_abertura;
   double liquido;
-  std::optional<double> risco;
+  NumeroOpcional risco;
+
+  // Close moment, else open, else all zero.
+  DataHora quando() const { return momento.lido().value_or(DataHora{}); }
 };
 
 std::string data_texto(const DataHora& d) {
@@ -102,8 +105,8 @@ void stop_em_todas(const std::vector<Linha>& linhas, std::string_view moeda,
 
   registrar_sequencia(saida, t::STOP_EM_TODAS, seq.tamanho,
                       preencher(t::STOP_EM_TODAS.texto,
-                                {data_texto(linhas[seq.inicio].quando),
-                                 data_texto(linhas.back().quando), seq.tamanho, comparacao}));
+                                {data_texto(linhas[seq.inicio].quando()),
+                                 data_texto(linhas.back().quando()), seq.tamanho, comparacao}));
 }
 
 void stop_respeitado(const std::vector<Linha>& linhas, std::string_view moeda,
@@ -133,7 +136,7 @@ void stop_respeitado(const std::vector<Linha>& linhas, std::string_view moeda,
   registrar_sequencia(
       saida, t::STOP_RESPEITADO, seq.tamanho,
       preencher(t::STOP_RESPEITADO.texto,
-                {data_texto(linhas[seq.inicio].quando), data_texto(linhas.back().quando),
+                {data_texto(linhas[seq.inicio].quando()), data_texto(linhas.back().quando()),
                  seq.tamanho, PERCENTUAL_AFASTADO, comparacao}));
 }
 
@@ -234,14 +237,14 @@ void dia_sob_controle(const std::vector<Linha>& linhas, std::string_view moeda,
   // a stable sort keeps each day's operations in their order for the sums.
   std::vector<std::pair<std::int64_t, const Linha*>> por_dia;
   por_dia.reserve(linhas.size());
-  for (const Linha& l : linhas) por_dia.emplace_back(dias_desde_1970(l.quando), &l);
+  for (const Linha& l : linhas) por_dia.emplace_back(dias_desde_1970(l.quando()), &l);
   const auto pelo_dia = [](const auto& a, const auto& b) { return a.first < b.first; };
   if (!std::is_sorted(por_dia.begin(), por_dia.end(), pelo_dia))
     std::stable_sort(por_dia.begin(), por_dia.end(), pelo_dia);
 
   std::vector<Dia> dias;
   for (const auto& [numero, l] : por_dia) {
-    if (dias.empty() || dias.back().numero != numero) dias.push_back({numero, 0.0, l->quando});
+    if (dias.empty() || dias.back().numero != numero) dias.push_back({numero, 0.0, l->quando()});
     dias.back().total += l->liquido;
   }
 
@@ -303,9 +306,9 @@ std::vector<Marco> gerar_marcos(std::span<const Operacao* const> operacoes,
   std::vector<Linha> linhas;
   linhas.reserve(ordem.size());
   for (const Operacao* op : ordem) {
-    const DataHora quando = data_hora_da_operacao(*op);
-    linhas.push_back({op, quando, minutos_desde_1970(quando), minuto_de_abertura(*op),
-                      resultado_liquido(*op), risco_em_dinheiro(*op)});
+    const Momento& momento = op->fechamento.legivel() ? op->fechamento : op->abertura;
+    linhas.push_back({op, momento, minutos_desde_1970(data_hora_da_operacao(*op)),
+                      minuto_de_abertura(*op), resultado_liquido(*op), risco_em_dinheiro(*op)});
   }
 
   stop_em_todas(linhas, moeda, saida);

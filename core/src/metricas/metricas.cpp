@@ -22,24 +22,28 @@ bool subiu(const std::optional<double>& anterior, const std::optional<double>& p
   return anterior && posterior && *posterior >= FATOR_RISCO_SUBIU * *anterior - EPSILON;
 }
 
-// One operation with everything the passes need, read once per call. The passes walk a
-// contiguous vector of these in list order instead of chasing the records.
-// A million of them are alive per long list: kept small.
+// One operation with what most passes need, read once per call. The passes walk a contiguous
+// vector of these in list order; what one pass alone reads (the volume, the close minute) is
+// taken from the record or the moment there. A million of them are alive per long list: kept
+// to 64 bytes.
 struct Item {
   const Operacao* op = nullptr;
-  DataHora abertura;    // all zero when the open text cannot be read
-  DataHora fechamento;  // close, else open, else all zero
-  bool abertura_lida = false;
-  bool fechamento_lido = false;
-  bool tem_risco = false;
+  Momento momento_abertura;
+  Momento momento_fechamento;  // close, else open
+  std::int64_t min_abertura = 0;
+  double r = 0;             // net result
+  double risco = 0;         // `risco_em_dinheiro`, when `tem_risco`
   std::uint32_t ativo = 0;  // index of the symbol in `Leitura::ativos`
   std::uint32_t robo = 0;   // index of the magic number in `Leitura::robos`
-  std::int64_t min_abertura = 0;
-  std::int64_t min_fechamento = 0;  // of `fechamento` (close-or-open)
-  double r = 0;                     // net result
-  double volume = 0;
-  double risco = 0;  // `risco_em_dinheiro`, when `tem_risco`
+  bool fechamento_lido = false;
+  bool tem_risco = false;
 
+  bool abertura_lida() const { return momento_abertura.legivel(); }
+  // All zero when the open text cannot be read.
+  DataHora abertura() const { return momento_abertura.lido().value_or(DataHora{}); }
+  // Close, else open, else all zero.
+  DataHora fechamento() const { return momento_fechamento.lido().value_or(DataHora{}); }
+  std::int64_t min_fechamento() const { return minutos_desde_1970(fechamento()); }
   std::optional<double> risco_lido() const {
     return tem_risco ? std::optional<double>(risco) : std::nullopt;
   }
@@ -49,7 +53,7 @@ const std::int64_t MINUTO_ZERO = minutos_desde_1970(DataHora{});
 
 // Close only; all zero when unreadable.
 std::int64_t minuto_so_do_fechamento(const Item& it) {
-  return it.fechamento_lido ? it.min_fechamento : MINUTO_ZERO;
+  return it.fechamento_lido ? it.min_fechamento() : MINUTO_ZERO;
 }
 
 struct Leitura {
@@ -114,29 +118,36 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
       const Operacao* op = operacoes[i];
       Item& it = l.itens[i];
       it.op = op;
-      const auto abertura = ler_momento(op->abertura);
-      const auto fechamento = ler_momento(op->fechamento);
-      it.abertura_lida = abertura.has_value();
-      it.fechamento_lido = fechamento.has_value();
-      it.abertura = abertura.value_or(DataHora{});
-      it.fechamento = fechamento.value_or(it.abertura);
-      it.min_abertura = minutos_desde_1970(it.abertura);
-      it.min_fechamento = minutos_desde_1970(it.fechamento);
+      it.momento_abertura = op->abertura;
+      it.fechamento_lido = op->fechamento.legivel();
+      it.momento_fechamento = it.fechamento_lido ? op->fechamento : op->abertura;
+      it.min_abertura = minutos_desde_1970(it.abertura());
       it.r = resultado_liquido(*op);
-      it.volume = op->volume;
       const auto risco = risco_em_dinheiro(*op);
       it.tem_risco = risco.has_value();
       it.risco = risco.value_or(0);
     }
   });
   // Symbols and robots numbered in the order first seen, which only one pass in order gives.
+  // Records share each symbol's bytes, so the bytes' address finds a symbol already numbered
+  // without hashing its text; the text decides only for an address not met yet.
   std::unordered_map<std::string_view, std::uint32_t> ids;
+  std::unordered_map<const char*, std::uint32_t> ids_por_endereco;
   std::unordered_map<std::int64_t, std::uint32_t> ids_robo;
   for (Item& it : l.itens) {
     const Operacao* op = it.op;
-    const auto [pos, novo] = ids.try_emplace(op->symbol, static_cast<std::uint32_t>(ids.size()));
-    if (novo) l.ativos.push_back(op->symbol);
-    it.ativo = pos->second;
+    const std::string_view symbol = op->symbol;
+    auto endereco = ids_por_endereco.find(symbol.data());
+    if (endereco == ids_por_endereco.end()) {
+      const auto [pos, novo] = ids.try_emplace(symbol, static_cast<std::uint32_t>(ids.size()));
+      if (novo) l.ativos.push_back(symbol);
+      endereco = ids_por_endereco.emplace(symbol.data(), pos->second).first;
+    }
+    it.ativo = endereco->second;
+    if (&it != l.itens.data() && op->magic == (&it - 1)->op->magic) {
+      it.robo = (&it - 1)->robo;
+      continue;
+    }
     const auto [pos_robo, novo_robo] =
         ids_robo.try_emplace(op->magic, static_cast<std::uint32_t>(ids_robo.size()));
     if (novo_robo) l.robos.push_back(op->magic);
@@ -179,8 +190,9 @@ std::string texto_da_hora(const DataHora& d) {
 OperacaoDia linha_do_dia(const Item& it) {
   const Operacao& op = *it.op;
   OperacaoDia l;
-  l.hora = texto_da_hora(it.abertura);
-  l.dia = texto_do_dia(it.abertura);
+  const DataHora abertura = it.abertura();
+  l.hora = texto_da_hora(abertura);
+  l.dia = texto_do_dia(abertura);
   l.symbol = op.symbol;
   l.lado = !op.type.empty() && op.type.front() == 'b' ? "compra" : "venda";
   l.volume = op.volume;
@@ -190,8 +202,8 @@ OperacaoDia linha_do_dia(const Item& it) {
   if (op.tem_dados_stop) l.sl = op.sl_ultimo ? op.sl_ultimo : op.sl_inicial;
   l.tp = op.tp;
   // A duration measured from an unreadable text would run from year 0: leave it out.
-  if (it.abertura_lida && it.fechamento_lido) {
-    const std::int64_t d = it.min_fechamento - it.min_abertura;
+  if (it.abertura_lida() && it.fechamento_lido) {
+    const std::int64_t d = it.min_fechamento() - it.min_abertura;
     l.duracao_min = d > 0 ? static_cast<std::uint64_t>(d) : 0;
   }
   l.magic = op.magic;
@@ -256,19 +268,20 @@ void tabela_dos_dias(Metricas& m, const Leitura& l, bool com_detalhe) {
     const Operacao& op = *it.op;
     const double r = it.r;
     // The list is in open order, so neighbours mostly share a day: skip the lookups then.
-    if (!dia || !mesmo_dia(chave_dia, it.fechamento)) {
-      std::string texto = texto_do_dia(it.fechamento);
+    const DataHora fechamento = it.fechamento();
+    if (!dia || !mesmo_dia(chave_dia, fechamento)) {
+      std::string texto = texto_do_dia(fechamento);
       dia = &m.dias[texto];
       if (com_detalhe) detalhe = &m.dias_detalhe[std::move(texto)];
-      chave_dia = it.fechamento;
+      chave_dia = fechamento;
     }
     somar(*dia, r);
     if (detalhe) {
       ++detalhe->n;
       detalhe->resultado += r;
       if (r > 0) ++detalhe->ganhos;
-      somar(detalhe->por_ativo[op.symbol], r);
-      somar(detalhe->por_hora[it.abertura.hora], r);
+      somar(detalhe->por_ativo[std::string(op.symbol)], r);
+      somar(detalhe->por_hora[it.abertura().hora], r);
       if (detalhe->operacoes.size() < MAX_LINHAS_POR_DIA)
         detalhe->operacoes.push_back(linha_do_dia(it));
     }
@@ -280,11 +293,12 @@ void tabelas_da_hora_e_da_semana(Metricas& m, const Leitura& l) {
   std::array<ResumoGrupo, 24> por_hora{};
   for (const Item& it : l.itens) {
     const double r = it.r;
-    if (it.abertura.hora < por_hora.size())
-      somar(por_hora[it.abertura.hora], r);
+    const DataHora abertura = it.abertura();
+    if (abertura.hora < por_hora.size())
+      somar(por_hora[abertura.hora], r);
     else
-      somar(m.por_hora[it.abertura.hora], r);
-    somar(m.por_dia_semana[dia_da_semana(dias_desde_1970(it.abertura))], r);
+      somar(m.por_hora[abertura.hora], r);
+    somar(m.por_dia_semana[dia_da_semana(dias_desde_1970(abertura))], r);
   }
   for (std::uint32_t h = 0; h < por_hora.size(); ++h)
     if (por_hora[h].n) m.por_hora.emplace(h, por_hora[h]);
@@ -294,13 +308,14 @@ void tabela_dos_meses(Metricas& m, const Leitura& l) {
   ResumoGrupo* mes = nullptr;
   DataHora chave_mes;
   for (const Item& it : l.itens) {
-    if (!mes || chave_mes.ano != it.abertura.ano || chave_mes.mes != it.abertura.mes) {
+    const DataHora abertura = it.abertura();
+    if (!mes || chave_mes.ano != abertura.ano || chave_mes.mes != abertura.mes) {
       // The day text of the 1st of that month without its "-01": an unchecked day number
       // of any width cannot leak into the month.
-      std::string texto = texto_do_dia(DataHora{it.abertura.ano, it.abertura.mes, 1});
+      std::string texto = texto_do_dia(DataHora{abertura.ano, abertura.mes, 1});
       texto.resize(texto.size() - 3);
       mes = &m.por_mes[std::move(texto)];
-      chave_mes = it.abertura;
+      chave_mes = abertura;
     }
     somar(*mes, it.r);
   }
@@ -338,8 +353,8 @@ void curva_e_queda(Metricas& m) {
 void duracoes(Metricas& m, const std::vector<Item>& itens) {
   double soma_ganho = 0, soma_perda = 0;
   for (const Item& it : itens) {
-    const double d = it.abertura_lida && it.fechamento_lido
-                         ? static_cast<double>(it.min_fechamento - it.min_abertura)
+    const double d = it.abertura_lida() && it.fechamento_lido
+                         ? static_cast<double>(it.min_fechamento() - it.min_abertura)
                          : 0;
     if (it.r > 0) soma_ganho += d;
     if (it.r < 0) soma_perda += d;
@@ -353,8 +368,8 @@ void volumes(Metricas& m, const std::vector<Item>& itens) {
   v.reserve(itens.size());
   double soma = 0;
   for (const Item& it : itens) {
-    soma += it.volume;
-    v.push_back(it.volume);
+    soma += it.op->volume;
+    v.push_back(it.op->volume);
   }
   m.volume_medio = soma / static_cast<double>(itens.size());
   ordenar_f64(v);
@@ -378,7 +393,7 @@ void grupos_de_robo(Metricas& m, const Leitura& l) {
   std::vector<Chave> chaves(itens.size());
   std::vector<std::size_t> cursor(limite.begin(), limite.end() - 1);
   for (std::size_t i = 0; i < itens.size(); ++i)
-    chaves[cursor[itens[i].robo]++] = {itens[i].min_fechamento, itens[i].min_abertura, i};
+    chaves[cursor[itens[i].robo]++] = {itens[i].min_fechamento(), itens[i].min_abertura, i};
 
   std::vector<std::uint32_t> por_magic(l.robos.size());
   for (std::uint32_t g = 0; g < por_magic.size(); ++g) por_magic[g] = g;
@@ -460,7 +475,7 @@ void volume_minimo(Metricas& m, const Leitura& l) {
   std::vector<double> menor(l.ativos.size());
   std::vector<bool> visto(l.ativos.size());
   for (const Item& it : l.itens) {
-    if (!visto[it.ativo] || it.volume < menor[it.ativo]) menor[it.ativo] = it.volume;
+    if (!visto[it.ativo] || it.op->volume < menor[it.ativo]) menor[it.ativo] = it.op->volume;
     visto[it.ativo] = true;
   }
   std::uint64_t com_risco = 0, no_minimo = 0;
@@ -468,7 +483,7 @@ void volume_minimo(Metricas& m, const Leitura& l) {
   for (const Item& it : l.itens) {
     if (!it.tem_risco) continue;
     ++com_risco;
-    if (it.volume <= menor[it.ativo] * TOLERANCIA_VOLUME) {
+    if (it.op->volume <= menor[it.ativo] * TOLERANCIA_VOLUME) {
       ++no_minimo;
       soma_risco += it.risco;
     }

@@ -314,7 +314,8 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   // The period's day rows feed only days written into the page and the report document.
   const DetalheDosDias detalhe_do_periodo =
       na_pagina || opcoes.com_relatorio ? DetalheDosDias::com : DetalheDosDias::sem;
-  // The trader's own operations are measured after the period's: not both lists' records at once.
+  // The trader's own operations and the memory's comparisons are measured after the period's:
+  // not two lists' records at once.
   juntos(
       [&] {
         m_periodo =
@@ -322,6 +323,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
         if (observa_manuais)
           m_manuais =
               calcular_metricas(manuais, saldo, {DetalheDosDias::sem, &paralelo_do_programa()});
+        if (!base.empty()) notas = notas_da_memoria(memoria);
       },
       [&] {
         // The calendar alone needs only the day and month tables.
@@ -329,9 +331,6 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
           m_historico_completa =
               calcular_metricas(todas, saldo, {DetalheDosDias::com, &paralelo_do_programa()});
         if (com_historico && !na_pagina) preparada.calendario_de_todas();
-      },
-      [&] {
-        if (!base.empty()) notas = notas_da_memoria(memoria);
       },
       [&] {
         if (!conta.do_monitor) return;

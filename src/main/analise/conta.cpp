@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <new>
 #include <system_error>
 
 #include "decodificacao.hpp"
@@ -74,7 +75,9 @@ ContaCarregada conta_do_texto(std::string_view caminho, std::string_view bytes) 
   return conta;
 }
 
-ContaOuErro carregar_conta(std::string_view tipo, std::string_view valor) {
+namespace {
+
+ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
   // A text with a NUL would be read only up to it, naming another file or folder.
   const bool com_nul = tem_nul(valor);
   if (tipo == "arquivo") {
@@ -100,6 +103,18 @@ ContaOuErro carregar_conta(std::string_view tipo, std::string_view valor) {
   }
   conta.do_monitor = true;
   return conta;
+}
+
+}  // namespace
+
+ContaOuErro carregar_conta(std::string_view tipo, std::string_view valor) {
+  try {
+    return ler_conta(tipo, valor);
+  } catch (const std::bad_alloc&) {
+    // Records take memory in proportion to what the files hold; a file larger than the
+    // computer's memory gets a sentence, never the exception's name.
+    return std::string(SEM_MEMORIA_PARA_LER);
+  }
 }
 
 std::string texto_do_campo(const CamposConta& campos, std::string_view chave,

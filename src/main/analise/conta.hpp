@@ -23,6 +23,9 @@ struct ContaCarregada {
 // The account, or the sentence for the user.
 using ContaOuErro = std::variant<ContaCarregada, std::string>;
 
+inline constexpr std::string_view SEM_MEMORIA_PARA_LER =
+    "não há memória livre bastante para ler os dados desta conta";
+
 // `tipo` "arquivo" (exactly) reads one chosen file; anything else is a platform folder.
 ContaOuErro carregar_conta(std::string_view tipo, std::string_view valor);
 

@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "pasta_temporaria.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 
@@ -115,6 +124,47 @@ TEST(CarregarConta, RelatorioDoTerminalAlargado) {
     EXPECT_EQ(op.status_stop, StatusStop::Desconhecido);
   }
 }
+
+#ifndef _WIN32
+// Reads the folder with 256 MiB of address space to spare and leaves: 0 when the answer is the
+// sentence for missing memory (printed on the error output), 1 otherwise.
+void ler_com_memoria_contada(const std::filesystem::path& pasta) {
+  mallopt(M_ARENA_MAX, 1);
+  long paginas = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld", &paginas) != 1) paginas = 0;
+    std::fclose(f);
+  }
+  rlimit limite{};
+  limite.rlim_cur = limite.rlim_max =
+      static_cast<rlim_t>(paginas) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256 << 20);
+  setrlimit(RLIMIT_AS, &limite);
+  const auto resposta = carregar_conta("pasta", pasta.string());
+  const auto* frase = std::get_if<std::string>(&resposta);
+  std::fprintf(stderr, "%s\n", frase ? frase->c_str() : "registros lidos");
+  std::error_code erro;
+  std::filesystem::remove_all(pasta, erro);
+  std::_Exit(frase && *frase == SEM_MEMORIA_PARA_LER ? 0 : 1);
+}
+
+// A file whose records need more memory than the computer lends answers a sentence, not the
+// name of the exception. Run in a process of its own with its address space bounded.
+TEST(CarregarConta, SemMemoriaParaOsRegistrosUmaFrase) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's own memory does not fit a bounded address space";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  teste::PastaTemporaria tmp;
+  // Three million of the shortest lines that make a record: 39 MB of text, 500 MB of records.
+  std::string texto(CABECALHO);
+  for (int i = 0; i < 3'000'000; ++i) texto += ";;;;;;;;;;;;\n";
+  escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/posicoes.csv", texto);
+  texto = std::string();
+  EXPECT_EXIT(ler_com_memoria_contada(tmp.caminho()), ::testing::ExitedWithCode(0),
+              "não há memória livre");
+}
+
+#endif
 
 TEST(CamposDaConta, TextoEInteiro) {
   CamposConta c{{"a", "x"},    {"vazio", ""},        {"n1", "-180"},
