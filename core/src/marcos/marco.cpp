@@ -146,9 +146,10 @@ void risco_constante(const std::vector<Linha>& linhas, std::string_view moeda,
   for (const Linha& l : linhas)
     if (l.risco) riscos.push_back(*l.risco);
   if (riscos.size() < MINIMO_DE_RISCOS) return;
-  ordenar_f64(riscos);
-  // Upper middle value for an even count.
-  const double habitual = riscos[riscos.size() / 2];
+  // Upper middle value for an even count: only that place of the ascending order is needed.
+  const auto meio = riscos.begin() + static_cast<std::ptrdiff_t>(riscos.size() / 2);
+  std::nth_element(riscos.begin(), meio, riscos.end(), detalhe::antes_crescente);
+  const double habitual = *meio;
   if (habitual <= 0) return;
 
   const auto seq = sequencia_final(linhas, JANELA_RISCO, [&](const Linha& l) {

@@ -1,11 +1,13 @@
 #include "metricas/metricas.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "datas.hpp"
@@ -25,16 +27,17 @@ bool subiu(const std::optional<double>& anterior, const std::optional<double>& p
 // One operation with what most passes need, read once per call. The passes walk a contiguous
 // vector of these in list order; what one pass alone reads (the volume, the close minute) is
 // taken from the record or the moment there. A million of them are alive per long list: kept
-// to 64 bytes.
+// to 72 bytes.
 struct Item {
   const Operacao* op = nullptr;
   Momento momento_abertura;
   Momento momento_fechamento;  // close, else open
   std::int64_t min_abertura = 0;
-  double r = 0;             // net result
-  double risco = 0;         // `risco_em_dinheiro`, when `tem_risco`
-  std::uint32_t ativo = 0;  // index of the symbol in `Leitura::ativos`
-  std::uint32_t robo = 0;   // index of the magic number in `Leitura::robos`
+  std::int64_t min_fechamento = 0;  // of `momento_fechamento`
+  double r = 0;                     // net result
+  double risco = 0;                 // `risco_em_dinheiro`, when `tem_risco`
+  std::uint32_t ativo = 0;          // index of the symbol in `Leitura::ativos`
+  std::uint32_t robo = 0;           // index of the magic number in `Leitura::robos`
   bool fechamento_lido = false;
   bool tem_risco = false;
 
@@ -43,7 +46,6 @@ struct Item {
   DataHora abertura() const { return momento_abertura.lido().value_or(DataHora{}); }
   // Close, else open, else all zero.
   DataHora fechamento() const { return momento_fechamento.lido().value_or(DataHora{}); }
-  std::int64_t min_fechamento() const { return minutos_desde_1970(fechamento()); }
   std::optional<double> risco_lido() const {
     return tem_risco ? std::optional<double>(risco) : std::nullopt;
   }
@@ -53,7 +55,7 @@ const std::int64_t MINUTO_ZERO = minutos_desde_1970(DataHora{});
 
 // Close only; all zero when unreadable.
 std::int64_t minuto_so_do_fechamento(const Item& it) {
-  return it.fechamento_lido ? it.min_fechamento() : MINUTO_ZERO;
+  return it.fechamento_lido ? it.min_fechamento : MINUTO_ZERO;
 }
 
 struct Leitura {
@@ -122,6 +124,8 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
       it.fechamento_lido = op->fechamento.legivel();
       it.momento_fechamento = it.fechamento_lido ? op->fechamento : op->abertura;
       it.min_abertura = minutos_desde_1970(it.abertura());
+      it.min_fechamento =
+          it.fechamento_lido ? minutos_desde_1970(it.fechamento()) : it.min_abertura;
       it.r = resultado_liquido(*op);
       const auto risco = risco_em_dinheiro(*op);
       it.tem_risco = risco.has_value();
@@ -134,16 +138,27 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
   std::unordered_map<std::string_view, std::uint32_t> ids;
   std::unordered_map<const char*, std::uint32_t> ids_por_endereco;
   std::unordered_map<std::int64_t, std::uint32_t> ids_robo;
+  const char* endereco_anterior = nullptr;
+  std::uint32_t ativo_anterior = 0;
+  bool tem_anterior = false;
   for (Item& it : l.itens) {
     const Operacao* op = it.op;
     const std::string_view symbol = op->symbol;
-    auto endereco = ids_por_endereco.find(symbol.data());
-    if (endereco == ids_por_endereco.end()) {
-      const auto [pos, novo] = ids.try_emplace(symbol, static_cast<std::uint32_t>(ids.size()));
-      if (novo) l.ativos.push_back(symbol);
-      endereco = ids_por_endereco.emplace(symbol.data(), pos->second).first;
+    // Neighbours mostly trade the same symbol: its address alone says so.
+    if (tem_anterior && symbol.data() == endereco_anterior) {
+      it.ativo = ativo_anterior;
+    } else {
+      auto endereco = ids_por_endereco.find(symbol.data());
+      if (endereco == ids_por_endereco.end()) {
+        const auto [pos, novo] = ids.try_emplace(symbol, static_cast<std::uint32_t>(ids.size()));
+        if (novo) l.ativos.push_back(symbol);
+        endereco = ids_por_endereco.emplace(symbol.data(), pos->second).first;
+      }
+      it.ativo = endereco->second;
+      endereco_anterior = symbol.data();
+      ativo_anterior = it.ativo;
+      tem_anterior = true;
     }
-    it.ativo = endereco->second;
     if (&it != l.itens.data() && op->magic == (&it - 1)->op->magic) {
       it.robo = (&it - 1)->robo;
       continue;
@@ -203,7 +218,7 @@ OperacaoDia linha_do_dia(const Item& it) {
   l.tp = op.tp;
   // A duration measured from an unreadable text would run from year 0: leave it out.
   if (it.abertura_lida() && it.fechamento_lido) {
-    const std::int64_t d = it.min_fechamento() - it.min_abertura;
+    const std::int64_t d = it.min_fechamento - it.min_abertura;
     l.duracao_min = d > 0 ? static_cast<std::uint64_t>(d) : 0;
   }
   l.magic = op.magic;
@@ -288,6 +303,14 @@ void tabela_dos_dias(Metricas& m, const Leitura& l, bool com_detalhe) {
   }
 }
 
+// The day of the open minute already read; a damaged hour or minute, out of its range, makes
+// the day read again.
+std::int64_t dia_de_abertura(const Item& it, const DataHora& abertura) {
+  if (abertura.hora >= 24 || abertura.minuto >= 60) return dias_desde_1970(abertura);
+  const std::int64_t q = it.min_abertura / 1440;
+  return it.min_abertura % 1440 < 0 ? q - 1 : q;
+}
+
 // Small keys are summed in arrays and turned into maps at the end.
 void tabelas_da_hora_e_da_semana(Metricas& m, const Leitura& l) {
   std::array<ResumoGrupo, 24> por_hora{};
@@ -298,7 +321,7 @@ void tabelas_da_hora_e_da_semana(Metricas& m, const Leitura& l) {
       somar(por_hora[abertura.hora], r);
     else
       somar(m.por_hora[abertura.hora], r);
-    somar(m.por_dia_semana[dia_da_semana(dias_desde_1970(abertura))], r);
+    somar(m.por_dia_semana[dia_da_semana(dia_de_abertura(it, abertura))], r);
   }
   for (std::uint32_t h = 0; h < por_hora.size(); ++h)
     if (por_hora[h].n) m.por_hora.emplace(h, por_hora[h]);
@@ -354,7 +377,7 @@ void duracoes(Metricas& m, const std::vector<Item>& itens) {
   double soma_ganho = 0, soma_perda = 0;
   for (const Item& it : itens) {
     const double d = it.abertura_lida() && it.fechamento_lido
-                         ? static_cast<double>(it.min_fechamento() - it.min_abertura)
+                         ? static_cast<double>(it.min_fechamento - it.min_abertura)
                          : 0;
     if (it.r > 0) soma_ganho += d;
     if (it.r < 0) soma_perda += d;
@@ -363,18 +386,27 @@ void duracoes(Metricas& m, const std::vector<Item>& itens) {
   m.duracao_media_perda = m.perdas ? soma_perda / static_cast<double>(m.perdas) : 0;
 }
 
+// Distinct volumes counted as ascending order would meet them: -0 is +0 and each NaN stands
+// alone. Neighbours mostly share a volume, so the set is asked only when it changes.
 void volumes(Metricas& m, const std::vector<Item>& itens) {
-  std::vector<double> v;
-  v.reserve(itens.size());
-  double soma = 0;
+  std::unordered_set<std::uint64_t> vistos;
+  std::uint64_t nans = 0;
+  double soma = 0, anterior = 0;
+  bool tem_anterior = false;
   for (const Item& it : itens) {
-    soma += it.op->volume;
-    v.push_back(it.op->volume);
+    const double v = it.op->volume;
+    soma += v;
+    if (std::isnan(v)) {
+      ++nans;
+      continue;
+    }
+    if (tem_anterior && v == anterior) continue;
+    vistos.insert(std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v));
+    anterior = v;
+    tem_anterior = true;
   }
   m.volume_medio = soma / static_cast<double>(itens.size());
-  ordenar_f64(v);
-  for (std::size_t i = 0; i < v.size(); ++i)
-    if (i == 0 || !(v[i] == v[i - 1])) ++m.volumes_distintos;
+  m.volumes_distintos = vistos.size() + nans;
 }
 
 void grupos_de_robo(Metricas& m, const Leitura& l) {
@@ -393,7 +425,7 @@ void grupos_de_robo(Metricas& m, const Leitura& l) {
   std::vector<Chave> chaves(itens.size());
   std::vector<std::size_t> cursor(limite.begin(), limite.end() - 1);
   for (std::size_t i = 0; i < itens.size(); ++i)
-    chaves[cursor[itens[i].robo]++] = {itens[i].min_fechamento(), itens[i].min_abertura, i};
+    chaves[cursor[itens[i].robo]++] = {itens[i].min_fechamento, itens[i].min_abertura, i};
 
   std::vector<std::uint32_t> por_magic(l.robos.size());
   for (std::uint32_t g = 0; g < por_magic.size(); ++g) por_magic[g] = g;

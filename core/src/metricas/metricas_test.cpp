@@ -685,5 +685,25 @@ TEST(Risco, SemRiscoTudoZero) {
   EXPECT_EQ(m.volumes_distintos, 2u);
 }
 
+TEST(Risco, VolumesDistintos) {
+  const double nan = std::nan("");
+  struct Caso {
+    std::vector<double> volumes;
+    std::uint64_t distintos;
+  };
+  const Caso casos[] = {
+      {{0.1, 0.2, 0.1, 0.2}, 2},  // repeats apart count once
+      {{0.0, -0.0, 0.5}, 2},      // -0 is 0
+      {{nan, nan, 0.1, nan}, 4},  // each NaN stands alone
+      {{0.3, 0.3, 0.3}, 1},
+  };
+  for (const Caso& c : casos) {
+    std::vector<Operacao> ops(c.volumes.size(),
+                              operacao("2024.03.04 15:00:00", "2024.03.04 15:10:00", 1));
+    for (std::size_t i = 0; i < ops.size(); ++i) ops[i].volume = c.volumes[i];
+    EXPECT_EQ(calcular(ops).volumes_distintos, c.distintos) << c.volumes.size();
+  }
+}
+
 }  // namespace
 }  // namespace vuro
