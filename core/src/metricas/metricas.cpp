@@ -90,7 +90,7 @@ std::size_t pedacos_de(std::size_t n) {
 
 // Sorts `v` by pieces at the same time, then merges the pieces pairwise, round by round.
 template <class T>
-void ordenar_em_partes(std::vector<T>& v, const Paralelo* paralelo) {
+void ordenar_em_partes(std::span<T> v, const Paralelo* paralelo) {
   const std::size_t pedacos = paralelo ? std::min<std::size_t>(pedacos_de(v.size()), 16) : 1;
   if (pedacos < 2) {
     std::sort(v.begin(), v.end());
@@ -172,7 +172,7 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
   // plain sort give exactly the stable order.
   std::vector<std::pair<std::int64_t, std::size_t>> chaves(l.itens.size());
   for (std::size_t i = 0; i < chaves.size(); ++i) chaves[i] = {l.itens[i].min_abertura, i};
-  ordenar_em_partes(chaves, paralelo);
+  ordenar_em_partes(std::span(chaves), paralelo);
   std::vector<std::size_t> ordem(chaves.size());
   for (std::size_t i = 0; i < ordem.size(); ++i) ordem[i] = chaves[i].second;
   chaves = {};
@@ -409,7 +409,7 @@ void volumes(Metricas& m, const std::vector<Item>& itens) {
   m.volumes_distintos = vistos.size() + nans;
 }
 
-void grupos_de_robo(Metricas& m, const Leitura& l) {
+void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
   const std::vector<Item>& itens = l.itens;
   // Bucket by magic number (stable, linear), then order each group as
   // `ordenar_ops_por_fechamento` does. The position as last key makes the plain sort give
@@ -438,7 +438,9 @@ void grupos_de_robo(Metricas& m, const Leitura& l) {
     const std::int64_t magic = l.robos[g];
     const auto inicio = chaves.begin() + static_cast<std::ptrdiff_t>(limite[g]);
     const auto fim = chaves.begin() + static_cast<std::ptrdiff_t>(limite[g + 1]);
-    if (!std::is_sorted(inicio, fim)) std::sort(inicio, fim);
+    if (!std::is_sorted(inicio, fim))
+      ordenar_em_partes(std::span(inicio, fim),
+                        fim - inicio >= 2 * ITENS_POR_PEDACO ? paralelo : nullptr);
 
     std::uint64_t seq_ganhos = 0, seq_perdas = 0, eventos = 0, perdas_seguidas = 0;
     for (auto k = inicio; k != fim; ++k) {
@@ -659,7 +661,7 @@ Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double sa
       [&] { tabelas_da_hora_e_da_semana(m, l); },
       [&] { tabela_dos_meses(m, l); },
       [&] { tabelas_de_ativo_robo_e_stop(m, l); },
-      [&] { grupos_de_robo(m, l); },
+      [&] { grupos_de_robo(m, l, paralelo); },
       [&] { volumes(m, l.itens); },
       [&] {
         duracoes(m, l.itens);
