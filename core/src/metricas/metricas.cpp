@@ -110,11 +110,59 @@ void ordenar_em_partes(std::span<T> v, const Paralelo* paralelo) {
   }
 }
 
+// The symbols and robots of one piece of the list, numbered in the order first seen there.
+// Records share each symbol's bytes, so the bytes' address finds a symbol already numbered
+// without hashing its text.
+struct VistosNoPedaco {
+  std::vector<std::string_view> ativos;  // by address: one text may appear at two addresses
+  std::vector<std::int64_t> robos;
+};
+
+VistosNoPedaco numerar_no_pedaco(std::span<Item> itens) {
+  VistosNoPedaco v;
+  std::unordered_map<const char*, std::uint32_t> por_endereco;
+  std::unordered_map<std::int64_t, std::uint32_t> por_magic;
+  for (std::size_t i = 0; i < itens.size(); ++i) {
+    Item& it = itens[i];
+    const std::string_view symbol = it.op->symbol;
+    const std::int64_t magic = it.op->magic;
+    // Neighbours mostly share the symbol and the robot: no lookup then.
+    const Item* anterior = i ? &itens[i - 1] : nullptr;
+    if (anterior && symbol.data() == std::string_view(anterior->op->symbol).data()) {
+      it.ativo = anterior->ativo;
+    } else {
+      const auto [pos, novo] =
+          por_endereco.try_emplace(symbol.data(), static_cast<std::uint32_t>(v.ativos.size()));
+      if (novo) v.ativos.push_back(symbol);
+      it.ativo = pos->second;
+    }
+    if (anterior && magic == anterior->op->magic) {
+      it.robo = anterior->robo;
+    } else {
+      const auto [pos, novo] =
+          por_magic.try_emplace(magic, static_cast<std::uint32_t>(v.robos.size()));
+      if (novo) v.robos.push_back(magic);
+      it.robo = pos->second;
+    }
+  }
+  return v;
+}
+
 Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* paralelo) {
   Leitura l;
   l.itens.resize(operacoes.size());
-  // The dates of each operation, read once.
-  repartir(paralelo, pedacos_de(operacoes.size()), [&](std::size_t p) {
+  const std::size_t pedacos = pedacos_de(operacoes.size());
+  auto pedaco = [&](std::size_t p) {
+    const std::size_t inicio = p * ITENS_POR_PEDACO;
+    return std::span(l.itens).subspan(inicio,
+                                      std::min(operacoes.size() - inicio, ITENS_POR_PEDACO));
+  };
+  // `ordenar_ops_por_abertura` on the keys read here. The index as last key makes the plain
+  // sort give exactly the stable order.
+  std::vector<std::pair<std::int64_t, std::size_t>> chaves(l.itens.size());
+  std::vector<VistosNoPedaco> vistos(pedacos);
+  // The dates of each operation, read once, and each piece's symbols and robots.
+  repartir(paralelo, pedacos, [&](std::size_t p) {
     const std::size_t fim = std::min(operacoes.size(), (p + 1) * ITENS_POR_PEDACO);
     for (std::size_t i = p * ITENS_POR_PEDACO; i < fim; ++i) {
       const Operacao* op = operacoes[i];
@@ -130,48 +178,39 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
       const auto risco = risco_em_dinheiro(*op);
       it.tem_risco = risco.has_value();
       it.risco = risco.value_or(0);
+      chaves[i] = {it.min_abertura, i};
     }
+    vistos[p] = numerar_no_pedaco(pedaco(p));
   });
-  // Symbols and robots numbered in the order first seen, which only one pass in order gives.
-  // Records share each symbol's bytes, so the bytes' address finds a symbol already numbered
-  // without hashing its text; the text decides only for an address not met yet.
+  // The pieces' numbers joined in list order give the order first seen in the whole list; the
+  // text decides for an address not met yet.
   std::unordered_map<std::string_view, std::uint32_t> ids;
   std::unordered_map<const char*, std::uint32_t> ids_por_endereco;
   std::unordered_map<std::int64_t, std::uint32_t> ids_robo;
-  const char* endereco_anterior = nullptr;
-  std::uint32_t ativo_anterior = 0;
-  bool tem_anterior = false;
-  for (Item& it : l.itens) {
-    const Operacao* op = it.op;
-    const std::string_view symbol = op->symbol;
-    // Neighbours mostly trade the same symbol: its address alone says so.
-    if (tem_anterior && symbol.data() == endereco_anterior) {
-      it.ativo = ativo_anterior;
-    } else {
+  std::vector<std::vector<std::uint32_t>> ativo_de(pedacos), robo_de(pedacos);
+  for (std::size_t p = 0; p < pedacos; ++p) {
+    for (const std::string_view symbol : vistos[p].ativos) {
       auto endereco = ids_por_endereco.find(symbol.data());
       if (endereco == ids_por_endereco.end()) {
         const auto [pos, novo] = ids.try_emplace(symbol, static_cast<std::uint32_t>(ids.size()));
         if (novo) l.ativos.push_back(symbol);
         endereco = ids_por_endereco.emplace(symbol.data(), pos->second).first;
       }
-      it.ativo = endereco->second;
-      endereco_anterior = symbol.data();
-      ativo_anterior = it.ativo;
-      tem_anterior = true;
+      ativo_de[p].push_back(endereco->second);
     }
-    if (&it != l.itens.data() && op->magic == (&it - 1)->op->magic) {
-      it.robo = (&it - 1)->robo;
-      continue;
+    for (const std::int64_t magic : vistos[p].robos) {
+      const auto [pos, novo] =
+          ids_robo.try_emplace(magic, static_cast<std::uint32_t>(ids_robo.size()));
+      if (novo) l.robos.push_back(magic);
+      robo_de[p].push_back(pos->second);
     }
-    const auto [pos_robo, novo_robo] =
-        ids_robo.try_emplace(op->magic, static_cast<std::uint32_t>(ids_robo.size()));
-    if (novo_robo) l.robos.push_back(op->magic);
-    it.robo = pos_robo->second;
   }
-  // `ordenar_ops_por_abertura` on the keys already read. The index as last key makes the
-  // plain sort give exactly the stable order.
-  std::vector<std::pair<std::int64_t, std::size_t>> chaves(l.itens.size());
-  for (std::size_t i = 0; i < chaves.size(); ++i) chaves[i] = {l.itens[i].min_abertura, i};
+  repartir(paralelo, pedacos, [&](std::size_t p) {
+    for (Item& it : pedaco(p)) {
+      it.ativo = ativo_de[p][it.ativo];
+      it.robo = robo_de[p][it.robo];
+    }
+  });
   ordenar_em_partes(std::span(chaves), paralelo);
   std::vector<std::size_t> ordem(chaves.size());
   for (std::size_t i = 0; i < ordem.size(); ++i) ordem[i] = chaves[i].second;
@@ -439,8 +478,9 @@ void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
     const auto inicio = chaves.begin() + static_cast<std::ptrdiff_t>(limite[g]);
     const auto fim = chaves.begin() + static_cast<std::ptrdiff_t>(limite[g + 1]);
     if (!std::is_sorted(inicio, fim))
-      ordenar_em_partes(std::span(inicio, fim),
-                        fim - inicio >= 2 * ITENS_POR_PEDACO ? paralelo : nullptr);
+      ordenar_em_partes(
+          std::span(inicio, fim),
+          static_cast<std::size_t>(fim - inicio) >= 2 * ITENS_POR_PEDACO ? paralelo : nullptr);
 
     std::uint64_t seq_ganhos = 0, seq_perdas = 0, eventos = 0, perdas_seguidas = 0;
     for (auto k = inicio; k != fim; ++k) {

@@ -705,5 +705,32 @@ TEST(Risco, VolumesDistintos) {
   }
 }
 
+// A long list is numbered piece by piece: symbols (one text at many addresses or shared) and
+// robots first met in later pieces still count where they belong.
+TEST(Grupos, AtivosERobosDeUmaListaLonga) {
+  const std::size_t n = 150000;
+  std::vector<Operacao> ops(n, operacao("2024.03.04 10:00:00", "2024.03.04 10:01:00", 1));
+  const Texto compartilhado("B");
+  std::map<std::string, std::uint64_t> por_ativo;
+  std::map<std::int64_t, std::uint64_t> por_robo;
+  for (std::size_t i = 0; i < n; ++i) {
+    Operacao& op = ops[i];
+    if (i % 3 == 0)
+      op.symbol = compartilhado;
+    else
+      op.symbol = i < n / 2 ? "A" : (i % 3 == 1 ? "C" : "A");
+    op.magic = static_cast<std::int64_t>(i < 70000 ? i % 2 : 7 + i % 5);
+    ++por_ativo[std::string(op.symbol)];
+    ++por_robo[op.magic];
+  }
+  const Metricas m = calcular(ops);
+  ASSERT_EQ(m.por_ativo.size(), por_ativo.size());
+  for (const auto& [ativo, quantas] : por_ativo)
+    EXPECT_EQ(m.por_ativo.at(ativo).n, quantas) << ativo;
+  ASSERT_EQ(m.por_robo.size(), por_robo.size());
+  for (const auto& [magic, quantas] : por_robo) EXPECT_EQ(m.por_robo.at(magic).n, quantas) << magic;
+  EXPECT_EQ(m.operadores, por_robo.size());
+}
+
 }  // namespace
 }  // namespace vuro
