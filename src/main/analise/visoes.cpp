@@ -77,8 +77,24 @@ std::string abas_dos_dias(const EntradaVisao& e) {
 
 // Symbols of the period, most traded first, ties in byte order.
 std::vector<std::string> ativos_do_periodo(std::span<const Operacao* const> periodo) {
+  // Records share each symbol's bytes: counted by their address (a run of one symbol without
+  // a lookup), then by text, as one text may still sit at more than one address.
+  std::unordered_map<const char*, std::pair<std::string_view, std::size_t>> por_endereco;
+  std::size_t* do_anterior = nullptr;
+  const char* anterior = nullptr;
+  for (const Operacao* op : periodo) {
+    const std::string_view symbol = op->symbol;
+    if (!do_anterior || symbol.data() != anterior) {
+      auto& [texto, n] = por_endereco[symbol.data()];
+      texto = symbol;
+      do_anterior = &n;
+      anterior = symbol.data();
+    }
+    ++*do_anterior;
+  }
   std::unordered_map<std::string_view, std::size_t> contagem;
-  for (const Operacao* op : periodo) ++contagem[op->symbol];
+  for (const auto& [endereco, texto_e_n] : por_endereco)
+    contagem[texto_e_n.first] += texto_e_n.second;
   std::vector<std::pair<std::string_view, std::size_t>> lista(contagem.begin(), contagem.end());
   std::sort(lista.begin(), lista.end(), [](const auto& a, const auto& b) {
     if (a.second != b.second) return a.second > b.second;
