@@ -311,6 +311,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   const bool na_pagina = opcoes.visoes == VisoesDosDias::na_pagina;
   std::vector<Dica> notas;
   CartoesDeMarcos cartoes;
+  std::string periodo_texto;
   // The period's day rows feed only days written into the page and the report document.
   const DetalheDosDias detalhe_do_periodo =
       na_pagina || opcoes.com_relatorio ? DetalheDosDias::com : DetalheDosDias::sem;
@@ -326,6 +327,8 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
         if (!base.empty()) notas = notas_da_memoria(memoria);
       },
       [&] {
+        periodo_texto =
+            texto_do_periodo(periodo, escolhido, escolhido ? 0 : dias_efetivos, atualizado, fuso);
         // The calendar alone needs only the day and month tables.
         if (com_historico && na_pagina)
           m_historico_completa =
@@ -370,8 +373,6 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
                std::make_move_iterator(cartoes.no_fim.end()));
 
   const VereditoPeriodo veredito = veredito_periodo(m_periodo, moeda, sujeito_do_recorte(rotulo));
-  const std::string periodo_texto =
-      texto_do_periodo(periodo, escolhido, escolhido ? 0 : dias_efetivos, atualizado, fuso);
 
   std::string nota = aviso_robo_parou(atualizado, fuso, relogio.agora_utc_seg);
   if (m_periodo.n == 0 && !escolhido && dias_efetivos > 0) {
