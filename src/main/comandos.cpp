@@ -173,7 +173,7 @@ void servir_tarefa(const Comando& comando, Argumentos argumentos, Chamada chamad
       resposta = executar(argumentos, contexto);
     } catch (const std::exception& e) {
       // A command's fault must not take the runtime down; the page gets the reason.
-      resposta = resposta_texto(std::string("falha inesperada: ") + e.what());
+      resposta = resposta_de_falha(e);
     }
     chamada.responder(resposta);
   });
@@ -291,7 +291,7 @@ void servir_comando(const Comando& comando, Chamada chamada) {
   try {
     resposta = comando.executar(*argumentos, contexto);
   } catch (const std::exception& e) {
-    resposta = resposta_texto(std::string("falha inesperada: ") + e.what());
+    resposta = resposta_de_falha(e);
   }
   chamada.responder(resposta);
 }

@@ -1,6 +1,7 @@
 #include "main/resposta.hpp"
 
 #include <array>
+#include <new>
 
 #include "texto.hpp"
 
@@ -97,6 +98,12 @@ bool anexar_json(std::string& saida, const Json& valor) {
 
 Resposta resposta_texto(std::string_view texto) {
   return Resposta{false, Json(std::string(texto))};
+}
+
+Resposta resposta_de_falha(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e))
+    return resposta_texto("não há memória livre bastante para terminar este pedido");
+  return resposta_texto(std::string("falha inesperada: ") + e.what());
 }
 
 // Room for the texts of a value and a little more: a page-sized answer is written without

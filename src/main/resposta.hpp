@@ -1,5 +1,6 @@
 #pragma once
 // What a command answers the page: its value, or a rejection carrying one Portuguese sentence.
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ inline Resposta resposta_valor(Json valor) {
 
 // Turns a command's failure text into the rejection, the text unchanged.
 Resposta resposta_texto(std::string_view texto);
+
+// The rejection of a command that threw: a sentence, never the name of what ran out (memory
+// gone is said in words; another fault keeps its description after "falha inesperada: ").
+Resposta resposta_de_falha(const std::exception& e);
 
 // The compact JSON text of a value, with the keys in the record's order and a float that is
 // not finite written as null. Nothing when the value cannot be written (a text that is not

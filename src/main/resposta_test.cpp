@@ -1,6 +1,9 @@
+#include "main/resposta.hpp"
+
 #include <gtest/gtest.h>
 
-#include "main/resposta.hpp"
+#include <new>
+#include <stdexcept>
 
 namespace vuro {
 namespace {
@@ -25,6 +28,15 @@ TEST(EscreverJson, TextoQueNaoEUtf8ViraRecusa) {
   EXPECT_FALSE(erro.empty());
   auto r = escrever_resposta(resposta_valor(j));
   EXPECT_FALSE(r.ok);
+}
+
+TEST(RespostaDeFalha, MemoriaEsgotadaEmPalavrasOutraFalhaComSuaDescricao) {
+  auto sem_memoria = resposta_de_falha(std::bad_alloc());
+  EXPECT_FALSE(sem_memoria.ok);
+  EXPECT_EQ(sem_memoria.valor, "não há memória livre bastante para terminar este pedido");
+  auto outra = resposta_de_falha(std::runtime_error("arquivo sumiu"));
+  EXPECT_FALSE(outra.ok);
+  EXPECT_EQ(outra.valor, "falha inesperada: arquivo sumiu");
 }
 
 }  // namespace

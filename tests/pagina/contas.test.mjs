@@ -194,6 +194,8 @@ test('o diálogo pede um arquivo do terminal; cancelar não faz nada; escolher m
   assert.deepEqual(await args('analisar_arquivo'),
     [{ filtro: 'conta', dias: 7, de: '', ate: '', caminho: arquivos.pt }]);
   if (analiseDisponivel) {
+    // The report's tab first: its answer may come after a quicker refusal on a busy machine.
+    await pagina.waitForFunction(() => document.querySelectorAll('#abas .aba').length === 1);
     // A first opening refused by the program shows its sentence twice, next to the platforms.
     await abrirPeloDialogo(arquivos.vazio);
     await pagina.waitForSelector('#tela-conectar:not(.oculto)');

@@ -113,7 +113,8 @@ test('na tela de conexão o vídeo carrega sem nenhum 404 e toca', async () => {
   await pagina.evaluate(() => { document.querySelector('#tutorial').currentTime = 35; });
   await pagina.waitForFunction(() => document.querySelector('#tutorial').currentTime > 35.5);
   await pagina.click('#bt-play');
-  assert.equal(await pagina.textContent('#bt-play'), '▶ Assistir');
+  // The label follows the player's pause event, which comes a moment after the click.
+  await pagina.waitForFunction(() => document.querySelector('#bt-play').textContent === '▶ Assistir');
 
   assert.ok(respostas.length > 0, 'a página pediu o vídeo');
   for (const r of respostas) {
