@@ -133,6 +133,12 @@ wine "$pasta/src/programa_testes.exe" --gtest_filter='JanelasWindows.*' </dev/nu
 # request that waits past its time when the request is closed, nor keeps a redirect without a
 # target apart from a refused one; the Node analysis tests through Wine meet file paths and
 # system error texts of the Linux side (run them with `ctest -R analise_vuro_cmd`).
+# Under load Wine now and then fails to start a program at all (no output, a few hundredths of
+# a second): what failed runs once more, alone, and must pass then; the first run's failures
+# stay printed above.
 ctest --test-dir "$pasta" --output-on-failure -j "$nucleos" --timeout 600 \
-  -E '^(ClienteHttp\.FalhasSeparamEnvioDeCorpo|analise_vuro_cmd)$'
+  -E '^(ClienteHttp\.FalhasSeparamEnvioDeCorpo|analise_vuro_cmd)$' || {
+  echo "== windows tests: what failed runs once more"
+  ctest --test-dir "$pasta" --output-on-failure --rerun-failed --timeout 600
+}
 echo "== windows tests passed"
