@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "plataforma/memoria.hpp"
 #include "plataforma/prioridade.hpp"
 
 namespace vuro {
@@ -118,6 +120,22 @@ void em_paralelo(std::size_t n, const std::function<void(std::size_t)>& parte) {
   std::unique_lock trava(lote->mutex);
   lote->acabou.wait(trava, [&] { return lote->feitos == n; });
   if (lote->erro) std::rethrow_exception(lote->erro);
+}
+
+void preparar_em_paralelo(void* inicio, std::size_t bytes) {
+  // Pieces end on huge-page boundaries, so that no two threads fault on the same page.
+  constexpr std::uintptr_t PAGINA = std::uintptr_t{2} << 20;
+  const std::size_t partes = std::clamp<std::size_t>(bytes / PAGINA, 1, nucleos_de_calculo());
+  const auto de = reinterpret_cast<std::uintptr_t>(inicio), ate = de + bytes;
+  auto limite = [&](std::size_t i) {
+    if (i == 0) return de;
+    if (i == partes) return ate;
+    return std::min(ate, (de + bytes / partes * i + PAGINA - 1) / PAGINA * PAGINA);
+  };
+  em_paralelo(partes, [&](std::size_t i) {
+    const std::uintptr_t a = limite(i), b = limite(i + 1);
+    if (b > a) preparar_paginas(reinterpret_cast<void*>(a), b - a);
+  });
 }
 
 }  // namespace vuro

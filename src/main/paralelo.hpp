@@ -21,6 +21,10 @@ void juntos(F&&... trabalhos) {
 // How many pieces are worth making: the compute threads plus the caller.
 std::size_t nucleos_de_calculo();
 
+// Backs a fresh large block with memory on every core at once (`preparar_paginas` piece by
+// piece), before one thread fills it.
+void preparar_em_paralelo(void* inicio, std::size_t bytes);
+
 }  // namespace vuro
 
 #include "repartir.hpp"

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "metricas/metricas.hpp"
@@ -12,6 +13,20 @@
 
 namespace vuro {
 namespace {
+
+// Backing a block with memory never changes what it holds, whatever its size and alignment.
+TEST(PrepararEmParalelo, ConteudoIntacto) {
+  std::vector<unsigned char> bloco((9 << 20) + 13);
+  for (std::size_t i = 0; i < bloco.size(); ++i) bloco[i] = static_cast<unsigned char>(i * 31);
+  const std::vector<unsigned char> antes = bloco;
+  for (const auto& [de, n] : {std::pair<std::size_t, std::size_t>{3, bloco.size() - 7},
+                              {0, bloco.size()},
+                              {5, 100},
+                              {1, 0}}) {
+    preparar_em_paralelo(bloco.data() + de, n);
+    ASSERT_EQ(bloco, antes) << de << " " << n;
+  }
+}
 
 TEST(EmParalelo, CadaPedacoUmaVezMesmoDeDentroDeOutro) {
   std::vector<std::atomic<int>> vezes(1000);

@@ -42,7 +42,8 @@ int escrever_tudo(int fd, std::string_view bytes) {
 }  // namespace
 
 std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arquivo,
-                                              std::string* erro) {
+                                               std::string* erro,
+                                               void (*preparar)(void*, std::size_t)) {
   auto falha = [erro](int codigo) -> std::optional<std::string> {
     if (erro) *erro = descrever(codigo);
     return std::nullopt;
@@ -60,7 +61,12 @@ std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arqu
   // writes it: the loop then makes room as it goes).
   std::string conteudo;
   std::size_t lido = 0;
-  conteudo.resize(static_cast<std::size_t>(estado.st_size > 0 ? estado.st_size : 0) + 1);
+  const std::size_t espaco = static_cast<std::size_t>(estado.st_size > 0 ? estado.st_size : 0) + 1;
+  if (preparar) {
+    conteudo.reserve(espaco);
+    preparar(conteudo.data(), conteudo.capacity());
+  }
+  conteudo.resize(espaco);
   for (;;) {
     if (lido == conteudo.size()) conteudo.resize(conteudo.size() * 2 + 65536);
     ssize_t n = ::read(fd, conteudo.data() + lido, conteudo.size() - lido);

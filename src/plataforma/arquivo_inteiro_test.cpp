@@ -1,6 +1,8 @@
 #include "plataforma/arquivo_inteiro.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -29,6 +31,26 @@ TEST(LerArquivoInteiro, SoArquivoComum) {
   EXPECT_EQ(ler_arquivo_inteiro(pasta / "a"), grande);
   escrever_arquivo(pasta / "vazio", "");
   EXPECT_EQ(ler_arquivo_inteiro(pasta / "vazio"), "");
+}
+
+// The room is handed over before the bytes are read into it: what is done there is overwritten.
+TEST(LerArquivoInteiro, PrepararRecebeOEspacoAntesDaLeitura) {
+  PastaTemporaria pasta;
+  std::string bytes(3 << 20, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
+  escrever_arquivo(pasta / "a", bytes);
+  static std::size_t espaco;
+  espaco = 0;
+  auto rabiscar = [](void* inicio, std::size_t n) {
+    espaco = n;
+    std::memset(inicio, 0x5a, n);
+  };
+  EXPECT_EQ(ler_arquivo_inteiro(pasta / "a", nullptr, rabiscar), bytes);
+  EXPECT_GE(espaco, bytes.size());
+  espaco = 0;
+  escrever_arquivo(pasta / "vazio", "");
+  EXPECT_EQ(ler_arquivo_inteiro(pasta / "vazio", nullptr, rabiscar), "");
+  EXPECT_EQ(ler_arquivo_inteiro(pasta / "falta", nullptr, rabiscar), std::nullopt);
 }
 
 TEST(GravarArquivoAtomico, SubstituiInteiroSemSobras) {

@@ -35,7 +35,8 @@ std::error_code erro_windows(DWORD codigo) {
 }  // namespace
 
 std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arquivo,
-                                               std::string* erro) {
+                                               std::string* erro,
+                                               void (*preparar)(void*, std::size_t)) {
   auto falha = [erro](DWORD codigo) -> std::optional<std::string> {
     if (erro) *erro = descrever_erro_windows(codigo);
     return std::nullopt;
@@ -55,6 +56,10 @@ std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arqu
   // Read straight into the text, sized from the file, which may still grow meanwhile.
   std::string conteudo;
   std::size_t lido = 0;
+  if (preparar) {
+    conteudo.reserve(static_cast<std::size_t>(tamanho) + 1);
+    preparar(conteudo.data(), conteudo.capacity());
+  }
   conteudo.resize(static_cast<std::size_t>(tamanho) + 1);
   for (;;) {
     if (lido == conteudo.size()) conteudo.resize(conteudo.size() * 2 + 65536);

@@ -2,7 +2,10 @@
 
 #include <malloc.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 namespace vuro {
 
@@ -29,6 +32,15 @@ void ajustar_memoria(char** argv) {
   mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
   mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+}
+
+void preparar_paginas(void* inicio, std::size_t bytes) {
+  // The advice takes whole pages: one only partly inside the block comes on first touch.
+  const auto pagina = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto de = (reinterpret_cast<std::uintptr_t>(inicio) + pagina - 1) / pagina * pagina;
+  const auto ate = (reinterpret_cast<std::uintptr_t>(inicio) + bytes) / pagina * pagina;
+  // An older kernel refuses the advice: the pages then come on first touch, as always.
+  if (ate > de) madvise(reinterpret_cast<void*>(de), ate - de, MADV_POPULATE_WRITE);
 }
 
 }  // namespace vuro

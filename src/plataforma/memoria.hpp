@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace vuro {
 
 // Called first in main. An analysis of a large account builds hundreds of megabytes of records;
@@ -8,5 +10,11 @@ namespace vuro {
 // the next analysis. The allocator reads these settings only at start: when they are not set
 // yet, the program starts itself again with them (once; the same arguments and environment).
 void ajustar_memoria(char** argv);
+
+// Backs [inicio, inicio + bytes) with memory now, on the calling thread, its content unchanged.
+// The first touch of fresh memory costs the kernel a page cleared (and a virtual machine more):
+// a large block that several threads prepare piece by piece pays it on each of them, not on
+// the one thread that fills the block. Nothing happens where the system cannot do it.
+void preparar_paginas(void* inicio, std::size_t bytes);
 
 }  // namespace vuro

@@ -6,4 +6,7 @@ namespace vuro {
 // again.
 void ajustar_memoria(char**) {}
 
+// Pages of a fresh block come on first touch, as the heap gives them.
+void preparar_paginas(void*, std::size_t) {}
+
 }  // namespace vuro

@@ -8,6 +8,7 @@
 
 #include "decodificacao.hpp"
 #include "main/analise/leitura_paralela.hpp"
+#include "main/paralelo.hpp"
 #include "mt5/pasta_app.hpp"
 #include "numeros.hpp"
 #include "painel/dia_civil.hpp"
@@ -92,7 +93,7 @@ ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
   const fs::path pasta = caminho_de_texto(valor);
   auto posicoes = com_nul ? std::nullopt : arquivo_do_monitor(pasta, "posicoes.csv");
   if (!posicoes) return std::string("ainda não recebi dados desta conta");
-  auto bytes = ler_arquivo_inteiro(*posicoes);
+  auto bytes = ler_arquivo_inteiro(*posicoes, nullptr, preparar_em_paralelo);
   if (!bytes) return std::string("não consegui ler os dados");
   ContaCarregada conta;
   conta.operacoes = ler_posicoes_em_paralelo(*bytes);

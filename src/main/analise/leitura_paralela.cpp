@@ -10,7 +10,8 @@ namespace vuro {
 
 namespace {
 
-// Below this a piece costs more to hand over than to read.
+// Below this a piece costs more to hand over than to read. Above it, a few pieces per core: a
+// core slowed by other work leaves its share to the others.
 constexpr std::size_t MENOR_PEDACO = 1 << 20;
 
 }  // namespace
@@ -36,7 +37,7 @@ std::vector<std::size_t> cortes_em_linhas(std::string_view linhas, std::size_t p
 std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes) {
   const std::string_view linhas = bytes.substr(inicio_das_linhas(bytes));
   const std::size_t partes =
-      std::clamp<std::size_t>(linhas.size() / MENOR_PEDACO, 1, nucleos_de_calculo());
+      std::clamp<std::size_t>(linhas.size() / MENOR_PEDACO, 1, 4 * nucleos_de_calculo());
   const std::vector<std::size_t> cortes = cortes_em_linhas(linhas, partes);
   auto pedaco = [&](std::size_t i) {
     const std::size_t de = i == 0 ? 0 : cortes[i - 1];
@@ -47,7 +48,10 @@ std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes) {
   std::vector<std::size_t> inicio(cortes.size() + 1, 0);
   em_paralelo(cortes.size(), [&](std::size_t i) { inicio[i + 1] = linhas_possiveis(pedaco(i)); });
   for (std::size_t i = 0; i < cortes.size(); ++i) inicio[i + 1] += inicio[i];
-  std::vector<Operacao> ops(inicio.back());
+  std::vector<Operacao> ops;
+  ops.reserve(inicio.back());
+  preparar_em_paralelo(ops.data(), ops.capacity() * sizeof(Operacao));
+  ops.resize(inicio.back());
   std::vector<std::size_t> lidas(cortes.size());
   // A '\n' is never inside a UTF-8 sequence, so each piece decodes as it would in the whole.
   em_paralelo(cortes.size(), [&](std::size_t i) {
