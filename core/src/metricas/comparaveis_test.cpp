@@ -67,5 +67,35 @@ TEST(MetricasComparaveis, DeUmCalculoReal) {
   EXPECT_EQ(c.at("acerto"), 100);
 }
 
+// The weekly history measures only these figures: they must be those of the whole record, for a
+// list with wins, losses, costs, stops of every kind, risk and a known balance or not.
+TEST(MetricasComparaveis, SoAsComparaveisIguaisAsDoRegistroInteiro) {
+  std::vector<Operacao> ops;
+  for (int i = 0; i < 300; ++i) {
+    const std::string dia =
+        "2024.03." + std::string(i / 30 < 9 ? "0" : "") + std::to_string(1 + i / 30);
+    const double lucro = (i * 37 % 11) * 10.0 - 45;
+    Operacao op = teste::operacao(dia + " 09:00:00", dia + " 10:00:00", lucro);
+    if (i % 3 == 0) op = teste::com_risco(op, 20 + i % 7);
+    if (i % 5 == 0) op.tem_dados_stop = true;
+    op.commission = -(i % 4);
+    op.swap = i % 6 == 0 ? -1.5 : 0;
+    op.magic = i % 4 == 0 ? 7 : 0;
+    ops.push_back(op);
+  }
+  for (const double saldo : {0.0, 25000.0}) {
+    const Metricas inteiro = calcular_metricas(referencias(ops), saldo);
+    const Metricas parcial = calcular_metricas(
+        referencias(ops), saldo, {DetalheDosDias::sem, nullptr, Medidas::comparaveis});
+    EXPECT_EQ(pares(metricas_comparaveis(parcial)), pares(metricas_comparaveis(inteiro)));
+    EXPECT_EQ(pares(metricas_comparaveis(inteiro)).size(), 9u);
+    // What the comparisons do not read is not measured.
+    EXPECT_TRUE(parcial.por_hora.empty());
+    EXPECT_TRUE(parcial.por_robo.empty());
+    EXPECT_EQ(parcial.operadores, 0u);
+    EXPECT_EQ(parcial.volumes_distintos, 0u);
+  }
+}
+
 }  // namespace
 }  // namespace vuro

@@ -690,6 +690,21 @@ Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double sa
   const Paralelo* paralelo = operacoes.size() >= 2 * ITENS_POR_PEDACO ? opcoes.paralelo : nullptr;
   const Leitura l = ler_itens(operacoes, paralelo);
   totais(m, l.itens);
+  if (opcoes.medidas == Medidas::comparaveis) {
+    const std::function<void()> passos[] = {
+        [&] {
+          tabela_dos_dias(m, l, false);
+          curva_e_queda(m);
+        },
+        [&] {
+          for (const Item& it : l.itens) contar_stop(m, *it.op, it.r);
+        },
+        [&] { riscos(m, l.itens, saldo); },
+    };
+    repartir(paralelo, std::size(passos), [&](std::size_t i) { passos[i](); });
+    razoes_finais(m, l.itens);
+    return m;
+  }
   // Independent passes: each writes its own fields.
   const bool com_detalhe = opcoes.detalhe == DetalheDosDias::com;
   const std::function<void()> passos[] = {

@@ -144,10 +144,16 @@ struct Metricas {
 // read them, and on a long history they are most of the work. Every other field is the same.
 enum class DetalheDosDias { com, sem };
 
+// Which fields are measured: all, or only those `metricas_comparaveis` reads (the weekly history
+// and the comparisons measure hundreds of lists for a handful of figures each). Those are then
+// the same as in the whole record; every other field stays as in an empty one.
+enum class Medidas { todas, comparaveis };
+
 struct OpcoesMetricas {
   DetalheDosDias detalhe = DetalheDosDias::com;
   // More cores for a long list (the independent passes and the reading of the dates).
   const Paralelo* paralelo = nullptr;
+  Medidas medidas = Medidas::todas;
 };
 
 // `saldo` is the balance right after the latest operation of the list; 0 or less means unknown.

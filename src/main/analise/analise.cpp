@@ -310,13 +310,14 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   const bool com_historico = dias_efetivos > 0 && !modo_robos;
   const bool na_pagina = opcoes.visoes == VisoesDosDias::na_pagina;
   std::vector<Dica> notas;
+  std::vector<SemanaHistorico> semanas;
   CartoesDeMarcos cartoes;
   std::string periodo_texto;
   // The period's day rows feed only days written into the page and the report document.
   const DetalheDosDias detalhe_do_periodo =
       na_pagina || opcoes.com_relatorio ? DetalheDosDias::com : DetalheDosDias::sem;
-  // The trader's own operations and the memory's comparisons are measured after the period's:
-  // not two lists' records at once.
+  // The trader's own operations are measured after the period's: not two long lists' records
+  // at once. The weekly history's lists are short.
   juntos(
       [&] {
         m_periodo =
@@ -324,11 +325,11 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
         if (observa_manuais)
           m_manuais =
               calcular_metricas(manuais, saldo, {DetalheDosDias::sem, &paralelo_do_programa()});
-        if (!base.empty()) notas = notas_da_memoria(memoria);
       },
       [&] {
         periodo_texto =
             texto_do_periodo(periodo, escolhido, escolhido ? 0 : dias_efetivos, atualizado, fuso);
+        if (!base.empty()) semanas = historico_semanal(base);
         // The calendar alone needs only the day and month tables.
         if (com_historico && na_pagina)
           m_historico_completa =
@@ -341,6 +342,8 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
         com_marcos.marcos = &preparada.marcos(moeda);
         cartoes = cartoes_de_marcos(com_marcos);
       });
+  // The comparisons measure long lists again: after the period's, not two at once.
+  if (!base.empty()) notas = notas_da_memoria(memoria, semanas);
   if (com_historico)
     m_historico = na_pagina ? &m_historico_completa : &preparada.calendario_de_todas();
 

@@ -76,7 +76,8 @@ std::string ler_do_app(const std::string& nome) {
 }
 
 // What the comparable metrics read: no day rows; long lists on every core.
-const OpcoesMetricas SO_COMPARAVEIS{DetalheDosDias::sem, &paralelo_do_programa()};
+const OpcoesMetricas SO_COMPARAVEIS{DetalheDosDias::sem, &paralelo_do_programa(),
+                                    Medidas::comparaveis};
 
 // ---- weekly history --------------------------------------------------------------------
 
@@ -416,8 +417,13 @@ std::vector<MarcoGravado> ler_marcos_gravados(std::string_view texto) {
 
 std::vector<Dica> notas_da_memoria(const EntradaMemoria& e) {
   if (e.base.empty()) return {};
+  return notas_da_memoria(e, historico_semanal(e.base));
+}
+
+std::vector<Dica> notas_da_memoria(const EntradaMemoria& e,
+                                   const std::vector<SemanaHistorico>& semanas) {
+  if (e.base.empty()) return {};
   const Sujeito& s = *e.sujeito;
-  const std::vector<SemanaHistorico> semanas = historico_semanal(e.base);
   gravar_historico(e.conta, semanas);
   if (e.dias == 0 || e.dias >= 46) return notas_de_comparacao(e.base, e.dias, s);
   std::vector<Dica> notas;

@@ -52,6 +52,10 @@ std::vector<MarcoGravado> ler_marcos_gravados(std::string_view texto);
 
 // Notes placed in front of the period's observations (evolution, comparison, praise).
 std::vector<Dica> notas_da_memoria(const EntradaMemoria& entrada);
+// The same with the weekly history of `entrada.base` already measured (at the same time as
+// something else).
+std::vector<Dica> notas_da_memoria(const EntradaMemoria& entrada,
+                                   const std::vector<SemanaHistorico>& semanas);
 
 // Milestone memory: the card put in front and the one appended at the end, when due.
 struct CartoesDeMarcos {
