@@ -472,9 +472,17 @@ void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
             [&](std::uint32_t a, std::uint32_t b) { return l.robos[a] < l.robos[b]; });
   m.operadores = l.robos.size();
 
-  std::uint64_t melhor = 0;
-  for (std::uint32_t g : por_magic) {
-    const std::int64_t magic = l.robos[g];
+  // Each robot's walk stands alone: the robots are walked at the same time, and their figures
+  // joined in ascending magic order (the results of revenge trades added in that order, so the
+  // sum is the one a single walk makes).
+  struct Caminhada {
+    std::uint64_t seq_ganhos = 0, seq_perdas = 0, mao_crescente = 0, eventos = 0;
+    std::vector<double> vingancas;  // results, in walk order
+  };
+  std::vector<Caminhada> caminhadas(por_magic.size());
+  repartir(paralelo, por_magic.size(), [&](std::size_t i) {
+    const std::uint32_t g = por_magic[i];
+    Caminhada& c = caminhadas[i];
     const auto inicio = chaves.begin() + static_cast<std::ptrdiff_t>(limite[g]);
     const auto fim = chaves.begin() + static_cast<std::ptrdiff_t>(limite[g + 1]);
     if (!std::is_sorted(inicio, fim))
@@ -482,7 +490,7 @@ void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
           std::span(inicio, fim),
           static_cast<std::size_t>(fim - inicio) >= 2 * ITENS_POR_PEDACO ? paralelo : nullptr);
 
-    std::uint64_t seq_ganhos = 0, seq_perdas = 0, eventos = 0, perdas_seguidas = 0;
+    std::uint64_t seq_ganhos = 0, seq_perdas = 0, perdas_seguidas = 0;
     for (auto k = inicio; k != fim; ++k) {
       const Item& q = itens[k->pos];
       if (q.r > 0) {
@@ -492,30 +500,40 @@ void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
         ++seq_perdas;
         seq_ganhos = 0;
       }
-      m.maior_seq_ganhos = std::max(m.maior_seq_ganhos, seq_ganhos);
-      m.maior_seq_perdas = std::max(m.maior_seq_perdas, seq_perdas);
+      c.seq_ganhos = std::max(c.seq_ganhos, seq_ganhos);
+      c.seq_perdas = std::max(c.seq_perdas, seq_perdas);
       if (k == inicio) continue;
 
       const Item& p = itens[(k - 1)->pos];
       const std::int64_t intervalo = q.min_abertura - minuto_so_do_fechamento(p);
       const bool risco_maior = subiu(p.risco_lido(), q.risco_lido());
       if (intervalo >= 0 && intervalo <= JANELA_VINGANCA_MIN && p.r < 0 && risco_maior) {
-        ++m.vingancas;
-        m.resultado_vingancas += q.r;
-        ++eventos;
+        c.vingancas.push_back(q.r);
+        ++c.eventos;
       }
       perdas_seguidas = p.r < 0 ? perdas_seguidas + 1 : 0;
       if (perdas_seguidas >= PERDAS_MAO_CRESCENTE && intervalo >= 0 && risco_maior) {
-        ++m.mao_crescente;
-        ++eventos;
+        ++c.mao_crescente;
+        ++c.eventos;
       }
     }
-    if (eventos > melhor) {
-      melhor = eventos;
-      m.operador_destaque = OperadorDestaque{magic, eventos};
+  });
+
+  std::uint64_t melhor = 0;
+  for (std::size_t i = 0; i < caminhadas.size(); ++i) {
+    const Caminhada& c = caminhadas[i];
+    m.maior_seq_ganhos = std::max(m.maior_seq_ganhos, c.seq_ganhos);
+    m.maior_seq_perdas = std::max(m.maior_seq_perdas, c.seq_perdas);
+    m.vingancas += c.vingancas.size();
+    for (const double r : c.vingancas) m.resultado_vingancas += r;
+    m.mao_crescente += c.mao_crescente;
+    if (c.eventos > melhor) {
+      melhor = c.eventos;
+      m.operador_destaque = OperadorDestaque{l.robos[por_magic[i]], c.eventos};
     }
   }
 }
+
 void dias_normais_e_cheios(Metricas& m) {
   std::vector<std::uint64_t> contagens;
   contagens.reserve(m.dias.size());
@@ -718,11 +736,9 @@ Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double sa
       [&] { tabelas_de_ativo_robo_e_stop(m, l); },
       [&] { grupos_de_robo(m, l, paralelo); },
       [&] { volumes(m, l.itens); },
-      [&] {
-        duracoes(m, l.itens);
-        volume_minimo(m, l);
-        riscos(m, l.itens, saldo);
-      },
+      [&] { duracoes(m, l.itens); },
+      [&] { volume_minimo(m, l); },
+      [&] { riscos(m, l.itens, saldo); },
   };
   repartir(paralelo, std::size(passos), [&](std::size_t i) { passos[i](); });
   ruina(m);
