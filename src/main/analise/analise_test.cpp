@@ -4,6 +4,7 @@
 
 #include <regex>
 
+#include "datas.hpp"
 #include "main/analise/ativo.hpp"
 #include "main/analise/desempenho.hpp"
 #include "main/analise/visoes.hpp"
@@ -310,6 +311,47 @@ TEST_F(AnaliseTest, OrdemDasObservacoes) {
   EXPECT_NE(titulos[0].find("operações seguidas"), std::string::npos) << titulos[0];
   EXPECT_EQ(titulos[1], "Isso aqui está indo para o lado certo");
   EXPECT_NE(titulos.back().find("conquista"), std::string::npos) << titulos.back();
+}
+
+// A robot's day rows are made only for the days its page list can reach: in day order, a day
+// counting at most the rows a day keeps, until they reach the list's length.
+TEST(DiasDaLista, AteODiaEmQueAsLinhasDoRoboEnchemALista) {
+  struct Caso {
+    std::vector<std::pair<std::string, int>> dias;  // in file order
+    std::optional<std::size_t> esperadas;           // operations kept, when some are left out
+    std::string ultimo;                              // the last day kept
+  };
+  const std::vector<Caso> casos = {
+      // 100 + 150 + 100 passes 300 on the 6th: the 7th is left out.
+      {{{"2024-03-05", 150}, {"2024-03-07", 10}, {"2024-03-04", 100}, {"2024-03-06", 100}}, 350, "2024-03-06"},
+      // A day of 400 counts as the 300 rows it keeps, and fills the list alone.
+      {{{"2024-03-05", 5}, {"2024-03-04", 400}}, 400, "2024-03-04"},
+      // Filled only on the last day, or never: nothing to leave out.
+      {{{"2024-03-04", 200}, {"2024-03-05", 100}}, std::nullopt},
+      {{{"2024-03-04", 200}, {"2024-03-05", 99}}, std::nullopt},
+  };
+  for (const Caso& caso : casos) {
+    ContaCarregada c;
+    for (const auto& [dia, n] : caso.dias)
+      for (int i = 0; i < n; ++i) {
+        c.operacoes.push_back(op(dia, 7, 1));
+        c.operacoes.push_back(op(dia, 0, 1));  // the trader's own never count
+      }
+    const ContaPreparada preparada(std::move(c));
+    std::vector<const Operacao*> do_robo;
+    for (const Operacao* o : preparada.todas())
+      if (o->magic == 7) do_robo.push_back(o);
+    const auto primeiros = dias_da_lista(do_robo, preparada);
+    ASSERT_EQ(primeiros.has_value(), caso.esperadas.has_value()) << caso.dias[0].first;
+    if (!primeiros) continue;
+    EXPECT_EQ(primeiros->size(), *caso.esperadas);
+    // In list order, and every operation of a kept day.
+    EXPECT_TRUE(std::is_sorted(primeiros->begin(), primeiros->end()));
+    for (const Operacao* o : do_robo) {
+      const bool mantido = std::find(primeiros->begin(), primeiros->end(), o) != primeiros->end();
+      EXPECT_EQ(mantido, dia_da_operacao(*o) <= caso.ultimo);
+    }
+  }
 }
 
 TEST(NomeDoRobo, RegraDoComentario) {

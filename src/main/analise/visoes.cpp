@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "datas.hpp"
@@ -13,6 +14,7 @@
 #include "modelo.hpp"
 #include "ordenacao.hpp"
 #include "painel/pagina_conta.hpp"
+#include "painel/operacoes.hpp"
 #include "painel/pagina_robo.hpp"
 #include "painel/relatorio_documento.hpp"
 #include "texto.hpp"
@@ -194,6 +196,26 @@ std::string nome_do_robo(std::span<const Operacao* const> operacoes, std::int64_
   return caracteres < 3 ? padrao : std::string(nome);
 }
 
+std::optional<std::vector<const Operacao*>> dias_da_lista(std::span<const Operacao* const> ops,
+                                                          const ContaPreparada& conta) {
+  const IndiceDeDias& indice = conta.indice();
+  const Operacao* const base = conta.conta().operacoes.data();
+  auto dia = [&](const Operacao* op) { return indice.dia_da_op[static_cast<std::size_t>(op - base)]; };
+  std::vector<std::size_t> por_dia(indice.dias.size());
+  for (const Operacao* op : ops) ++por_dia[dia(op)];
+  std::size_t linhas = 0;
+  for (std::size_t d = 0; d < por_dia.size(); ++d) {
+    linhas += std::min(por_dia[d], MAX_LINHAS_POR_DIA);
+    if (linhas < MAX_LINHAS_LISTA) continue;
+    if (d + 1 == por_dia.size()) break;
+    std::vector<const Operacao*> primeiros;
+    for (const Operacao* op : ops)
+      if (dia(op) <= d) primeiros.push_back(op);
+    return primeiros;
+  }
+  return std::nullopt;
+}
+
 std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const EntradaVisao& e,
                                                                         ResultadoAnalise& r) {
   const bool na_pagina = e.visoes == VisoesDosDias::na_pagina;
@@ -229,8 +251,15 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
     }
     const auto& [magic, ops] = *robos[i];
     BlocoRobo& b = blocos[i];
-    b.metricas_periodo =
-        calcular_metricas(ops, e.saldo, {DetalheDosDias::com, &paralelo_do_programa()});
+    // The day rows (most of the work on a long history) only for the days the list can reach.
+    const auto primeiros = dias_da_lista(ops, e.conta);
+    b.metricas_periodo = calcular_metricas(
+        ops, e.saldo,
+        {primeiros ? DetalheDosDias::sem : DetalheDosDias::com, &paralelo_do_programa()});
+    if (primeiros)
+      b.metricas_periodo.dias_detalhe =
+          calcular_metricas(*primeiros, e.saldo, {DetalheDosDias::com, &paralelo_do_programa()})
+              .dias_detalhe;
     if (na_pagina) b.metricas_historico = calcular_metricas(historico_por_robo[magic], e.saldo);
     b.nome = nome_do_robo(ops, magic);
     b.dicas = gerar_dicas(b.metricas_periodo, e.moeda, SUJEITO_ROBO, e.fuso);

@@ -2,6 +2,7 @@
 // The two views that complete an analysis (the account dashboard and the robot view), and one
 // day of each, written on its own when the window shows that day.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -38,6 +39,12 @@ void completar_visao_conta(const EntradaVisao& e, ResultadoAnalise& r);
 // Answers the robots as the page orders them (magic number and name).
 std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const EntradaVisao& e,
                                                                          ResultadoAnalise& r);
+
+// The robots' page lists only their first rows, day by day from the earliest: a robot's day
+// rows are needed up to the day on which its own rows alone fill the list. Its operations of
+// those days, in list order; nothing when its rows never fill the list before its last day.
+std::optional<std::vector<const Operacao*>> dias_da_lista(std::span<const Operacao* const> ops,
+                                                          const ContaPreparada& conta);
 
 // Display name of a robot from its period operations' comments.
 std::string nome_do_robo(std::span<const Operacao* const> operacoes, std::int64_t magic);
