@@ -590,34 +590,35 @@ struct MediaDesvio {
   double desvio = 0;
 };
 
-// Population standard deviation, two passes.
-MediaDesvio media_desvio(const std::vector<double>& v) {
+// Population standard deviation, two passes, of `valor` over the items with a risk: read from
+// the items each time rather than copied out (two lists of a million values otherwise).
+template <class F>
+MediaDesvio media_desvio(const std::vector<Item>& itens, std::uint64_t quantos, F valor) {
   MediaDesvio md;
-  if (v.empty()) return md;
-  const double n = static_cast<double>(v.size());
-  for (double x : v) md.media += x;
+  const double n = static_cast<double>(quantos);
+  for (const Item& it : itens)
+    if (it.tem_risco) md.media += valor(it);
   md.media /= n;
   double q = 0;
-  for (double x : v) q += (x - md.media) * (x - md.media);
+  for (const Item& it : itens)
+    if (it.tem_risco) q += (valor(it) - md.media) * (valor(it) - md.media);
   md.desvio = std::sqrt(q / n);
   return md;
 }
 
 void riscos(Metricas& m, const std::vector<Item>& itens, double saldo) {
-  std::vector<double> risco, em_r;
   for (const Item& it : itens) {
     if (!it.tem_risco) continue;
-    risco.push_back(it.risco);
-    em_r.push_back(it.r / it.risco);
+    ++m.risco_n;
+    m.risco_maximo = std::max(m.risco_maximo, it.risco);
   }
-  if (risco.empty()) return;
-  m.risco_n = risco.size();
-  const MediaDesvio rd = media_desvio(risco);
+  if (m.risco_n == 0) return;
+  const MediaDesvio rd = media_desvio(itens, m.risco_n, [](const Item& it) { return it.risco; });
   m.risco_medio = rd.media;
-  for (double x : risco) m.risco_maximo = std::max(m.risco_maximo, x);
   m.risco_var = m.risco_medio > 0 ? rd.desvio / m.risco_medio : 0;
 
-  const MediaDesvio rr = media_desvio(em_r);
+  const MediaDesvio rr =
+      media_desvio(itens, m.risco_n, [](const Item& it) { return it.r / it.risco; });
   m.r_medio = rr.media;
   m.r_desvio = rr.desvio;
   if (m.r_desvio > EPSILON)
