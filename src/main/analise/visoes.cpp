@@ -247,6 +247,8 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
       if (na_pagina)
         m_hist_completa = calcular_metricas(historico_robos, e.saldo,
                                             {DetalheDosDias::com, &paralelo_do_programa()});
+      else
+        e.conta.calendario_dos_robos();  // kept by the account, made here beside the rest
       return;
     }
     const auto& [magic, ops] = *robos[i];
