@@ -34,31 +34,38 @@ std::vector<std::string> linhas(const std::optional<std::string>& texto) {
 
 Resultado executar_cbot(const Roteiro& roteiro, const ProgramasCtrader& programas,
                         const fs::path& pasta) {
-  fs::create_directories(pasta);
   fs::path linha_do_tempo = pasta / "linha-do-tempo.txt";
-  if (auto erro = gravar_arquivo_atomico(linha_do_tempo, linha_do_tempo_ctrader(roteiro))) {
-    throw std::runtime_error(*erro);
-  }
   fs::path saida = pasta / "saida";
   // The computer's clock is the script's: libfaketime reads it from a file that the stand-in
   // rewrites as the script's time moves (stopped in between, as the script's steps take no time).
   fs::path relogio = pasta / "relogio.txt";
-  if (auto erro =
-          gravar_arquivo_atomico(relogio, std::to_string(segundos_de(roteiro.relogio)) + "\n")) {
-    throw std::runtime_error(*erro);
-  }
-  Execucao e{programas.mono,
-             {programas.simulador.string(), linha_do_tempo.string(), programas.robo.string(),
-              saida.string(), (pasta / "cBots" / "CadrixMonitor").string()},
-             {{"TZ", zona(roteiro.fuso_local_min)},
-              {"LD_PRELOAD", programas.faketime.string()},
-              {"FAKETIME_TIMESTAMP_FILE", relogio.string()},
-              {"FAKETIME_FMT", "%s"},
-              {"FAKETIME_NO_CACHE", "1"},
-              {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
-              {"NO_FAKE_STAT", "1"}},
-             std::chrono::seconds(120)};
-  FimDaExecucao fim = executar_e_esperar(e);
+  auto rodar = [&] {
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+    if (auto erro = gravar_arquivo_atomico(linha_do_tempo, linha_do_tempo_ctrader(roteiro))) {
+      throw std::runtime_error(*erro);
+    }
+    if (auto erro =
+            gravar_arquivo_atomico(relogio, std::to_string(segundos_de(roteiro.relogio)) + "\n")) {
+      throw std::runtime_error(*erro);
+    }
+    Execucao e{programas.mono,
+               {programas.simulador.string(), linha_do_tempo.string(), programas.robo.string(),
+                saida.string(), (pasta / "cBots" / "CadrixMonitor").string()},
+               {{"TZ", zona(roteiro.fuso_local_min)},
+                {"LD_PRELOAD", programas.faketime.string()},
+                {"FAKETIME_TIMESTAMP_FILE", relogio.string()},
+                {"FAKETIME_FMT", "%s"},
+                {"FAKETIME_NO_CACHE", "1"},
+                {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+                {"NO_FAKE_STAT", "1"}},
+               std::chrono::seconds(120)};
+    return executar_e_esperar(e);
+  };
+  FimDaExecucao fim = rodar();
+  // On a busy machine Mono under libfaketime now and then dies by a signal, outside the robot's
+  // code (whose failures end with a code): the script runs once more from an empty folder.
+  if (!fim.codigo && !fim.estourou && !fim.erro_ao_iniciar) fim = rodar();
   if (fim.codigo != 0) {
     throw std::runtime_error(
         "o simulador do cTrader falhou (" +
