@@ -14,6 +14,9 @@ endmacro()
 
 # vuro_testes(<name> <folder> <libraries>...): one GoogleTest executable made of every *_test.cpp
 # found under <folder>, registered with CTest. New test files are picked up without editing CMake.
+set(VURO_CABECALHOS_DE_TESTE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <chrono> <cmath>
+  <filesystem> <limits> <map> <optional> <regex> <string> <string_view> <thread> <vector>)
+
 function(vuro_testes nome pasta)
   if(NOT BUILD_TESTING OR VURO_FUZZ)
     return()
@@ -28,6 +31,9 @@ function(vuro_testes nome pasta)
   target_link_libraries(${nome} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
   target_include_directories(${nome} PRIVATE "${CMAKE_SOURCE_DIR}/tests/comum")
   target_compile_definitions(${nome} PRIVATE VURO_DIR_DADOS="${VURO_DIR_DADOS}")
+  # Every test file includes GoogleTest and most of the standard library: parsed once per target
+  # (a CI machine of two cores spends most of its time compiling).
+  target_precompile_headers(${nome} PRIVATE ${VURO_CABECALHOS_DE_TESTE})
   gtest_discover_tests(${nome} DISCOVERY_TIMEOUT 120 TEST_FILTER "-*Rodando.*"
     PROPERTIES ENVIRONMENT "VURO_DIR_DADOS=${VURO_DIR_DADOS}")
   # Suites named ...Rodando start a fake running terminal, which every listing of the computer
