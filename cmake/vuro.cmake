@@ -17,6 +17,12 @@ endmacro()
 set(VURO_CABECALHOS_DE_TESTE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <chrono> <cmath>
   <filesystem> <limits> <map> <optional> <regex> <string> <string_view> <thread> <vector>)
 
+# A test's own code only sets up cases and compares: optimised lightly, it builds in two thirds
+# of the time. What it tests comes from the program's libraries, optimised in full.
+function(vuro_otimizar_pouco nome)
+  target_compile_options(${nome} PRIVATE $<$<CONFIG:Release>:-O1>)
+endfunction()
+
 function(vuro_testes nome pasta)
   if(NOT BUILD_TESTING OR VURO_FUZZ)
     return()
@@ -34,6 +40,7 @@ function(vuro_testes nome pasta)
   # Every test file includes GoogleTest and most of the standard library: parsed once per target
   # (a CI machine of two cores spends most of its time compiling).
   target_precompile_headers(${nome} PRIVATE ${VURO_CABECALHOS_DE_TESTE})
+  vuro_otimizar_pouco(${nome})
   gtest_discover_tests(${nome} DISCOVERY_TIMEOUT 120 TEST_FILTER "-*Rodando.*"
     PROPERTIES ENVIRONMENT "VURO_DIR_DADOS=${VURO_DIR_DADOS}")
   # Suites named ...Rodando start a fake running terminal, which every listing of the computer
