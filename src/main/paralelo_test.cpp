@@ -49,39 +49,43 @@ TEST(EmParalelo, AFalhaDeUmPedacoChegaAQuemPediu) {
   EXPECT_EQ(feitos.load(), 49);
 }
 
-// Long enough for the statistics to read and sort in pieces; they must not change a bit.
+// Long enough for the statistics to read and sort in pieces, or only to run their passes at the
+// same time: they must not change a bit.
 TEST(EmParalelo, EstatisticasIguaisComOuSemOutrosNucleos) {
-  std::vector<Operacao> ops(300000);
-  std::uint64_t x = 99;
-  auto sorteio = [&](std::uint64_t n) {
-    x = x * 6364136223846793005ULL + 1442695040888963407ULL;
-    return (x >> 33) % n;
-  };
-  char texto[32];
-  for (std::size_t i = 0; i < ops.size(); ++i) {
-    Operacao& op = ops[i];
-    const auto dia = 1 + sorteio(28), hora = sorteio(24), minuto = sorteio(60);
-    std::snprintf(texto, sizeof texto, "2024.%02u.%02u %02u:%02u:00",
-                  static_cast<unsigned>(1 + i * 12 / ops.size()), static_cast<unsigned>(dia),
-                  static_cast<unsigned>(hora), static_cast<unsigned>(minuto));
-    op.abertura = texto;
-    op.fechamento = i % 97 ? texto : "";
-    op.symbol = sorteio(3) ? "EURUSD" : "WIN$N";
-    op.type = "buy";
-    op.volume = 0.01 * static_cast<double>(1 + sorteio(20));
-    op.profit = static_cast<double>(sorteio(4001)) / 10.0 - 190;
-    op.commission = -0.5;
-    op.magic = static_cast<std::int64_t>(sorteio(4)) * 1001;
-    op.preco_ent = 1.1;
-    op.preco_sai = 1.2;
-    if (i % 3) op.sl_inicial = 1.09, op.valor_ponto = 100000.0;
-    op.tem_dados_stop = i % 5 != 0;
+  for (const std::size_t quantas : {300000, 40000}) {
+    std::vector<Operacao> ops(quantas);
+    std::uint64_t x = 99;
+    auto sorteio = [&](std::uint64_t n) {
+      x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+      return (x >> 33) % n;
+    };
+    char texto[32];
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      Operacao& op = ops[i];
+      const auto dia = 1 + sorteio(28), hora = sorteio(24), minuto = sorteio(60);
+      std::snprintf(texto, sizeof texto, "2024.%02u.%02u %02u:%02u:00",
+                    static_cast<unsigned>(1 + i * 12 / ops.size()), static_cast<unsigned>(dia),
+                    static_cast<unsigned>(hora), static_cast<unsigned>(minuto));
+      op.abertura = texto;
+      op.fechamento = i % 97 ? texto : "";
+      op.symbol = sorteio(3) ? "EURUSD" : "WIN$N";
+      op.type = "buy";
+      op.volume = 0.01 * static_cast<double>(1 + sorteio(20));
+      op.profit = static_cast<double>(sorteio(4001)) / 10.0 - 190;
+      op.commission = -0.5;
+      op.magic = static_cast<std::int64_t>(sorteio(4)) * 1001;
+      op.preco_ent = 1.1;
+      op.preco_sai = 1.2;
+      if (i % 3) op.sl_inicial = 1.09, op.valor_ponto = 100000.0;
+      op.tem_dados_stop = i % 5 != 0;
+    }
+    const std::vector<const Operacao*> refs = referencias(ops);
+    const Metricas uma = calcular_metricas(refs, 50000);
+    const Metricas varias =
+        calcular_metricas(refs, 50000, {DetalheDosDias::com, &paralelo_do_programa()});
+    EXPECT_TRUE(uma == varias) << quantas;
+    EXPECT_GT(uma.vingancas + uma.mao_crescente, 0u);
   }
-  const std::vector<const Operacao*> refs = referencias(ops);
-  const Metricas uma = calcular_metricas(refs, 50000);
-  const Metricas varias = calcular_metricas(refs, 50000, {DetalheDosDias::com, &paralelo_do_programa()});
-  EXPECT_TRUE(uma == varias);
-  EXPECT_GT(uma.vingancas + uma.mao_crescente, 0u);
 }
 
 }  // namespace

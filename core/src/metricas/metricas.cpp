@@ -84,6 +84,10 @@ void permutar(std::vector<Item>& v, std::vector<std::size_t>& ordem) {
 // Pieces of a long list read at the same time: big enough to be worth handing over.
 constexpr std::size_t ITENS_POR_PEDACO = 1 << 16;
 
+// From this length on the independent passes are worth other cores (the reading splits only
+// from two pieces on).
+constexpr std::size_t ITENS_PARA_OUTROS_NUCLEOS = ITENS_POR_PEDACO / 4;
+
 std::size_t pedacos_de(std::size_t n) {
   return (n + ITENS_POR_PEDACO - 1) / ITENS_POR_PEDACO;
 }
@@ -706,7 +710,8 @@ Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double sa
   m.saldo_base = saldo;
   if (operacoes.empty()) return m;
 
-  const Paralelo* paralelo = operacoes.size() >= 2 * ITENS_POR_PEDACO ? opcoes.paralelo : nullptr;
+  const Paralelo* paralelo =
+      operacoes.size() >= ITENS_PARA_OUTROS_NUCLEOS ? opcoes.paralelo : nullptr;
   const Leitura l = ler_itens(operacoes, paralelo);
   totais(m, l.itens);
   if (opcoes.medidas == Medidas::comparaveis) {
@@ -751,7 +756,7 @@ Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes,
                                 const Paralelo* paralelo) {
   Metricas m;
   if (operacoes.empty()) return m;
-  if (operacoes.size() < 2 * ITENS_POR_PEDACO) paralelo = nullptr;
+  if (operacoes.size() < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
   const Leitura l = ler_itens(operacoes, paralelo);
   repartir(paralelo, 2, [&](std::size_t i) {
     if (i == 0)
