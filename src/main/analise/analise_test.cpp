@@ -319,11 +319,13 @@ TEST(DiasDaLista, AteODiaEmQueAsLinhasDoRoboEnchemALista) {
   struct Caso {
     std::vector<std::pair<std::string, int>> dias;  // in file order
     std::optional<std::size_t> esperadas;           // operations kept, when some are left out
-    std::string ultimo;                              // the last day kept
+    std::string ultimo;                             // the last day kept
   };
   const std::vector<Caso> casos = {
       // 100 + 150 + 100 passes 300 on the 6th: the 7th is left out.
-      {{{"2024-03-05", 150}, {"2024-03-07", 10}, {"2024-03-04", 100}, {"2024-03-06", 100}}, 350, "2024-03-06"},
+      {{{"2024-03-05", 150}, {"2024-03-07", 10}, {"2024-03-04", 100}, {"2024-03-06", 100}},
+       350,
+       "2024-03-06"},
       // A day of 400 counts as the 300 rows it keeps, and fills the list alone.
       {{{"2024-03-05", 5}, {"2024-03-04", 400}}, 400, "2024-03-04"},
       // Filled only on the last day, or never: nothing to leave out.

@@ -13,8 +13,8 @@
 #include "main/paralelo.hpp"
 #include "modelo.hpp"
 #include "ordenacao.hpp"
-#include "painel/pagina_conta.hpp"
 #include "painel/operacoes.hpp"
+#include "painel/pagina_conta.hpp"
 #include "painel/pagina_robo.hpp"
 #include "painel/relatorio_documento.hpp"
 #include "texto.hpp"
@@ -200,7 +200,9 @@ std::optional<std::vector<const Operacao*>> dias_da_lista(std::span<const Operac
                                                           const ContaPreparada& conta) {
   const IndiceDeDias& indice = conta.indice();
   const Operacao* const base = conta.conta().operacoes.data();
-  auto dia = [&](const Operacao* op) { return indice.dia_da_op[static_cast<std::size_t>(op - base)]; };
+  auto dia = [&](const Operacao* op) {
+    return indice.dia_da_op[static_cast<std::size_t>(op - base)];
+  };
   std::vector<std::size_t> por_dia(indice.dias.size());
   for (const Operacao* op : ops) ++por_dia[dia(op)];
   std::size_t linhas = 0;
