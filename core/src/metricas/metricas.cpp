@@ -604,8 +604,11 @@ MediaDesvio media_desvio(const std::vector<Item>& itens, std::uint64_t quantos, 
     if (it.tem_risco) md.media += valor(it);
   md.media /= n;
   double q = 0;
-  for (const Item& it : itens)
-    if (it.tem_risco) q += (valor(it) - md.media) * (valor(it) - md.media);
+  for (const Item& it : itens) {
+    if (!it.tem_risco) continue;
+    const double d = valor(it) - md.media;
+    q += d * d;
+  }
   md.desvio = std::sqrt(q / n);
   return md;
 }
