@@ -58,6 +58,7 @@ std::int64_t minuto_so_do_fechamento(const Item& it) {
   return it.fechamento_lido ? it.min_fechamento : MINUTO_ZERO;
 }
 
+// A part of a reading keeps the whole list's symbols and robots: some may have no item.
 struct Leitura {
   std::vector<Item> itens;               // in the order of `ordenar_ops_por_abertura`
   std::vector<std::string_view> ativos;  // distinct symbols, first seen first
@@ -396,8 +397,9 @@ void tabelas_de_ativo_robo_e_stop(Metricas& m, const Leitura& l) {
     contar_stop(m, *it.op, it.r);
   }
   for (std::size_t i = 0; i < l.ativos.size(); ++i)
-    m.por_ativo.emplace(std::string(l.ativos[i]), por_ativo[i]);
-  for (std::size_t i = 0; i < l.robos.size(); ++i) m.por_robo.emplace(l.robos[i], por_robo[i]);
+    if (por_ativo[i].n) m.por_ativo.emplace(std::string(l.ativos[i]), por_ativo[i]);
+  for (std::size_t i = 0; i < l.robos.size(); ++i)
+    if (por_robo[i].n) m.por_robo.emplace(l.robos[i], por_robo[i]);
 }
 
 void curva_e_queda(Metricas& m) {
@@ -474,7 +476,7 @@ void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
   for (std::uint32_t g = 0; g < por_magic.size(); ++g) por_magic[g] = g;
   std::sort(por_magic.begin(), por_magic.end(),
             [&](std::uint32_t a, std::uint32_t b) { return l.robos[a] < l.robos[b]; });
-  m.operadores = l.robos.size();
+  for (std::size_t g = 0; g < l.robos.size(); ++g) m.operadores += limite[g + 1] > limite[g];
 
   // Each robot's walk stands alone: the robots are walked at the same time, and their figures
   // joined in ascending magic order (the results of revenge trades added in that order, so the
@@ -707,15 +709,107 @@ std::optional<double> resultado_em_r(const Operacao& op) {
   return resultado_liquido(op) / *risco;
 }
 
+struct OperacoesLidas::Dados {
+  Leitura leitura;
+};
+
+OperacoesLidas::OperacoesLidas() : dados_(std::make_unique<Dados>()) {}
+OperacoesLidas::OperacoesLidas(std::unique_ptr<Dados> dados) : dados_(std::move(dados)) {}
+OperacoesLidas::OperacoesLidas(OperacoesLidas&&) noexcept = default;
+OperacoesLidas& OperacoesLidas::operator=(OperacoesLidas&&) noexcept = default;
+OperacoesLidas::~OperacoesLidas() = default;
+
+std::size_t OperacoesLidas::size() const {
+  return dados_ ? dados_->leitura.itens.size() : 0;
+}
+
+OperacoesLidas ler_para_metricas(std::span<const Operacao* const> operacoes,
+                                 const Paralelo* paralelo) {
+  if (operacoes.size() < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
+  auto dados = std::make_unique<OperacoesLidas::Dados>();
+  if (!operacoes.empty()) dados->leitura = ler_itens(operacoes, paralelo);
+  return OperacoesLidas(std::move(dados));
+}
+
+// A stable sort of a part of a list is that part of the list's stable sort: filtering the items
+// in their order gives what reading the part alone gives.
+OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
+                                const std::function<bool(const Operacao&)>& fica,
+                                const Paralelo* paralelo) {
+  const Leitura& l = lidas.dados().leitura;
+  auto dados = std::make_unique<OperacoesLidas::Dados>();
+  Leitura& parte = dados->leitura;
+  parte.ativos = l.ativos;
+  parte.robos = l.robos;
+  const std::size_t n = l.itens.size();
+  if (n < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
+  const std::size_t pedacos = pedacos_de(n);
+  // Which items stay, then each piece copies its own into place.
+  std::vector<std::uint8_t> fica_item(n);
+  std::vector<std::size_t> inicio(pedacos + 1);
+  repartir(paralelo, pedacos, [&](std::size_t p) {
+    const std::size_t fim = std::min(n, (p + 1) * ITENS_POR_PEDACO);
+    for (std::size_t i = p * ITENS_POR_PEDACO; i < fim; ++i) {
+      fica_item[i] = fica(*l.itens[i].op);
+      inicio[p + 1] += fica_item[i];
+    }
+  });
+  for (std::size_t p = 0; p < pedacos; ++p) inicio[p + 1] += inicio[p];
+  parte.itens.resize(inicio[pedacos]);
+  repartir(paralelo, pedacos, [&](std::size_t p) {
+    const std::size_t fim = std::min(n, (p + 1) * ITENS_POR_PEDACO);
+    std::size_t destino = inicio[p];
+    for (std::size_t i = p * ITENS_POR_PEDACO; i < fim; ++i)
+      if (fica_item[i]) parte.itens[destino++] = l.itens[i];
+  });
+  return OperacoesLidas(std::move(dados));
+}
+
+std::vector<std::pair<std::int64_t, OperacoesLidas>> dividir_leitura(
+    const OperacoesLidas& lidas, const std::function<std::int64_t(const Operacao&)>& chave) {
+  const Leitura& l = lidas.dados().leitura;
+  std::map<std::int64_t, Leitura> por_chave;
+  // Neighbours mostly share a key: the map is looked up only when it changes.
+  Leitura* atual = nullptr;
+  std::int64_t chave_atual = 0;
+  for (const Item& it : l.itens) {
+    const std::int64_t k = chave(*it.op);
+    if (!atual || k != chave_atual) {
+      atual = &por_chave[k];
+      chave_atual = k;
+    }
+    atual->itens.push_back(it);
+  }
+  std::vector<std::pair<std::int64_t, OperacoesLidas>> partes;
+  partes.reserve(por_chave.size());
+  for (auto& [k, parte] : por_chave) {
+    parte.ativos = l.ativos;
+    parte.robos = l.robos;
+    auto dados = std::make_unique<OperacoesLidas::Dados>();
+    dados->leitura = std::move(parte);
+    partes.emplace_back(k, OperacoesLidas(std::move(dados)));
+  }
+  return partes;
+}
+
 Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo,
                            OpcoesMetricas opcoes) {
+  if (operacoes.empty()) {
+    Metricas m;
+    m.saldo_base = saldo;
+    return m;
+  }
+  return calcular_metricas(ler_para_metricas(operacoes, opcoes.paralelo), saldo, opcoes);
+}
+
+Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetricas opcoes) {
   Metricas m;
   m.saldo_base = saldo;
-  if (operacoes.empty()) return m;
+  if (lidas.empty()) return m;
 
+  const Leitura& l = lidas.dados().leitura;
   const Paralelo* paralelo =
-      operacoes.size() >= ITENS_PARA_OUTROS_NUCLEOS ? opcoes.paralelo : nullptr;
-  const Leitura l = ler_itens(operacoes, paralelo);
+      l.itens.size() >= ITENS_PARA_OUTROS_NUCLEOS ? opcoes.paralelo : nullptr;
   totais(m, l.itens);
   if (opcoes.medidas == Medidas::comparaveis) {
     const std::function<void()> passos[] = {

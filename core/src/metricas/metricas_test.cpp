@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -371,6 +373,54 @@ TEST(CalcularMetricas, SemDetalheDosDiasECalendarioSoMudamOQueDeixamDeFora) {
   EXPECT_EQ(calendario.por_mes, completa.por_mes);
   completa.dias_detalhe.clear();
   EXPECT_TRUE(calcular_metricas(refs, 10000, {DetalheDosDias::sem}) == completa);
+}
+
+// A part of a reading, or one key's share of it, measures as its operations read on their own:
+// robots and symbols absent from the part leave no group behind.
+TEST(CalcularMetricas, PartesDeUmaLeituraIguaisASuaLeituraSozinha) {
+  std::mt19937 gerador(5);
+  std::vector<Operacao> ops = conta_variada(gerador);
+  std::shuffle(ops.begin(), ops.end(), gerador);
+  ops[17].abertura = "2024.05.xx";  // unreadable dates sort first
+  ops[18].fechamento = "";
+  const std::vector<const Operacao*> refs = referencias(ops);
+  const OperacoesLidas todas = ler_para_metricas(refs);
+  ASSERT_EQ(todas.size(), ops.size());
+  EXPECT_TRUE(calcular_metricas(todas, 10000) == calcular_metricas(refs, 10000));
+
+  const std::function<bool(const Operacao&)> filtros[] = {
+      [](const Operacao& op) { return op.magic == 0; },
+      [](const Operacao& op) { return op.symbol == "WIN" && op.magic != 1; },
+      [](const Operacao&) { return false; },
+  };
+  for (std::size_t f = 0; f < std::size(filtros); ++f) {
+    std::vector<const Operacao*> sozinhas;
+    for (const Operacao* op : refs)
+      if (filtros[f](*op)) sozinhas.push_back(op);
+    const OperacoesLidas parte = parte_da_leitura(todas, filtros[f]);
+    EXPECT_EQ(parte.size(), sozinhas.size()) << f;
+    const Metricas esperada = calcular_metricas(sozinhas, 10000);
+    EXPECT_TRUE(calcular_metricas(parte, 10000) == esperada) << f;
+    EXPECT_EQ(esperada.operadores, esperada.por_robo.size()) << f;
+    const OpcoesMetricas comparaveis{DetalheDosDias::sem, nullptr, Medidas::comparaveis};
+    EXPECT_TRUE(calcular_metricas(parte, 0, comparaveis) ==
+                calcular_metricas(sozinhas, 0, comparaveis))
+        << f;
+  }
+
+  auto dia = [](const Operacao& op) {
+    return static_cast<std::int64_t>(op.abertura.lido().value_or(DataHora{}).dia);
+  };
+  const auto por_dia = dividir_leitura(todas, dia);
+  std::map<std::int64_t, std::vector<const Operacao*>> esperado;
+  for (const Operacao* op : refs) esperado[dia(*op)].push_back(op);
+  ASSERT_EQ(por_dia.size(), esperado.size());
+  auto e = esperado.begin();
+  for (const auto& [chave, parte] : por_dia) {
+    EXPECT_EQ(chave, e->first);
+    EXPECT_TRUE(calcular_metricas(parte, 500) == calcular_metricas(e->second, 500)) << chave;
+    ++e;
+  }
 }
 
 // ---- Behaviour ----

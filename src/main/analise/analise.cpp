@@ -316,20 +316,36 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   // The period's day rows feed only days written into the page and the report document.
   const DetalheDosDias detalhe_do_periodo =
       na_pagina || opcoes.com_relatorio ? DetalheDosDias::com : DetalheDosDias::sem;
-  // The trader's own operations are measured after the period's: not two long lists' records
-  // at once. The weekly history's lists are short.
+  // The period is read once for the statistics: the trader's own operations, the weeks and the
+  // comparisons are parts of that reading.
+  OperacoesLidas lidas_periodo, lidas_manuais;
+  const OperacoesLidas& lidas_base = observa_manuais ? lidas_manuais : lidas_periodo;
+  memoria.lidas = &lidas_base;
   juntos(
       [&] {
-        m_periodo =
-            calcular_metricas(periodo, saldo, {detalhe_do_periodo, &paralelo_do_programa()});
+        lidas_periodo = ler_para_metricas(periodo, &paralelo_do_programa());
         if (observa_manuais)
-          m_manuais =
-              calcular_metricas(manuais, saldo, {DetalheDosDias::sem, &paralelo_do_programa()});
+          lidas_manuais = parte_da_leitura(
+              lidas_periodo, [](const Operacao& op) { return op.magic == 0; },
+              &paralelo_do_programa());
+        juntos(
+            [&] {
+              m_periodo = calcular_metricas(lidas_periodo, saldo,
+                                            {detalhe_do_periodo, &paralelo_do_programa()});
+            },
+            [&] {
+              if (observa_manuais)
+                m_manuais = calcular_metricas(lidas_manuais, saldo,
+                                              {DetalheDosDias::sem, &paralelo_do_programa()});
+            },
+            [&] {
+              if (!base.empty()) semanas = historico_semanal(base, &lidas_base);
+            });
+        if (observa_manuais) lidas_periodo = OperacoesLidas();
       },
       [&] {
         periodo_texto =
             texto_do_periodo(periodo, escolhido, escolhido ? 0 : dias_efetivos, atualizado, fuso);
-        if (!base.empty()) semanas = historico_semanal(base);
         // The calendar alone needs only the day and month tables.
         if (com_historico && na_pagina)
           m_historico_completa =
@@ -342,8 +358,9 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
         com_marcos.marcos = &preparada.marcos(moeda);
         cartoes = cartoes_de_marcos(com_marcos);
       });
-  // The comparisons measure long lists again: after the period's, not two at once.
   if (!base.empty()) notas = notas_da_memoria(memoria, semanas);
+  lidas_periodo = OperacoesLidas();
+  lidas_manuais = OperacoesLidas();
   if (com_historico)
     m_historico = na_pagina ? &m_historico_completa : &preparada.calendario_de_todas();
 

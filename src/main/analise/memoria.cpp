@@ -197,7 +197,25 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
 
 // ---- period-comparison notes -----------------------------------------------------------
 
-std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base, std::int64_t d,
+// The day of the newest readable open time, the list read in pieces at once.
+std::optional<std::int64_t> dia_de_abertura_mais_recente(std::span<const Operacao* const> base) {
+  constexpr std::size_t POR_PEDACO = 1 << 16;
+  std::vector<std::optional<std::int64_t>> maior((base.size() + POR_PEDACO - 1) / POR_PEDACO);
+  em_paralelo(maior.size(), [&](std::size_t p) {
+    for (const Operacao* op :
+         base.subspan(p * POR_PEDACO, std::min(POR_PEDACO, base.size() - p * POR_PEDACO)))
+      if (const auto dh = ler_momento(op->abertura))
+        maior[p] = std::max(maior[p].value_or(dias_desde_1970(*dh)), dias_desde_1970(*dh));
+  });
+  std::optional<std::int64_t> referencia;
+  for (const auto& m : maior)
+    if (m) referencia = std::max(referencia.value_or(*m), *m);
+  return referencia;
+}
+
+// `lidas`: `base` read for the statistics, or null.
+std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
+                                      const OperacoesLidas* lidas, std::int64_t d,
                                       const Sujeito& s) {
   std::int64_t janela;
   std::string_view frase;
@@ -210,21 +228,24 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base, std
   } else {
     janela = 60, frase = "nos últimos 2 meses";
   }
-  std::vector<std::pair<const Operacao*, std::int64_t>> com_dia;
-  com_dia.reserve(base.size());
-  std::optional<std::int64_t> referencia;
-  for (const Operacao* op : base) {
-    auto dh = ler_momento(op->abertura);
-    if (!dh) continue;
-    std::int64_t dia = dias_desde_1970(*dh);
-    com_dia.emplace_back(op, dia);
-    referencia = std::max(referencia.value_or(dia), dia);
-  }
+  const std::optional<std::int64_t> referencia = dia_de_abertura_mais_recente(base);
   if (!referencia) return {};
   const std::int64_t corte = *referencia - janela;
-  std::vector<const Operacao*> recentes, anteriores;
-  for (auto& [op, dia] : com_dia) (dia >= corte ? recentes : anteriores).push_back(op);
-  if (recentes.size() < MIN_OPERACOES || anteriores.size() < MIN_OPERACOES) return {};
+  // Operations whose open time does not read belong to neither side.
+  auto lado = [corte](bool recente) {
+    return [corte, recente](const Operacao& op) {
+      const auto dh = ler_momento(op.abertura);
+      return dh && (dias_desde_1970(*dh) >= corte) == recente;
+    };
+  };
+  const OperacoesLidas lidas_aqui =
+      lidas ? OperacoesLidas() : ler_para_metricas(base, &paralelo_do_programa());
+  const OperacoesLidas& todas = lidas ? *lidas : lidas_aqui;
+  OperacoesLidas recentes, anteriores;
+  juntos([&] { recentes = parte_da_leitura(todas, lado(true), &paralelo_do_programa()); },
+         [&] { anteriores = parte_da_leitura(todas, lado(false), &paralelo_do_programa()); });
+  const std::size_t n_recentes = recentes.size(), n_anteriores = anteriores.size();
+  if (n_recentes < MIN_OPERACOES || n_anteriores < MIN_OPERACOES) return {};
 
   std::string frase_anterior;
   const std::int64_t h = d - janela;
@@ -265,12 +286,12 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base, std
     const std::string ini = inicio(*c.m, s);
     notas.push_back(nova_dica(
         preencher("{0} {1} {2} {3}", {ini, c.m->rotulo, c.melhorou ? "melhorou" : "piorou", frase}),
-        preencher("{0} {1} de {2} para {3} — {4} {5:.0}% comparando {6} ({7:n} operações) com {8} "
-                  "({9:n} operações).{10}",
-                  {ini, c.m->rotulo, valor_texto(*c.m, c.antes), valor_texto(*c.m, c.agora),
-                   c.agora > c.antes ? "subiu" : "caiu", c.pct, frase, recentes.size(),
-                   frase_anterior, anteriores.size(),
-                   c.melhorou ? "" : " Faz parte: nenhuma conta anda só para um lado."}),
+        preencher(
+            "{0} {1} de {2} para {3} — {4} {5:.0}% comparando {6} ({7:n} operações) com {8} "
+            "({9:n} operações).{10}",
+            {ini, c.m->rotulo, valor_texto(*c.m, c.antes), valor_texto(*c.m, c.agora),
+             c.agora > c.antes ? "subiu" : "caiu", c.pct, frase, n_recentes, frase_anterior,
+             n_anteriores, c.melhorou ? "" : " Faz parte: nenhuma conta anda só para um lado."}),
         c.melhorou ? std::string("Vale anotar o que mudou nesse período. Melhora que você não "
                                  "sabe explicar não dá para repetir quando a próxima fase apertar.")
                    : std::string(c.m->conselho),
@@ -354,28 +375,30 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
 
 }  // namespace
 
-std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> base) {
+std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> base,
+                                               const OperacoesLidas* lidas) {
   const std::int64_t referencia = semana_de_referencia(base);
-  std::map<std::int64_t, std::vector<const Operacao*>> por_semana;
-  // Neighbours mostly share a week: the map is looked up only when the week changes.
-  std::vector<const Operacao*>* da_semana = nullptr;
+  // The week's first operation in the list's order names its start.
+  std::map<std::int64_t, const Operacao*> primeira;
   std::int64_t semana_atual = 0;
-  for (const Operacao* op : base) {
-    const std::int64_t semana = semana_da_operacao(*op);
-    if (da_semana == nullptr || semana != semana_atual) {
-      da_semana = &por_semana[semana];
-      semana_atual = semana;
-    }
-    da_semana->push_back(op);
+  for (std::size_t i = 0; i < base.size(); ++i) {
+    const std::int64_t semana = semana_da_operacao(*base[i]);
+    // Neighbours mostly share a week: the map is looked up only when the week changes.
+    if (i == 0 || semana != semana_atual) primeira.try_emplace(semana, base[i]);
+    semana_atual = semana;
   }
-  std::vector<const std::vector<const Operacao*>*> contadas;
+  const OperacoesLidas lidas_aqui =
+      lidas ? OperacoesLidas() : ler_para_metricas(base, &paralelo_do_programa());
+  std::vector<std::pair<std::int64_t, OperacoesLidas>> por_semana =
+      dividir_leitura(lidas ? *lidas : lidas_aqui, semana_da_operacao);
+  std::vector<const OperacoesLidas*> contadas;
   std::vector<SemanaHistorico> semanas;
   for (const auto& [semana, ops] : por_semana) {
     if (semana >= referencia) break;
     if (ops.size() < MIN_OPERACOES) continue;
     SemanaHistorico s;
     s.semana = semana;
-    s.inicio = texto_do_dia(ler_momento(ops.front()->abertura).value_or(DATA_ZERO));
+    s.inicio = texto_do_dia(ler_momento(primeira.at(semana)->abertura).value_or(DATA_ZERO));
     s.operacoes = ops.size();
     semanas.push_back(std::move(s));
     contadas.push_back(&ops);
@@ -417,7 +440,7 @@ std::vector<MarcoGravado> ler_marcos_gravados(std::string_view texto) {
 
 std::vector<Dica> notas_da_memoria(const EntradaMemoria& e) {
   if (e.base.empty()) return {};
-  return notas_da_memoria(e, historico_semanal(e.base));
+  return notas_da_memoria(e, historico_semanal(e.base, e.lidas));
 }
 
 std::vector<Dica> notas_da_memoria(const EntradaMemoria& e,
@@ -425,7 +448,7 @@ std::vector<Dica> notas_da_memoria(const EntradaMemoria& e,
   if (e.base.empty()) return {};
   const Sujeito& s = *e.sujeito;
   gravar_historico(e.conta, semanas);
-  if (e.dias == 0 || e.dias >= 46) return notas_de_comparacao(e.base, e.dias, s);
+  if (e.dias == 0 || e.dias >= 46) return notas_de_comparacao(e.base, e.lidas, e.dias, s);
   std::vector<Dica> notas;
   if (auto elogio = elogio_recente(e, semana_de_referencia(e.base)))
     notas.push_back(std::move(*elogio));

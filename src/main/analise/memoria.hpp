@@ -9,6 +9,7 @@
 #include "dicas/dica.hpp"
 #include "marcos/marco.hpp"
 #include "metricas/comparaveis.hpp"
+#include "metricas/metricas.hpp"
 #include "operacao.hpp"
 
 namespace vuro {
@@ -25,6 +26,8 @@ struct EntradaMemoria {
   // The milestones of the trader's own operations of the whole history, when the caller has
   // them already (they do not depend on the period); otherwise made here.
   const std::vector<Marco>* marcos = nullptr;
+  // `base` read for the statistics, when the caller has read it; otherwise read here.
+  const OperacoesLidas* lidas = nullptr;
 };
 
 // One week of the history: weeks before the newest one, with 20 operations or more.
@@ -34,7 +37,9 @@ struct SemanaHistorico {
   std::uint64_t operacoes = 0;
   MetricasComparaveis valores;
 };
-std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> base);
+// `lidas`: `base` read for the statistics, when the caller has it.
+std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> base,
+                                               const OperacoesLidas* lidas = nullptr);
 
 // Lines of the praise file ("chave;semana") and of the milestone file ("id;data;texto");
 // unreadable lines are dropped, so the next rewrite forgets them.
