@@ -24,10 +24,10 @@ bool subiu(const std::optional<double>& anterior, const std::optional<double>& p
   return anterior && posterior && *posterior >= FATOR_RISCO_SUBIU * *anterior - EPSILON;
 }
 
-// One operation with what most passes need, read once per call. The passes walk a contiguous
-// vector of these in list order; what one pass alone reads (the volume, the close minute) is
-// taken from the record or the moment there. A million of them are alive per long list: kept
-// to 72 bytes.
+// One operation with what most passes need, read once per reading. The passes walk a
+// contiguous run of these in list order; what one pass alone reads (the volume, the close
+// minute) is taken from the record or the moment there. A million of them are alive per long
+// list: kept to 64 bytes.
 struct Item {
   const Operacao* op = nullptr;
   Momento momento_abertura;
@@ -36,10 +36,10 @@ struct Item {
   std::int64_t min_fechamento = 0;  // of `momento_fechamento`
   double r = 0;                     // net result
   double risco = 0;                 // `risco_em_dinheiro`, when `tem_risco`
-  std::uint32_t ativo = 0;          // index of the symbol in `Leitura::ativos`
-  std::uint32_t robo = 0;           // index of the magic number in `Leitura::robos`
-  bool fechamento_lido = false;
-  bool tem_risco = false;
+  std::uint32_t ativo = 0;          // index of the symbol in `Nomes::ativos`
+  std::uint32_t robo : 30 = 0;      // index of the magic number in `Nomes::robos`
+  std::uint32_t fechamento_lido : 1 = 0;
+  std::uint32_t tem_risco : 1 = 0;
 
   bool abertura_lida() const { return momento_abertura.legivel(); }
   // All zero when the open text cannot be read.
@@ -58,29 +58,21 @@ std::int64_t minuto_so_do_fechamento(const Item& it) {
   return it.fechamento_lido ? it.min_fechamento : MINUTO_ZERO;
 }
 
-// A part of a reading keeps the whole list's symbols and robots: some may have no item.
-struct Leitura {
-  std::vector<Item> itens;               // in the order of `ordenar_ops_por_abertura`
-  std::vector<std::string_view> ativos;  // distinct symbols, first seen first
-  std::vector<std::int64_t> robos;       // distinct magic numbers, first seen first
+struct Nomes {
+  std::vector<std::string_view> ativos;  // distinct symbols
+  std::vector<std::int64_t> robos;       // distinct magic numbers
 };
 
-// Puts `v` in the order of `ordem` (a permutation) without a second copy of the items.
-void permutar(std::vector<Item>& v, std::vector<std::size_t>& ordem) {
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    if (ordem[i] == i) continue;
-    Item guardado = std::move(v[i]);
-    std::size_t j = i;
-    while (ordem[j] != i) {
-      const std::size_t k = ordem[j];
-      v[j] = std::move(v[k]);
-      ordem[j] = j;
-      j = k;
-    }
-    v[j] = std::move(guardado);
-    ordem[j] = j;
-  }
-}
+// A part of a reading keeps the whole list's symbols and robots (some may have no item), and
+// may walk a stretch of the whole list's items instead of a copy.
+struct Leitura {
+  std::shared_ptr<const std::vector<Item>> dono;  // holds `itens`
+  std::span<const Item> itens;                    // in the order of `ordenar_ops_por_abertura`
+  std::shared_ptr<const Nomes> nomes = std::make_shared<Nomes>();
+
+  const std::vector<std::string_view>& ativos() const { return nomes->ativos; }
+  const std::vector<std::int64_t>& robos() const { return nomes->robos; }
+};
 
 // Pieces of a long list read at the same time: big enough to be worth handing over.
 constexpr std::size_t ITENS_POR_PEDACO = 1 << 16;
@@ -155,40 +147,47 @@ VistosNoPedaco numerar_no_pedaco(std::span<Item> itens) {
 
 Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* paralelo) {
   Leitura l;
-  l.itens.resize(operacoes.size());
-  const std::size_t pedacos = pedacos_de(operacoes.size());
-  auto pedaco = [&](std::size_t p) {
-    const std::size_t inicio = p * ITENS_POR_PEDACO;
-    return std::span(l.itens).subspan(inicio,
-                                      std::min(operacoes.size() - inicio, ITENS_POR_PEDACO));
+  const std::size_t n = operacoes.size();
+  const std::size_t pedacos = pedacos_de(n);
+  auto cada_pedaco = [&](auto&& f) {
+    repartir(paralelo, pedacos, [&](std::size_t p) {
+      f(p, p * ITENS_POR_PEDACO, std::min(n, (p + 1) * ITENS_POR_PEDACO));
+    });
   };
-  // `ordenar_ops_por_abertura` on the keys read here. The index as last key makes the plain
-  // sort give exactly the stable order.
-  std::vector<std::pair<std::int64_t, std::size_t>> chaves(l.itens.size());
+  // The items' room first: a long list's items then take the room an earlier reading left, and
+  // the keys, which go first, cannot split it.
+  auto proprios = std::make_shared<std::vector<Item>>(n);
+  // `ordenar_ops_por_abertura` on the open minutes. The index as last key makes the plain sort
+  // give exactly the stable order; the items are then made straight in that order.
+  std::vector<std::pair<std::int64_t, std::size_t>> chaves(n);
+  cada_pedaco([&](std::size_t, std::size_t de, std::size_t ate) {
+    for (std::size_t i = de; i < ate; ++i)
+      chaves[i] = {minutos_desde_1970(operacoes[i]->abertura.lido().value_or(DataHora{})), i};
+  });
+  ordenar_em_partes(std::span(chaves), paralelo);
   std::vector<VistosNoPedaco> vistos(pedacos);
-  // The dates of each operation, read once, and each piece's symbols and robots.
-  repartir(paralelo, pedacos, [&](std::size_t p) {
-    const std::size_t fim = std::min(operacoes.size(), (p + 1) * ITENS_POR_PEDACO);
-    for (std::size_t i = p * ITENS_POR_PEDACO; i < fim; ++i) {
-      const Operacao* op = operacoes[i];
-      Item& it = l.itens[i];
+  cada_pedaco([&](std::size_t p, std::size_t de, std::size_t ate) {
+    for (std::size_t k = de; k < ate; ++k) {
+      const Operacao* op = operacoes[chaves[k].second];
+      Item& it = (*proprios)[k];
       it.op = op;
       it.momento_abertura = op->abertura;
       it.fechamento_lido = op->fechamento.legivel();
       it.momento_fechamento = it.fechamento_lido ? op->fechamento : op->abertura;
-      it.min_abertura = minutos_desde_1970(it.abertura());
+      it.min_abertura = chaves[k].first;
       it.min_fechamento =
           it.fechamento_lido ? minutos_desde_1970(it.fechamento()) : it.min_abertura;
       it.r = resultado_liquido(*op);
       const auto risco = risco_em_dinheiro(*op);
       it.tem_risco = risco.has_value();
       it.risco = risco.value_or(0);
-      chaves[i] = {it.min_abertura, i};
     }
-    vistos[p] = numerar_no_pedaco(pedaco(p));
+    vistos[p] = numerar_no_pedaco(std::span(*proprios).subspan(de, ate - de));
   });
-  // The pieces' numbers joined in list order give the order first seen in the whole list; the
-  // text decides for an address not met yet.
+  chaves = {};
+  // The pieces' numbers joined; the text decides for an address not met yet. No figure depends
+  // on the numbers' order.
+  auto nomes = std::make_shared<Nomes>();
   std::unordered_map<std::string_view, std::uint32_t> ids;
   std::unordered_map<const char*, std::uint32_t> ids_por_endereco;
   std::unordered_map<std::int64_t, std::uint32_t> ids_robo;
@@ -198,7 +197,7 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
       auto endereco = ids_por_endereco.find(symbol.data());
       if (endereco == ids_por_endereco.end()) {
         const auto [pos, novo] = ids.try_emplace(symbol, static_cast<std::uint32_t>(ids.size()));
-        if (novo) l.ativos.push_back(symbol);
+        if (novo) nomes->ativos.push_back(symbol);
         endereco = ids_por_endereco.emplace(symbol.data(), pos->second).first;
       }
       ativo_de[p].push_back(endereco->second);
@@ -206,21 +205,20 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
     for (const std::int64_t magic : vistos[p].robos) {
       const auto [pos, novo] =
           ids_robo.try_emplace(magic, static_cast<std::uint32_t>(ids_robo.size()));
-      if (novo) l.robos.push_back(magic);
+      if (novo) nomes->robos.push_back(magic);
       robo_de[p].push_back(pos->second);
     }
   }
-  repartir(paralelo, pedacos, [&](std::size_t p) {
-    for (Item& it : pedaco(p)) {
+  cada_pedaco([&](std::size_t p, std::size_t de, std::size_t ate) {
+    for (std::size_t k = de; k < ate; ++k) {
+      Item& it = (*proprios)[k];
       it.ativo = ativo_de[p][it.ativo];
       it.robo = robo_de[p][it.robo];
     }
   });
-  ordenar_em_partes(std::span(chaves), paralelo);
-  std::vector<std::size_t> ordem(chaves.size());
-  for (std::size_t i = 0; i < ordem.size(); ++i) ordem[i] = chaves[i].second;
-  chaves = {};
-  permutar(l.itens, ordem);
+  l.itens = *proprios;
+  l.dono = std::move(proprios);
+  l.nomes = std::move(nomes);
   return l;
 }
 
@@ -287,7 +285,7 @@ void contar_stop(Metricas& m, const Operacao& op, double r) {
     ++*m.stop_afastado;
 }
 
-void totais(Metricas& m, const std::vector<Item>& itens) {
+void totais(Metricas& m, std::span<const Item> itens) {
   double soma_ganhos = 0, soma_perdas = 0;
   m.n = itens.size();
   for (const Item& it : itens) {
@@ -389,17 +387,17 @@ void tabela_dos_meses(Metricas& m, const Leitura& l) {
 }
 
 void tabelas_de_ativo_robo_e_stop(Metricas& m, const Leitura& l) {
-  std::vector<ResumoGrupo> por_ativo(l.ativos.size());
-  std::vector<ResumoGrupo> por_robo(l.robos.size());
+  std::vector<ResumoGrupo> por_ativo(l.ativos().size());
+  std::vector<ResumoGrupo> por_robo(l.robos().size());
   for (const Item& it : l.itens) {
     somar(por_ativo[it.ativo], it.r);
     somar(por_robo[it.robo], it.r);
     contar_stop(m, *it.op, it.r);
   }
-  for (std::size_t i = 0; i < l.ativos.size(); ++i)
-    if (por_ativo[i].n) m.por_ativo.emplace(std::string(l.ativos[i]), por_ativo[i]);
-  for (std::size_t i = 0; i < l.robos.size(); ++i)
-    if (por_robo[i].n) m.por_robo.emplace(l.robos[i], por_robo[i]);
+  for (std::size_t i = 0; i < l.ativos().size(); ++i)
+    if (por_ativo[i].n) m.por_ativo.emplace(std::string(l.ativos()[i]), por_ativo[i]);
+  for (std::size_t i = 0; i < l.robos().size(); ++i)
+    if (por_robo[i].n) m.por_robo.emplace(l.robos()[i], por_robo[i]);
 }
 
 void curva_e_queda(Metricas& m) {
@@ -418,7 +416,7 @@ void curva_e_queda(Metricas& m) {
   }
 }
 
-void duracoes(Metricas& m, const std::vector<Item>& itens) {
+void duracoes(Metricas& m, std::span<const Item> itens) {
   double soma_ganho = 0, soma_perda = 0;
   for (const Item& it : itens) {
     const double d = it.abertura_lida() && it.fechamento_lido
@@ -433,7 +431,7 @@ void duracoes(Metricas& m, const std::vector<Item>& itens) {
 
 // Distinct volumes counted as ascending order would meet them: -0 is +0 and each NaN stands
 // alone. Neighbours mostly share a volume, so the set is asked only when it changes.
-void volumes(Metricas& m, const std::vector<Item>& itens) {
+void volumes(Metricas& m, std::span<const Item> itens) {
   std::unordered_set<std::uint64_t> vistos;
   std::uint64_t nans = 0;
   double soma = 0, anterior = 0;
@@ -455,7 +453,7 @@ void volumes(Metricas& m, const std::vector<Item>& itens) {
 }
 
 void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
-  const std::vector<Item>& itens = l.itens;
+  std::span<const Item> itens = l.itens;
   // Bucket by magic number (stable, linear), then order each group as
   // `ordenar_ops_por_fechamento` does. The position as last key makes the plain sort give
   // exactly the stable order; a group already in order, the usual case, is not sorted.
@@ -464,7 +462,7 @@ void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
     std::size_t pos;
     auto operator<=>(const Chave&) const = default;
   };
-  std::vector<std::size_t> limite(l.robos.size() + 1);
+  std::vector<std::size_t> limite(l.robos().size() + 1);
   for (const Item& it : itens) ++limite[it.robo + 1];
   for (std::size_t g = 1; g < limite.size(); ++g) limite[g] += limite[g - 1];
   std::vector<Chave> chaves(itens.size());
@@ -472,11 +470,11 @@ void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
   for (std::size_t i = 0; i < itens.size(); ++i)
     chaves[cursor[itens[i].robo]++] = {itens[i].min_fechamento, itens[i].min_abertura, i};
 
-  std::vector<std::uint32_t> por_magic(l.robos.size());
+  std::vector<std::uint32_t> por_magic(l.robos().size());
   for (std::uint32_t g = 0; g < por_magic.size(); ++g) por_magic[g] = g;
   std::sort(por_magic.begin(), por_magic.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return l.robos[a] < l.robos[b]; });
-  for (std::size_t g = 0; g < l.robos.size(); ++g) m.operadores += limite[g + 1] > limite[g];
+            [&](std::uint32_t a, std::uint32_t b) { return l.robos()[a] < l.robos()[b]; });
+  for (std::size_t g = 0; g < l.robos().size(); ++g) m.operadores += limite[g + 1] > limite[g];
 
   // Each robot's walk stands alone: the robots are walked at the same time, and their figures
   // joined in ascending magic order (the results of revenge trades added in that order, so the
@@ -535,7 +533,7 @@ void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
     m.mao_crescente += c.mao_crescente;
     if (c.eventos > melhor) {
       melhor = c.eventos;
-      m.operador_destaque = OperadorDestaque{l.robos[por_magic[i]], c.eventos};
+      m.operador_destaque = OperadorDestaque{l.robos()[por_magic[i]], c.eventos};
     }
   }
 }
@@ -570,8 +568,8 @@ void dias_normais_e_cheios(Metricas& m) {
 }
 
 void volume_minimo(Metricas& m, const Leitura& l) {
-  std::vector<double> menor(l.ativos.size());
-  std::vector<bool> visto(l.ativos.size());
+  std::vector<double> menor(l.ativos().size());
+  std::vector<bool> visto(l.ativos().size());
   for (const Item& it : l.itens) {
     if (!visto[it.ativo] || it.op->volume < menor[it.ativo]) menor[it.ativo] = it.op->volume;
     visto[it.ativo] = true;
@@ -599,7 +597,7 @@ struct MediaDesvio {
 // Population standard deviation, two passes, of `valor` over the items with a risk: read from
 // the items each time rather than copied out (two lists of a million values otherwise).
 template <class F>
-MediaDesvio media_desvio(const std::vector<Item>& itens, std::uint64_t quantos, F valor) {
+MediaDesvio media_desvio(std::span<const Item> itens, std::uint64_t quantos, F valor) {
   MediaDesvio md;
   const double n = static_cast<double>(quantos);
   for (const Item& it : itens)
@@ -615,7 +613,7 @@ MediaDesvio media_desvio(const std::vector<Item>& itens, std::uint64_t quantos, 
   return md;
 }
 
-void riscos(Metricas& m, const std::vector<Item>& itens, double saldo) {
+void riscos(Metricas& m, std::span<const Item> itens, double saldo) {
   for (const Item& it : itens) {
     if (!it.tem_risco) continue;
     ++m.risco_n;
@@ -663,7 +661,7 @@ void ruina(Metricas& m) {
   m.risco_ruina = std::clamp(x, 0.0, 100.0);
 }
 
-void razoes_finais(Metricas& m, const std::vector<Item>& itens) {
+void razoes_finais(Metricas& m, std::span<const Item> itens) {
   m.retorno_queda = m.queda > EPSILON ? m.resultado / m.queda : 0;
   double bruto = 0;
   for (const Item& it : itens) {
@@ -731,16 +729,29 @@ OperacoesLidas ler_para_metricas(std::span<const Operacao* const> operacoes,
   return OperacoesLidas(std::move(dados));
 }
 
+// A part of `l`: a stretch of its items, or the given ones.
+OperacoesLidas parte_de(const Leitura& l, std::span<const Item> trecho,
+                        std::vector<Item> copiados = {}) {
+  auto dados = std::make_unique<OperacoesLidas::Dados>();
+  Leitura& parte = dados->leitura;
+  parte.nomes = l.nomes;
+  if (copiados.empty()) {
+    parte.dono = l.dono;
+    parte.itens = trecho;
+  } else {
+    auto dono = std::make_shared<std::vector<Item>>(std::move(copiados));
+    parte.itens = *dono;
+    parte.dono = std::move(dono);
+  }
+  return OperacoesLidas(std::move(dados));
+}
+
 // A stable sort of a part of a list is that part of the list's stable sort: filtering the items
 // in their order gives what reading the part alone gives.
 OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
                                 const std::function<bool(const Operacao&)>& fica,
                                 const Paralelo* paralelo) {
   const Leitura& l = lidas.dados().leitura;
-  auto dados = std::make_unique<OperacoesLidas::Dados>();
-  Leitura& parte = dados->leitura;
-  parte.ativos = l.ativos;
-  parte.robos = l.robos;
   const std::size_t n = l.itens.size();
   if (n < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
   const std::size_t pedacos = pedacos_de(n);
@@ -755,40 +766,50 @@ OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
     }
   });
   for (std::size_t p = 0; p < pedacos; ++p) inicio[p + 1] += inicio[p];
-  parte.itens.resize(inicio[pedacos]);
+  const std::size_t ficam = inicio[pedacos];
+  // One stretch (a window of time over a list in time order): no copy.
+  const std::size_t primeiro = static_cast<std::size_t>(
+      std::find(fica_item.begin(), fica_item.end(), 1) - fica_item.begin());
+  const std::size_t depois_do_ultimo = static_cast<std::size_t>(
+      fica_item.rend() - std::find(fica_item.rbegin(), fica_item.rend(), 1));
+  if (ficam == 0 || depois_do_ultimo - primeiro == ficam)
+    return parte_de(l, l.itens.subspan(ficam ? primeiro : 0, ficam));
+  std::vector<Item> copiados(ficam);
   repartir(paralelo, pedacos, [&](std::size_t p) {
     const std::size_t fim = std::min(n, (p + 1) * ITENS_POR_PEDACO);
     std::size_t destino = inicio[p];
     for (std::size_t i = p * ITENS_POR_PEDACO; i < fim; ++i)
-      if (fica_item[i]) parte.itens[destino++] = l.itens[i];
+      if (fica_item[i]) copiados[destino++] = l.itens[i];
   });
-  return OperacoesLidas(std::move(dados));
+  return parte_de(l, {}, std::move(copiados));
 }
 
 std::vector<std::pair<std::int64_t, OperacoesLidas>> dividir_leitura(
     const OperacoesLidas& lidas, const std::function<std::int64_t(const Operacao&)>& chave) {
   const Leitura& l = lidas.dados().leitura;
-  std::map<std::int64_t, Leitura> por_chave;
-  // Neighbours mostly share a key: the map is looked up only when it changes.
-  Leitura* atual = nullptr;
-  std::int64_t chave_atual = 0;
-  for (const Item& it : l.itens) {
-    const std::int64_t k = chave(*it.op);
-    if (!atual || k != chave_atual) {
-      atual = &por_chave[k];
-      chave_atual = k;
-    }
-    atual->itens.push_back(it);
-  }
+  std::vector<std::int64_t> chaves(l.itens.size());
+  for (std::size_t i = 0; i < chaves.size(); ++i) chaves[i] = chave(*l.itens[i].op);
   std::vector<std::pair<std::int64_t, OperacoesLidas>> partes;
-  partes.reserve(por_chave.size());
-  for (auto& [k, parte] : por_chave) {
-    parte.ativos = l.ativos;
-    parte.robos = l.robos;
-    auto dados = std::make_unique<OperacoesLidas::Dados>();
-    dados->leitura = std::move(parte);
-    partes.emplace_back(k, OperacoesLidas(std::move(dados)));
+  // Keys that follow the list's order (weeks and days of the open time) make stretches of it.
+  if (std::is_sorted(chaves.begin(), chaves.end())) {
+    for (std::size_t i = 0; i < chaves.size();) {
+      const std::size_t fim =
+          static_cast<std::size_t>(std::upper_bound(chaves.begin() + static_cast<std::ptrdiff_t>(i),
+                                                    chaves.end(), chaves[i]) -
+                                   chaves.begin());
+      partes.emplace_back(chaves[i], parte_de(l, l.itens.subspan(i, fim - i)));
+      i = fim;
+    }
+    return partes;
   }
+  std::map<std::int64_t, std::vector<Item>> por_chave;
+  // Neighbours mostly share a key: the map is looked up only when it changes.
+  std::vector<Item>* atual = nullptr;
+  for (std::size_t i = 0; i < chaves.size(); ++i) {
+    if (!atual || chaves[i] != chaves[i - 1]) atual = &por_chave[chaves[i]];
+    atual->push_back(l.itens[i]);
+  }
+  for (auto& [k, itens] : por_chave) partes.emplace_back(k, parte_de(l, {}, std::move(itens)));
   return partes;
 }
 

@@ -392,6 +392,11 @@ TEST(CalcularMetricas, PartesDeUmaLeituraIguaisASuaLeituraSozinha) {
       [](const Operacao& op) { return op.magic == 0; },
       [](const Operacao& op) { return op.symbol == "WIN" && op.magic != 1; },
       [](const Operacao&) { return false; },
+      // A window of time: one stretch of the list.
+      [](const Operacao& op) {
+        const auto d = op.abertura.lido();
+        return d && d->dia >= 5;
+      },
   };
   for (std::size_t f = 0; f < std::size(filtros); ++f) {
     std::vector<const Operacao*> sozinhas;
@@ -408,18 +413,26 @@ TEST(CalcularMetricas, PartesDeUmaLeituraIguaisASuaLeituraSozinha) {
         << f;
   }
 
-  auto dia = [](const Operacao& op) {
-    return static_cast<std::int64_t>(op.abertura.lido().value_or(DataHora{}).dia);
+  // A key that follows the open order (stretches of the list) and one that does not.
+  const std::function<std::int64_t(const Operacao&)> chaves[] = {
+      [](const Operacao& op) {
+        return static_cast<std::int64_t>(op.abertura.lido().value_or(DataHora{}).dia);
+      },
+      [](const Operacao& op) {
+        return static_cast<std::int64_t>(op.abertura.lido().value_or(DataHora{}).minuto % 3);
+      },
   };
-  const auto por_dia = dividir_leitura(todas, dia);
-  std::map<std::int64_t, std::vector<const Operacao*>> esperado;
-  for (const Operacao* op : refs) esperado[dia(*op)].push_back(op);
-  ASSERT_EQ(por_dia.size(), esperado.size());
-  auto e = esperado.begin();
-  for (const auto& [chave, parte] : por_dia) {
-    EXPECT_EQ(chave, e->first);
-    EXPECT_TRUE(calcular_metricas(parte, 500) == calcular_metricas(e->second, 500)) << chave;
-    ++e;
+  for (const auto& chave : chaves) {
+    const auto partes = dividir_leitura(todas, chave);
+    std::map<std::int64_t, std::vector<const Operacao*>> esperado;
+    for (const Operacao* op : refs) esperado[chave(*op)].push_back(op);
+    ASSERT_EQ(partes.size(), esperado.size());
+    auto e = esperado.begin();
+    for (const auto& [k, parte] : partes) {
+      EXPECT_EQ(k, e->first);
+      EXPECT_TRUE(calcular_metricas(parte, 500) == calcular_metricas(e->second, 500)) << k;
+      ++e;
+    }
   }
 }
 

@@ -317,22 +317,22 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   const DetalheDosDias detalhe_do_periodo =
       na_pagina || opcoes.com_relatorio ? DetalheDosDias::com : DetalheDosDias::sem;
   // The period is read once for the statistics: the trader's own operations, the weeks and the
-  // comparisons are parts of that reading.
+  // comparisons are parts of that reading. One long list's passes at a time, for memory.
   OperacoesLidas lidas_periodo, lidas_manuais;
   const OperacoesLidas& lidas_base = observa_manuais ? lidas_manuais : lidas_periodo;
   memoria.lidas = &lidas_base;
   juntos(
       [&] {
         lidas_periodo = ler_para_metricas(periodo, &paralelo_do_programa());
-        if (observa_manuais)
+        m_periodo =
+            calcular_metricas(lidas_periodo, saldo, {detalhe_do_periodo, &paralelo_do_programa()});
+        if (observa_manuais) {
           lidas_manuais = parte_da_leitura(
               lidas_periodo, [](const Operacao& op) { return op.magic == 0; },
               &paralelo_do_programa());
+          lidas_periodo = OperacoesLidas();
+        }
         juntos(
-            [&] {
-              m_periodo = calcular_metricas(lidas_periodo, saldo,
-                                            {detalhe_do_periodo, &paralelo_do_programa()});
-            },
             [&] {
               if (observa_manuais)
                 m_manuais = calcular_metricas(lidas_manuais, saldo,
@@ -341,7 +341,6 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
             [&] {
               if (!base.empty()) semanas = historico_semanal(base, &lidas_base);
             });
-        if (observa_manuais) lidas_periodo = OperacoesLidas();
       },
       [&] {
         periodo_texto =
