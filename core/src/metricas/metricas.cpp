@@ -785,10 +785,16 @@ OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
 }
 
 std::vector<std::pair<std::int64_t, OperacoesLidas>> dividir_leitura(
-    const OperacoesLidas& lidas, const std::function<std::int64_t(const Operacao&)>& chave) {
+    const OperacoesLidas& lidas, const std::function<std::int64_t(const Operacao&)>& chave,
+    const Paralelo* paralelo) {
   const Leitura& l = lidas.dados().leitura;
-  std::vector<std::int64_t> chaves(l.itens.size());
-  for (std::size_t i = 0; i < chaves.size(); ++i) chaves[i] = chave(*l.itens[i].op);
+  const std::size_t n = l.itens.size();
+  if (n < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
+  std::vector<std::int64_t> chaves(n);
+  repartir(paralelo, pedacos_de(n), [&](std::size_t p) {
+    const std::size_t fim = std::min(n, (p + 1) * ITENS_POR_PEDACO);
+    for (std::size_t i = p * ITENS_POR_PEDACO; i < fim; ++i) chaves[i] = chave(*l.itens[i].op);
+  });
   std::vector<std::pair<std::int64_t, OperacoesLidas>> partes;
   // Keys that follow the list's order (weeks and days of the open time) make stretches of it.
   if (std::is_sorted(chaves.begin(), chaves.end())) {

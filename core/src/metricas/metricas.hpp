@@ -191,7 +191,8 @@ OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
                                 const Paralelo* paralelo = nullptr);
 // `lidas` split by `chave`: each key's operations, keys ascending.
 std::vector<std::pair<std::int64_t, OperacoesLidas>> dividir_leitura(
-    const OperacoesLidas& lidas, const std::function<std::int64_t(const Operacao&)>& chave);
+    const OperacoesLidas& lidas, const std::function<std::int64_t(const Operacao&)>& chave,
+    const Paralelo* paralelo = nullptr);
 Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetricas opcoes = {});
 // Only the day and month tables (`dias`, `por_mes`), equal to those of `calcular_metricas` on
 // the same list: what the calendar of a whole history needs, at a fraction of the cost.

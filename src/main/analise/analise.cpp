@@ -318,7 +318,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
       na_pagina || opcoes.com_relatorio ? DetalheDosDias::com : DetalheDosDias::sem;
   // The period is read once for the statistics: the trader's own operations, the weeks and the
   // comparisons are parts of that reading. One long list's passes at a time, for memory.
-  OperacoesLidas lidas_periodo, lidas_manuais;
+  OperacoesLidas lidas_periodo, lidas_manuais, lidas_robos;
   const OperacoesLidas& lidas_base = observa_manuais ? lidas_manuais : lidas_periodo;
   memoria.lidas = &lidas_base;
   juntos(
@@ -326,6 +326,11 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
         lidas_periodo = ler_para_metricas(periodo, &paralelo_do_programa());
         m_periodo =
             calcular_metricas(lidas_periodo, saldo, {detalhe_do_periodo, &paralelo_do_programa()});
+        // The robots' page measures the robots' part.
+        if (modo_robos)
+          lidas_robos = parte_da_leitura(
+              lidas_periodo, [](const Operacao& op) { return op.magic != 0; },
+              &paralelo_do_programa());
         if (observa_manuais) {
           lidas_manuais = parte_da_leitura(
               lidas_periodo, [](const Operacao& op) { return op.magic == 0; },
@@ -421,13 +426,21 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   r.n_manual = n_manual;
   r.n_robo = n_robo;
   r.tem_magic = conta.do_monitor;
-  EntradaVisao visao{preparada, ctx,
-                     m_periodo, dicas,
-                     veredito,  periodo,
-                     saldo,     moeda,
-                     fuso,      conta.do_monitor,
-                     n_robo,    opcoes.com_relatorio,
-                     nota,      opcoes.visoes};
+  EntradaVisao visao{preparada,
+                     ctx,
+                     m_periodo,
+                     dicas,
+                     veredito,
+                     periodo,
+                     saldo,
+                     moeda,
+                     fuso,
+                     conta.do_monitor,
+                     n_robo,
+                     opcoes.com_relatorio,
+                     nota,
+                     opcoes.visoes,
+                     modo_robos ? &lidas_robos : nullptr};
   auto estado = std::make_shared<EstadoDaVisao>();
   if (modo_robos) {
     estado->robos = completar_visao_robos(visao, r);

@@ -79,6 +79,18 @@ std::string ler_do_app(const std::string& nome) {
 const OpcoesMetricas SO_COMPARAVEIS{DetalheDosDias::sem, &paralelo_do_programa(),
                                     Medidas::comparaveis};
 
+// `base` read in pieces at once: each piece's `ler(trecho)`, in list order.
+template <class T, class F>
+std::vector<T> por_pedacos(std::span<const Operacao* const> base, F ler) {
+  constexpr std::size_t POR_PEDACO = 1 << 16;
+  std::vector<T> lidos((base.size() + POR_PEDACO - 1) / POR_PEDACO);
+  em_paralelo(lidos.size(), [&](std::size_t p) {
+    lidos[p] =
+        ler(base.subspan(p * POR_PEDACO, std::min(POR_PEDACO, base.size() - p * POR_PEDACO)));
+  });
+  return lidos;
+}
+
 // ---- weekly history --------------------------------------------------------------------
 
 std::int64_t semana_da_operacao(const Operacao& op) {
@@ -86,19 +98,24 @@ std::int64_t semana_da_operacao(const Operacao& op) {
 }
 
 std::int64_t semana_de_referencia(std::span<const Operacao* const> base) {
-  std::optional<std::int64_t> maior;
-  std::int64_t dia_maior = 0;
-  for (const Operacao* op : base) {
-    auto d = ler_momento(op->fechamento);
-    if (!d) continue;
-    std::int64_t dia = dias_desde_1970(*d);
-    std::int64_t minutos = dia * 1440 + std::int64_t{d->hora} * 60 + d->minuto;
-    if (!maior || minutos >= *maior) {
-      maior = minutos;
-      dia_maior = dia;
-    }
-  }
-  return semana_desde_1970(maior ? dia_maior : dias_desde_1970(DATA_ZERO));
+  // The latest close minute and its day; on a tie the later operation in the list.
+  using Maior = std::optional<std::pair<std::int64_t, std::int64_t>>;
+  auto junta = [](Maior& maior, const Maior& outro) {
+    if (outro && (!maior || outro->first >= maior->first)) maior = outro;
+  };
+  Maior maior;
+  for (const Maior& m : por_pedacos<Maior>(base, [&](std::span<const Operacao* const> trecho) {
+         Maior no_trecho;
+         for (const Operacao* op : trecho) {
+           auto d = ler_momento(op->fechamento);
+           if (!d) continue;
+           const std::int64_t dia = dias_desde_1970(*d);
+           junta(no_trecho, std::pair(dia * 1440 + std::int64_t{d->hora} * 60 + d->minuto, dia));
+         }
+         return no_trecho;
+       }))
+    junta(maior, m);
+  return semana_desde_1970(maior ? maior->second : dias_desde_1970(DATA_ZERO));
 }
 
 void gravar_historico(const std::string& conta, const std::vector<SemanaHistorico>& semanas) {
@@ -197,19 +214,20 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
 
 // ---- period-comparison notes -----------------------------------------------------------
 
-// The day of the newest readable open time, the list read in pieces at once.
+// The day of the newest readable open time.
 std::optional<std::int64_t> dia_de_abertura_mais_recente(std::span<const Operacao* const> base) {
-  constexpr std::size_t POR_PEDACO = 1 << 16;
-  std::vector<std::optional<std::int64_t>> maior((base.size() + POR_PEDACO - 1) / POR_PEDACO);
-  em_paralelo(maior.size(), [&](std::size_t p) {
-    for (const Operacao* op :
-         base.subspan(p * POR_PEDACO, std::min(POR_PEDACO, base.size() - p * POR_PEDACO)))
-      if (const auto dh = ler_momento(op->abertura))
-        maior[p] = std::max(maior[p].value_or(dias_desde_1970(*dh)), dias_desde_1970(*dh));
-  });
+  auto junta = [](std::optional<std::int64_t>& maior, std::int64_t dia) {
+    maior = std::max(maior.value_or(dia), dia);
+  };
   std::optional<std::int64_t> referencia;
-  for (const auto& m : maior)
-    if (m) referencia = std::max(referencia.value_or(*m), *m);
+  for (const auto& m :
+       por_pedacos<std::optional<std::int64_t>>(base, [&](std::span<const Operacao* const> trecho) {
+         std::optional<std::int64_t> maior;
+         for (const Operacao* op : trecho)
+           if (const auto dh = ler_momento(op->abertura)) junta(maior, dias_desde_1970(*dh));
+         return maior;
+       }))
+    if (m) junta(referencia, *m);
   return referencia;
 }
 
@@ -378,19 +396,27 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
 std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> base,
                                                const OperacoesLidas* lidas) {
   const std::int64_t referencia = semana_de_referencia(base);
-  // The week's first operation in the list's order names its start.
-  std::map<std::int64_t, const Operacao*> primeira;
-  std::int64_t semana_atual = 0;
-  for (std::size_t i = 0; i < base.size(); ++i) {
-    const std::int64_t semana = semana_da_operacao(*base[i]);
-    // Neighbours mostly share a week: the map is looked up only when the week changes.
-    if (i == 0 || semana != semana_atual) primeira.try_emplace(semana, base[i]);
-    semana_atual = semana;
-  }
+  // The week's first operation in the list's order names its start: each piece's first ones,
+  // the earlier piece first.
+  using Primeiras = std::map<std::int64_t, const Operacao*>;
+  Primeiras primeira;
+  for (const Primeiras& do_trecho :
+       por_pedacos<Primeiras>(base, [](std::span<const Operacao* const> trecho) {
+         Primeiras p;
+         std::int64_t semana_atual = 0;
+         for (std::size_t i = 0; i < trecho.size(); ++i) {
+           const std::int64_t semana = semana_da_operacao(*trecho[i]);
+           // Neighbours mostly share a week: the map is looked up only when the week changes.
+           if (i == 0 || semana != semana_atual) p.try_emplace(semana, trecho[i]);
+           semana_atual = semana;
+         }
+         return p;
+       }))
+    primeira.insert(do_trecho.begin(), do_trecho.end());
   const OperacoesLidas lidas_aqui =
       lidas ? OperacoesLidas() : ler_para_metricas(base, &paralelo_do_programa());
   std::vector<std::pair<std::int64_t, OperacoesLidas>> por_semana =
-      dividir_leitura(lidas ? *lidas : lidas_aqui, semana_da_operacao);
+      dividir_leitura(lidas ? *lidas : lidas_aqui, semana_da_operacao, &paralelo_do_programa());
   std::vector<const OperacoesLidas*> contadas;
   std::vector<SemanaHistorico> semanas;
   for (const auto& [semana, ops] : por_semana) {

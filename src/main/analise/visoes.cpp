@@ -224,11 +224,21 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
   // Robots bucketed once, ascending magic.
   std::map<std::int64_t, std::vector<const Operacao*>> periodo_por_robo, historico_por_robo;
   std::vector<const Operacao*> periodo_robos;
+  // Neighbours mostly share a robot: the map is looked up only when it changes.
+  std::vector<const Operacao*>* do_robo = nullptr;
   for (const Operacao* op : e.periodo) {
     if (op->magic == 0) continue;
-    periodo_por_robo[op->magic].push_back(op);
+    if (!do_robo || op->magic != periodo_robos.back()->magic)
+      do_robo = &periodo_por_robo[op->magic];
+    do_robo->push_back(op);
     periodo_robos.push_back(op);
   }
+  // Each robot's part of the robots' reading, ascending magic as the map.
+  const OperacoesLidas lidas_aqui =
+      e.lidas_robos ? OperacoesLidas() : ler_para_metricas(periodo_robos, &paralelo_do_programa());
+  const OperacoesLidas& lidas_robos = e.lidas_robos ? *e.lidas_robos : lidas_aqui;
+  const std::vector<std::pair<std::int64_t, OperacoesLidas>> lidas_por_robo = dividir_leitura(
+      lidas_robos, [](const Operacao& op) { return op.magic; }, &paralelo_do_programa());
   const std::vector<const Operacao*>& historico_robos = e.conta.operacoes_de_robo();
   // The whole-history statistics of each robot feed only the day views written in.
   if (na_pagina) {
@@ -242,7 +252,7 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
   em_paralelo(robos.size() + 2, [&](std::size_t i) {
     if (i == robos.size()) {
       m_per =
-          calcular_metricas(periodo_robos, e.saldo, {DetalheDosDias::sem, &paralelo_do_programa()});
+          calcular_metricas(lidas_robos, e.saldo, {DetalheDosDias::sem, &paralelo_do_programa()});
       return;
     }
     if (i == robos.size() + 1) {
@@ -258,7 +268,7 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
     // The day rows (most of the work on a long history) only for the days the list can reach.
     const auto primeiros = dias_da_lista(ops, e.conta);
     b.metricas_periodo = calcular_metricas(
-        ops, e.saldo,
+        lidas_por_robo[i].second, e.saldo,
         {primeiros ? DetalheDosDias::sem : DetalheDosDias::com, &paralelo_do_programa()});
     if (primeiros)
       b.metricas_periodo.dias_detalhe =

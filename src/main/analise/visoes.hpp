@@ -33,6 +33,8 @@ struct EntradaVisao {
   bool com_relatorio;
   const std::string& nota;
   VisoesDosDias visoes;
+  // The period's robot operations read for the statistics, when the caller has them.
+  const OperacoesLidas* lidas_robos;
 };
 
 void completar_visao_conta(const EntradaVisao& e, ResultadoAnalise& r);
