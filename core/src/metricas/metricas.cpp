@@ -661,13 +661,16 @@ void ruina(Metricas& m) {
   m.risco_ruina = std::clamp(x, 0.0, 100.0);
 }
 
-void razoes_finais(Metricas& m, std::span<const Item> itens) {
-  m.retorno_queda = m.queda > EPSILON ? m.resultado / m.queda : 0;
-  double bruto = 0;
+// Costs and the gross profit they are weighed against: a pass of its own.
+void custos(Metricas& m, std::span<const Item> itens, double& bruto) {
   for (const Item& it : itens) {
     m.custos += it.op->commission + it.op->swap;
     bruto += std::max(it.op->profit, 0.0);
   }
+}
+
+void razoes_finais(Metricas& m, double bruto) {
+  m.retorno_queda = m.queda > EPSILON ? m.resultado / m.queda : 0;
   m.pedagio = bruto > EPSILON ? std::abs(m.custos) * 100 / bruto : 0;
   m.dependencia = m.resultado > EPSILON ? m.maior_ganho * 100 / m.resultado : 0;
 }
@@ -838,6 +841,7 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
   const Paralelo* paralelo =
       l.itens.size() >= ITENS_PARA_OUTROS_NUCLEOS ? opcoes.paralelo : nullptr;
   totais(m, l.itens);
+  double bruto = 0;
   if (opcoes.medidas == Medidas::comparaveis) {
     const std::function<void()> passos[] = {
         [&] {
@@ -848,9 +852,10 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
           for (const Item& it : l.itens) contar_stop(m, *it.op, it.r);
         },
         [&] { riscos(m, l.itens, saldo); },
+        [&] { custos(m, l.itens, bruto); },
     };
     repartir(paralelo, std::size(passos), [&](std::size_t i) { passos[i](); });
-    razoes_finais(m, l.itens);
+    razoes_finais(m, bruto);
     return m;
   }
   // Independent passes: each writes its own fields.
@@ -869,10 +874,11 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
       [&] { duracoes(m, l.itens); },
       [&] { volume_minimo(m, l); },
       [&] { riscos(m, l.itens, saldo); },
+      [&] { custos(m, l.itens, bruto); },
   };
   repartir(paralelo, std::size(passos), [&](std::size_t i) { passos[i](); });
   ruina(m);
-  razoes_finais(m, l.itens);
+  razoes_finais(m, bruto);
   return m;
 }
 

@@ -249,6 +249,21 @@ Recorte cortar(const ContaPreparada& preparada, std::int64_t dias, std::string_v
   return c;
 }
 
+// The trader's own operations (magic 0) of the period, in its order: read in pieces at once.
+std::vector<const Operacao*> manuais_do_periodo(std::span<const Operacao* const> periodo) {
+  constexpr std::size_t POR_PEDACO = 1 << 16;
+  const std::size_t pedacos = (periodo.size() + POR_PEDACO - 1) / POR_PEDACO;
+  std::vector<std::vector<const Operacao*>> de_cada(pedacos);
+  em_paralelo(pedacos, [&](std::size_t p) {
+    for (const Operacao* op :
+         periodo.subspan(p * POR_PEDACO, std::min(POR_PEDACO, periodo.size() - p * POR_PEDACO)))
+      if (op->magic == 0) de_cada[p].push_back(op);
+  });
+  std::vector<const Operacao*> manuais;
+  for (const auto& d : de_cada) manuais.insert(manuais.end(), d.begin(), d.end());
+  return manuais;
+}
+
 // Each text goes with its length in front: no two periods share a key, whatever their texts
 // hold.
 std::string chave_da_visao(bool robos, std::int64_t dias, std::string_view de, std::string_view ate,
@@ -275,10 +290,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   const bool modo_robos = filtro == "robos";
   const std::span<const Operacao* const> todas = preparada.todas();
 
-  std::vector<const Operacao*> manuais;
-  for (const Operacao* op : periodo) {
-    if (op->magic == 0) manuais.push_back(op);
-  }
+  const std::vector<const Operacao*> manuais = manuais_do_periodo(periodo);
   const std::uint64_t n_manual = manuais.size();
   const std::uint64_t n_robo = periodo.size() - manuais.size();
   const std::string_view rotulo = rotulo_de_origem(n_manual, n_robo);
