@@ -84,9 +84,8 @@ template <class T, class F>
 std::vector<T> por_pedacos(std::span<const Operacao* const> base, F ler) {
   constexpr std::size_t POR_PEDACO = 1 << 16;
   std::vector<T> lidos((base.size() + POR_PEDACO - 1) / POR_PEDACO);
-  em_paralelo(lidos.size(), [&](std::size_t p) {
-    lidos[p] =
-        ler(base.subspan(p * POR_PEDACO, std::min(POR_PEDACO, base.size() - p * POR_PEDACO)));
+  em_trechos(base.size(), POR_PEDACO, [&](std::size_t p, std::size_t de, std::size_t ate) {
+    lidos[p] = ler(base.subspan(de, ate - de));
   });
   return lidos;
 }
