@@ -34,6 +34,10 @@ void ajustar_memoria(char** argv) {
   mallopt(M_TOP_PAD, 64 * 1024 * 1024);
 }
 
+void devolver_memoria_livre() {
+  malloc_trim(0);
+}
+
 void preparar_paginas(void* inicio, std::size_t bytes) {
   // The advice takes whole pages: one only partly inside the block comes on first touch.
   const auto pagina = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));

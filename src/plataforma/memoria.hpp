@@ -17,4 +17,9 @@ void ajustar_memoria(char** argv);
 // the one thread that fills the block. Nothing happens where the system cannot do it.
 void preparar_paginas(void* inicio, std::size_t bytes);
 
+// Hands the heap's free pages back to the system. Called once a large file's text has been read
+// into records: the text's room would otherwise stay resident, and the blocks an analysis takes
+// later would find it split by small ones and grow the heap past it.
+void devolver_memoria_livre();
+
 }  // namespace vuro
