@@ -21,6 +21,7 @@
 #include "painel/periodo.hpp"
 #include "periodos.hpp"
 #include "plataforma/caminho.hpp"
+#include "plataforma/memoria.hpp"
 #include "sessoes.hpp"
 #include "texto.hpp"
 
@@ -341,6 +342,9 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
           lidas_robos = parte_da_leitura(
               lidas_periodo, [](const Operacao& op) { return op.magic != 0; },
               &paralelo_do_programa());
+        // The passes' short-lived blocks are gone: their pages go back before the parts
+        // take room of their own.
+        devolver_memoria_livre();
         if (observa_manuais) {
           lidas_manuais = parte_da_leitura(
               lidas_periodo, [](const Operacao& op) { return op.magic == 0; },
