@@ -51,6 +51,8 @@ struct Item {
   }
 };
 
+static_assert(sizeof(Item) == 64);
+
 const std::int64_t MINUTO_ZERO = minutos_desde_1970(DataHora{});
 
 // Close only; all zero when unreadable.
@@ -83,6 +85,14 @@ constexpr std::size_t ITENS_PARA_OUTROS_NUCLEOS = ITENS_POR_PEDACO / 4;
 
 std::size_t pedacos_de(std::size_t n) {
   return (n + ITENS_POR_PEDACO - 1) / ITENS_POR_PEDACO;
+}
+
+// `f(p, de, ate)` for each piece [de, ate) of a list of `n`, the pieces at the same time.
+template <class F>
+void cada_pedaco(std::size_t n, const Paralelo* paralelo, F&& f) {
+  repartir(paralelo, pedacos_de(n), [&](std::size_t p) {
+    f(p, p * ITENS_POR_PEDACO, std::min(n, (p + 1) * ITENS_POR_PEDACO));
+  });
 }
 
 // Sorts `v` by pieces at the same time, then merges the pieces pairwise, round by round.
@@ -149,24 +159,19 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
   Leitura l;
   const std::size_t n = operacoes.size();
   const std::size_t pedacos = pedacos_de(n);
-  auto cada_pedaco = [&](auto&& f) {
-    repartir(paralelo, pedacos, [&](std::size_t p) {
-      f(p, p * ITENS_POR_PEDACO, std::min(n, (p + 1) * ITENS_POR_PEDACO));
-    });
-  };
   // The items' room first: a long list's items then take the room an earlier reading left, and
   // the keys, which go first, cannot split it.
   auto proprios = std::make_shared<std::vector<Item>>(n);
   // `ordenar_ops_por_abertura` on the open minutes. The index as last key makes the plain sort
   // give exactly the stable order; the items are then made straight in that order.
   std::vector<std::pair<std::int64_t, std::size_t>> chaves(n);
-  cada_pedaco([&](std::size_t, std::size_t de, std::size_t ate) {
+  cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
     for (std::size_t i = de; i < ate; ++i)
       chaves[i] = {minutos_desde_1970(operacoes[i]->abertura.lido().value_or(DataHora{})), i};
   });
   ordenar_em_partes(std::span(chaves), paralelo);
   std::vector<VistosNoPedaco> vistos(pedacos);
-  cada_pedaco([&](std::size_t p, std::size_t de, std::size_t ate) {
+  cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
     for (std::size_t k = de; k < ate; ++k) {
       const Operacao* op = operacoes[chaves[k].second];
       Item& it = (*proprios)[k];
@@ -209,7 +214,7 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
       robo_de[p].push_back(pos->second);
     }
   }
-  cada_pedaco([&](std::size_t p, std::size_t de, std::size_t ate) {
+  cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
     for (std::size_t k = de; k < ate; ++k) {
       Item& it = (*proprios)[k];
       it.ativo = ativo_de[p][it.ativo];
@@ -761,9 +766,8 @@ OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
   // Which items stay, then each piece copies its own into place.
   std::vector<std::uint8_t> fica_item(n);
   std::vector<std::size_t> inicio(pedacos + 1);
-  repartir(paralelo, pedacos, [&](std::size_t p) {
-    const std::size_t fim = std::min(n, (p + 1) * ITENS_POR_PEDACO);
-    for (std::size_t i = p * ITENS_POR_PEDACO; i < fim; ++i) {
+  cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
+    for (std::size_t i = de; i < ate; ++i) {
       fica_item[i] = fica(*l.itens[i].op);
       inicio[p + 1] += fica_item[i];
     }
@@ -778,10 +782,9 @@ OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
   if (ficam == 0 || depois_do_ultimo - primeiro == ficam)
     return parte_de(l, l.itens.subspan(ficam ? primeiro : 0, ficam));
   std::vector<Item> copiados(ficam);
-  repartir(paralelo, pedacos, [&](std::size_t p) {
-    const std::size_t fim = std::min(n, (p + 1) * ITENS_POR_PEDACO);
+  cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
     std::size_t destino = inicio[p];
-    for (std::size_t i = p * ITENS_POR_PEDACO; i < fim; ++i)
+    for (std::size_t i = de; i < ate; ++i)
       if (fica_item[i]) copiados[destino++] = l.itens[i];
   });
   return parte_de(l, {}, std::move(copiados));
@@ -794,9 +797,8 @@ std::vector<std::pair<std::int64_t, OperacoesLidas>> dividir_leitura(
   const std::size_t n = l.itens.size();
   if (n < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
   std::vector<std::int64_t> chaves(n);
-  repartir(paralelo, pedacos_de(n), [&](std::size_t p) {
-    const std::size_t fim = std::min(n, (p + 1) * ITENS_POR_PEDACO);
-    for (std::size_t i = p * ITENS_POR_PEDACO; i < fim; ++i) chaves[i] = chave(*l.itens[i].op);
+  cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
+    for (std::size_t i = de; i < ate; ++i) chaves[i] = chave(*l.itens[i].op);
   });
   std::vector<std::pair<std::int64_t, OperacoesLidas>> partes;
   // Keys that follow the list's order (weeks and days of the open time) make stretches of it.
