@@ -55,6 +55,11 @@ esperar_azuis() {
 # saved to $1.
 azuis() {
   import -window "$janela" "$1" 2>/dev/null || return 1
+  azuis_de "$1"
+}
+
+# azuis_de <png>: the same count in a screenshot already taken.
+azuis_de() {
   convert "$1" -alpha off -fill black +opaque "#438de6" -fill white -opaque "#438de6" \
     -format "%[fx:round(mean*w*h)]" info:
 }

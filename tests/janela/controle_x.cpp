@@ -16,6 +16,8 @@
 //     every 50 ms, the window manager's "are you alive" question (_NET_WM_PING) and prints
 //     "pings=N maior=MAX_ms lentos=…": how long the slowest answer took (a frozen loop answers
 //     late), and when each answer slower than 50 ms was asked and how long it took.
+//   controle_x captura <id> <arquivo.ppm> -> the window's pixels as a PPM image, in the few
+//     milliseconds of one read (a screenshot tool's start-up and encoding take hundreds).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -316,6 +318,38 @@ int main(int argc, char** argv) {
     }
     std::printf("pings=%ld maior=%.0f lentos=%s\n", n, maior, lentos.c_str());
     return 0;
+  }
+  if (comando == "captura" && argc == 4) {
+    XWindowAttributes at;
+    if (!XGetWindowAttributes(d, w, &at)) return 1;
+    XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(at.width),
+                            static_cast<unsigned>(at.height), AllPlanes, ZPixmap);
+    if (img == nullptr) return 1;
+    // A channel's mask to its 8-bit value (the server's visual is 24-bit true colour).
+    const auto canal = [](unsigned long pixel, unsigned long mascara) {
+      int deslocamento = 0;
+      while (mascara != 0 && (mascara & 1) == 0) {
+        mascara >>= 1;
+        ++deslocamento;
+      }
+      return static_cast<unsigned char>(((pixel >> deslocamento) & mascara) * 255 /
+                                        (mascara == 0 ? 1 : mascara));
+    };
+    std::vector<unsigned char> rgb;
+    rgb.reserve(static_cast<size_t>(at.width) * static_cast<size_t>(at.height) * 3);
+    for (int y = 0; y < at.height; ++y)
+      for (int x = 0; x < at.width; ++x) {
+        const unsigned long pixel = XGetPixel(img, x, y);
+        rgb.push_back(canal(pixel, img->red_mask));
+        rgb.push_back(canal(pixel, img->green_mask));
+        rgb.push_back(canal(pixel, img->blue_mask));
+      }
+    XDestroyImage(img);
+    FILE* f = std::fopen(argv[3], "wb");
+    if (f == nullptr) return 1;
+    std::fprintf(f, "P6\n%d %d\n255\n", at.width, at.height);
+    const bool escreveu = std::fwrite(rgb.data(), 1, rgb.size(), f) == rgb.size();
+    return std::fclose(f) == 0 && escreveu ? 0 : 1;
   }
   if (comando == "redimensionar" && argc == 5) {
     XResizeWindow(d, w, std::atoi(argv[3]), std::atoi(argv[4]));

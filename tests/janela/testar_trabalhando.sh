@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window keeps answering while a large account is read. The home card of an account of a
-# million operations is clicked; while the analysis runs the window manager's ping is answered
-# within 100 ms every 50 ms and the card shows that it is opening (trabalhando.png); then the
-# account's tab appears (conta.png).
+# million operations is clicked; the card shows that it is opening (trabalhando.png), the window
+# manager's ping is answered within 100 ms every 50 ms for as long as the analysis runs, and then
+# the account's tab appears (conta.png).
 #   testar_trabalhando.sh <cadrix-vuro> <controle_x> <gerar_pasta_mt5> <pasta de saída>
 # Exit 77 (skipped) when Xvfb is missing.
 set -euo pipefail
@@ -21,31 +21,53 @@ inicio="$(azuis "$saida/inicio.png")"
 achar_cartao "$saida/inicio.png"
 x="$cartao_x"; y="$cartao_y"
 
-# Screenshots hold the X server (hundreds of milliseconds): none is taken while pinging.
+# A screenshot tool holds the X server for hundreds of milliseconds, longer than a fast machine
+# takes to read the account: the opening card is caught by one quick read of the window's pixels.
 xdotool mousemove --window "$janela" "$x" "$y" click 1
 clique="$(date +%s%N)"
 # (away from the card, so that its tooltip does not cover it)
 xdotool mousemove --window "$janela" 900 700
 sleep 0.1
-import -window "$janela" "$saida/trabalhando.png"
-"$controle" ping "$janela" 600 >"$saida/ping.txt"
-durante="$(azuis "$saida/durante.png" || echo 0)"
+"$controle" captura "$janela" "$saida/trabalhando.ppm"
+
+# The analysis runs in the program's own process (WebKit draws in processes of its own), so that
+# process's CPU time tells when it is at work: the window is pinged in rounds of 200 ms for as
+# long as a round finds the process busy for at least half of it (30 s at most).
+tempo_de_cpu() { awk '{ print $14 + $15 }' "/proc/$programa_pid/stat"; }
+tique="$(getconf CLK_TCK)"
+pings=0; maior=0; ocupados=0
+: >"$saida/ping.txt"
+for _ in $(seq 100); do
+  antes="$(tempo_de_cpu)"; t0="$(date +%s%N)"
+  rodada="$("$controle" ping "$janela" 200)"
+  depois="$(tempo_de_cpu)"; t1="$(date +%s%N)"
+  echo "$rodada cpu=$(( (depois - antes) * 1000 / tique ))ms/$(( (t1 - t0) / 1000000 ))ms" \
+    >>"$saida/ping.txt"
+  read -r n m < <(sed -E 's/pings=([0-9]+) maior=([0-9]+).*/\1 \2/' <<<"$rodada")
+  [ "$m" -gt "$maior" ] && maior="$m"
+  (( (depois - antes) * 1000 / tique * 2 >= (t1 - t0) / 1000000 )) || break
+  pings=$((pings + n)); ocupados=$((ocupados + 1))
+done
+
+# The account's tab adds its figures' blue to the opening card's (30 s at most).
+convert "$saida/trabalhando.ppm" "$saida/trabalhando.png"
+trabalhando="$(azuis_de "$saida/trabalhando.png")"
 conta=0
-for _ in $(seq 300); do
+limite=$(( $(date +%s) + 30 ))
+while [ "$(date +%s)" -le "$limite" ]; do
   conta="$(azuis "$saida/conta.png" || echo 0)"
-  [ "${conta:-0}" -ge $((durante + 300)) ] && break
+  [ "${conta:-0}" -ge $((trabalhando + 300)) ] && break
   sleep 0.1
 done
 aberta="$(date +%s%N)"
-[ "${conta:-0}" -ge $((durante + 300)) ] ||
-  { echo "a aba da conta não apareceu ($conta pixels azuis)"; cat "$saida/programa.log"; exit 1; }
-duracao=$(( (aberta - clique) / 1000000 ))
-read -r pings maior < <(sed -E 's/pings=([0-9]+) maior=([0-9]+).*/\1 \2/' "$saida/ping.txt")
 cat "$saida/ping.txt"
-echo "azuis: início $inicio, durante $durante, conta $conta"
-echo "conta aberta em ${duracao} ms; ${pings} pings durante a leitura, o mais lento respondido em ${maior} ms"
+echo "azuis: início $inicio, abrindo $trabalhando, conta $conta"
+[ "${conta:-0}" -ge $((trabalhando + 300)) ] ||
+  { echo "a aba da conta não apareceu ($conta pixels azuis)"; cat "$saida/programa.log"; exit 1; }
+echo "conta aberta em até $(( (aberta - clique) / 1000000 )) ms; ${pings} pings durante a" \
+  "leitura ($ocupados rodadas de 200 ms), o mais lento respondido em ${maior} ms"
 echo "capturas: $saida/trabalhando.png $saida/conta.png"
-# The pings must have met the analysis at work: the account had not opened when they ended.
-[ "$duracao" -gt 900 ] || { echo "a análise acabou antes de medir a janela"; exit 1; }
+# The pings must have met the analysis at work.
+[ "$ocupados" -ge 1 ] || { echo "a análise acabou antes de medir a janela"; exit 1; }
 [ "$maior" -lt 100 ] || { echo "a janela parou de responder por ${maior} ms"; exit 1; }
 echo "ok"
