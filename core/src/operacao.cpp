@@ -1,6 +1,7 @@
 #include "operacao.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -104,16 +105,52 @@ StatusStop status_do_stop(const Operacao& op) {
   return e >= LIMIAR_AFASTAMENTO * w - 1e-9 ? StatusStop::Afastado : StatusStop::Mantido;
 }
 
+// The texts met last, in a few places picked by a cheap mix of their bytes: a text that
+// repeats over many lines is mostly found here, without a map's hashing. Each place keeps a
+// view into the lines being read and the text a map holds (its address never changes).
+class TextosRecentes {
+ public:
+  template <class Buscar>
+  const Texto& de(std::string_view bruto, Buscar&& buscar) {
+    Lugar& l = lugares_[lugar(bruto)];
+    if (l.texto == nullptr || l.bruto != bruto) l = {bruto, &buscar(bruto)};
+    return *l.texto;
+  }
+
+ private:
+  struct Lugar {
+    std::string_view bruto;
+    const Texto* texto = nullptr;
+  };
+  static constexpr std::size_t LUGARES = 64;
+  static std::size_t lugar(std::string_view s) {
+    if (s.empty()) return 0;
+    const auto primeiro = static_cast<unsigned char>(s.front());
+    const auto ultimo = static_cast<unsigned char>(s.back());
+    return (s.size() * 7 + primeiro * 3 + ultimo) % LUGARES;
+  }
+  std::array<Lugar, LUGARES> lugares_{};
+};
+
 // Fields of a line reach the records through these, so that a text met on many lines is kept
 // once (and its type lower-cased once).
 struct TextosDaLeitura {
   TextosRepetidos textos;
   // Raw type text (a view into the lines being read) to its lower-cased form.
   std::unordered_map<std::string_view, Texto> tipos;
+  TextosRecentes textos_recentes;
+  TextosRecentes tipos_recentes;
+
+  const Texto& texto(std::string_view bruto) {
+    return textos_recentes.de(bruto,
+                              [this](std::string_view b) -> const Texto& { return textos.de(b); });
+  }
 
   const Texto& tipo(std::string_view bruto) {
-    if (auto it = tipos.find(bruto); it != tipos.end()) return it->second;
-    return tipos.emplace(bruto, textos.de(minusculas_por_ponto(bruto))).first->second;
+    return tipos_recentes.de(bruto, [this](std::string_view b) -> const Texto& {
+      if (auto it = tipos.find(b); it != tipos.end()) return it->second;
+      return tipos.emplace(b, textos.de(minusculas_por_ponto(b))).first->second;
+    });
   }
 };
 
@@ -217,7 +254,7 @@ bool ler_linha(Linha& c, Operacao& op, TextosDaLeitura& textos) {
   op.position_id = c.sem_sinal().value_or(0);
   op.abertura = aparar_campo(c.campo());
   op.fechamento = aparar_campo(c.campo());
-  op.symbol = textos.textos.de(aparar_campo(c.campo()));
+  op.symbol = textos.texto(aparar_campo(c.campo()));
   op.type = textos.tipo(aparar_campo(c.campo()));
   op.volume = c.numero().value_or(0.0);
   op.preco_ent = c.numero().value_or(0.0);
@@ -229,7 +266,7 @@ bool ler_linha(Linha& c, Operacao& op, TextosDaLeitura& textos) {
   if (c.acabou()) return false;  // fewer than 13 fields
   for (const double x : {op.volume, op.preco_ent, op.preco_sai, op.profit, op.commission, op.swap})
     if (!std::isfinite(x)) return false;
-  op.comment = textos.textos.de(aparar_campo(c.campo()));
+  op.comment = textos.texto(aparar_campo(c.campo()));
   const std::string_view sl_inicial = c.campo();
   op.tem_dados_stop = !aparar_campo(sl_inicial).empty();
   op.sl_inicial = numero_opcional(sl_inicial);

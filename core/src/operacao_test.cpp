@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "texto.hpp"
+
 namespace vuro {
 namespace {
 
@@ -342,6 +344,30 @@ TEST(LerPosicoes, ContagensEIdentificadorDentroDaLinha) {
     EXPECT_EQ(op.sl_mudancas, contagem);
     for (const char* fim : {"", "\r"})
       EXPECT_EQ(unica(trocar_campo(base, 20, c.texto) + fim).posicoes_abertas, contagem);
+  }
+}
+
+// Texts repeat over many lines and are looked up by a cheap mix of their bytes first: texts
+// that mix alike (same length, first and last byte) still keep their own records apart.
+TEST(LerPosicoes, TextosParecidosNaoSeConfundem) {
+  const struct {
+    const char* simbolo;
+    const char* tipo;
+    const char* comentario;
+  } casos[] = {
+      {"EURUSD", "buy", "grade 1"}, {"EXXXXD", "bay", "gxxxx 1"}, {"ELRUSD", "bUy", "g 1"}};
+  std::string texto = CABECALHO;
+  for (int volta = 0; volta < 3; ++volta)
+    for (const auto& c : casos)
+      texto += std::string("1;a;b;") + c.simbolo + ";" + c.tipo + ";1;1;1;1;0;0;0;" + c.comentario +
+               "\n";
+  const auto ops = ler_posicoes_csv(texto);
+  ASSERT_EQ(ops.size(), 9u);
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const auto& c = casos[i % 3];
+    EXPECT_EQ(ops[i].symbol, c.simbolo) << i;
+    EXPECT_EQ(ops[i].type, minusculas(c.tipo)) << i;
+    EXPECT_EQ(ops[i].comment, c.comentario) << i;
   }
 }
 
