@@ -63,6 +63,10 @@ bool estoura_para_cima(std::string_view mantissa, std::string_view expoente) {
 }  // namespace
 
 std::optional<double> ler_numero(std::string_view s) {
+  // Most fields are short plain decimals.
+  const char* p = s.data();
+  const char* const fim = s.data() + s.size();
+  if (double v; ler_decimal_curto(p, fim, '.', v) && p == fim) return v;
   std::size_t i = 0;
   bool negativo = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
@@ -83,16 +87,12 @@ std::optional<double> ler_numero(std::string_view s) {
     return negativo ? -v : v;
   }
   // digits with at most one point and at least one digit, then an optional exponent
-  std::size_t j = 0, digitos = 0, decimais = 0;
-  std::uint64_t inteiro = 0;  // the digits as one integer, while it stays exact in a double
-  bool ponto = false, exato = true;
+  std::size_t j = 0, digitos = 0;
+  bool ponto = false;
   for (; j < corpo.size(); ++j) {
     const char c = corpo[j];
     if (digito(c)) {
       ++digitos;
-      decimais += ponto;
-      inteiro = inteiro * 10 + static_cast<std::uint64_t>(c - '0');
-      exato = exato && inteiro <= (std::uint64_t{1} << 53) && digitos <= 17;
     } else if (c == '.' && !ponto) {
       ponto = true;
     } else {
@@ -100,15 +100,6 @@ std::optional<double> ler_numero(std::string_view s) {
     }
   }
   if (digitos == 0) return std::nullopt;
-  // Most fields are short plain decimals: an exact integer over an exact power of ten is one
-  // correctly rounded division.
-  static constexpr double POTENCIAS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (j == corpo.size() && exato && decimais <= 22) {
-    const double v = static_cast<double>(inteiro) / POTENCIAS[decimais];
-    return negativo ? -v : v;
-  }
   const std::string_view mantissa = corpo.substr(0, j);
   std::string_view expoente;
   if (j < corpo.size()) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "texto.hpp"
+
 namespace vuro {
 namespace {
 
@@ -20,6 +22,21 @@ std::string linha(std::string_view sl_ini, std::string_view sl_ult, std::string_
   r.append(preco_ent).append(";1.1080;30.00;-0.70;0.00;");
   r.append(magic).append(";").append(comentario).append(";");
   r.append(sl_ini).append(";").append(sl_ult).append(";100000;1.1150;2;1;5000.00;3");
+  return r;
+}
+
+// `l` with its field `coluna` replaced by `texto` and only its first `campos` fields kept.
+std::string trocar_campo(const std::string& l, std::size_t coluna, std::string_view texto,
+                         std::size_t campos = 21) {
+  std::vector<std::string> partes;
+  std::size_t de = 0;
+  for (std::size_t ate; (ate = l.find(';', de)) != std::string::npos; de = ate + 1)
+    partes.push_back(l.substr(de, ate - de));
+  partes.push_back(l.substr(de));
+  partes[coluna] = std::string(texto);
+  partes.resize(campos);
+  std::string r;
+  for (const auto& p : partes) r += (r.empty() ? "" : ";") + p;
   return r;
 }
 
@@ -61,17 +78,9 @@ TEST(LerPosicoes, LinhaCompleta) {
 // stop or balance column it only leaves that value absent.
 TEST(LerPosicoes, NumeroNaoFinitoTornaALinhaIlegivel) {
   const std::string boa = linha("1.1000", "1.1000");
-  std::vector<std::string_view> campos;
   for (std::size_t coluna = 5; coluna <= 10; ++coluna) {
     for (std::string_view ruim : {"nan", "inf", "-Infinity", "1e400"}) {
-      std::vector<std::string> partes;
-      std::size_t de = 0;
-      for (std::size_t ate; (ate = boa.find(';', de)) != std::string::npos; de = ate + 1)
-        partes.push_back(boa.substr(de, ate - de));
-      partes.push_back(boa.substr(de));
-      partes[coluna] = std::string(ruim);
-      std::string l;
-      for (const auto& p : partes) l += (l.empty() ? "" : ";") + p;
+      const std::string l = trocar_campo(boa, coluna, ruim);
       const auto ops = ler_posicoes_csv(std::string(CABECALHO) + l + "\n" + boa + "\n");
       ASSERT_EQ(ops.size(), 1u) << coluna << " " << ruim;
       EXPECT_DOUBLE_EQ(resultado_liquido(ops[0]), 29.3);
@@ -204,6 +213,8 @@ TEST(LerPosicoes, RegraDoMagic) {
       {"-", "", 0},
       {"", "", 0},
       {"-9223372036854775808", "", INT64_MIN},
+      {"9223372036854775807", "", INT64_MAX},
+      {"9223372036854775808", "", 0},
       {" 9 ", "", 9},
   };
   for (const auto& c : casos) {
@@ -254,6 +265,110 @@ TEST(LerPosicoes, NumerosDosCampos) {
   EXPECT_EQ(ler_campo_contagem(c, 8), std::nullopt);
   // a long digit run with a comma still reads
   EXPECT_EQ(ler_numero_de_campo(std::string(80, '0') + ",5"), 0.5);
+}
+
+// A plain number is read where it stands in its line; any other text goes through the whole
+// field, trimmed, with ',' as the point. Each text is tried inside the line and as the field
+// that ends it.
+TEST(LerPosicoes, NumerosDentroDaLinha) {
+  const struct {
+    std::string texto;
+    double valor;  // 0 when it does not read
+  } casos[] = {
+      {"1.25", 1.25},
+      {"+1.25", 1.25},
+      {"-0.70", -0.70},
+      {" 1.25", 1.25},
+      {"1.25 ", 1.25},
+      {"\t1,5\t", 1.5},
+      {"\u00a01,5\u2009", 1.5},
+      {"1,5e3", 1500.0},
+      {"1E-2", 0.01},
+      {".5", 0.5},
+      {"5.", 5.0},
+      {"-,5", -0.5},
+      {"9007199254740993", 9007199254740992.0},  // past 2^53: rounded to even
+      {"99999999999999999", 1e17},
+      {"123456789012345678", 123456789012345678.0},
+      {std::string(30, '0') + "1,5", 1.5},
+      {"1.2.3", 0.0},
+      {"1,2,3", 0.0},
+      {"12a", 0.0},
+      {"-", 0.0},
+      {"", 0.0},
+      {"  ", 0.0},
+  };
+  const std::string base = linha("1.1000", "1.1000");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    const NumeroOpcional opcional = c.valor == 0.0 ? NumeroOpcional() : NumeroOpcional(c.valor);
+    const Operacao meio = unica(trocar_campo(trocar_campo(base, 5, c.texto), 16, c.texto));
+    EXPECT_EQ(meio.volume, c.valor);
+    EXPECT_EQ(std::signbit(meio.volume), std::signbit(c.valor));
+    EXPECT_EQ(meio.tp, opcional);
+    for (const char* fim : {"", "\r"}) {
+      const Operacao ultimo = unica(trocar_campo(base, 19, c.texto, 20) + fim);
+      EXPECT_EQ(ultimo.saldo_abertura, opcional);
+      EXPECT_EQ(ultimo.posicoes_abertas, std::nullopt);
+    }
+  }
+}
+
+TEST(LerPosicoes, ContagensEIdentificadorDentroDaLinha) {
+  const struct {
+    std::string texto;
+    std::optional<std::uint64_t> valor;
+  } casos[] = {
+      {"7", 7},
+      {"+7", 7},
+      {" 7", 7},
+      {"7\t", 7},
+      {"007", 7},
+      {std::string(23, '0') + "42", 42},
+      {"4294967295", 4294967295u},
+      {"4294967296", 4294967296u},
+      {"18446744073709551615", UINT64_MAX},
+      {"18446744073709551616", std::nullopt},
+      {"", std::nullopt},
+      {"-1", std::nullopt},
+      {"1.0", std::nullopt},
+      {"7a", std::nullopt},
+  };
+  const std::string base = linha("1.1000", "1.1000");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    const std::optional<std::uint32_t> contagem =
+        c.valor && *c.valor <= UINT32_MAX ? std::optional<std::uint32_t>(*c.valor) : std::nullopt;
+    const Operacao op = unica(trocar_campo(trocar_campo(base, 0, c.texto), 17, c.texto));
+    EXPECT_EQ(op.position_id, c.valor.value_or(0));
+    EXPECT_EQ(op.sl_mudancas, contagem);
+    for (const char* fim : {"", "\r"})
+      EXPECT_EQ(unica(trocar_campo(base, 20, c.texto) + fim).posicoes_abertas, contagem);
+  }
+}
+
+// Texts repeat over many lines and are looked up by a cheap mix of their bytes first: texts
+// that mix alike (same length, first and last byte) still keep their own records apart.
+TEST(LerPosicoes, TextosParecidosNaoSeConfundem) {
+  const struct {
+    const char* simbolo;
+    const char* tipo;
+    const char* comentario;
+  } casos[] = {
+      {"EURUSD", "buy", "grade 1"}, {"EXXXXD", "bay", "gxxxx 1"}, {"ELRUSD", "bUy", "g 1"}};
+  std::string texto = CABECALHO;
+  for (int volta = 0; volta < 3; ++volta)
+    for (const auto& c : casos)
+      texto += std::string("1;a;b;") + c.simbolo + ";" + c.tipo + ";1;1;1;1;0;0;0;" + c.comentario +
+               "\n";
+  const auto ops = ler_posicoes_csv(texto);
+  ASSERT_EQ(ops.size(), 9u);
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const auto& c = casos[i % 3];
+    EXPECT_EQ(ops[i].symbol, c.simbolo) << i;
+    EXPECT_EQ(ops[i].type, minusculas(c.tipo)) << i;
+    EXPECT_EQ(ops[i].comment, c.comentario) << i;
+  }
 }
 
 TEST(LerPosicoes, TipoEmMinusculasSimboloIntacto) {
