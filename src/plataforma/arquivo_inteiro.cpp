@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
+
+#include "plataforma/arquivo_grande.hpp"
 
 namespace vuro {
 
@@ -41,47 +44,79 @@ int escrever_tudo(int fd, std::string_view bytes) {
 
 }  // namespace
 
+namespace {
+
+// The file opened for reading, and its size then; or the system's code.
+struct Aberto {
+  int fd = -1;
+  std::uint64_t tamanho = 0;
+  int codigo = 0;
+  ~Aberto() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+void abrir_para_ler(const std::filesystem::path& arquivo, Aberto& a) {
+  // Non-blocking open so that a named pipe in place of the file cannot hang the caller.
+  a.fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (a.fd < 0) {
+    a.codigo = errno;
+    return;
+  }
+  struct stat estado {};
+  if (::fstat(a.fd, &estado) != 0 || !S_ISREG(estado.st_mode)) {
+    a.codigo = S_ISDIR(estado.st_mode) ? EISDIR : EINVAL;
+    return;
+  }
+  a.tamanho = static_cast<std::uint64_t>(estado.st_size > 0 ? estado.st_size : 0);
+}
+
+}  // namespace
+
 std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arquivo,
-                                               std::string* erro,
-                                               void (*preparar)(void*, std::size_t)) {
+                                               std::string* erro) {
   auto falha = [erro](int codigo) -> std::optional<std::string> {
     if (erro) *erro = descrever(codigo);
     return std::nullopt;
   };
-  // Non-blocking open so that a named pipe in place of the file cannot hang the caller.
-  int fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return falha(errno);
-  struct stat estado {};
-  if (::fstat(fd, &estado) != 0 || !S_ISREG(estado.st_mode)) {
-    int codigo = S_ISDIR(estado.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    return falha(codigo);
-  }
+  Aberto a;
+  abrir_para_ler(arquivo, a);
+  if (a.codigo != 0) return falha(a.codigo);
   // Read straight into the text, sized from the file (which may still grow while the monitor
   // writes it: the loop then makes room as it goes).
-  std::string conteudo;
+  std::string conteudo(static_cast<std::size_t>(a.tamanho) + 1, '\0');
   std::size_t lido = 0;
-  const std::size_t espaco = static_cast<std::size_t>(estado.st_size > 0 ? estado.st_size : 0) + 1;
-  if (preparar) {
-    conteudo.reserve(espaco);
-    preparar(conteudo.data(), conteudo.capacity());
-  }
-  conteudo.resize(espaco);
   for (;;) {
     if (lido == conteudo.size()) conteudo.resize(conteudo.size() * 2 + 65536);
-    ssize_t n = ::read(fd, conteudo.data() + lido, conteudo.size() - lido);
+    ssize_t n = ::read(a.fd, conteudo.data() + lido, conteudo.size() - lido);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int codigo = errno;
-      ::close(fd);
-      return falha(codigo);
-    }
+    if (n < 0) return falha(errno);
     if (n == 0) break;
     lido += static_cast<std::size_t>(n);
   }
-  ::close(fd);
   conteudo.resize(lido);
   return conteudo;
+}
+
+std::optional<BytesDoArquivo> ler_arquivo_grande(const std::filesystem::path& arquivo,
+                                                 const Paralelo* paralelo, std::string* erro) {
+  Aberto a;
+  abrir_para_ler(arquivo, a);
+  std::int64_t codigo = a.codigo;
+  std::optional<BytesDoArquivo> bytes;
+  if (codigo == 0)
+    bytes = ler_em_pedacos(
+        a.tamanho, paralelo,
+        [fd = a.fd](char* destino, std::size_t n, std::uint64_t posicao) -> std::int64_t {
+          for (;;) {
+            const ssize_t lidos = ::pread(fd, destino, n, static_cast<off_t>(posicao));
+            if (lidos >= 0) return lidos;
+            if (errno != EINTR) return -errno;
+          }
+        },
+        codigo);
+  if (!bytes && erro) *erro = descrever(static_cast<int>(codigo));
+  return bytes;
 }
 
 std::error_code gravar_arquivo_atomico_codigo(const std::filesystem::path& arquivo,

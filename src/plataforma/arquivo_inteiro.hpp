@@ -10,12 +10,9 @@
 namespace vuro {
 
 // All bytes of a file; nothing when it is missing, is not a regular file or cannot be read,
-// and then `erro` (when given) holds the system's description. `preparar`, when given, gets
-// the text's room before anything is written there (a large file's fresh memory backed by
-// several threads at once).
+// and then `erro` (when given) holds the system's description.
 std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arquivo,
-                                               std::string* erro = nullptr,
-                                               void (*preparar)(void*, std::size_t) = nullptr);
+                                               std::string* erro = nullptr);
 
 // Writes `bytes` to a new temporary file beside `arquivo`, flushes it to disk and renames it
 // over `arquivo`: a reader meets either the old content or the new, never a mix, and a failed

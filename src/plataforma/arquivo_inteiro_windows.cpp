@@ -1,9 +1,11 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
+#include "plataforma/arquivo_grande.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "plataforma/texto_windows.hpp"
 
@@ -34,39 +36,65 @@ std::error_code erro_windows(DWORD codigo) {
 
 }  // namespace
 
+namespace {
+
+// The file opened for reading, and its size then; or the system's code.
+struct Aberto {
+  Alca alca;
+  std::uint64_t tamanho = 0;
+  DWORD codigo = 0;
+};
+
+void abrir_para_ler(const std::filesystem::path& arquivo, Aberto& a) {
+  // Shared for reading, writing and deleting: a monitor may be rewriting the file right now,
+  // and the program must never stop it from doing so.
+  a.alca.h = ::CreateFileW(arquivo.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (a.alca.h == INVALID_HANDLE_VALUE) {
+    a.codigo = ::GetLastError();
+    return;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(a.alca.h, &info)) {
+    a.codigo = ::GetLastError();
+    return;
+  }
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    a.codigo = ERROR_DIRECTORY;
+    return;
+  }
+  if (::GetFileType(a.alca.h) != FILE_TYPE_DISK) {
+    a.codigo = ERROR_INVALID_FUNCTION;
+    return;
+  }
+  a.tamanho = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+}
+
+// At most 1 GiB per call, the most one read is asked for.
+DWORD pedido(std::size_t falta) {
+  return falta > 0x40000000 ? 0x40000000 : static_cast<DWORD>(falta);
+}
+
+}  // namespace
+
 std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arquivo,
-                                               std::string* erro,
-                                               void (*preparar)(void*, std::size_t)) {
+                                               std::string* erro) {
   auto falha = [erro](DWORD codigo) -> std::optional<std::string> {
     if (erro) *erro = descrever_erro_windows(codigo);
     return std::nullopt;
   };
-  // Shared for reading, writing and deleting: a monitor may be rewriting the file right now,
-  // and the program must never stop it from doing so.
-  Alca alca;
-  alca.h = ::CreateFileW(arquivo.c_str(), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (alca.h == INVALID_HANDLE_VALUE) return falha(::GetLastError());
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!::GetFileInformationByHandle(alca.h, &info)) return falha(::GetLastError());
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return falha(ERROR_DIRECTORY);
-  if (::GetFileType(alca.h) != FILE_TYPE_DISK) return falha(ERROR_INVALID_FUNCTION);
-  const std::uint64_t tamanho = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  Aberto a;
+  abrir_para_ler(arquivo, a);
+  if (a.codigo != 0) return falha(a.codigo);
   // Read straight into the text, sized from the file, which may still grow meanwhile.
-  std::string conteudo;
+  std::string conteudo(static_cast<std::size_t>(a.tamanho) + 1, '\0');
   std::size_t lido = 0;
-  if (preparar) {
-    conteudo.reserve(static_cast<std::size_t>(tamanho) + 1);
-    preparar(conteudo.data(), conteudo.capacity());
-  }
-  conteudo.resize(static_cast<std::size_t>(tamanho) + 1);
   for (;;) {
     if (lido == conteudo.size()) conteudo.resize(conteudo.size() * 2 + 65536);
-    const std::size_t falta = conteudo.size() - lido;
-    DWORD pedido = falta > 0x40000000 ? 0x40000000 : static_cast<DWORD>(falta);
     DWORD n = 0;
-    if (!::ReadFile(alca.h, conteudo.data() + lido, pedido, &n, nullptr)) {
+    if (!::ReadFile(a.alca.h, conteudo.data() + lido, pedido(conteudo.size() - lido), &n,
+                    nullptr)) {
       return falha(::GetLastError());
     }
     if (n == 0) break;
@@ -74,6 +102,30 @@ std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arqu
   }
   conteudo.resize(lido);
   return conteudo;
+}
+
+std::optional<BytesDoArquivo> ler_arquivo_grande(const std::filesystem::path& arquivo,
+                                                 const Paralelo* paralelo, std::string* erro) {
+  Aberto a;
+  abrir_para_ler(arquivo, a);
+  std::int64_t codigo = a.codigo;
+  std::optional<BytesDoArquivo> bytes;
+  if (codigo == 0)
+    bytes = ler_em_pedacos(
+        a.tamanho, paralelo,
+        [h = a.alca.h](char* destino, std::size_t n, std::uint64_t posicao) -> std::int64_t {
+          // A read at a place of its own: the handle's position is not shared between pieces.
+          OVERLAPPED onde{};
+          onde.Offset = static_cast<DWORD>(posicao);
+          onde.OffsetHigh = static_cast<DWORD>(posicao >> 32);
+          DWORD lidos = 0;
+          if (::ReadFile(h, destino, pedido(n), &lidos, &onde)) return lidos;
+          const DWORD e = ::GetLastError();
+          return e == ERROR_HANDLE_EOF ? 0 : -static_cast<std::int64_t>(e);
+        },
+        codigo);
+  if (!bytes && erro) *erro = descrever_erro_windows(static_cast<DWORD>(codigo));
+  return bytes;
 }
 
 std::error_code gravar_arquivo_atomico_codigo(const std::filesystem::path& arquivo,

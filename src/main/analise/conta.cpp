@@ -12,6 +12,7 @@
 #include "mt5/pasta_app.hpp"
 #include "numeros.hpp"
 #include "painel/dia_civil.hpp"
+#include "plataforma/arquivo_grande.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "plataforma/caminho.hpp"
 #include "plataforma/relogio.hpp"
@@ -93,10 +94,10 @@ ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
   const fs::path pasta = caminho_de_texto(valor);
   auto posicoes = com_nul ? std::nullopt : arquivo_do_monitor(pasta, "posicoes.csv");
   if (!posicoes) return std::string("ainda não recebi dados desta conta");
-  auto bytes = ler_arquivo_inteiro(*posicoes, nullptr, preparar_em_paralelo);
+  auto bytes = ler_arquivo_grande(*posicoes, &paralelo_do_programa());
   if (!bytes) return std::string("não consegui ler os dados");
   ContaCarregada conta;
-  conta.operacoes = ler_posicoes_em_paralelo(*bytes);
+  conta.operacoes = ler_posicoes_em_paralelo(bytes->vista());
   if (auto arquivo_conta = arquivo_do_monitor(pasta, "conta.csv")) {
     if (auto texto = ler_arquivo_inteiro(*arquivo_conta)) {
       conta.campos = ler_campos_conta(decodificar_texto(*texto));
