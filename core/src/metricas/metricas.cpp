@@ -457,29 +457,73 @@ void volumes(Metricas& m, std::span<const Item> itens) {
   m.volumes_distintos = vistos.size() + nans;
 }
 
+// The items' positions group after group (`grupo[i]` of item i; `limite`, the groups' bounds),
+// each group in the order of `ordenar_ops_por_fechamento`: close, then open, then position. The
+// items come in (open, position) order, so a stable sort by close minute alone gives it: a
+// radix sort, linear in the list, on the distance from the earliest close.
+std::vector<std::uint32_t> ordem_dos_grupos(std::span<const Item> itens,
+                                            const std::vector<std::uint32_t>& grupo,
+                                            const std::vector<std::size_t>& limite) {
+  const std::size_t n = itens.size();
+  std::vector<std::uint32_t> ordem(n);
+  std::vector<std::size_t> cursor(limite.begin(), limite.end() - 1);
+  auto [menor, maior] = std::minmax_element(
+      itens.begin(), itens.end(),
+      [](const Item& a, const Item& b) { return a.min_fechamento < b.min_fechamento; });
+  const std::uint64_t faixa = n ? static_cast<std::uint64_t>(maior->min_fechamento) -
+                                      static_cast<std::uint64_t>(menor->min_fechamento)
+                                : 0;
+  if (faixa > UINT32_MAX) {
+    // Only dates no terminal writes spread that far: the whole key sorted.
+    struct Chave {
+      std::uint32_t grupo;
+      std::int64_t fechamento;
+      std::size_t pos;
+      auto operator<=>(const Chave&) const = default;
+    };
+    std::vector<Chave> chaves(n);
+    for (std::size_t i = 0; i < n; ++i) chaves[i] = {grupo[i], itens[i].min_fechamento, i};
+    std::sort(chaves.begin(), chaves.end());
+    for (std::size_t k = 0; k < n; ++k) ordem[k] = static_cast<std::uint32_t>(chaves[k].pos);
+    return ordem;
+  }
+  struct Par {
+    std::uint32_t chave, pos;
+  };
+  std::vector<Par> a(n), b(n);
+  const std::int64_t base = n ? menor->min_fechamento : 0;
+  for (std::size_t i = 0; i < n; ++i)
+    a[i] = {static_cast<std::uint32_t>(itens[i].min_fechamento - base),
+            static_cast<std::uint32_t>(i)};
+  constexpr int BITS = 11;
+  const int bits = static_cast<int>(std::bit_width(faixa));
+  for (int deslocamento = 0; deslocamento < bits; deslocamento += BITS) {
+    std::size_t contagem[(1 << BITS) + 1] = {};
+    for (const Par& p : a) ++contagem[((p.chave >> deslocamento) & ((1 << BITS) - 1)) + 1];
+    for (std::size_t d = 1; d <= (1 << BITS); ++d) contagem[d] += contagem[d - 1];
+    for (const Par& p : a) b[contagem[(p.chave >> deslocamento) & ((1 << BITS) - 1)]++] = p;
+    std::swap(a, b);
+  }
+  for (const Par& p : a) ordem[cursor[grupo[p.pos]]++] = p.pos;
+  return ordem;
+}
+
 void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
   std::span<const Item> itens = l.itens;
-  // Bucket by magic number (stable, linear), then order each group as
-  // `ordenar_ops_por_fechamento` does. The position as last key makes the plain sort give
-  // exactly the stable order; a group already in order, the usual case, is not sorted.
-  struct Chave {
-    std::int64_t fechamento, abertura;
-    std::size_t pos;
-    auto operator<=>(const Chave&) const = default;
-  };
-  std::vector<std::size_t> limite(l.robos().size() + 1);
-  for (const Item& it : itens) ++limite[it.robo + 1];
-  for (std::size_t g = 1; g < limite.size(); ++g) limite[g] += limite[g - 1];
-  std::vector<Chave> chaves(itens.size());
-  std::vector<std::size_t> cursor(limite.begin(), limite.end() - 1);
-  for (std::size_t i = 0; i < itens.size(); ++i)
-    chaves[cursor[itens[i].robo]++] = {itens[i].min_fechamento, itens[i].min_abertura, i};
-
+  // Each robot's operations, the robots in ascending magic order.
   std::vector<std::uint32_t> por_magic(l.robos().size());
   for (std::uint32_t g = 0; g < por_magic.size(); ++g) por_magic[g] = g;
   std::sort(por_magic.begin(), por_magic.end(),
             [&](std::uint32_t a, std::uint32_t b) { return l.robos()[a] < l.robos()[b]; });
-  for (std::size_t g = 0; g < l.robos().size(); ++g) m.operadores += limite[g + 1] > limite[g];
+  std::vector<std::uint32_t> posto(por_magic.size());
+  for (std::uint32_t i = 0; i < por_magic.size(); ++i) posto[por_magic[i]] = i;
+  std::vector<std::uint32_t> grupo(itens.size());
+  std::vector<std::size_t> limite(por_magic.size() + 1);
+  for (std::size_t i = 0; i < itens.size(); ++i) ++limite[(grupo[i] = posto[itens[i].robo]) + 1];
+  for (std::size_t g = 1; g < limite.size(); ++g) limite[g] += limite[g - 1];
+  for (std::size_t g = 0; g < por_magic.size(); ++g) m.operadores += limite[g + 1] > limite[g];
+  const std::vector<std::uint32_t> ordem = ordem_dos_grupos(itens, grupo, limite);
+  grupo = {};
 
   // Each robot's walk stands alone: the robots are walked at the same time, and their figures
   // joined in ascending magic order (the results of revenge trades added in that order, so the
@@ -490,18 +534,10 @@ void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
   };
   std::vector<Caminhada> caminhadas(por_magic.size());
   repartir(paralelo, por_magic.size(), [&](std::size_t i) {
-    const std::uint32_t g = por_magic[i];
     Caminhada& c = caminhadas[i];
-    const auto inicio = chaves.begin() + static_cast<std::ptrdiff_t>(limite[g]);
-    const auto fim = chaves.begin() + static_cast<std::ptrdiff_t>(limite[g + 1]);
-    if (!std::is_sorted(inicio, fim))
-      ordenar_em_partes(
-          std::span(inicio, fim),
-          static_cast<std::size_t>(fim - inicio) >= 2 * ITENS_POR_PEDACO ? paralelo : nullptr);
-
     std::uint64_t seq_ganhos = 0, seq_perdas = 0, perdas_seguidas = 0;
-    for (auto k = inicio; k != fim; ++k) {
-      const Item& q = itens[k->pos];
+    for (std::size_t k = limite[i]; k < limite[i + 1]; ++k) {
+      const Item& q = itens[ordem[k]];
       if (q.r > 0) {
         ++seq_ganhos;
         seq_perdas = 0;
@@ -511,9 +547,9 @@ void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
       }
       c.seq_ganhos = std::max(c.seq_ganhos, seq_ganhos);
       c.seq_perdas = std::max(c.seq_perdas, seq_perdas);
-      if (k == inicio) continue;
+      if (k == limite[i]) continue;
 
-      const Item& p = itens[(k - 1)->pos];
+      const Item& p = itens[ordem[k - 1]];
       const std::int64_t intervalo = q.min_abertura - minuto_so_do_fechamento(p);
       const bool risco_maior = subiu(p.risco_lido(), q.risco_lido());
       if (intervalo >= 0 && intervalo <= JANELA_VINGANCA_MIN && p.r < 0 && risco_maior) {

@@ -520,6 +520,34 @@ TEST(Comportamento, ParesSeguemAOrdemDeFechamento) {
   EXPECT_EQ(m.operador_destaque, (OperadorDestaque{0, 2}));
 }
 
+// Closes days apart, in another order than the opens, and not in the order of their minutes'
+// last digits; with dates centuries apart in another robot's operations the close order is found
+// another way, to the same walk.
+TEST(Comportamento, PassosNaOrdemDeFechamentoEntreDias) {
+  const std::vector<Operacao> base = {
+      com_risco(operacao("2024.03.01 09:00:00", "2024.03.03 18:48:00", -10), 10),  // A
+      com_risco(operacao("2024.03.02 08:00:00", "2024.03.02 08:30:00", -10), 10),  // B
+      com_risco(operacao("2024.03.03 18:58:00", "2024.03.03 19:08:00", 5), 20),    // C
+      com_risco(operacao("2024.03.03 01:00:00", "2024.03.03 01:10:00", 3), 1),     // D
+  };
+  std::vector<Operacao> com_seculos = base;
+  for (const char* data : {"0001.01.01 00:00:00", "9999.12.31 23:59:00"}) {
+    Operacao op = operacao(data, data, 0);
+    op.magic = 9;
+    com_seculos.push_back(op);
+  }
+  const std::vector<Operacao>* listas[] = {&base, &com_seculos};
+  for (const std::vector<Operacao>* ops : listas) {
+    // B, D, A, C: only (A, C) is a revenge trade, after one loss in a row.
+    const Metricas m = calcular(*ops);
+    EXPECT_EQ(m.vingancas, 1u);
+    EXPECT_DOUBLE_EQ(m.resultado_vingancas, 5);
+    EXPECT_EQ(m.mao_crescente, 0u);
+    EXPECT_EQ(m.maior_seq_perdas, 1u);
+    EXPECT_EQ(m.operador_destaque, (OperadorDestaque{0, 1}));
+  }
+}
+
 TEST(Comportamento, MaoCrescenteEDestaque) {
   auto serie = [](std::int64_t magic, int gap_min, int hora0) {
     std::vector<Operacao> ops;
