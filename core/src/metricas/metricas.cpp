@@ -1,10 +1,13 @@
 #include "metricas/metricas.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <numeric>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -95,26 +98,66 @@ void cada_pedaco(std::size_t n, const Paralelo* paralelo, F&& f) {
   });
 }
 
-// Sorts `v` by pieces at the same time, then merges the pieces pairwise, round by round.
-template <class T>
-void ordenar_em_partes(std::span<T> v, const Paralelo* paralelo) {
-  const std::size_t pedacos = paralelo ? std::min<std::size_t>(pedacos_de(v.size()), 16) : 1;
-  if (pedacos < 2) {
-    std::sort(v.begin(), v.end());
-    return;
+// Positions 0 … n − 1 by ascending key, equal keys in position order (a stable sort): a radix
+// sort on the distance from the least key, linear in n, each pass by pieces at the same time.
+// Keys spread wider than 2^32 minutes (dates no terminal writes) are sorted whole.
+std::vector<std::uint32_t> ordem_estavel(std::span<const std::int64_t> chaves,
+                                         const Paralelo* paralelo) {
+  const std::size_t n = chaves.size();
+  std::vector<std::uint32_t> ordem(n);
+  if (n < 2) {
+    std::iota(ordem.begin(), ordem.end(), std::uint32_t{0});
+    return ordem;
   }
-  std::vector<std::size_t> limite(pedacos + 1);
-  for (std::size_t p = 0; p <= pedacos; ++p) limite[p] = v.size() * p / pedacos;
-  auto em = [&](std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
-  repartir(paralelo, pedacos, [&](std::size_t p) { std::sort(em(limite[p]), em(limite[p + 1])); });
-  for (std::size_t passo = 1; passo < pedacos; passo *= 2) {
-    const std::size_t pares = (pedacos + 2 * passo - 1) / (2 * passo);
-    repartir(paralelo, pares, [&](std::size_t k) {
-      const std::size_t a = 2 * passo * k;
-      const std::size_t meio = std::min(a + passo, pedacos), fim = std::min(a + 2 * passo, pedacos);
-      if (meio < fim) std::inplace_merge(em(limite[a]), em(limite[meio]), em(limite[fim]));
+  const std::size_t pedacos = pedacos_de(n);
+  std::vector<std::pair<std::int64_t, std::int64_t>> extremos(pedacos);
+  cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
+    const auto [menor, maior] =
+        std::minmax_element(chaves.begin() + static_cast<std::ptrdiff_t>(de),
+                            chaves.begin() + static_cast<std::ptrdiff_t>(ate));
+    extremos[p] = {*menor, *maior};
+  });
+  std::int64_t menor = extremos[0].first, maior = extremos[0].second;
+  for (const auto& [a, b] : extremos) menor = std::min(menor, a), maior = std::max(maior, b);
+  const std::uint64_t faixa = static_cast<std::uint64_t>(maior) - static_cast<std::uint64_t>(menor);
+  if (faixa > UINT32_MAX) {
+    std::iota(ordem.begin(), ordem.end(), std::uint32_t{0});
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return chaves[a] < chaves[b]; });
+    return ordem;
+  }
+  struct Par {
+    std::uint32_t chave, pos;
+  };
+  auto a = std::make_unique_for_overwrite<Par[]>(n), b = std::make_unique_for_overwrite<Par[]>(n);
+  cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
+    for (std::size_t i = de; i < ate; ++i)
+      a[i] = {static_cast<std::uint32_t>(chaves[i] - menor), static_cast<std::uint32_t>(i)};
+  });
+  constexpr int BITS = 11;
+  constexpr std::uint32_t MASCARA = (1u << BITS) - 1;
+  // Each piece counts its digits; its items then go, in order, after the earlier pieces' ones
+  // with the same digit.
+  std::vector<std::array<std::uint32_t, 1 << BITS>> lugar(pedacos);
+  const int bits = static_cast<int>(std::bit_width(faixa));
+  for (int deslocamento = 0; deslocamento < bits; deslocamento += BITS) {
+    auto digito = [&](const Par& x) { return (x.chave >> deslocamento) & MASCARA; };
+    cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
+      lugar[p].fill(0);
+      for (std::size_t i = de; i < ate; ++i) ++lugar[p][digito(a[i])];
     });
+    std::uint32_t antes = 0;
+    for (std::size_t d = 0; d < (1u << BITS); ++d)
+      for (std::size_t p = 0; p < pedacos; ++p) antes += std::exchange(lugar[p][d], antes);
+    cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
+      for (std::size_t i = de; i < ate; ++i) b[lugar[p][digito(a[i])]++] = a[i];
+    });
+    std::swap(a, b);
   }
+  cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
+    for (std::size_t k = de; k < ate; ++k) ordem[k] = a[k].pos;
+  });
+  return ordem;
 }
 
 // The symbols and robots of one piece of the list, numbered in the order first seen there.
@@ -162,24 +205,24 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
   // The items' room first: a long list's items then take the room an earlier reading left, and
   // the keys, which go first, cannot split it.
   auto proprios = std::make_shared<std::vector<Item>>(n);
-  // `ordenar_ops_por_abertura` on the open minutes. The index as last key makes the plain sort
-  // give exactly the stable order; the items are then made straight in that order.
-  std::vector<std::pair<std::int64_t, std::size_t>> chaves(n);
+  // `ordenar_ops_por_abertura` on the open minutes; the items are then made straight in that
+  // order.
+  std::vector<std::int64_t> chaves(n);
   cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
     for (std::size_t i = de; i < ate; ++i)
-      chaves[i] = {minutos_desde_1970(operacoes[i]->abertura.lido().value_or(DataHora{})), i};
+      chaves[i] = minutos_desde_1970(operacoes[i]->abertura.lido().value_or(DataHora{}));
   });
-  ordenar_em_partes(std::span(chaves), paralelo);
+  const std::vector<std::uint32_t> ordem = ordem_estavel(chaves, paralelo);
   std::vector<VistosNoPedaco> vistos(pedacos);
   cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
     for (std::size_t k = de; k < ate; ++k) {
-      const Operacao* op = operacoes[chaves[k].second];
+      const Operacao* op = operacoes[ordem[k]];
       Item& it = (*proprios)[k];
       it.op = op;
       it.momento_abertura = op->abertura;
       it.fechamento_lido = op->fechamento.legivel();
       it.momento_fechamento = it.fechamento_lido ? op->fechamento : op->abertura;
-      it.min_abertura = chaves[k].first;
+      it.min_abertura = chaves[ordem[k]];
       it.min_fechamento =
           it.fechamento_lido ? minutos_desde_1970(it.fechamento()) : it.min_abertura;
       it.r = resultado_liquido(*op);
@@ -459,52 +502,20 @@ void volumes(Metricas& m, std::span<const Item> itens) {
 
 // The items' positions group after group (`grupo[i]` of item i; `limite`, the groups' bounds),
 // each group in the order of `ordenar_ops_por_fechamento`: close, then open, then position. The
-// items come in (open, position) order, so a stable sort by close minute alone gives it: a
-// radix sort, linear in the list, on the distance from the earliest close.
+// items come in (open, position) order, so a stable sort by close minute alone gives it.
 std::vector<std::uint32_t> ordem_dos_grupos(std::span<const Item> itens,
                                             const std::vector<std::uint32_t>& grupo,
-                                            const std::vector<std::size_t>& limite) {
-  const std::size_t n = itens.size();
-  std::vector<std::uint32_t> ordem(n);
+                                            const std::vector<std::size_t>& limite,
+                                            const Paralelo* paralelo) {
+  std::vector<std::int64_t> fechamentos(itens.size());
+  cada_pedaco(itens.size(), paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
+    for (std::size_t i = de; i < ate; ++i) fechamentos[i] = itens[i].min_fechamento;
+  });
+  const std::vector<std::uint32_t> por_fechamento = ordem_estavel(fechamentos, paralelo);
+  fechamentos = {};
+  std::vector<std::uint32_t> ordem(itens.size());
   std::vector<std::size_t> cursor(limite.begin(), limite.end() - 1);
-  auto [menor, maior] = std::minmax_element(
-      itens.begin(), itens.end(),
-      [](const Item& a, const Item& b) { return a.min_fechamento < b.min_fechamento; });
-  const std::uint64_t faixa = n ? static_cast<std::uint64_t>(maior->min_fechamento) -
-                                      static_cast<std::uint64_t>(menor->min_fechamento)
-                                : 0;
-  if (faixa > UINT32_MAX) {
-    // Only dates no terminal writes spread that far: the whole key sorted.
-    struct Chave {
-      std::uint32_t grupo;
-      std::int64_t fechamento;
-      std::size_t pos;
-      auto operator<=>(const Chave&) const = default;
-    };
-    std::vector<Chave> chaves(n);
-    for (std::size_t i = 0; i < n; ++i) chaves[i] = {grupo[i], itens[i].min_fechamento, i};
-    std::sort(chaves.begin(), chaves.end());
-    for (std::size_t k = 0; k < n; ++k) ordem[k] = static_cast<std::uint32_t>(chaves[k].pos);
-    return ordem;
-  }
-  struct Par {
-    std::uint32_t chave, pos;
-  };
-  std::vector<Par> a(n), b(n);
-  const std::int64_t base = n ? menor->min_fechamento : 0;
-  for (std::size_t i = 0; i < n; ++i)
-    a[i] = {static_cast<std::uint32_t>(itens[i].min_fechamento - base),
-            static_cast<std::uint32_t>(i)};
-  constexpr int BITS = 11;
-  const int bits = static_cast<int>(std::bit_width(faixa));
-  for (int deslocamento = 0; deslocamento < bits; deslocamento += BITS) {
-    std::size_t contagem[(1 << BITS) + 1] = {};
-    for (const Par& p : a) ++contagem[((p.chave >> deslocamento) & ((1 << BITS) - 1)) + 1];
-    for (std::size_t d = 1; d <= (1 << BITS); ++d) contagem[d] += contagem[d - 1];
-    for (const Par& p : a) b[contagem[(p.chave >> deslocamento) & ((1 << BITS) - 1)]++] = p;
-    std::swap(a, b);
-  }
-  for (const Par& p : a) ordem[cursor[grupo[p.pos]]++] = p.pos;
+  for (const std::uint32_t i : por_fechamento) ordem[cursor[grupo[i]]++] = i;
   return ordem;
 }
 
@@ -519,10 +530,13 @@ void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
   for (std::uint32_t i = 0; i < por_magic.size(); ++i) posto[por_magic[i]] = i;
   std::vector<std::uint32_t> grupo(itens.size());
   std::vector<std::size_t> limite(por_magic.size() + 1);
-  for (std::size_t i = 0; i < itens.size(); ++i) ++limite[(grupo[i] = posto[itens[i].robo]) + 1];
+  cada_pedaco(itens.size(), paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
+    for (std::size_t i = de; i < ate; ++i) grupo[i] = posto[itens[i].robo];
+  });
+  for (const std::uint32_t g : grupo) ++limite[g + 1];
   for (std::size_t g = 1; g < limite.size(); ++g) limite[g] += limite[g - 1];
   for (std::size_t g = 0; g < por_magic.size(); ++g) m.operadores += limite[g + 1] > limite[g];
-  const std::vector<std::uint32_t> ordem = ordem_dos_grupos(itens, grupo, limite);
+  const std::vector<std::uint32_t> ordem = ordem_dos_grupos(itens, grupo, limite, paralelo);
   grupo = {};
 
   // Each robot's walk stands alone: the robots are walked at the same time, and their figures
