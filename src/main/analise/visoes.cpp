@@ -77,27 +77,11 @@ std::string abas_dos_dias(const EntradaVisao& e) {
   return abas;
 }
 
-// Symbols of the period, most traded first, ties in byte order.
-std::vector<std::string> ativos_do_periodo(std::span<const Operacao* const> periodo) {
-  // Records share each symbol's bytes: counted by their address (a run of one symbol without
-  // a lookup), then by text, as one text may still sit at more than one address.
-  std::unordered_map<const char*, std::pair<std::string_view, std::size_t>> por_endereco;
-  std::size_t* do_anterior = nullptr;
-  const char* anterior = nullptr;
-  for (const Operacao* op : periodo) {
-    const std::string_view symbol = op->symbol;
-    if (!do_anterior || symbol.data() != anterior) {
-      auto& [texto, n] = por_endereco[symbol.data()];
-      texto = symbol;
-      do_anterior = &n;
-      anterior = symbol.data();
-    }
-    ++*do_anterior;
-  }
-  std::unordered_map<std::string_view, std::size_t> contagem;
-  for (const auto& [endereco, texto_e_n] : por_endereco)
-    contagem[texto_e_n.first] += texto_e_n.second;
-  std::vector<std::pair<std::string_view, std::size_t>> lista(contagem.begin(), contagem.end());
+// Symbols of the period (from its statistics), most traded first, ties in byte order.
+std::vector<std::string> ativos_do_periodo(const Metricas& periodo) {
+  std::vector<std::pair<std::string_view, std::uint64_t>> lista;
+  lista.reserve(periodo.por_ativo.size());
+  for (const auto& [ativo, g] : periodo.por_ativo) lista.emplace_back(ativo, g.n);
   std::sort(lista.begin(), lista.end(), [](const auto& a, const auto& b) {
     if (a.second != b.second) return a.second > b.second;
     return a.first < b.first;
@@ -159,7 +143,7 @@ void completar_visao_conta(const EntradaVisao& e, ResultadoAnalise& r) {
   cortar_corpo(html);
   if (e.visoes == VisoesDosDias::na_pagina) html += abas_dos_dias(e);
   r.html = std::move(html);
-  r.ativos = ativos_do_periodo(e.periodo);
+  r.ativos = ativos_do_periodo(e.periodo_m);
   r.filtro_usado = "conta";
   r.nota = e.nota;
 }
