@@ -87,10 +87,10 @@ TEST(EmParalelo, EstatisticasIguaisComOuSemOutrosNucleos) {
     EXPECT_GT(uma.vingancas + uma.mao_crescente, 0u);
     // A part made on every core measures as the same operations read alone.
     const OperacoesLidas lidas = ler_para_metricas(refs, &paralelo_do_programa());
-    auto fica = [](const Operacao& op) { return op.magic != 1001; };
+    auto fica = [](const CamposLidos& op) { return op.magic != 1001; };
     std::vector<const Operacao*> sozinhas;
     for (const Operacao* op : refs)
-      if (fica(*op)) sozinhas.push_back(op);
+      if (op->magic != 1001) sozinhas.push_back(op);
     EXPECT_TRUE(calcular_metricas(parte_da_leitura(lidas, fica, &paralelo_do_programa()), 50000,
                                   {DetalheDosDias::com, &paralelo_do_programa()}) ==
                 calcular_metricas(sozinhas, 50000))

@@ -806,8 +806,16 @@ OperacoesLidas parte_de(const Leitura& l, std::span<const Item> trecho,
 
 // A stable sort of a part of a list is that part of the list's stable sort: filtering the items
 // in their order gives what reading the part alone gives.
+namespace {
+
+CamposLidos campos_de(const Leitura& l, const Item& it) {
+  return {l.robos()[it.robo], l.ativos()[it.ativo], it.momento_abertura.lido()};
+}
+
+}  // namespace
+
 OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
-                                const std::function<bool(const Operacao&)>& fica,
+                                const std::function<bool(const CamposLidos&)>& fica,
                                 const Paralelo* paralelo) {
   const Leitura& l = lidas.dados().leitura;
   const std::size_t n = l.itens.size();
@@ -818,7 +826,7 @@ OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
   std::vector<std::size_t> inicio(pedacos + 1);
   cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
     for (std::size_t i = de; i < ate; ++i) {
-      fica_item[i] = fica(*l.itens[i].op);
+      fica_item[i] = fica(campos_de(l, l.itens[i]));
       inicio[p + 1] += fica_item[i];
     }
   });
@@ -841,14 +849,14 @@ OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
 }
 
 std::vector<std::pair<std::int64_t, OperacoesLidas>> dividir_leitura(
-    const OperacoesLidas& lidas, const std::function<std::int64_t(const Operacao&)>& chave,
+    const OperacoesLidas& lidas, const std::function<std::int64_t(const CamposLidos&)>& chave,
     const Paralelo* paralelo) {
   const Leitura& l = lidas.dados().leitura;
   const std::size_t n = l.itens.size();
   if (n < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
   std::vector<std::int64_t> chaves(n);
   cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t i = de; i < ate; ++i) chaves[i] = chave(*l.itens[i].op);
+    for (std::size_t i = de; i < ate; ++i) chaves[i] = chave(campos_de(l, l.itens[i]));
   });
   std::vector<std::pair<std::int64_t, OperacoesLidas>> partes;
   // Keys that follow the list's order (weeks and days of the open time) make stretches of it.

@@ -185,13 +185,20 @@ class OperacoesLidas {
 
 OperacoesLidas ler_para_metricas(std::span<const Operacao* const> operacoes,
                                  const Paralelo* paralelo = nullptr);
+// What a part or a split of a reading asks of each operation, taken from the reading itself:
+// the records are not walked again.
+struct CamposLidos {
+  std::int64_t magic = 0;
+  std::string_view symbol;
+  std::optional<DataHora> abertura;  // as `ler_momento` reads it
+};
 // The operations of `lidas` that `fica` keeps.
 OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
-                                const std::function<bool(const Operacao&)>& fica,
+                                const std::function<bool(const CamposLidos&)>& fica,
                                 const Paralelo* paralelo = nullptr);
 // `lidas` split by `chave`: each key's operations, keys ascending.
 std::vector<std::pair<std::int64_t, OperacoesLidas>> dividir_leitura(
-    const OperacoesLidas& lidas, const std::function<std::int64_t(const Operacao&)>& chave,
+    const OperacoesLidas& lidas, const std::function<std::int64_t(const CamposLidos&)>& chave,
     const Paralelo* paralelo = nullptr);
 Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetricas opcoes = {});
 // Only the day and month tables (`dias`, `por_mes`), equal to those of `calcular_metricas` on

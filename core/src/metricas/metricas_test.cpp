@@ -388,20 +388,21 @@ TEST(CalcularMetricas, PartesDeUmaLeituraIguaisASuaLeituraSozinha) {
   ASSERT_EQ(todas.size(), ops.size());
   EXPECT_TRUE(calcular_metricas(todas, 10000) == calcular_metricas(refs, 10000));
 
-  const std::function<bool(const Operacao&)> filtros[] = {
-      [](const Operacao& op) { return op.magic == 0; },
-      [](const Operacao& op) { return op.symbol == "WIN" && op.magic != 1; },
-      [](const Operacao&) { return false; },
+  // What the reading answers of each operation is what its record holds.
+  auto campos = [](const Operacao& op) {
+    return CamposLidos{op.magic, op.symbol, op.abertura.lido()};
+  };
+  const std::function<bool(const CamposLidos&)> filtros[] = {
+      [](const CamposLidos& op) { return op.magic == 0; },
+      [](const CamposLidos& op) { return op.symbol == "WIN" && op.magic != 1; },
+      [](const CamposLidos&) { return false; },
       // A window of time: one stretch of the list.
-      [](const Operacao& op) {
-        const auto d = op.abertura.lido();
-        return d && d->dia >= 5;
-      },
+      [](const CamposLidos& op) { return op.abertura && op.abertura->dia >= 5; },
   };
   for (std::size_t f = 0; f < std::size(filtros); ++f) {
     std::vector<const Operacao*> sozinhas;
     for (const Operacao* op : refs)
-      if (filtros[f](*op)) sozinhas.push_back(op);
+      if (filtros[f](campos(*op))) sozinhas.push_back(op);
     const OperacoesLidas parte = parte_da_leitura(todas, filtros[f]);
     EXPECT_EQ(parte.size(), sozinhas.size()) << f;
     const Metricas esperada = calcular_metricas(sozinhas, 10000);
@@ -414,18 +415,19 @@ TEST(CalcularMetricas, PartesDeUmaLeituraIguaisASuaLeituraSozinha) {
   }
 
   // A key that follows the open order (stretches of the list) and one that does not.
-  const std::function<std::int64_t(const Operacao&)> chaves[] = {
-      [](const Operacao& op) {
-        return static_cast<std::int64_t>(op.abertura.lido().value_or(DataHora{}).dia);
+  const std::function<std::int64_t(const CamposLidos&)> chaves[] = {
+      [](const CamposLidos& op) {
+        return static_cast<std::int64_t>(op.abertura.value_or(DataHora{}).dia);
       },
-      [](const Operacao& op) {
-        return static_cast<std::int64_t>(op.abertura.lido().value_or(DataHora{}).minuto % 3);
+      [](const CamposLidos& op) {
+        return static_cast<std::int64_t>(op.abertura.value_or(DataHora{}).minuto % 3);
       },
+      [](const CamposLidos& op) { return op.magic * 7 + std::ssize(op.symbol); },
   };
   for (const auto& chave : chaves) {
     const auto partes = dividir_leitura(todas, chave);
     std::map<std::int64_t, std::vector<const Operacao*>> esperado;
-    for (const Operacao* op : refs) esperado[chave(*op)].push_back(op);
+    for (const Operacao* op : refs) esperado[chave(campos(*op))].push_back(op);
     ASSERT_EQ(partes.size(), esperado.size());
     auto e = esperado.begin();
     for (const auto& [k, parte] : partes) {

@@ -340,14 +340,14 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
         // The robots' page measures the robots' part.
         if (modo_robos)
           lidas_robos = parte_da_leitura(
-              lidas_periodo, [](const Operacao& op) { return op.magic != 0; },
+              lidas_periodo, [](const CamposLidos& op) { return op.magic != 0; },
               &paralelo_do_programa());
         // The passes' short-lived blocks are gone: their pages go back before the parts
         // take room of their own.
         devolver_memoria_livre();
         if (observa_manuais) {
           lidas_manuais = parte_da_leitura(
-              lidas_periodo, [](const Operacao& op) { return op.magic == 0; },
+              lidas_periodo, [](const CamposLidos& op) { return op.magic == 0; },
               &paralelo_do_programa());
           lidas_periodo = OperacoesLidas();
         }

@@ -92,8 +92,12 @@ std::vector<T> por_pedacos(std::span<const Operacao* const> base, F ler) {
 
 // ---- weekly history --------------------------------------------------------------------
 
+std::int64_t semana_da_abertura(const std::optional<DataHora>& abertura) {
+  return semana_desde_1970(dias_desde_1970(abertura.value_or(DATA_ZERO)));
+}
+
 std::int64_t semana_da_operacao(const Operacao& op) {
-  return semana_desde_1970(dias_desde_1970(ler_momento(op.abertura).value_or(DATA_ZERO)));
+  return semana_da_abertura(ler_momento(op.abertura));
 }
 
 std::int64_t semana_de_referencia(std::span<const Operacao* const> base) {
@@ -248,19 +252,21 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
   const std::optional<std::int64_t> referencia = dia_de_abertura_mais_recente(base);
   if (!referencia) return {};
   const std::int64_t corte = *referencia - janela;
-  // Operations whose open time does not read belong to neither side.
-  auto lado = [corte](bool recente) {
-    return [corte, recente](const Operacao& op) {
-      const auto dh = ler_momento(op.abertura);
-      return dh && (dias_desde_1970(*dh) >= corte) == recente;
-    };
-  };
   const OperacoesLidas lidas_aqui =
       lidas ? OperacoesLidas() : ler_para_metricas(base, &paralelo_do_programa());
-  const OperacoesLidas& todas = lidas ? *lidas : lidas_aqui;
+  // Earlier (0) and recent (1) operations; those whose open time does not read (-1) belong to
+  // neither side.
+  auto lados = dividir_leitura(
+      lidas ? *lidas : lidas_aqui,
+      [corte](const CamposLidos& op) -> std::int64_t {
+        return op.abertura ? dias_desde_1970(*op.abertura) >= corte : -1;
+      },
+      &paralelo_do_programa());
   OperacoesLidas recentes, anteriores;
-  juntos([&] { recentes = parte_da_leitura(todas, lado(true), &paralelo_do_programa()); },
-         [&] { anteriores = parte_da_leitura(todas, lado(false), &paralelo_do_programa()); });
+  for (auto& [lado, ops] : lados) {
+    if (lado == 1) recentes = std::move(ops);
+    if (lado == 0) anteriores = std::move(ops);
+  }
   const std::size_t n_recentes = recentes.size(), n_anteriores = anteriores.size();
   if (n_recentes < MIN_OPERACOES || n_anteriores < MIN_OPERACOES) return {};
 
@@ -414,8 +420,10 @@ std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> 
     primeira.insert(do_trecho.begin(), do_trecho.end());
   const OperacoesLidas lidas_aqui =
       lidas ? OperacoesLidas() : ler_para_metricas(base, &paralelo_do_programa());
-  std::vector<std::pair<std::int64_t, OperacoesLidas>> por_semana =
-      dividir_leitura(lidas ? *lidas : lidas_aqui, semana_da_operacao, &paralelo_do_programa());
+  std::vector<std::pair<std::int64_t, OperacoesLidas>> por_semana = dividir_leitura(
+      lidas ? *lidas : lidas_aqui,
+      [](const CamposLidos& op) { return semana_da_abertura(op.abertura); },
+      &paralelo_do_programa());
   std::vector<const OperacoesLidas*> contadas;
   std::vector<SemanaHistorico> semanas;
   for (const auto& [semana, ops] : por_semana) {

@@ -222,7 +222,7 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
       e.lidas_robos ? OperacoesLidas() : ler_para_metricas(periodo_robos, &paralelo_do_programa());
   const OperacoesLidas& lidas_robos = e.lidas_robos ? *e.lidas_robos : lidas_aqui;
   const std::vector<std::pair<std::int64_t, OperacoesLidas>> lidas_por_robo = dividir_leitura(
-      lidas_robos, [](const Operacao& op) { return op.magic; }, &paralelo_do_programa());
+      lidas_robos, [](const CamposLidos& op) { return op.magic; }, &paralelo_do_programa());
   const std::vector<const Operacao*>& historico_robos = e.conta.operacoes_de_robo();
   // The whole-history statistics of each robot feed only the day views written in.
   if (na_pagina) {
