@@ -871,14 +871,34 @@ std::vector<std::pair<std::int64_t, OperacoesLidas>> dividir_leitura(
     }
     return partes;
   }
-  std::map<std::int64_t, std::vector<Item>> por_chave;
-  // Neighbours mostly share a key: the map is looked up only when it changes.
-  std::vector<Item>* atual = nullptr;
-  for (std::size_t i = 0; i < chaves.size(); ++i) {
-    if (!atual || chaves[i] != chaves[i - 1]) atual = &por_chave[chaves[i]];
-    atual->push_back(l.itens[i]);
+  // Each key numbered (neighbours mostly share a key: the map is asked only when it changes),
+  // then each key's items copied out in list order, into room of their exact size.
+  std::map<std::int64_t, std::uint32_t> numeros;
+  std::vector<std::uint32_t> numero(n);
+  std::vector<std::size_t> quantos;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i == 0 || chaves[i] != chaves[i - 1]) {
+      const auto [pos, novo] =
+          numeros.try_emplace(chaves[i], static_cast<std::uint32_t>(numeros.size()));
+      if (novo) quantos.push_back(0);
+      numero[i] = pos->second;
+    } else {
+      numero[i] = numero[i - 1];
+    }
+    ++quantos[numero[i]];
   }
-  for (auto& [k, itens] : por_chave) partes.emplace_back(k, parte_de(l, {}, std::move(itens)));
+  std::vector<std::vector<Item>> itens(numeros.size());
+  for (std::size_t k = 0; k < itens.size(); ++k) itens[k].reserve(quantos[k]);
+  // A few keys (the robots of an account) gather their items at the same time.
+  if (itens.size() <= 64) {
+    repartir(paralelo, itens.size(), [&](std::size_t k) {
+      for (std::size_t i = 0; i < n; ++i)
+        if (numero[i] == k) itens[k].push_back(l.itens[i]);
+    });
+  } else {
+    for (std::size_t i = 0; i < n; ++i) itens[numero[i]].push_back(l.itens[i]);
+  }
+  for (const auto& [k, i] : numeros) partes.emplace_back(k, parte_de(l, {}, std::move(itens[i])));
   return partes;
 }
 

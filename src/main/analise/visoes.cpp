@@ -205,41 +205,56 @@ std::optional<std::vector<const Operacao*>> dias_da_lista(std::span<const Operac
 std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const EntradaVisao& e,
                                                                         ResultadoAnalise& r) {
   const bool na_pagina = e.visoes == VisoesDosDias::na_pagina;
-  // Robots bucketed once, ascending magic.
-  std::map<std::int64_t, std::vector<const Operacao*>> periodo_por_robo, historico_por_robo;
-  std::vector<const Operacao*> periodo_robos;
-  // Neighbours mostly share a robot: the map is looked up only when it changes.
-  std::vector<const Operacao*>* do_robo = nullptr;
-  for (const Operacao* op : e.periodo) {
-    if (op->magic == 0) continue;
-    if (!do_robo || op->magic != periodo_robos.back()->magic)
-      do_robo = &periodo_por_robo[op->magic];
-    do_robo->push_back(op);
-    periodo_robos.push_back(op);
+  // Each robot's part of the robots' reading, ascending magic.
+  OperacoesLidas lidas_aqui;
+  if (!e.lidas_robos) {
+    std::vector<const Operacao*> periodo_robos;
+    for (const Operacao* op : e.periodo)
+      if (op->magic != 0) periodo_robos.push_back(op);
+    lidas_aqui = ler_para_metricas(periodo_robos, &paralelo_do_programa());
   }
-  // Each robot's part of the robots' reading, ascending magic as the map.
-  const OperacoesLidas lidas_aqui =
-      e.lidas_robos ? OperacoesLidas() : ler_para_metricas(periodo_robos, &paralelo_do_programa());
   const OperacoesLidas& lidas_robos = e.lidas_robos ? *e.lidas_robos : lidas_aqui;
   const std::vector<std::pair<std::int64_t, OperacoesLidas>> lidas_por_robo = dividir_leitura(
       lidas_robos, [](const CamposLidos& op) { return op.magic; }, &paralelo_do_programa());
+  std::vector<std::int64_t> magics;
+  for (const auto& [magic, lidas] : lidas_por_robo) magics.push_back(magic);
+  // Each robot's operations in the list's order: every operation's robot found on every core,
+  // then one pass puts them in place.
+  auto robos_de = [&](std::span<const Operacao* const> lista) {
+    constexpr std::uint32_t NENHUM = UINT32_MAX;
+    std::vector<std::uint32_t> robo(lista.size());
+    em_trechos(
+        lista.size(), std::size_t{1} << 16, [&](std::size_t, std::size_t de, std::size_t ate) {
+          for (std::size_t i = de; i < ate; ++i) {
+            const auto achado = std::lower_bound(magics.begin(), magics.end(), lista[i]->magic);
+            robo[i] = achado != magics.end() && *achado == lista[i]->magic
+                          ? static_cast<std::uint32_t>(achado - magics.begin())
+                          : NENHUM;
+          }
+        });
+    std::vector<std::vector<const Operacao*>> por_robo(magics.size());
+    std::vector<std::size_t> quantas(magics.size());
+    for (const std::uint32_t r : robo)
+      if (r != NENHUM) ++quantas[r];
+    for (std::size_t r = 0; r < por_robo.size(); ++r) por_robo[r].reserve(quantas[r]);
+    for (std::size_t i = 0; i < lista.size(); ++i)
+      if (robo[i] != NENHUM) por_robo[robo[i]].push_back(lista[i]);
+    return por_robo;
+  };
+  const std::vector<std::vector<const Operacao*>> periodo_por_robo = robos_de(e.periodo);
   const std::vector<const Operacao*>& historico_robos = e.conta.operacoes_de_robo();
   // The whole-history statistics of each robot feed only the day views written in.
-  if (na_pagina) {
-    for (const Operacao* op : historico_robos)
-      if (periodo_por_robo.contains(op->magic)) historico_por_robo[op->magic].push_back(op);
-  }
-  std::vector<BlocoRobo> blocos(periodo_por_robo.size());
-  std::vector<const std::pair<const std::int64_t, std::vector<const Operacao*>>*> robos;
-  for (const auto& par : periodo_por_robo) robos.push_back(&par);
+  const std::vector<std::vector<const Operacao*>> historico_por_robo =
+      na_pagina ? robos_de(historico_robos) : std::vector<std::vector<const Operacao*>>();
+  std::vector<BlocoRobo> blocos(magics.size());
   Metricas m_hist_completa, m_per;
-  em_paralelo(robos.size() + 2, [&](std::size_t i) {
-    if (i == robos.size()) {
+  em_paralelo(magics.size() + 2, [&](std::size_t i) {
+    if (i == magics.size()) {
       m_per =
           calcular_metricas(lidas_robos, e.saldo, {DetalheDosDias::sem, &paralelo_do_programa()});
       return;
     }
-    if (i == robos.size() + 1) {
+    if (i == magics.size() + 1) {
       if (na_pagina)
         m_hist_completa = calcular_metricas(historico_robos, e.saldo,
                                             {DetalheDosDias::com, &paralelo_do_programa()});
@@ -247,7 +262,8 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
         e.conta.calendario_dos_robos();  // kept by the account, made here beside the rest
       return;
     }
-    const auto& [magic, ops] = *robos[i];
+    const std::int64_t magic = magics[i];
+    const std::vector<const Operacao*>& ops = periodo_por_robo[i];
     BlocoRobo& b = blocos[i];
     // The day rows (most of the work on a long history) only for the days the list can reach.
     const auto primeiros = dias_da_lista(ops, e.conta);
@@ -258,7 +274,7 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
       b.metricas_periodo.dias_detalhe =
           calcular_metricas(*primeiros, e.saldo, {DetalheDosDias::com, &paralelo_do_programa()})
               .dias_detalhe;
-    if (na_pagina) b.metricas_historico = calcular_metricas(historico_por_robo[magic], e.saldo);
+    if (na_pagina) b.metricas_historico = calcular_metricas(historico_por_robo[i], e.saldo);
     b.nome = nome_do_robo(ops, magic);
     b.dicas = gerar_dicas(b.metricas_periodo, e.moeda, SUJEITO_ROBO, e.fuso);
     b.moeda = e.moeda;
