@@ -369,15 +369,23 @@ void tabela_dos_dias(Metricas& m, const Leitura& l, bool com_detalhe) {
   ResumoGrupo* dia = nullptr;
   DiaResumo* detalhe = nullptr;
   DataHora chave_dia;
+  // The current day's groups by symbol number and by hour, found in its maps once per day.
+  std::vector<ResumoGrupo*> do_ativo(com_detalhe ? l.ativos().size() : 0, nullptr);
+  std::vector<std::uint32_t> ativos_do_dia;
+  std::array<ResumoGrupo*, 24> da_hora{};
   for (const Item& it : l.itens) {
-    const Operacao& op = *it.op;
     const double r = it.r;
     // The list is in open order, so neighbours mostly share a day: skip the lookups then.
     const DataHora fechamento = it.fechamento();
     if (!dia || !mesmo_dia(chave_dia, fechamento)) {
       std::string texto = texto_do_dia(fechamento);
       dia = &m.dias[texto];
-      if (com_detalhe) detalhe = &m.dias_detalhe[std::move(texto)];
+      if (com_detalhe) {
+        detalhe = &m.dias_detalhe[std::move(texto)];
+        for (const std::uint32_t a : ativos_do_dia) do_ativo[a] = nullptr;
+        ativos_do_dia.clear();
+        da_hora.fill(nullptr);
+      }
       chave_dia = fechamento;
     }
     somar(*dia, r);
@@ -385,8 +393,19 @@ void tabela_dos_dias(Metricas& m, const Leitura& l, bool com_detalhe) {
       ++detalhe->n;
       detalhe->resultado += r;
       if (r > 0) ++detalhe->ganhos;
-      somar(detalhe->por_ativo[std::string(op.symbol)], r);
-      somar(detalhe->por_hora[it.abertura().hora], r);
+      ResumoGrupo*& ativo = do_ativo[it.ativo];
+      if (!ativo) {
+        ativo = &detalhe->por_ativo[std::string(l.ativos()[it.ativo])];
+        ativos_do_dia.push_back(it.ativo);
+      }
+      somar(*ativo, r);
+      const std::uint32_t hora = it.abertura().hora;
+      if (hora < da_hora.size()) {
+        if (!da_hora[hora]) da_hora[hora] = &detalhe->por_hora[hora];
+        somar(*da_hora[hora], r);
+      } else {
+        somar(detalhe->por_hora[hora], r);
+      }
       if (detalhe->operacoes.size() < MAX_LINHAS_POR_DIA)
         detalhe->operacoes.push_back(linha_do_dia(it));
     }
@@ -479,24 +498,33 @@ void duracoes(Metricas& m, std::span<const Item> itens) {
 
 // Distinct volumes counted as ascending order would meet them: -0 is +0 and each NaN stands
 // alone. Neighbours mostly share a volume, so the set is asked only when it changes.
-void volumes(Metricas& m, std::span<const Item> itens) {
+// `volume[i]`: the volume of item i.
+void volumes(Metricas& m, std::span<const double> volume) {
   std::unordered_set<std::uint64_t> vistos;
+  // An account trades a few sizes: a value met lately is found here without asking the set.
+  // A NaN's bits mark an empty place (NaNs are counted apart, never kept).
+  std::array<std::uint64_t, 64> recentes;
+  recentes.fill(std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN()));
   std::uint64_t nans = 0;
   double soma = 0, anterior = 0;
   bool tem_anterior = false;
-  for (const Item& it : itens) {
-    const double v = it.op->volume;
+  for (const double v : volume) {
     soma += v;
     if (std::isnan(v)) {
       ++nans;
       continue;
     }
     if (tem_anterior && v == anterior) continue;
-    vistos.insert(std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v));
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v);
+    std::uint64_t& recente = recentes[(bits * 0x9e3779b97f4a7c15ULL) >> 58];
+    if (recente != bits) {
+      vistos.insert(bits);
+      recente = bits;
+    }
     anterior = v;
     tem_anterior = true;
   }
-  m.volume_medio = soma / static_cast<double>(itens.size());
+  m.volume_medio = soma / static_cast<double>(volume.size());
   m.volumes_distintos = vistos.size() + nans;
 }
 
@@ -622,19 +650,21 @@ void dias_normais_e_cheios(Metricas& m) {
   m.perda_media_dia = negativos ? soma_negativos / static_cast<double>(negativos) : 0;
 }
 
-void volume_minimo(Metricas& m, const Leitura& l) {
+void volume_minimo(Metricas& m, const Leitura& l, std::span<const double> volume) {
   std::vector<double> menor(l.ativos().size());
   std::vector<bool> visto(l.ativos().size());
-  for (const Item& it : l.itens) {
-    if (!visto[it.ativo] || it.op->volume < menor[it.ativo]) menor[it.ativo] = it.op->volume;
+  for (std::size_t i = 0; i < l.itens.size(); ++i) {
+    const Item& it = l.itens[i];
+    if (!visto[it.ativo] || volume[i] < menor[it.ativo]) menor[it.ativo] = volume[i];
     visto[it.ativo] = true;
   }
   std::uint64_t com_risco = 0, no_minimo = 0;
   double soma_risco = 0;
-  for (const Item& it : l.itens) {
+  for (std::size_t i = 0; i < l.itens.size(); ++i) {
+    const Item& it = l.itens[i];
     if (!it.tem_risco) continue;
     ++com_risco;
-    if (it.op->volume <= menor[it.ativo] * TOLERANCIA_VOLUME) {
+    if (volume[i] <= menor[it.ativo] * TOLERANCIA_VOLUME) {
       ++no_minimo;
       soma_risco += it.risco;
     }
@@ -644,45 +674,30 @@ void volume_minimo(Metricas& m, const Leitura& l) {
   m.risco_medio_volume_minimo = no_minimo ? soma_risco / static_cast<double>(no_minimo) : 0;
 }
 
-struct MediaDesvio {
-  double media = 0;
-  double desvio = 0;
-};
-
-// Population standard deviation, two passes, of `valor` over the items with a risk: read from
-// the items each time rather than copied out (two lists of a million values otherwise).
-template <class F>
-MediaDesvio media_desvio(std::span<const Item> itens, std::uint64_t quantos, F valor) {
-  MediaDesvio md;
-  const double n = static_cast<double>(quantos);
-  for (const Item& it : itens)
-    if (it.tem_risco) md.media += valor(it);
-  md.media /= n;
-  double q = 0;
-  for (const Item& it : itens) {
-    if (!it.tem_risco) continue;
-    const double d = valor(it) - md.media;
-    q += d * d;
-  }
-  md.desvio = std::sqrt(q / n);
-  return md;
-}
-
+// Mean and population standard deviation of the risk and of the result in risks (R) over the
+// items with a risk: two passes for both, each sum taken in list order.
 void riscos(Metricas& m, std::span<const Item> itens, double saldo) {
+  double soma_risco = 0, soma_r = 0;
   for (const Item& it : itens) {
     if (!it.tem_risco) continue;
     ++m.risco_n;
     m.risco_maximo = std::max(m.risco_maximo, it.risco);
+    soma_risco += it.risco;
+    soma_r += it.r / it.risco;
   }
   if (m.risco_n == 0) return;
-  const MediaDesvio rd = media_desvio(itens, m.risco_n, [](const Item& it) { return it.risco; });
-  m.risco_medio = rd.media;
-  m.risco_var = m.risco_medio > 0 ? rd.desvio / m.risco_medio : 0;
-
-  const MediaDesvio rr =
-      media_desvio(itens, m.risco_n, [](const Item& it) { return it.r / it.risco; });
-  m.r_medio = rr.media;
-  m.r_desvio = rr.desvio;
+  const double n = static_cast<double>(m.risco_n);
+  m.risco_medio = soma_risco / n;
+  m.r_medio = soma_r / n;
+  double q_risco = 0, q_r = 0;
+  for (const Item& it : itens) {
+    if (!it.tem_risco) continue;
+    const double d_risco = it.risco - m.risco_medio, d_r = it.r / it.risco - m.r_medio;
+    q_risco += d_risco * d_risco;
+    q_r += d_r * d_r;
+  }
+  m.risco_var = m.risco_medio > 0 ? std::sqrt(q_risco / n) / m.risco_medio : 0;
+  m.r_desvio = std::sqrt(q_r / n);
   if (m.r_desvio > EPSILON)
     m.qualidade = m.r_medio / m.r_desvio *
                   std::sqrt(static_cast<double>(std::min(m.risco_n, MAX_OPS_QUALIDADE)));
@@ -938,6 +953,11 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
     razoes_finais(m, bruto);
     return m;
   }
+  // The volumes, read from the records once for the two passes that need them.
+  std::vector<double> volume(l.itens.size());
+  cada_pedaco(l.itens.size(), paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
+    for (std::size_t i = de; i < ate; ++i) volume[i] = l.itens[i].op->volume;
+  });
   // Independent passes: each writes its own fields.
   const bool com_detalhe = opcoes.detalhe == DetalheDosDias::com;
   const std::function<void()> passos[] = {
@@ -950,9 +970,9 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
       [&] { tabela_dos_meses(m, l); },
       [&] { tabelas_de_ativo_robo_e_stop(m, l); },
       [&] { grupos_de_robo(m, l, paralelo); },
-      [&] { volumes(m, l.itens); },
+      [&] { volumes(m, volume); },
       [&] { duracoes(m, l.itens); },
-      [&] { volume_minimo(m, l); },
+      [&] { volume_minimo(m, l, volume); },
       [&] { riscos(m, l.itens, saldo); },
       [&] { custos(m, l.itens, bruto); },
   };
