@@ -819,8 +819,6 @@ OperacoesLidas parte_de(const Leitura& l, std::span<const Item> trecho,
   return OperacoesLidas(std::move(dados));
 }
 
-// A stable sort of a part of a list is that part of the list's stable sort: filtering the items
-// in their order gives what reading the part alone gives.
 namespace {
 
 CamposLidos campos_de(const Leitura& l, const Item& it) {
@@ -829,6 +827,8 @@ CamposLidos campos_de(const Leitura& l, const Item& it) {
 
 }  // namespace
 
+// A stable sort of a part of a list is that part of the list's stable sort: filtering the items
+// in their order gives what reading the part alone gives.
 OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
                                 const std::function<bool(const CamposLidos&)>& fica,
                                 const Paralelo* paralelo) {
@@ -904,8 +904,9 @@ std::vector<std::pair<std::int64_t, OperacoesLidas>> dividir_leitura(
   }
   std::vector<std::vector<Item>> itens(numeros.size());
   for (std::size_t k = 0; k < itens.size(); ++k) itens[k].reserve(quantos[k]);
-  // A few keys (the robots of an account) gather their items at the same time.
-  if (itens.size() <= 64) {
+  // A few keys (the robots of an account) gather their items at the same time; otherwise one
+  // pass puts every item in place.
+  if (paralelo && itens.size() <= 64) {
     repartir(paralelo, itens.size(), [&](std::size_t k) {
       for (std::size_t i = 0; i < n; ++i)
         if (numero[i] == k) itens[k].push_back(l.itens[i]);
