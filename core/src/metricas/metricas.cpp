@@ -71,7 +71,7 @@ struct Nomes {
 // A part of a reading keeps the whole list's symbols and robots (some may have no item), and
 // may walk a stretch of the whole list's items instead of a copy.
 struct Leitura {
-  std::shared_ptr<const std::vector<Item>> dono;  // holds `itens`
+  std::shared_ptr<const void> dono;               // holds `itens`
   std::span<const Item> itens;                    // in the order of `ordenar_ops_por_abertura`
   std::shared_ptr<const Nomes> nomes = std::make_shared<Nomes>();
 
@@ -96,6 +96,35 @@ void cada_pedaco(std::size_t n, const Paralelo* paralelo, F&& f) {
   repartir(paralelo, pedacos_de(n), [&](std::size_t p) {
     f(p, p * ITENS_POR_PEDACO, std::min(n, (p + 1) * ITENS_POR_PEDACO));
   });
+}
+
+// Items of a reading's own, made on every core: one core makes a million in ~40 ms.
+class ItensProprios {
+ public:
+  ItensProprios(std::size_t n, const Paralelo* paralelo)
+      : n_(n), itens_(std::allocator<Item>().allocate(n)) {
+    cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
+      std::uninitialized_default_construct(itens_ + de, itens_ + ate);
+    });
+  }
+  ItensProprios(const ItensProprios&) = delete;
+  ItensProprios& operator=(const ItensProprios&) = delete;
+  ~ItensProprios() {
+    std::destroy_n(itens_, n_);
+    std::allocator<Item>().deallocate(itens_, n_);
+  }
+  Item& operator[](std::size_t i) { return itens_[i]; }
+  std::span<Item> itens() { return {itens_, n_}; }
+
+ private:
+  std::size_t n_;
+  Item* itens_;
+};
+
+// Made by `make_shared`, the small holder comes before its items' room, as a vector's does: a
+// small block left above a large one that goes would keep the heap from shrinking.
+std::shared_ptr<ItensProprios> itens_novos(std::size_t n, const Paralelo* paralelo) {
+  return std::make_shared<ItensProprios>(n, paralelo);
 }
 
 // Positions 0 … n − 1 by ascending key, equal keys in position order (a stable sort): a radix
@@ -204,7 +233,8 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
   const std::size_t pedacos = pedacos_de(n);
   // The items' room first: a long list's items then take the room an earlier reading left, and
   // the keys, which go first, cannot split it.
-  auto proprios = std::make_shared<std::vector<Item>>(n);
+  const std::shared_ptr<ItensProprios> dono = itens_novos(n, paralelo);
+  ItensProprios& proprios = *dono;
   // `ordenar_ops_por_abertura` on the open minutes; the items are then made straight in that
   // order.
   std::vector<std::int64_t> chaves(n);
@@ -217,7 +247,7 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
   cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
     for (std::size_t k = de; k < ate; ++k) {
       const Operacao* op = operacoes[ordem[k]];
-      Item& it = (*proprios)[k];
+      Item& it = proprios[k];
       it.op = op;
       it.momento_abertura = op->abertura;
       it.fechamento_lido = op->fechamento.legivel();
@@ -230,7 +260,7 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
       it.tem_risco = risco.has_value();
       it.risco = risco.value_or(0);
     }
-    vistos[p] = numerar_no_pedaco(std::span(*proprios).subspan(de, ate - de));
+    vistos[p] = numerar_no_pedaco(proprios.itens().subspan(de, ate - de));
   });
   chaves = {};
   // The pieces' numbers joined; the text decides for an address not met yet. No figure depends
@@ -259,13 +289,13 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
   }
   cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
     for (std::size_t k = de; k < ate; ++k) {
-      Item& it = (*proprios)[k];
+      Item& it = proprios[k];
       it.ativo = ativo_de[p][it.ativo];
       it.robo = robo_de[p][it.robo];
     }
   });
-  l.itens = *proprios;
-  l.dono = std::move(proprios);
+  l.itens = proprios.itens();
+  l.dono = dono;
   l.nomes = std::move(nomes);
   return l;
 }
@@ -369,6 +399,16 @@ void tabela_dos_dias(Metricas& m, const Leitura& l, bool com_detalhe) {
   ResumoGrupo* dia = nullptr;
   DiaResumo* detalhe = nullptr;
   DataHora chave_dia;
+  // In open order the close day goes back and forth between neighbouring days (positions
+  // held past midnight): the last few days' groups are kept, so that only a day not met
+  // lately makes its text and looks it up.
+  struct DiaVisto {
+    DataHora chave;
+    ResumoGrupo* dia = nullptr;
+    DiaResumo* detalhe = nullptr;
+  };
+  std::array<DiaVisto, 4> vistos{};
+  std::size_t proximo_visto = 0;
   // The current day's groups by symbol number and by hour, found in its maps once per day.
   std::vector<ResumoGrupo*> do_ativo(com_detalhe ? l.ativos().size() : 0, nullptr);
   std::vector<std::uint32_t> ativos_do_dia;
@@ -378,10 +418,20 @@ void tabela_dos_dias(Metricas& m, const Leitura& l, bool com_detalhe) {
     // The list is in open order, so neighbours mostly share a day: skip the lookups then.
     const DataHora fechamento = it.fechamento();
     if (!dia || !mesmo_dia(chave_dia, fechamento)) {
-      std::string texto = texto_do_dia(fechamento);
-      dia = &m.dias[texto];
+      const auto visto = std::find_if(vistos.begin(), vistos.end(), [&](const DiaVisto& v) {
+        return v.dia && mesmo_dia(v.chave, fechamento);
+      });
+      if (visto != vistos.end()) {
+        dia = visto->dia;
+        detalhe = visto->detalhe;
+      } else {
+        std::string texto = texto_do_dia(fechamento);
+        dia = &m.dias[texto];
+        if (com_detalhe) detalhe = &m.dias_detalhe[std::move(texto)];
+        vistos[proximo_visto] = {fechamento, dia, detalhe};
+        proximo_visto = (proximo_visto + 1) % vistos.size();
+      }
       if (com_detalhe) {
-        detalhe = &m.dias_detalhe[std::move(texto)];
         for (const std::uint32_t a : ativos_do_dia) do_ativo[a] = nullptr;
         ativos_do_dia.clear();
         da_hora.fill(nullptr);
@@ -541,9 +591,28 @@ std::vector<std::uint32_t> ordem_dos_grupos(std::span<const Item> itens,
   });
   const std::vector<std::uint32_t> por_fechamento = ordem_estavel(fechamentos, paralelo);
   fechamentos = {};
+  // Each piece of that order counts its groups' items, then puts them after the earlier
+  // pieces' ones of the same group.
+  // Each piece's places lie a cache line or more apart from the next piece's.
+  const std::size_t grupos = limite.size() - 1, passo = (grupos + 7) / 8 * 8 + 8;
+  const std::size_t pedacos = pedacos_de(itens.size());
+  std::vector<std::size_t> lugar(pedacos * passo);
+  cada_pedaco(itens.size(), paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
+    std::size_t* quantos = lugar.data() + p * passo;
+    for (std::size_t k = de; k < ate; ++k) ++quantos[grupo[por_fechamento[k]]];
+  });
+  for (std::size_t g = 0; g < grupos; ++g) {
+    std::size_t antes = limite[g];
+    for (std::size_t p = 0; p < pedacos; ++p) antes += std::exchange(lugar[p * passo + g], antes);
+  }
   std::vector<std::uint32_t> ordem(itens.size());
-  std::vector<std::size_t> cursor(limite.begin(), limite.end() - 1);
-  for (const std::uint32_t i : por_fechamento) ordem[cursor[grupo[i]]++] = i;
+  cada_pedaco(itens.size(), paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
+    std::size_t* cursor = lugar.data() + p * passo;
+    for (std::size_t k = de; k < ate; ++k) {
+      const std::uint32_t i = por_fechamento[k];
+      ordem[cursor[grupo[i]]++] = i;
+    }
+  });
   return ordem;
 }
 
@@ -578,28 +647,30 @@ void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
   repartir(paralelo, por_magic.size(), [&](std::size_t i) {
     Caminhada& c = caminhadas[i];
     std::uint64_t seq_ganhos = 0, seq_perdas = 0, perdas_seguidas = 0;
+    // Wins and losses come in no order a branch could guess: the counts are kept with
+    // arithmetic (a result of zero leaves both streaks as they are).
     for (std::size_t k = limite[i]; k < limite[i + 1]; ++k) {
       const Item& q = itens[ordem[k]];
-      if (q.r > 0) {
-        ++seq_ganhos;
-        seq_perdas = 0;
-      } else if (q.r < 0) {
-        ++seq_perdas;
-        seq_ganhos = 0;
-      }
+      const bool ganho = q.r > 0, perda = q.r < 0;
+      seq_ganhos = (seq_ganhos + ganho) * !perda;
+      seq_perdas = (seq_perdas + perda) * !ganho;
       c.seq_ganhos = std::max(c.seq_ganhos, seq_ganhos);
       c.seq_perdas = std::max(c.seq_perdas, seq_perdas);
       if (k == limite[i]) continue;
 
       const Item& p = itens[ordem[k - 1]];
       const std::int64_t intervalo = q.min_abertura - minuto_so_do_fechamento(p);
-      const bool risco_maior = subiu(p.risco_lido(), q.risco_lido());
-      if (intervalo >= 0 && intervalo <= JANELA_VINGANCA_MIN && p.r < 0 && risco_maior) {
+      const bool perda_antes = p.r < 0;
+      // `subiu` on the two risks (an absent risk is held as 0).
+      const bool risco_maior =
+          p.tem_risco & q.tem_risco & (q.risco >= FATOR_RISCO_SUBIU * p.risco - EPSILON);
+      const bool depois = intervalo >= 0;
+      if (depois & (intervalo <= JANELA_VINGANCA_MIN) & perda_antes & risco_maior) {
         c.vingancas.push_back(q.r);
         ++c.eventos;
       }
-      perdas_seguidas = p.r < 0 ? perdas_seguidas + 1 : 0;
-      if (perdas_seguidas >= PERDAS_MAO_CRESCENTE && intervalo >= 0 && risco_maior) {
+      perdas_seguidas = (perdas_seguidas + 1) * perda_antes;
+      if ((perdas_seguidas >= PERDAS_MAO_CRESCENTE) & depois & risco_maior) {
         ++c.mao_crescente;
         ++c.eventos;
       }
@@ -802,20 +873,14 @@ OperacoesLidas ler_para_metricas(std::span<const Operacao* const> operacoes,
   return OperacoesLidas(std::move(dados));
 }
 
-// A part of `l`: a stretch of its items, or the given ones.
-OperacoesLidas parte_de(const Leitura& l, std::span<const Item> trecho,
-                        std::vector<Item> copiados = {}) {
+// A part of `l`: a stretch of its items, or items of their own held by `dono`.
+OperacoesLidas parte_de(const Leitura& l, std::span<const Item> itens,
+                        std::shared_ptr<const void> dono = nullptr) {
   auto dados = std::make_unique<OperacoesLidas::Dados>();
   Leitura& parte = dados->leitura;
   parte.nomes = l.nomes;
-  if (copiados.empty()) {
-    parte.dono = l.dono;
-    parte.itens = trecho;
-  } else {
-    auto dono = std::make_shared<std::vector<Item>>(std::move(copiados));
-    parte.itens = *dono;
-    parte.dono = std::move(dono);
-  }
+  parte.itens = itens;
+  parte.dono = dono ? std::move(dono) : l.dono;
   return OperacoesLidas(std::move(dados));
 }
 
@@ -840,10 +905,13 @@ OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
   std::vector<std::uint8_t> fica_item(n);
   std::vector<std::size_t> inicio(pedacos + 1);
   cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
+    // Counted here, written once: neighbouring pieces' counts share a cache line.
+    std::size_t ficam_no_pedaco = 0;
     for (std::size_t i = de; i < ate; ++i) {
       fica_item[i] = fica(campos_de(l, l.itens[i]));
-      inicio[p + 1] += fica_item[i];
+      ficam_no_pedaco += fica_item[i];
     }
+    inicio[p + 1] = ficam_no_pedaco;
   });
   for (std::size_t p = 0; p < pedacos; ++p) inicio[p + 1] += inicio[p];
   const std::size_t ficam = inicio[pedacos];
@@ -854,13 +922,14 @@ OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
       fica_item.rend() - std::find(fica_item.rbegin(), fica_item.rend(), 1));
   if (ficam == 0 || depois_do_ultimo - primeiro == ficam)
     return parte_de(l, l.itens.subspan(ficam ? primeiro : 0, ficam));
-  std::vector<Item> copiados(ficam);
+  const std::shared_ptr<ItensProprios> dono = itens_novos(ficam, paralelo);
+  ItensProprios& copiados = *dono;
   cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
     std::size_t destino = inicio[p];
     for (std::size_t i = de; i < ate; ++i)
       if (fica_item[i]) copiados[destino++] = l.itens[i];
   });
-  return parte_de(l, {}, std::move(copiados));
+  return parte_de(l, copiados.itens(), dono);
 }
 
 std::vector<std::pair<std::int64_t, OperacoesLidas>> dividir_leitura(
@@ -914,7 +983,10 @@ std::vector<std::pair<std::int64_t, OperacoesLidas>> dividir_leitura(
   } else {
     for (std::size_t i = 0; i < n; ++i) itens[numero[i]].push_back(l.itens[i]);
   }
-  for (const auto& [k, i] : numeros) partes.emplace_back(k, parte_de(l, {}, std::move(itens[i])));
+  for (const auto& [k, i] : numeros) {
+    auto dono = std::make_shared<const std::vector<Item>>(std::move(itens[i]));
+    partes.emplace_back(k, parte_de(l, *dono, dono));
+  }
   return partes;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "operacao_teste.hpp"
+#include "ordenacao.hpp"
 #include "periodos.hpp"
 
 namespace vuro {
@@ -350,6 +351,45 @@ std::vector<Operacao> conta_variada(std::mt19937& gerador) {
   return ops;
 }
 
+// Opened one after another, closed on days that go back and forth among more days than a pass
+// keeps at hand: every day's rows hold exactly its own operations.
+TEST(Dias, FechamentosQueVoltamADiasAnteriores) {
+  const int volta[] = {0, 3, 1, 5, 2, 4, 0, 5};
+  std::vector<Operacao> ops;
+  std::map<std::string, std::vector<double>> esperado;
+  for (int i = 0; i < 96; ++i) {
+    char abre[32], fecha[32], dia[16];
+    const int d = 4 + volta[i % 8];
+    std::snprintf(abre, sizeof abre, "2024.03.04 %02d:%02d:00", 8 + i / 60, i % 60);
+    std::snprintf(fecha, sizeof fecha, "2024.03.%02d 18:00:00", d);
+    std::snprintf(dia, sizeof dia, "2024-03-%02d", d);
+    const double r = i % 3 ? i + 1 : -(i + 1);
+    ops.push_back(operacao(abre, fecha, r));
+    ops.back().symbol = i % 2 ? "A" : "B";
+    esperado[dia].push_back(r);
+  }
+  const Metricas m = calcular(ops);
+  ASSERT_EQ(m.dias.size(), esperado.size());
+  for (const auto& [dia, resultados] : esperado) {
+    double soma = 0;
+    std::uint64_t ganhos = 0;
+    for (const double r : resultados) soma += r, ganhos += r > 0;
+    const ResumoGrupo& g = m.dias.at(dia);
+    EXPECT_EQ(g.n, resultados.size()) << dia;
+    EXPECT_EQ(g.resultado, soma) << dia;
+    EXPECT_EQ(g.ganhos, ganhos) << dia;
+    const DiaResumo& d = m.dias_detalhe.at(dia);
+    EXPECT_EQ(d.n, resultados.size()) << dia;
+    EXPECT_EQ(d.resultado, soma) << dia;
+    EXPECT_EQ(d.operacoes.size(), resultados.size()) << dia;
+    std::uint64_t por_ativo = 0, por_hora = 0;
+    for (const auto& [ativo, a] : d.por_ativo) por_ativo += a.n;
+    for (const auto& [hora, h] : d.por_hora) por_hora += h.n;
+    EXPECT_EQ(por_ativo, resultados.size()) << dia;
+    EXPECT_EQ(por_hora, resultados.size()) << dia;
+  }
+}
+
 TEST(CalcularMetricas, OrdemDeEntradaNaoMudaORegistro) {
   std::mt19937 gerador(7);
   std::vector<Operacao> ops = conta_variada(gerador);
@@ -610,6 +650,44 @@ TEST(Comportamento, SequenciasComResultadoZero) {
   m = calcular(com_resultados({5}));
   EXPECT_EQ(m.maior_seq_ganhos, 1u);
   EXPECT_EQ(m.maior_seq_perdas, 0u);
+}
+
+// A list long enough to be ordered in pieces, two robots interleaved, each alternating wins and
+// losses in open order. Across the pieces' boundary some of one robot's losses close much later:
+// in close order its wins there make one long streak, which only its own close order shows.
+TEST(Comportamento, SequenciasDeUmaListaLongaNaOrdemDeFechamento) {
+  auto momento = [](int minuto) {
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "2024.%02d.%02d %02d:%02d:00", 1 + minuto / 40320,
+                  1 + minuto / 1440 % 28, minuto / 60 % 24, minuto % 60);
+    return std::string(texto);
+  };
+  std::vector<Operacao> ops;
+  for (int i = 0; i < 200000; ++i) {
+    const int j = i / 2;
+    const bool ganho = j % 2 == 0, no_bloco = i % 2 == 0 && j >= 32500 && j < 33000;
+    const int fecha = no_bloco && !ganho ? 66010 + j : i + 1;
+    ops.push_back(operacao(momento(i), momento(fecha), ganho ? 1 : -1));
+    ops.back().magic = i % 2 ? 5 : 9;
+  }
+  std::uint64_t seq_ganhos = 0, seq_perdas = 0;
+  for (const std::int64_t robo : {5, 9}) {
+    std::vector<const Operacao*> do_robo;
+    for (const Operacao& op : ops)
+      if (op.magic == robo) do_robo.push_back(&op);
+    ordenar_ops_por_fechamento(do_robo);
+    std::uint64_t g = 0, p = 0;
+    for (const Operacao* op : do_robo) {
+      if (op->profit > 0) g = g + 1, p = 0;
+      if (op->profit < 0) p = p + 1, g = 0;
+      seq_ganhos = std::max(seq_ganhos, g);
+      seq_perdas = std::max(seq_perdas, p);
+    }
+  }
+  ASSERT_GE(seq_ganhos, 250u);
+  const Metricas m = calcular(ops);
+  EXPECT_EQ(m.maior_seq_ganhos, seq_ganhos);
+  EXPECT_EQ(m.maior_seq_perdas, seq_perdas);
 }
 
 TEST(Comportamento, DuracoesMedias) {

@@ -350,6 +350,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
               lidas_periodo, [](const CamposLidos& op) { return op.magic == 0; },
               &paralelo_do_programa());
           lidas_periodo = OperacoesLidas();
+          devolver_memoria_livre();
         }
         juntos(
             [&] {
