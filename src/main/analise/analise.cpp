@@ -322,6 +322,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   const bool na_pagina = opcoes.visoes == VisoesDosDias::na_pagina;
   std::vector<Dica> notas;
   std::vector<SemanaHistorico> semanas;
+  std::vector<Dica> comparacao;
   CartoesDeMarcos cartoes;
   std::string periodo_texto;
   // The period's day rows feed only days written into the page and the report document.
@@ -360,7 +361,8 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
             },
             [&] {
               if (!base.empty()) semanas = historico_semanal(base, &lidas_base);
-            });
+            },
+            [&] { comparacao = comparacao_da_memoria(memoria); });
       },
       [&] {
         periodo_texto =
@@ -377,7 +379,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
         com_marcos.marcos = &preparada.marcos(moeda);
         cartoes = cartoes_de_marcos(com_marcos);
       });
-  if (!base.empty()) notas = notas_da_memoria(memoria, semanas);
+  if (!base.empty()) notas = notas_da_memoria(memoria, semanas, std::move(comparacao));
   lidas_periodo = OperacoesLidas();
   lidas_manuais = OperacoesLidas();
   if (com_historico)

@@ -234,6 +234,11 @@ std::optional<std::int64_t> dia_de_abertura_mais_recente(std::span<const Operaca
   return referencia;
 }
 
+// The whole history and long periods compare windows; shorter ones look at weeks.
+bool compara_janelas(std::int64_t dias) {
+  return dias == 0 || dias >= 46;
+}
+
 // `lidas`: `base` read for the statistics, or null.
 std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
                                       const OperacoesLidas* lidas, std::int64_t d,
@@ -473,15 +478,21 @@ std::vector<MarcoGravado> ler_marcos_gravados(std::string_view texto) {
 
 std::vector<Dica> notas_da_memoria(const EntradaMemoria& e) {
   if (e.base.empty()) return {};
-  return notas_da_memoria(e, historico_semanal(e.base, e.lidas));
+  return notas_da_memoria(e, historico_semanal(e.base, e.lidas), comparacao_da_memoria(e));
+}
+
+std::vector<Dica> comparacao_da_memoria(const EntradaMemoria& e) {
+  if (e.base.empty() || !compara_janelas(e.dias)) return {};
+  return notas_de_comparacao(e.base, e.lidas, e.dias, *e.sujeito);
 }
 
 std::vector<Dica> notas_da_memoria(const EntradaMemoria& e,
-                                   const std::vector<SemanaHistorico>& semanas) {
+                                   const std::vector<SemanaHistorico>& semanas,
+                                   std::vector<Dica> comparacao) {
   if (e.base.empty()) return {};
   const Sujeito& s = *e.sujeito;
   gravar_historico(e.conta, semanas);
-  if (e.dias == 0 || e.dias >= 46) return notas_de_comparacao(e.base, e.lidas, e.dias, s);
+  if (compara_janelas(e.dias)) return comparacao;
   std::vector<Dica> notas;
   if (auto elogio = elogio_recente(e, semana_de_referencia(e.base)))
     notas.push_back(std::move(*elogio));

@@ -57,10 +57,15 @@ std::vector<MarcoGravado> ler_marcos_gravados(std::string_view texto);
 
 // Notes placed in front of the period's observations (evolution, comparison, praise).
 std::vector<Dica> notas_da_memoria(const EntradaMemoria& entrada);
-// The same with the weekly history of `entrada.base` already measured (at the same time as
-// something else).
+// The notes comparing the base's latest window with the time before it, which stand in front for
+// the whole history and for periods of 46 days or more (none otherwise). They need no weekly
+// history, so both can be measured at the same time.
+std::vector<Dica> comparacao_da_memoria(const EntradaMemoria& entrada);
+// `notas_da_memoria` with the weekly history of `entrada.base` and the comparison already
+// measured (at the same time as something else).
 std::vector<Dica> notas_da_memoria(const EntradaMemoria& entrada,
-                                   const std::vector<SemanaHistorico>& semanas);
+                                   const std::vector<SemanaHistorico>& semanas,
+                                   std::vector<Dica> comparacao);
 
 // Milestone memory: the card put in front and the one appended at the end, when due.
 struct CartoesDeMarcos {
