@@ -17,9 +17,10 @@ void ajustar_memoria(char** argv);
 // the one thread that fills the block. Nothing happens where the system cannot do it.
 void preparar_paginas(void* inicio, std::size_t bytes);
 
-// Hands the heap's free pages back to the system. Called once a large file's text has been read
-// into records: the text's room would otherwise stay resident, and the blocks an analysis takes
-// later would find it split by small ones and grow the heap past it.
+// Hands the heap's free pages back to the system. Called between an analysis' large steps: the
+// room the finished ones left (a file's text, a reading's passes) would otherwise stay resident,
+// and the blocks the next steps take would find it split by small ones and grow the heap past
+// it. Each call costs the pages taken again later a fresh clearing, so it is kept to those points.
 void devolver_memoria_livre();
 
 }  // namespace vuro

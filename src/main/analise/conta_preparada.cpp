@@ -11,7 +11,6 @@
 #include "main/paralelo.hpp"
 #include "mt5/monitor.hpp"
 #include "plataforma/caminho.hpp"
-#include "plataforma/memoria.hpp"
 #include "plataforma/relogio.hpp"
 
 namespace vuro {
@@ -158,8 +157,8 @@ Abertas& abertas() {
 ContaOuSentenca carregar_e_preparar(bool arquivo, std::string_view valor) {
   ContaOuErro carregada = carregar_conta(arquivo ? "arquivo" : "pasta", valor);
   if (auto* erro = std::get_if<std::string>(&carregada)) return std::move(*erro);
-  // The file's text is gone: its room goes back too.
-  devolver_memoria_livre();
+  // The file's text is gone; its room is taken again by the analysis' first blocks, and handed
+  // back with the rest after the analysis' passes.
   return std::make_shared<const ContaPreparada>(std::get<ContaCarregada>(std::move(carregada)));
 }
 
