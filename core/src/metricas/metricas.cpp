@@ -1055,12 +1055,10 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
   return m;
 }
 
-Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes,
-                                const Paralelo* paralelo) {
+namespace {
+
+Metricas calendario_da_leitura(const Leitura& l, const Paralelo* paralelo) {
   Metricas m;
-  if (operacoes.empty()) return m;
-  if (operacoes.size() < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
-  const Leitura l = ler_itens(operacoes, paralelo);
   repartir(paralelo, 2, [&](std::size_t i) {
     if (i == 0)
       tabela_dos_dias(m, l, false);
@@ -1068,6 +1066,21 @@ Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes,
       tabela_dos_meses(m, l);
   });
   return m;
+}
+
+}  // namespace
+
+Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes,
+                                const Paralelo* paralelo) {
+  if (operacoes.empty()) return {};
+  if (operacoes.size() < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
+  return calendario_da_leitura(ler_itens(operacoes, paralelo), paralelo);
+}
+
+Metricas metricas_do_calendario(const OperacoesLidas& lidas, const Paralelo* paralelo) {
+  if (lidas.empty()) return {};
+  if (lidas.size() < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
+  return calendario_da_leitura(lidas.dados().leitura, paralelo);
 }
 
 Metricas calcular_metricas(const Operacao* const* operacoes, std::size_t quantidade, double saldo) {

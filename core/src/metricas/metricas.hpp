@@ -205,6 +205,8 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
 // the same list: what the calendar of a whole history needs, at a fraction of the cost.
 Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes,
                                 const Paralelo* paralelo = nullptr);
+// The same from that list's reading.
+Metricas metricas_do_calendario(const OperacoesLidas& lidas, const Paralelo* paralelo = nullptr);
 // Same with the count given apart, as the account analysis passes it.
 Metricas calcular_metricas(const Operacao* const* operacoes, std::size_t quantidade, double saldo);
 

@@ -411,6 +411,7 @@ TEST(CalcularMetricas, SemDetalheDosDiasECalendarioSoMudamOQueDeixamDeFora) {
   const Metricas calendario = metricas_do_calendario(refs);
   EXPECT_EQ(calendario.dias, completa.dias);
   EXPECT_EQ(calendario.por_mes, completa.por_mes);
+  EXPECT_TRUE(metricas_do_calendario(ler_para_metricas(refs)) == calendario);
   completa.dias_detalhe.clear();
   EXPECT_TRUE(calcular_metricas(refs, 10000, {DetalheDosDias::sem}) == completa);
 }

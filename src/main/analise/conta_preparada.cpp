@@ -43,9 +43,11 @@ const std::vector<const Operacao*>& ContaPreparada::operacoes_de_robo() const {
   return robos_;
 }
 
-const Metricas& ContaPreparada::calendario_dos_robos() const {
+const Metricas& ContaPreparada::calendario_dos_robos(const OperacoesLidas* lidas) const {
   std::call_once(calendario_robos_feito_, [&] {
-    calendario_robos_ = metricas_do_calendario(operacoes_de_robo(), &paralelo_do_programa());
+    calendario_robos_ = lidas
+                            ? metricas_do_calendario(*lidas, &paralelo_do_programa())
+                            : metricas_do_calendario(operacoes_de_robo(), &paralelo_do_programa());
   });
   return calendario_robos_;
 }

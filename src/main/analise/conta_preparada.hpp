@@ -36,7 +36,8 @@ class ContaPreparada {
   const std::vector<double>& resultados_posteriores() const;      // per day, see indice_dias.hpp
   const Metricas& calendario_de_todas() const;                    // `metricas_do_calendario`
   const std::vector<const Operacao*>& operacoes_de_robo() const;  // magic other than 0
-  const Metricas& calendario_dos_robos() const;
+  // `lidas`: those operations already read, when the caller has them (the first call decides).
+  const Metricas& calendario_dos_robos(const OperacoesLidas* lidas = nullptr) const;
   // The milestones of the trader's own operations, in the account's currency.
   const std::vector<Marco>& marcos(std::string_view moeda) const;
 

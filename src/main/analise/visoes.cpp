@@ -258,7 +258,10 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
         m_hist_completa = calcular_metricas(historico_robos, e.saldo,
                                             {DetalheDosDias::com, &paralelo_do_programa()});
       else
-        e.conta.calendario_dos_robos();  // kept by the account, made here beside the rest
+        // Kept by the account, made here beside the rest. A period of the whole history has
+        // read the robots' operations already.
+        e.conta.calendario_dos_robos(e.periodo.size() == e.conta.todas().size() ? &lidas_robos
+                                                                                : nullptr);
       return;
     }
     const std::int64_t magic = magics[i];
