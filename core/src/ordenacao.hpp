@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,11 @@ std::int64_t minutos_desde_1970(const DataHora& d);
 std::int64_t minuto_de_abertura(const Operacao& op);
 // Minute count of the close time, else the open time, else the all-zero date-time.
 std::int64_t minuto_de_fechamento(const Operacao& op);
+
+// Positions 0 … n − 1 by ascending key, equal keys in position order (a stable sort), in time
+// linear in n; the pieces of a long list through `paralelo` when given.
+std::vector<std::uint32_t> ordem_estavel(std::span<const std::int64_t> chaves,
+                                         const Paralelo* paralelo = nullptr);
 
 // Earliest open minute first.
 void ordenar_ops_por_abertura(std::vector<const Operacao*>& ops);

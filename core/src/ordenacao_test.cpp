@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,25 @@ std::vector<int> posicoes(const std::vector<Operacao>& ops, Ordena ordena) {
   std::vector<int> r;
   for (const Operacao* p : refs) r.push_back(static_cast<int>(p - ops.data()));
   return r;
+}
+
+// The positions of a stable sort, whatever the keys' spread: a few digits' worth, a long
+// history's minutes, wider than 32 bits (damaged dates), negative keys; more than one piece.
+TEST(OrdemEstavel, IgualAUmaOrdenacaoEstavel) {
+  const std::int64_t faixas[] = {1, 7, 3000000, std::int64_t{1} << 31, std::int64_t{1} << 40};
+  std::mt19937_64 sorteio(3);
+  for (const std::int64_t faixa : faixas) {
+    for (const std::size_t n : {0, 1, 2, 1000, 150000}) {
+      std::vector<std::int64_t> chaves(n);
+      for (std::int64_t& c : chaves)
+        c = static_cast<std::int64_t>(sorteio() % static_cast<std::uint64_t>(faixa)) - faixa / 2;
+      std::vector<std::uint32_t> esperada(n);
+      std::iota(esperada.begin(), esperada.end(), 0u);
+      std::stable_sort(esperada.begin(), esperada.end(),
+                       [&](std::uint32_t a, std::uint32_t b) { return chaves[a] < chaves[b]; });
+      EXPECT_EQ(ordem_estavel(chaves), esperada) << faixa << " " << n;
+    }
+  }
 }
 
 TEST(OrdenarOps, PorAbertura) {

@@ -1,6 +1,7 @@
 #pragma once
 // How a caller lends the core more cores: the core starts no thread of its own, but work that
 // splits into independent pieces can be handed to this.
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 
@@ -17,6 +18,14 @@ inline void repartir(const Paralelo* paralelo, std::size_t n,
     return;
   }
   for (std::size_t i = 0; i < n; ++i) parte(i);
+}
+
+// `f(p, de, ate)` for each piece p = [de, ate) of `n` elements, `por_pedaco` to a piece, the
+// pieces through `repartir`.
+template <class F>
+void repartir_em_pedacos(std::size_t n, std::size_t por_pedaco, const Paralelo* paralelo, F&& f) {
+  repartir(paralelo, (n + por_pedaco - 1) / por_pedaco,
+           [&](std::size_t p) { f(p, p * por_pedaco, std::min(n, (p + 1) * por_pedaco)); });
 }
 
 }  // namespace vuro

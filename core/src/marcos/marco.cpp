@@ -302,10 +302,12 @@ std::vector<Marco> gerar_marcos(std::span<const Operacao* const> operacoes,
   std::vector<Marco> saida;
   if (operacoes.empty()) return saida;
 
+  // The lines' room first, below the ordering's short-lived blocks: those then leave one free
+  // stretch behind instead of a hole under the lines.
+  std::vector<Linha> linhas;
+  linhas.reserve(operacoes.size());
   std::vector<const Operacao*> ordem(operacoes.begin(), operacoes.end());
   ordenar_ops_por_fechamento(ordem);
-  std::vector<Linha> linhas;
-  linhas.reserve(ordem.size());
   for (const Operacao* op : ordem) {
     const Momento& momento = op->fechamento.legivel() ? op->fechamento : op->abertura;
     linhas.push_back({op, momento, minutos_desde_1970(data_hora_da_operacao(*op)),

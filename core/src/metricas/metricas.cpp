@@ -93,9 +93,7 @@ std::size_t pedacos_de(std::size_t n) {
 // `f(p, de, ate)` for each piece [de, ate) of a list of `n`, the pieces at the same time.
 template <class F>
 void cada_pedaco(std::size_t n, const Paralelo* paralelo, F&& f) {
-  repartir(paralelo, pedacos_de(n), [&](std::size_t p) {
-    f(p, p * ITENS_POR_PEDACO, std::min(n, (p + 1) * ITENS_POR_PEDACO));
-  });
+  repartir_em_pedacos(n, ITENS_POR_PEDACO, paralelo, std::forward<F>(f));
 }
 
 // Items of a reading's own, made on every core: one core makes a million in ~40 ms.
@@ -125,68 +123,6 @@ class ItensProprios {
 // small block left above a large one that goes would keep the heap from shrinking.
 std::shared_ptr<ItensProprios> itens_novos(std::size_t n, const Paralelo* paralelo) {
   return std::make_shared<ItensProprios>(n, paralelo);
-}
-
-// Positions 0 … n − 1 by ascending key, equal keys in position order (a stable sort): a radix
-// sort on the distance from the least key, linear in n, each pass by pieces at the same time.
-// Keys spread wider than 2^32 minutes (dates no terminal writes) are sorted whole.
-std::vector<std::uint32_t> ordem_estavel(std::span<const std::int64_t> chaves,
-                                         const Paralelo* paralelo) {
-  const std::size_t n = chaves.size();
-  std::vector<std::uint32_t> ordem(n);
-  if (n < 2) {
-    std::iota(ordem.begin(), ordem.end(), std::uint32_t{0});
-    return ordem;
-  }
-  const std::size_t pedacos = pedacos_de(n);
-  std::vector<std::pair<std::int64_t, std::int64_t>> extremos(pedacos);
-  cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
-    const auto [menor, maior] =
-        std::minmax_element(chaves.begin() + static_cast<std::ptrdiff_t>(de),
-                            chaves.begin() + static_cast<std::ptrdiff_t>(ate));
-    extremos[p] = {*menor, *maior};
-  });
-  std::int64_t menor = extremos[0].first, maior = extremos[0].second;
-  for (const auto& [a, b] : extremos) menor = std::min(menor, a), maior = std::max(maior, b);
-  const std::uint64_t faixa = static_cast<std::uint64_t>(maior) - static_cast<std::uint64_t>(menor);
-  if (faixa > UINT32_MAX) {
-    std::iota(ordem.begin(), ordem.end(), std::uint32_t{0});
-    std::stable_sort(ordem.begin(), ordem.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return chaves[a] < chaves[b]; });
-    return ordem;
-  }
-  struct Par {
-    std::uint32_t chave, pos;
-  };
-  auto a = std::make_unique_for_overwrite<Par[]>(n), b = std::make_unique_for_overwrite<Par[]>(n);
-  cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t i = de; i < ate; ++i)
-      a[i] = {static_cast<std::uint32_t>(chaves[i] - menor), static_cast<std::uint32_t>(i)};
-  });
-  constexpr int BITS = 11;
-  constexpr std::uint32_t MASCARA = (1u << BITS) - 1;
-  // Each piece counts its digits; its items then go, in order, after the earlier pieces' ones
-  // with the same digit.
-  std::vector<std::array<std::uint32_t, 1 << BITS>> lugar(pedacos);
-  const int bits = static_cast<int>(std::bit_width(faixa));
-  for (int deslocamento = 0; deslocamento < bits; deslocamento += BITS) {
-    auto digito = [&](const Par& x) { return (x.chave >> deslocamento) & MASCARA; };
-    cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
-      lugar[p].fill(0);
-      for (std::size_t i = de; i < ate; ++i) ++lugar[p][digito(a[i])];
-    });
-    std::uint32_t antes = 0;
-    for (std::size_t d = 0; d < (1u << BITS); ++d)
-      for (std::size_t p = 0; p < pedacos; ++p) antes += std::exchange(lugar[p][d], antes);
-    cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
-      for (std::size_t i = de; i < ate; ++i) b[lugar[p][digito(a[i])]++] = a[i];
-    });
-    std::swap(a, b);
-  }
-  cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t k = de; k < ate; ++k) ordem[k] = a[k].pos;
-  });
-  return ordem;
 }
 
 // The symbols and robots of one piece of the list, numbered in the order first seen there.

@@ -358,7 +358,7 @@ TEST(Dias, FechamentosQueVoltamADiasAnteriores) {
   std::vector<Operacao> ops;
   std::map<std::string, std::vector<double>> esperado;
   for (int i = 0; i < 96; ++i) {
-    char abre[32], fecha[32], dia[16];
+    char abre[32], fecha[32], dia[32];
     const int d = 4 + volta[i % 8];
     std::snprintf(abre, sizeof abre, "2024.03.04 %02d:%02d:00", 8 + i / 60, i % 60);
     std::snprintf(fecha, sizeof fecha, "2024.03.%02d 18:00:00", d);
