@@ -14,7 +14,17 @@ std::optional<DataHora> ler_data_hora(std::string_view texto);
 inline std::optional<DataHora> ler_data_hora(const Momento& m) {
   return m.lido();
 }
-std::int64_t dias_desde_1970(const DataHora& d);
+// In line: every statistics pass turns millions of dates into day numbers.
+inline std::int64_t dias_desde_1970(const DataHora& d) {
+  const std::int64_t m = d.mes;
+  const std::int64_t y = static_cast<std::int64_t>(d.ano) - (m < 3 ? 1 : 0);
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const std::int64_t yoe = y - era * 400;
+  const std::int64_t mp = (m + 9) % 12;
+  const std::int64_t doy = (153 * mp + 2) / 5 + static_cast<std::int64_t>(d.dia) - 1;
+  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
 // 0 = Monday … 6 = Sunday.
 int dia_da_semana(std::int64_t dia);
 // Weeks begin on Monday; 1970-01-01..04 are week 0.

@@ -37,11 +37,6 @@ std::optional<DataHora> ler_momento(std::string_view t) {
                   numero(t, 17, 2)};
 }
 
-std::int64_t minutos_desde_1970(const DataHora& d) {
-  return dias_desde_1970(d) * 1440 + static_cast<std::int64_t>(d.hora) * 60 +
-         static_cast<std::int64_t>(d.minuto);
-}
-
 std::int64_t minuto_de_abertura(const Operacao& op) {
   return minutos_desde_1970(ler_momento(op.abertura).value_or(DataHora{}));
 }

@@ -30,7 +30,10 @@ inline std::optional<DataHora> ler_momento(const Momento& m) {
 DataHora momento_da_operacao(const Operacao& op);
 
 // Day number × 1440 + hour × 60 + minute; seconds are left out.
-std::int64_t minutos_desde_1970(const DataHora& d);
+inline std::int64_t minutos_desde_1970(const DataHora& d) {
+  return dias_desde_1970(d) * 1440 + static_cast<std::int64_t>(d.hora) * 60 +
+         static_cast<std::int64_t>(d.minuto);
+}
 
 // Minute count of the open time; the all-zero date-time when it cannot be read.
 std::int64_t minuto_de_abertura(const Operacao& op);
