@@ -21,6 +21,10 @@ inline constexpr double LIMIAR_AFASTAMENTO = 1.2;
 // texts that repeat (symbol, type, comment) are shared, one copy per distinct text
 // (`campos_compactos.hpp`). Readers and tests set the text fields from texts as before.
 struct Operacao {
+  // Provided, so that a record made without values (a long list's room before it is read into)
+  // is written once, by the members' own defaults, and not cleared to zero first.
+  Operacao() noexcept {}
+
   std::uint64_t position_id = 0;
   Momento abertura;    // "YYYY.MM.DD HH:MM:SS" on the broker server's clock, as read
   Momento fechamento;  // same form
