@@ -11,51 +11,47 @@ namespace vuro {
 
 IndiceDeDias indexar_dias(std::span<const Operacao> operacoes, const Paralelo* paralelo) {
   IndiceDeDias indice;
-  indice.dia_da_op.resize(operacoes.size());
-  // The moments first (by pieces when lent more cores); texts only for the distinct days.
-  std::vector<DataHora> momentos(operacoes.size());
+  const std::size_t n = operacoes.size();
+  indice.dia_da_op.resize(n);
+  // Each piece numbers its own days (by pieces when lent more cores), a day's text made only
+  // where the day changes: files come in close order, so neighbours mostly share the day.
   constexpr std::size_t PEDACO = 1 << 16;
-  repartir(paralelo, (operacoes.size() + PEDACO - 1) / PEDACO, [&](std::size_t p) {
-    const std::size_t fim = std::min(operacoes.size(), (p + 1) * PEDACO);
-    for (std::size_t i = p * PEDACO; i < fim; ++i) momentos[i] = momento_da_operacao(operacoes[i]);
-  });
-  std::unordered_map<std::string, std::uint32_t> vistos;
-  std::uint32_t lugar_anterior = 0;
-  for (std::size_t i = 0; i < operacoes.size(); ++i) {
-    const DataHora& m = momentos[i];
-    // Files come in close order: neighbours mostly share the day.
-    if (i == 0 || m.dia != momentos[i - 1].dia || m.mes != momentos[i - 1].mes ||
-        m.ano != momentos[i - 1].ano) {
-      std::string dia = texto_do_dia(m);
-      const auto [pos, novo] =
-          vistos.try_emplace(dia, static_cast<std::uint32_t>(indice.dias.size()));
-      if (novo) indice.dias.push_back(std::move(dia));
-      lugar_anterior = pos->second;
+  std::vector<std::vector<std::string>> dias_do_pedaco((n + PEDACO - 1) / PEDACO);
+  repartir_em_pedacos(n, PEDACO, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
+    std::vector<std::string>& dias = dias_do_pedaco[p];
+    std::unordered_map<std::string, std::uint32_t> vistos;
+    DataHora anterior;
+    std::uint32_t lugar = 0;
+    for (std::size_t i = de; i < ate; ++i) {
+      const DataHora m = momento_da_operacao(operacoes[i]);
+      if (i == de || m.dia != anterior.dia || m.mes != anterior.mes || m.ano != anterior.ano) {
+        std::string dia = texto_do_dia(m);
+        const auto [pos, novo] = vistos.try_emplace(dia, static_cast<std::uint32_t>(dias.size()));
+        if (novo) dias.push_back(std::move(dia));
+        lugar = pos->second;
+        anterior = m;
+      }
+      indice.dia_da_op[i] = lugar;
     }
-    indice.dia_da_op[i] = lugar_anterior;
-  }
-  momentos = {};
-  // Places in first-seen order to places in byte order.
-  std::vector<std::uint32_t> por_texto(indice.dias.size());
-  std::iota(por_texto.begin(), por_texto.end(), 0u);
-  std::sort(por_texto.begin(), por_texto.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return indice.dias[a] < indice.dias[b]; });
-  std::vector<std::uint32_t> lugar(por_texto.size());
-  std::vector<std::string> dias(por_texto.size());
-  for (std::uint32_t k = 0; k < por_texto.size(); ++k) {
-    lugar[por_texto[k]] = k;
-    dias[k] = std::move(indice.dias[por_texto[k]]);
-  }
-  indice.dias = std::move(dias);
+  });
+  // The pieces' days joined in byte order; each piece's places turned into those.
+  for (std::vector<std::string>& dias : dias_do_pedaco)
+    indice.dias.insert(indice.dias.end(), dias.begin(), dias.end());
+  std::sort(indice.dias.begin(), indice.dias.end());
+  indice.dias.erase(std::unique(indice.dias.begin(), indice.dias.end()), indice.dias.end());
+  repartir_em_pedacos(n, PEDACO, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
+    std::vector<std::uint32_t> lugar;
+    for (const std::string& dia : dias_do_pedaco[p])
+      lugar.push_back(static_cast<std::uint32_t>(primeiro_dia_desde(indice, dia)));
+    for (std::size_t i = de; i < ate; ++i) indice.dia_da_op[i] = lugar[indice.dia_da_op[i]];
+  });
+  dias_do_pedaco = {};
   indice.inicio.assign(indice.dias.size() + 1, 0);
-  for (std::uint32_t& d : indice.dia_da_op) {
-    d = lugar[d];
-    ++indice.inicio[d + 1];
-  }
+  for (const std::uint32_t d : indice.dia_da_op) ++indice.inicio[d + 1];
   std::partial_sum(indice.inicio.begin(), indice.inicio.end(), indice.inicio.begin());
-  indice.ordem.resize(operacoes.size());
+  indice.ordem.resize(n);
   std::vector<std::uint32_t> cursor(indice.inicio.begin(), indice.inicio.end() - 1);
-  for (std::size_t i = 0; i < operacoes.size(); ++i)
+  for (std::size_t i = 0; i < n; ++i)
     indice.ordem[cursor[indice.dia_da_op[i]]++] = static_cast<std::uint32_t>(i);
   return indice;
 }

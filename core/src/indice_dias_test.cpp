@@ -45,6 +45,34 @@ TEST(IndiceDeDias, DiasEmOrdemDeTextoEOperacoesNaOrdemDaLista) {
             (std::vector<double>{2.5 + 6 + 4, 2.5 + 6, 2.5, 0}));
 }
 
+// Long enough to be numbered in pieces, one day met only in the last piece: the places are
+// those of the whole list.
+TEST(IndiceDeDias, ListaLongaNumeradaPorPedacos) {
+  const std::vector<Operacao> base = conta();
+  const std::uint32_t lugar_base[] = {3, 3, 2, 4, 0, 2};
+  std::vector<Operacao> ops;
+  std::vector<std::uint32_t> esperado;
+  for (std::size_t i = 0; i < 200000; ++i) {
+    ops.push_back(base[i % base.size()]);
+    esperado.push_back(lugar_base[i % base.size()]);
+  }
+  ops.push_back(operacao("2024.02.29 09:00:00", "2024.02.29 10:00:00", 1));
+  esperado.push_back(1);
+  const IndiceDeDias indice = indexar_dias(ops);
+  EXPECT_EQ(indice.dias, (std::vector<std::string>{"0000-00-00", "2024-02-29", "2024-03-01",
+                                                   "2024-03-05", "2024-03-09"}));
+  EXPECT_EQ(indice.dia_da_op, esperado);
+  std::vector<std::uint32_t> ordem;
+  std::vector<std::uint32_t> inicio = {0};
+  for (std::uint32_t d = 0; d < indice.dias.size(); ++d) {
+    for (std::uint32_t i = 0; i < esperado.size(); ++i)
+      if (esperado[i] == d) ordem.push_back(i);
+    inicio.push_back(static_cast<std::uint32_t>(ordem.size()));
+  }
+  EXPECT_EQ(indice.inicio, inicio);
+  EXPECT_EQ(indice.ordem, ordem);
+}
+
 TEST(IndiceDeDias, ContaVazia) {
   const IndiceDeDias indice = indexar_dias({});
   EXPECT_TRUE(indice.dias.empty());
