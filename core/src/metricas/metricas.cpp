@@ -528,8 +528,8 @@ std::vector<std::uint32_t> ordem_dos_grupos(std::span<const Item> itens,
   const std::vector<std::uint32_t> por_fechamento = ordem_estavel(fechamentos, paralelo);
   fechamentos = {};
   // Each piece of that order counts its groups' items, then puts them after the earlier
-  // pieces' ones of the same group.
-  // Each piece's places lie a cache line or more apart from the next piece's.
+  // pieces' ones of the same group. A piece's counts lie a cache line or more away from the
+  // next piece's, which another core writes.
   const std::size_t grupos = limite.size() - 1, passo = (grupos + 7) / 8 * 8 + 8;
   const std::size_t pedacos = pedacos_de(itens.size());
   std::vector<std::size_t> lugar(pedacos * passo);
