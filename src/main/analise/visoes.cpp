@@ -241,10 +241,11 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
     return por_robo;
   };
   const std::vector<std::vector<const Operacao*>> periodo_por_robo = robos_de(e.periodo);
-  const std::vector<const Operacao*>& historico_robos = e.conta.operacoes_de_robo();
-  // The whole-history statistics of each robot feed only the day views written in.
+  // The whole-history statistics of each robot feed only the day views written in: only then
+  // are the history's robot operations picked out (a pass over every record).
   const std::vector<std::vector<const Operacao*>> historico_por_robo =
-      na_pagina ? robos_de(historico_robos) : std::vector<std::vector<const Operacao*>>();
+      na_pagina ? robos_de(e.conta.operacoes_de_robo())
+                : std::vector<std::vector<const Operacao*>>();
   std::vector<BlocoRobo> blocos(magics.size());
   Metricas m_hist_completa, m_per;
   em_paralelo(magics.size() + 2, [&](std::size_t i) {
@@ -255,7 +256,7 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
     }
     if (i == magics.size() + 1) {
       if (na_pagina)
-        m_hist_completa = calcular_metricas(historico_robos, e.saldo,
+        m_hist_completa = calcular_metricas(e.conta.operacoes_de_robo(), e.saldo,
                                             {DetalheDosDias::com, &paralelo_do_programa()});
       else
         // Kept by the account, made here beside the rest. A period of the whole history has
