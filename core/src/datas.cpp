@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "numeros.hpp"
+#include "painel/dia_civil.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -115,6 +116,55 @@ std::string texto_do_dia(const DataHora& d) {
 
 std::string dia_da_operacao(const Operacao& op) {
   return texto_do_dia(data_hora_da_operacao(op));
+}
+
+namespace {
+
+bool bissexto(std::int64_t ano) {
+  return ano % 4 == 0 && (ano % 100 != 0 || ano % 400 == 0);
+}
+
+std::uint32_t dias_do_mes(std::int64_t ano, std::uint32_t mes) {
+  constexpr std::uint32_t DIAS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return mes == 2 && bissexto(ano) ? 29 : DIAS[mes - 1];
+}
+
+}  // namespace
+
+std::optional<DataHora> somar_minutos(const DataHora& d, std::int64_t minutos) {
+  if (d.mes < 1 || d.mes > 12 || d.dia < 1 || d.dia > dias_do_mes(d.ano, d.mes) || d.hora > 23 ||
+      d.minuto > 59)
+    return std::nullopt;
+  // Minutes from 1970 fit well inside 64 bits for every 32-bit year and a 64-bit shift of
+  // the size a clock offset has; beyond that the year check below refuses.
+  constexpr std::int64_t LIMITE = std::int64_t{1} << 50;
+  if (minutos > LIMITE || minutos < -LIMITE) return std::nullopt;
+  const std::int64_t total =
+      dias_desde_1970(d) * 1440 + std::int64_t{d.hora} * 60 + d.minuto + minutos;
+  const std::int64_t dia = total >= 0 ? total / 1440 : -((-total + 1439) / 1440);
+  const std::int64_t minuto_do_dia = total - dia * 1440;
+  const DiaCivil c = dia_civil(dia);
+  if (c.ano < INT32_MIN || c.ano > INT32_MAX) return std::nullopt;
+  DataHora r = d;
+  r.ano = static_cast<std::int32_t>(c.ano);
+  r.mes = c.mes;
+  r.dia = c.dia;
+  r.hora = static_cast<std::uint32_t>(minuto_do_dia / 60);
+  r.minuto = static_cast<std::uint32_t>(minuto_do_dia % 60);
+  return r;
+}
+
+void mover_horarios(std::span<Operacao> ops, std::int64_t minutos) {
+  if (minutos == 0) return;
+  auto mover = [minutos](Momento& m) {
+    const std::optional<DataHora> d = m.lido();
+    if (!d) return;
+    if (const std::optional<DataHora> movida = somar_minutos(*d, minutos)) m = Momento(movida);
+  };
+  for (Operacao& op : ops) {
+    mover(op.abertura);
+    mover(op.fechamento);
+  }
 }
 
 namespace {

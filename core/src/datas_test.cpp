@@ -139,5 +139,56 @@ TEST(DatasBrasileiras, DataEHoraSemSegundos) {
   EXPECT_EQ(data_hora_br(""), "");
 }
 
+// Moving a moment between clocks crosses days, months, years and the leap day; a moment that
+// is not on the calendar (damaged input) is left as written.
+TEST(SomarMinutos, AtravessaDiasMesesEAnos) {
+  struct Caso {
+    const char* de;
+    std::int64_t minutos;
+    const char* para;  // nullptr: not moved
+  };
+  const Caso casos[] = {
+      {"2026.12.15 01:18:07", -300, "2026.12.14 20:18:07"},
+      {"2026.12.15 05:00:00", -300, "2026.12.15 00:00:00"},
+      {"2026.01.01 02:00:00", -180, "2025.12.31 23:00:00"},
+      {"2024.03.01 00:30:00", -60, "2024.02.29 23:30:00"},
+      {"2023.03.01 00:30:00", -60, "2023.02.28 23:30:00"},
+      {"2024.02.28 23:00:00", 90, "2024.02.29 00:30:00"},
+      {"2024.12.31 22:15:00", 630, "2025.01.01 08:45:00"},
+      {"0001.01.01 00:10:00", -20, "0000.12.31 23:50:00"},
+      {"2024.03.15 10:20:60", 5, "2024.03.15 10:25:60"},  // a leap second keeps its second
+      {"2024.13.01 10:00:00", -300, nullptr},
+      {"2024.04.31 10:00:00", -300, nullptr},
+      {"2023.02.29 10:00:00", -300, nullptr},
+      {"2024.03.15 24:00:00", -300, nullptr},
+      {"2024.03.15 10:60:00", -300, nullptr},
+      {"2147483647.12.31 23:00:00", 120, nullptr},  // past the last year a record holds
+  };
+  for (const Caso& c : casos) {
+    const auto d = ler_data_hora(c.de);
+    ASSERT_TRUE(d) << c.de;
+    const auto r = somar_minutos(*d, c.minutos);
+    if (!c.para) {
+      EXPECT_FALSE(r) << c.de;
+      continue;
+    }
+    ASSERT_TRUE(r) << c.de;
+    EXPECT_EQ(*r, *ler_data_hora(c.para)) << c.de;
+  }
+
+  // Both moments of a record move; one that does not read stays unreadable.
+  Operacao op;
+  op.abertura = "2026.12.14 23:25:00";
+  op.fechamento = "2026.12.15 00:30:00";
+  Operacao sem_hora;
+  sem_hora.fechamento = "ontem";
+  std::vector<Operacao> ops{op, sem_hora};
+  mover_horarios(ops, -300);
+  EXPECT_EQ(ops[0].abertura, "2026.12.14 18:25:00");
+  EXPECT_EQ(ops[0].fechamento, "2026.12.14 19:30:00");
+  EXPECT_FALSE(ops[1].fechamento.legivel());
+  EXPECT_FALSE(ops[1].abertura.legivel());
+}
+
 }  // namespace
 }  // namespace vuro

@@ -17,8 +17,26 @@ struct FusoConta {
   std::int32_t fuso_servidor_min = 0;
   bool tem_servidor_menos_local = false;
   bool tem_fuso_servidor = false;
+  // The operations' times were moved to the computer's clock when the account was loaded, so
+  // that a trader's day is the day of the clock the pages show (the offsets above still say
+  // how the server's clock stands).
+  bool registros_no_relogio_local = false;
   friend bool operator==(const FusoConta&, const FusoConta&) = default;
 };
+
+// The operations' clock minus the computer's clock: the server's offset, or none once they
+// were moved.
+inline std::int32_t registros_menos_local_min(const FusoConta& f) {
+  return f.registros_no_relogio_local ? 0 : f.servidor_menos_local_min;
+}
+// The operations' clock minus UTC, what the sessions of their hours are found with.
+inline std::int32_t registros_menos_utc_min(const FusoConta& f) {
+  if (!f.registros_no_relogio_local) return f.fuso_servidor_min;
+  const std::int64_t d =
+      std::int64_t{f.fuso_servidor_min} - std::int64_t{f.servidor_menos_local_min};
+  // Two offsets at the ends of their range: whole days apart change no session.
+  return static_cast<std::int32_t>(d < INT32_MIN || d > INT32_MAX ? d % 1440 : d);
+}
 
 inline constexpr std::string_view CHAVE_SERVIDOR_MENOS_LOCAL = "servidor_menos_local_min";
 inline constexpr std::string_view CHAVE_FUSO_SERVIDOR = "fuso_servidor_min";
@@ -47,6 +65,10 @@ inline constexpr std::array<std::int32_t, 3> FIM_SESSAO_UTC = {420, 780, 1320};
 
 // Session of a server-clock hour; `Nenhuma` when the server offset is not known.
 Sessao sessao_da_hora(std::int32_t fuso_servidor_min, bool tem_fuso_servidor, std::uint32_t hora);
+// Session of an hour of the account's operations, on whichever clock they are.
+inline Sessao sessao_da_hora(const FusoConta& fuso, std::uint32_t hora) {
+  return sessao_da_hora(registros_menos_utc_min(fuso), fuso.tem_fuso_servidor, hora);
+}
 
 struct ResumoSessao {
   Sessao sessao = Sessao::Asia;
@@ -60,5 +82,9 @@ struct ResumoSessao {
 // than two sessions traded or the server offset is not known.
 std::vector<ResumoSessao> resumo_por_sessao(const Metricas& m, std::int32_t fuso_servidor_min,
                                             bool tem_fuso_servidor);
+// The same for statistics of the account's operations, on whichever clock they are.
+inline std::vector<ResumoSessao> resumo_por_sessao(const Metricas& m, const FusoConta& fuso) {
+  return resumo_por_sessao(m, registros_menos_utc_min(fuso), fuso.tem_fuso_servidor);
+}
 
 }  // namespace vuro

@@ -47,17 +47,18 @@ const CHAVES = ['ok', 'erro', 'html', 'conta', 'corretora', 'periodo', 'n_manual
 const AVISO_MONITOR = '<b>O monitor desta conta foi apagado da pasta do MetaTrader.</b>';
 
 test('janelas de uma pasta do MetaTrader', () => {
+  // The header names the window the period box and the calendar show.
   const casos = [
-    { dias: 7, manual: 2, robo: 2, periodo: '08/03/2024 a 09/03/2024 · última semana' },
-    { dias: 30, manual: 4, robo: 3, periodo: '20/02/2024 a 09/03/2024 · último mês' },
-    { dias: 365, manual: 8, robo: 3, periodo: '01/06/2023 a 09/03/2024 · último ano' },
+    { dias: 7, manual: 2, robo: 2, periodo: '03/03/2024 a 10/03/2024 · última semana' },
+    { dias: 30, manual: 4, robo: 3, periodo: '09/02/2024 a 10/03/2024 · último mês' },
+    { dias: 365, manual: 8, robo: 3, periodo: '11/03/2023 a 10/03/2024 · último ano' },
     { dias: 0, manual: 8, robo: 3, periodo: '01/06/2023 a 09/03/2024 · histórico inteiro' },
     { dias: -3, manual: 8, robo: 3, periodo: '01/06/2023 a 09/03/2024 · histórico inteiro' },
-    { dias: 3, manual: 2, robo: 2, periodo: '08/03/2024 a 09/03/2024 · últimos 3 dias' },
+    { dias: 3, manual: 2, robo: 2, periodo: '07/03/2024 a 10/03/2024 · últimos 3 dias' },
     // Today alone: yesterday's operations are not today's.
-    { dias: 1, manual: 0, robo: 0, periodo: 'sem operações · hoje' },
+    { dias: 1, manual: 0, robo: 0, periodo: '10/03/2024 · hoje' },
     { dias: 0, de: '2024-01-01', ate: '2024-01-31', manual: 2, robo: 0,
-      periodo: '15/01/2024 a 15/01/2024 · período escolhido' },
+      periodo: '01/01/2024 a 31/01/2024 · período escolhido' },
   ];
   for (const c of casos) {
     const r = rodar('analisar_pasta', { pasta: mt5, filtro: 'conta', dias: c.dias, de: c.de ?? '',

@@ -41,7 +41,7 @@ constexpr std::uint64_t OPERACOES_MINIMAS_DO_GRUPO = 12;
 }  // namespace
 
 std::optional<Dica> regra_faixa_horario(const Entrada& e) {
-  const auto linhas = resumo_por_sessao(e.m, e.fuso.fuso_servidor_min, e.fuso.tem_fuso_servidor);
+  const auto linhas = resumo_por_sessao(e.m, e.fuso);
   if (linhas.size() < 2 || !std::isfinite(e.m.resultado)) return std::nullopt;
   for (const auto& l : linhas)
     if (!std::isfinite(l.resultado) ||

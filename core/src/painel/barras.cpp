@@ -51,6 +51,13 @@ std::string barras_html(std::vector<LinhaBarra> linhas) {
   return html;
 }
 
+std::string barras_por_dia_da_semana(std::vector<LinhaBarra> linhas) {
+  if (linhas.empty()) return barras_html({});
+  return barras_html(std::move(linhas)) +
+         "<p class='nota-fuso'>Cada operação conta no dia da semana em que foi aberta; o "
+         "calendário e os totais de cada dia a contam no dia em que foi fechada.</p>";
+}
+
 std::string curva_html(const std::vector<PontoCurva>& pontos) {
   if (pontos.size() < 2) return "<p class='vazio'>Ainda juntando dados para desenhar a curva.</p>";
   double topo = 0, base = 0;

@@ -23,6 +23,9 @@ std::string_view classe_ou_zero(std::string_view classe, double x);
 
 // One bar per row in the given order; the largest magnitude fills the track.
 std::string barras_html(std::vector<LinhaBarra> linhas);
+// The weekday bars and, under them, what they count: each operation on the day it opened, where
+// the calendar and a day's totals count it on the day it closed.
+std::string barras_por_dia_da_semana(std::vector<LinhaBarra> linhas);
 // SVG of the cumulative result, or a paragraph when there are fewer than two points.
 std::string curva_html(const std::vector<PontoCurva>& pontos);
 

@@ -112,7 +112,7 @@ std::string tabela_operacoes(const ContextoPainel& contexto, std::span<const Ope
     const OperacaoDia& op = desenhadas[i];
     magics.push_back(op.magic);
     HoraLocal hl =
-        hora_local(op.hora, fuso.servidor_menos_local_min, fuso.tem_servidor_menos_local);
+        hora_local(op.hora, registros_menos_local_min(fuso), fuso.tem_servidor_menos_local);
     const std::string dia_aberta = deslocar_dia(op.dia, hl.dias);
     // Both come from the statistics' own digits; escaped all the same, as rows can be built
     // by other callers.

@@ -217,7 +217,7 @@ double taxa_de_acerto(std::uint64_t ganhos, std::uint64_t n) {
 
 std::vector<LinhaBarra> linhas_de_sessao(const Metricas& m, const FusoConta& fuso) {
   std::vector<LinhaBarra> linhas;
-  for (const ResumoSessao& s : resumo_por_sessao(m, fuso.fuso_servidor_min, fuso.tem_fuso_servidor))
+  for (const ResumoSessao& s : resumo_por_sessao(m, fuso))
     linhas.push_back({rotulo_da_sessao(fuso, s.sessao), s.operacoes, s.resultado});
   return linhas;
 }
@@ -274,7 +274,7 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
       explicacao_da_queda(m, moeda),
       barras_html(linhas_de_sessao(m, contexto.fuso)),
       nota_do_fuso(contexto.fuso),
-      barras_html(linhas_de_dia_da_semana(m)),
+      barras_por_dia_da_semana(linhas_de_dia_da_semana(m)),
       barras_html(linhas_de_ativo(m)),
       barras_html(linhas_de_origem(m)),
       classe_ou_zero("pos", m.ganho_medio),

@@ -113,8 +113,7 @@ constexpr std::string_view DOCUMENTO =
     "que estes números representam</h2><p><b>Só operações fechadas.</b> Prejuízo de posição "
     "ainda aberta não entra em nenhuma medida deste relatório.</p><p><b>Depósito e saque não "
     "aparecem no histórico de operações.</b> Se houve entrada ou retirada de dinheiro no "
-    "período, o capital reconstruído fica deslocado.</p><p><b>Horários no relógio do seu "
-    "computador</b>, convertidos do servidor da corretora.</p></div>\n<div "
+    "período, o capital reconstruído fica deslocado.</p><p>{20}</p></div>\n<div "
     "class=\"isencao\"><b>Isto não é recomendação de investimento.</b> Este documento é gerado "
     "automaticamente a partir do histórico de operações da sua própria conta, por cálculo "
     "matemático. Ele descreve o que já aconteceu e <b>não sugere comprar, vender, manter ou "
@@ -123,6 +122,12 @@ constexpr std::string_view DOCUMENTO =
     "class=\"assina\"><b>{6}</b> · {17}<br>Orvanel · CADRIX Vuro {18} · arquivo gerado em "
     "{19}<br>Seus dados não saem do seu computador: este arquivo foi montado "
     "localmente.</div>\n</div>\n</body>\n</html>\n";
+
+constexpr std::string_view RELOGIO_DO_COMPUTADOR =
+    "<b>Horários no relógio do seu computador</b>, convertidos do servidor da corretora.";
+constexpr std::string_view RELOGIO_DO_SERVIDOR =
+    "<b>Horários e dias no relógio do servidor da corretora</b> — não foi possível descobrir o "
+    "fuso deste computador.";
 
 // A key figure: the document's own boxes quote with '"', the detail block with '\''.
 constexpr std::string_view KPI_DUPLA =
@@ -227,8 +232,7 @@ std::string documento_relatorio(const ContextoPainel& contexto, const Metricas& 
   };
 
   std::vector<LinhaBarra> sessoes;
-  for (const ResumoSessao& r :
-       resumo_por_sessao(m, contexto.fuso.fuso_servidor_min, contexto.fuso.tem_fuso_servidor))
+  for (const ResumoSessao& r : resumo_por_sessao(m, contexto.fuso))
     sessoes.push_back({rotulo_da_sessao(contexto.fuso, r.sessao), r.operacoes, r.resultado});
 
   std::vector<LinhaBarra> semana;
@@ -241,9 +245,12 @@ std::string documento_relatorio(const ContextoPainel& contexto, const Metricas& 
   for (const auto& [symbol, r] : m.por_ativo) ativos.push_back({symbol, r.n, r.resultado});
   if (ativos.size() >= 2) ordenar_linhas_por_valor(ativos);
 
-  std::string grupos = secao("Por sessão do mercado", std::move(sessoes)) +
-                       secao("Por dia da semana", std::move(semana)) +
-                       secao("Por ativo", std::move(ativos));
+  std::string grupos =
+      secao("Por sessão do mercado", std::move(sessoes)) +
+      (semana.empty()
+           ? std::string()
+           : preencher(SECAO, {"Por dia da semana", barras_por_dia_da_semana(std::move(semana))})) +
+      secao("Por ativo", std::move(ativos));
   if (ativo) grupos += bloco_de_detalhe(m, moeda);
 
   std::string observacoes;
@@ -272,7 +279,9 @@ std::string documento_relatorio(const ContextoPainel& contexto, const Metricas& 
                                observacoes,
                                escapar_html(a.registro_longo),
                                escapar_html(VERSAO_APP),
-                               escapar_html(hoje_br)});
+                               escapar_html(hoje_br),
+                               contexto.fuso.tem_servidor_menos_local ? RELOGIO_DO_COMPUTADOR
+                                                                      : RELOGIO_DO_SERVIDOR});
 }
 
 }  // namespace vuro

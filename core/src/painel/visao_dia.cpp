@@ -27,8 +27,7 @@ constexpr std::string_view VISAO =
 std::string bloco_de_sessoes(const DiaResumo& dia, const FusoConta& fuso) {
   std::array<ResumoGrupo, 3> sessoes{};
   for (const auto& [hora, grupo] : dia.por_hora) {
-    auto s = static_cast<std::size_t>(
-        sessao_da_hora(fuso.fuso_servidor_min, fuso.tem_fuso_servidor, hora));
+    auto s = static_cast<std::size_t>(sessao_da_hora(fuso, hora));
     if (s >= sessoes.size()) continue;
     sessoes[s].n += grupo.n;
     sessoes[s].resultado += grupo.resultado;

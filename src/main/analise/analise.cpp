@@ -73,15 +73,6 @@ std::int64_t arredondar(double x) {
   return saturar_i64(std::round(x));
 }
 
-bool data_hora_menor(const DataHora& a, const DataHora& b) {
-  if (a.ano != b.ano) return a.ano < b.ano;
-  if (a.mes != b.mes) return a.mes < b.mes;
-  if (a.dia != b.dia) return a.dia < b.dia;
-  if (a.hora != b.hora) return a.hora < b.hora;
-  if (a.minuto != b.minuto) return a.minuto < b.minuto;
-  return a.segundo < b.segundo;
-}
-
 std::string rotulo_da_janela(bool escolhido, std::int64_t dias) {
   if (escolhido) return "período escolhido";
   if (dias <= 0) return "histórico inteiro";
@@ -107,21 +98,17 @@ std::string momento_do_registro(std::string_view atualizado, const FusoConta& fu
   return data_br(deslocar_dia(texto_do_dia(*d), hora.dias)) + " " + hora.texto;
 }
 
-std::string texto_do_periodo(std::span<const Operacao* const> periodo, bool escolhido,
-                             std::int64_t dias, std::string_view atualizado,
+// The window as the period box and the calendar show it: a chosen range, the days a length
+// reaches back from today, or the first and last days of the history. One day is said once.
+std::string texto_do_periodo(std::string_view primeiro, std::string_view ultimo,
+                             std::string_view rotulo, std::string_view atualizado,
                              const FusoConta& fuso) {
-  std::optional<DataHora> menor, maior;
-  for (const Operacao* op : periodo) {
-    auto d = ler_data_hora(op->abertura);
-    if (!d) continue;
-    if (!menor || data_hora_menor(*d, *menor)) menor = d;
-    if (!maior || data_hora_menor(*maior, *d)) maior = d;
-  }
   // Plain text: the page makers escape it where it enters HTML.
-  std::string texto = menor ? preencher("{0} a {1} · {2}", {data_br(texto_do_dia(*menor)),
-                                                            data_br(texto_do_dia(*maior)),
-                                                            rotulo_da_janela(escolhido, dias)})
-                            : preencher("sem operações · {0}", {rotulo_da_janela(escolhido, dias)});
+  std::string texto =
+      primeiro.empty() ? preencher("sem operações · {0}", {rotulo})
+      : primeiro == ultimo
+          ? preencher("{0} · {1}", {data_br(primeiro), rotulo})
+          : preencher("{0} a {1} · {2}", {data_br(primeiro), data_br(ultimo), rotulo});
   if (!atualizado.empty())
     texto += " · dados até " + momento_do_registro(atualizado, fuso, HORA_DO_SERVIDOR);
   return texto;
@@ -217,8 +204,21 @@ struct Recorte {
   std::int64_t dias_efetivos = 0;
   std::size_t dia_de = 0;  // places of the cut's days in the account's index
   std::size_t dia_ate = 0;
+  // The window's first and last days (YYYY-MM-DD) as the header shows them; empty when the
+  // whole history has no readable day.
+  std::string primeiro, ultimo;
   std::vector<const Operacao*> periodo;
 };
+
+// The first and last readable days of the index's places [de, ate).
+void dias_do_historico(const IndiceDeDias& indice, std::size_t de, std::size_t ate,
+                       std::string& primeiro, std::string& ultimo) {
+  // An operation without a readable time is filed under 0000-00-00, before every real day.
+  while (de < ate && indice.dias[de] == "0000-00-00") ++de;
+  if (de == ate) return;
+  primeiro = indice.dias[de];
+  ultimo = indice.dias[ate - 1];
+}
 
 Recorte cortar(const ContaPreparada& preparada, std::int64_t dias, std::string_view de,
                std::string_view ate, std::string_view hoje) {
@@ -237,6 +237,12 @@ Recorte cortar(const ContaPreparada& preparada, std::int64_t dias, std::string_v
     }
     auto d0 = dia_da_data(de), d1 = dia_da_data(ate);
     c.dias_efetivos = d0 && d1 ? somar_saturado(*d1 - *d0, 1) : 0;
+    if (d0 && d1) {
+      c.primeiro = texto_da_data(*d0);
+      c.ultimo = texto_da_data(*d1);
+    } else {
+      dias_do_historico(indice, c.dia_de, c.dia_ate, c.primeiro, c.ultimo);
+    }
   } else if (c.dias_efetivos > 0) {
     // Without today's date, the window ends on the latest day with operations.
     const std::string referencia = hoje.size() < 10
@@ -245,6 +251,10 @@ Recorte cortar(const ContaPreparada& preparada, std::int64_t dias, std::string_v
     const std::string inicio = texto_da_data(
         somar_saturado(dia_da_data(referencia).value_or(0), -dias_antes_do_fim(c.dias_efetivos)));
     c.dia_de = primeiro_dia_desde(indice, inicio);
+    c.primeiro = inicio;
+    c.ultimo = texto_da_data(dia_da_data(referencia).value_or(0));
+  } else {
+    dias_do_historico(indice, c.dia_de, c.dia_ate, c.primeiro, c.ultimo);
   }
   c.periodo = operacoes_dos_dias(preparada.conta().operacoes, indice, c.dia_de, c.dia_ate);
   return c;
@@ -294,7 +304,7 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   const std::uint64_t n_robo = periodo.size() - manuais.size();
   const std::string_view rotulo = rotulo_de_origem(n_manual, n_robo);
 
-  const FusoConta fuso = fuso_da_conta(conta.campos);
+  const FusoConta fuso = fuso_da_conta(conta);
   const std::string atualizado =
       conta.campos.contains("atualizado") ? conta.campos.at("atualizado") : "";
   const double saldo = saldo_da_conta(conta.campos);
@@ -365,8 +375,9 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
             [&] { comparacao = comparacao_da_memoria(memoria); });
       },
       [&] {
-        periodo_texto =
-            texto_do_periodo(periodo, escolhido, escolhido ? 0 : dias_efetivos, atualizado, fuso);
+        periodo_texto = texto_do_periodo(corte.primeiro, corte.ultimo,
+                                         rotulo_da_janela(escolhido, escolhido ? 0 : dias_efetivos),
+                                         atualizado, fuso);
         // The calendar alone needs only the day and month tables.
         if (com_historico && na_pagina)
           m_historico_completa =

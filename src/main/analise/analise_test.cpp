@@ -113,29 +113,39 @@ TEST_F(AnaliseTest, RotuloDoPeriodo) {
   ContaCarregada c;
   c.do_monitor = true;
   c.operacoes.push_back(op("2024-03-10", 0, 10));
+  // The header names the window the period box and the calendar show, not the operations'
+  // span: a length reaches back from today, a chosen range is its own, one day is said once.
   struct Caso {
     std::int64_t dias;
-    std::string_view de, ate, rotulo;
+    std::string_view de, ate, periodo;
   };
   const Caso casos[] = {
-      {7, "", "", "última semana"},
-      {14, "", "", "últimas 2 semanas"},
-      {1, "", "", "hoje"},
-      {13, "", "", "últimos 13 dias"},
-      {15, "", "", "último mês"},
-      {30, "", "", "último mês"},
-      {45, "", "", "últimos 2 meses"},
-      {75, "", "", "últimos 3 meses"},
-      {365, "", "", "último ano"},
-      {730, "", "", "últimos 2 anos"},
-      {-3, "", "", "histórico inteiro"},
-      {7, "2024-03-01", "2024-03-31", "período escolhido"},
-      {0, "2024-03-31", "2024-03-01", "histórico inteiro"},
+      {7, "", "", "03/03/2024 a 10/03/2024 · última semana"},
+      {14, "", "", "25/02/2024 a 10/03/2024 · últimas 2 semanas"},
+      {1, "", "", "10/03/2024 · hoje"},
+      {13, "", "", "26/02/2024 a 10/03/2024 · últimos 13 dias"},
+      {15, "", "", "24/02/2024 a 10/03/2024 · último mês"},
+      {30, "", "", "09/02/2024 a 10/03/2024 · último mês"},
+      {45, "", "", "25/01/2024 a 10/03/2024 · últimos 2 meses"},
+      {75, "", "", "26/12/2023 a 10/03/2024 · últimos 3 meses"},
+      {365, "", "", "11/03/2023 a 10/03/2024 · último ano"},
+      {730, "", "", "11/03/2022 a 10/03/2024 · últimos 2 anos"},
+      {-3, "", "", "10/03/2024 · histórico inteiro"},
+      {7, "2024-03-01", "2024-03-31", "01/03/2024 a 31/03/2024 · período escolhido"},
+      {0, "2024-03-31", "2024-03-01", "10/03/2024 · histórico inteiro"},
   };
   for (const auto& caso : casos) {
     auto r = analisar(c, caso.dias, caso.de, caso.ate);
-    EXPECT_EQ(r.periodo, "10/03/2024 a 10/03/2024 · " + std::string(caso.rotulo)) << caso.dias;
+    EXPECT_EQ(r.periodo, caso.periodo) << caso.dias;
   }
+  // The whole history runs from its first day to its last, by the days operations are filed
+  // under (their close), past an operation without a readable time.
+  c.operacoes.push_back(op("2024-02-20", 0, 1));
+  c.operacoes.back().abertura = "2024.02.18 09:00:00";
+  Operacao sem_data;
+  sem_data.symbol = "EURUSD";
+  c.operacoes.push_back(sem_data);
+  EXPECT_EQ(analisar(c, 0).periodo, "20/02/2024 a 10/03/2024 · histórico inteiro");
 }
 
 // "Hoje" is today on the computer's calendar alone, in the page, its calendar and the report;
@@ -149,37 +159,38 @@ TEST_F(AnaliseTest, HojeEhSoODiaDeHoje) {
         montar_analise(c, "conta", 1, "", "", com_relatorio, Relogio{1710072000, "2024-03-10"});
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.n_manual + r.n_robo, 0u);
-    EXPECT_EQ(r.periodo, "sem operações · hoje");
+    EXPECT_EQ(r.periodo, "10/03/2024 · hoje");
     EXPECT_NE(r.nota.find("<b>Você não operou nesta janela.</b> A última operação foi em "
                           "09/03/2024. <button type=\"button\" class=\"bt bt-ate-ultima\" "
                           "data-de=\"2024-03-09\" data-ate=\"2024-03-09\">"),
               std::string::npos)
         << r.nota;
     if (com_relatorio) {
-      EXPECT_NE(r.relatorio.find("sem operações · hoje"), std::string::npos);
+      EXPECT_NE(r.relatorio.find("10/03/2024 · hoje"), std::string::npos);
     }
   }
   c.operacoes.push_back(op("2024-03-10", 0, -4));
   auto r = analisar(c, 1);
   EXPECT_EQ(r.n_manual, 1u);
-  EXPECT_EQ(r.periodo, "10/03/2024 a 10/03/2024 · hoje");
+  EXPECT_EQ(r.periodo, "10/03/2024 · hoje");
   EXPECT_EQ(r.nota, "");
   EXPECT_TRUE(std::regex_search(
       r.html, std::regex("class='dia [a-z]+ fora-periodo' data-dia='2024-03-09'")));
   EXPECT_TRUE(std::regex_search(r.html, std::regex("class='dia [a-z]+' data-dia='2024-03-10'")));
   // The other lengths keep their window: a week reaches back seven whole days.
-  EXPECT_EQ(analisar(c, 7).periodo, "09/03/2024 a 10/03/2024 · última semana");
+  EXPECT_EQ(analisar(c, 7).periodo, "03/03/2024 a 10/03/2024 · última semana");
 }
 
-// A window without operations has no dates to show: the header says so in its own words.
+// A window without operations still shows its dates.
 TEST_F(AnaliseTest, JanelaSemOperacoesDoRelatorioDoTerminal) {
   ContaCarregada c;
   c.do_monitor = false;  // a terminal's report: no magic numbers
   c.operacoes.push_back(op("2024-01-15", 0, 10));
   auto r = analisar(c, 7);
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.periodo, "sem operações · última semana");
-  EXPECT_NE(r.html.find("sem operações · última semana · operações suas</div>"), std::string::npos);
+  EXPECT_EQ(r.periodo, "03/03/2024 a 10/03/2024 · última semana");
+  EXPECT_NE(r.html.find("03/03/2024 a 10/03/2024 · última semana · operações suas</div>"),
+            std::string::npos);
   EXPECT_EQ(r.html.find(" a  · "), std::string::npos);
   // The report cannot tell robots apart, so no observation sends the reader to them.
   EXPECT_NE(r.html.find("0 operações no período selecionado."), std::string::npos);
@@ -237,8 +248,8 @@ TEST_F(AnaliseTest, DadosAteNoRelogioDoComputador) {
       c.campos["servidor_menos_local_min"] = caso.servidor_menos_local;
     c.campos["atualizado"] = caso.atualizado;
     auto r = analisar(c, 0);
-    EXPECT_EQ(r.periodo, "08/03/2024 a 08/03/2024 · histórico inteiro · dados até " +
-                             std::string(caso.dados_ate))
+    EXPECT_EQ(r.periodo,
+              "08/03/2024 · histórico inteiro · dados até " + std::string(caso.dados_ate))
         << caso.atualizado;
     EXPECT_NE(r.nota.find("(último registro: " + std::string(caso.ultimo_registro) + ")."),
               std::string::npos)
@@ -276,11 +287,11 @@ TEST_F(AnaliseTest, AvisoDoRoboParado) {
   auto r = analisar(c, 0);
   EXPECT_EQ(r.nota, "");
   EXPECT_EQ(r.periodo,
-            "08/03/2024 a 08/03/2024 · histórico inteiro · dados até 08/03/2024 13:00 (hora do "
+            "08/03/2024 · histórico inteiro · dados até 08/03/2024 13:00 (hora do "
             "servidor da corretora)");
   c.campos["atualizado"] = "2024.03.08 13:00:59";
   EXPECT_EQ(analisar(c, 0).periodo,
-            "08/03/2024 a 08/03/2024 · histórico inteiro · dados até 08/03/2024 13:00 (hora do "
+            "08/03/2024 · histórico inteiro · dados até 08/03/2024 13:00 (hora do "
             "servidor da corretora)");
 }
 

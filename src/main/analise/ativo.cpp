@@ -103,8 +103,7 @@ void anexar_kpis(std::string& html, const Metricas& m, std::string_view ativo, s
 }
 
 void anexar_cartao_sessao(std::string& html, const Metricas& m, const FusoConta& fuso) {
-  const std::vector<ResumoSessao> sessoes =
-      resumo_por_sessao(m, fuso.fuso_servidor_min, fuso.tem_fuso_servidor);
+  const std::vector<ResumoSessao> sessoes = resumo_por_sessao(m, fuso);
   if (sessoes.empty()) return;
   std::vector<LinhaBarra> linhas;
   linhas.reserve(sessoes.size());
@@ -123,7 +122,7 @@ void anexar_cartao_semana(std::string& html, const Metricas& m) {
     }
   }
   if (linhas.size() < 2) return;
-  anexar_preenchido(html, CARTAO_SEMANA, {barras_html(std::move(linhas))});
+  anexar_preenchido(html, CARTAO_SEMANA, {barras_por_dia_da_semana(std::move(linhas))});
 }
 
 // The rows the statistics keep per day, days ascending; taken over, the statistics are done.
@@ -191,7 +190,7 @@ ResultadoAtivo montar_ativo(const ContaCarregada& conta, std::string_view ativo,
   }
   const double saldo = no_fim.saldo(saldo_atual);
   Metricas m = calcular_metricas(do_ativo, saldo);
-  const FusoConta fuso = fuso_da_conta(conta.campos);
+  const FusoConta fuso = fuso_da_conta(conta);
 
   std::string aba = aba_do_ativo(do_ativo, m, conta.do_monitor, saldo, ativo, de, ate, moeda, fuso);
 

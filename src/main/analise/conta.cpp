@@ -94,20 +94,32 @@ ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
   const fs::path pasta = caminho_de_texto(valor);
   auto posicoes = com_nul ? std::nullopt : arquivo_do_monitor(pasta, "posicoes.csv");
   if (!posicoes) return std::string("ainda não recebi dados desta conta");
-  auto bytes = ler_arquivo_grande(*posicoes, &paralelo_do_programa());
-  if (!bytes) return std::string("não consegui ler os dados");
   ContaCarregada conta;
-  conta.operacoes = ler_posicoes_em_paralelo(bytes->vista());
   if (auto arquivo_conta = arquivo_do_monitor(pasta, "conta.csv")) {
     if (auto texto = ler_arquivo_inteiro(*arquivo_conta)) {
       conta.campos = ler_campos_conta(decodificar_texto(*texto));
     }
   }
+  // With the two clocks' distance known, a trader's day is the computer's day: the times move
+  // once here, and every day, week, hour and cut made of them agrees with the times shown.
+  const FusoConta fuso = fuso_da_conta(conta.campos);
+  conta.horarios_no_relogio_local = fuso.tem_servidor_menos_local;
+  auto bytes = ler_arquivo_grande(*posicoes, &paralelo_do_programa());
+  if (!bytes) return std::string("não consegui ler os dados");
+  conta.operacoes = ler_posicoes_em_paralelo(
+      bytes->vista(),
+      conta.horarios_no_relogio_local ? -std::int64_t{fuso.servidor_menos_local_min} : 0);
   conta.do_monitor = true;
   return conta;
 }
 
 }  // namespace
+
+FusoConta fuso_da_conta(const ContaCarregada& conta) {
+  FusoConta fuso = fuso_da_conta(conta.campos);
+  fuso.registros_no_relogio_local = conta.horarios_no_relogio_local;
+  return fuso;
+}
 
 ContaOuErro carregar_conta(std::string_view tipo, std::string_view valor) {
   try {

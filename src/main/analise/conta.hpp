@@ -11,6 +11,7 @@
 #include "datas.hpp"
 #include "mt5/monitor.hpp"
 #include "operacao.hpp"
+#include "sessoes.hpp"
 
 namespace vuro {
 
@@ -18,7 +19,13 @@ struct ContaCarregada {
   std::vector<Operacao> operacoes;
   CamposConta campos;
   bool do_monitor = false;
+  // The operations' times were moved from the server's clock to the computer's as they were
+  // read (a monitor folder whose account file says how far apart the two clocks are).
+  bool horarios_no_relogio_local = false;
 };
+
+// The account's clock offsets, and on which clock its operations' times now are.
+FusoConta fuso_da_conta(const ContaCarregada& conta);
 
 // The account, or the sentence for the user.
 using ContaOuErro = std::variant<ContaCarregada, std::string>;

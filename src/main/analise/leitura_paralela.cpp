@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "datas.hpp"
 #include "decodificacao.hpp"
 #include "main/paralelo.hpp"
 
@@ -34,7 +35,7 @@ std::vector<std::size_t> cortes_em_linhas(std::string_view linhas, std::size_t p
   return cortes;
 }
 
-std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes) {
+std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes, std::int64_t mover_min) {
   const std::string_view linhas = bytes.substr(inicio_das_linhas(bytes));
   const std::size_t partes =
       std::clamp<std::size_t>(linhas.size() / MENOR_PEDACO, 1, 4 * nucleos_de_calculo());
@@ -59,6 +60,7 @@ std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes) {
     const std::string_view texto = pedaco(i);
     lidas[i] = utf8_e_valido(texto) ? ler_linhas_de_posicoes(texto, destino)
                                     : ler_linhas_de_posicoes(utf8_substituindo(texto), destino);
+    mover_horarios(destino.first(lidas[i]), mover_min);
   });
   // Blank or unreadable lines leave room behind their piece: close it up.
   std::size_t fim = lidas.empty() ? 0 : lidas[0];

@@ -2,6 +2,7 @@
 // The positions file read on every core: the data lines are cut at line ends into pieces that
 // are decoded and read at the same time, and the pieces' records joined in line order. The
 // records are exactly those of the one-thread reader.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -9,8 +10,9 @@
 
 namespace vuro {
 
-// Raw bytes of posicoes.csv (invalid UTF-8 replaced piece by piece) to records.
-std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes);
+// Raw bytes of posicoes.csv (invalid UTF-8 replaced piece by piece) to records, their times
+// moved by `mover_min` minutes (`mover_horarios`) as each piece is read.
+std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes, std::int64_t mover_min = 0);
 
 // Where the pieces of `linhas` end: at most `partes` cuts, each just after a line end, the last
 // being the end of the text.
