@@ -1,5 +1,6 @@
 #include "formatacao.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "numeros.hpp"
@@ -40,6 +41,18 @@ std::string brasileiro(double x, std::string_view sinal_menos) {
 bool le_como_zero(double x) {
   if (!std::isfinite(x)) return true;
   return fixo(std::fabs(x), 2).find_first_not_of("0.") == std::string::npos;
+}
+
+std::string percentual_com_decimal(double pct) {
+  if (pct > 0 && fixo(pct, 1).find_first_not_of("0.") == std::string::npos) return "menos de 0,1%";
+  std::string t = fixo(pct, 1);
+  std::replace(t.begin(), t.end(), '.', ',');
+  return t + "%";
+}
+
+std::string percentual_curto(double pct) {
+  if (!(pct >= 9.95)) return percentual_com_decimal(pct);
+  return fixo(pct, 0) + "%";
 }
 
 std::string formatar_com_sinal(double x) {

@@ -12,6 +12,20 @@ std::string formatar_numero(double x);
 // True when x, written with two decimals, reads 0,00 (and for what is not a number): such a
 // figure is shown unsigned and uncoloured everywhere.
 bool le_como_zero(double x);
+// Above (below) zero as written with two decimals: a result that reads 0,00 is zero for every
+// branch, colour and label, whatever noise the sums left in it.
+inline bool le_como_positivo(double x) {
+  return x > 0 && !le_como_zero(x);
+}
+inline bool le_como_negativo(double x) {
+  return x < 0 && !le_como_zero(x);
+}
+// A share in % with one decimal ("1,5%"); one above zero too small for that decimal reads
+// "menos de 0,1%", never 0,0%.
+std::string percentual_com_decimal(double pct);
+// A share in whole % from 10 % up ("33%"), below that as `percentual_com_decimal`: a small gain
+// never reads less than the small loss it undoes.
+std::string percentual_curto(double pct);
 // `formatar_dinheiro` with a '+' before a figure that reads above zero ("+5,00", "−3,25", "0,00").
 std::string formatar_com_sinal(double x);
 // Five decimals, trailing zeros and point removed, '.' kept: prices in the operations list.

@@ -126,5 +126,33 @@ TEST(Sujeito, DoRotuloDoRecorte) {
   EXPECT_TRUE(SUJEITO_VOCE.robos_a_parte);
 }
 
+// A share is never written as zero when it is not: below its last decimal it says so.
+TEST(Percentuais, NuncaZeroQuandoNaoEh) {
+  struct Caso {
+    double pct;
+    const char *com_decimal, *curto;
+  };
+  const Caso casos[] = {
+      {0, "0,0%", "0,0%"},
+      {0.001, "menos de 0,1%", "menos de 0,1%"},
+      {0.04, "menos de 0,1%", "menos de 0,1%"},
+      {0.06, "0,1%", "0,1%"},
+      {1.44, "1,4%", "1,4%"},
+      {9.94, "9,9%", "9,9%"},
+      {9.96, "10,0%", "10%"},
+      {33.333, "33,3%", "33%"},
+      {2400, "2400,0%", "2400%"},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(percentual_com_decimal(c.pct), c.com_decimal) << c.pct;
+    EXPECT_EQ(percentual_curto(c.pct), c.curto) << c.pct;
+  }
+  // A result is judged as it is written: a hair off zero is zero.
+  EXPECT_FALSE(le_como_positivo(6.4e-14));
+  EXPECT_FALSE(le_como_negativo(-0.004));
+  EXPECT_TRUE(le_como_negativo(-0.005001));
+  EXPECT_TRUE(le_como_positivo(0.01));
+}
+
 }  // namespace
 }  // namespace vuro

@@ -24,7 +24,7 @@ std::optional<Dica> regra_bem_feito(const Entrada& e) {
   // At most 1 % of the operations may have lost past the stop, and one is always tolerated.
   const double tolerados = std::max(static_cast<double>(m.n) * 0.01, 1.0);
   if (static_cast<double>(*m.stop_afastado) > tolerados) return std::nullopt;
-  if (!std::isfinite(m.resultado) || !(m.resultado > 0)) return std::nullopt;
+  if (!le_como_positivo(m.resultado)) return std::nullopt;
   return montar_dica("bem-feito", Severidade::MandouBem, std::string(BEM_FEITO_TITULO),
                      preencher(BEM_FEITO_TEXTO, {e.sujeito.nome, e.dinheiro(m.resultado), m.n}),
                      std::string(BEM_FEITO_ACAO));

@@ -10,7 +10,8 @@ namespace vuro::dicas {
 
 std::optional<Dica> regra_payoff(const Entrada& e) {
   const Metricas& m = e.m;
-  if (m.n < 30 || !(m.expectativa < 0) || m.ganhos == 0 || m.perdas == 0) return std::nullopt;
+  if (m.n < 30 || !le_como_negativo(m.expectativa) || m.ganhos == 0 || m.perdas == 0)
+    return std::nullopt;
   if (!finitos({m.expectativa, m.payoff, m.payoff_empate, m.ganho_medio, m.perda_media}))
     return std::nullopt;
 
@@ -112,8 +113,9 @@ std::optional<Dica> regra_recuo_forte(const Entrada& e) {
   std::string queda_pct;
   if (const auto q = queda_sobre_o_saldo(m)) {
     const auto recuperar = ganho_para_recuperar(*q);
-    queda_pct = recuperar ? preencher(RECUO_QUEDA_PCT, {*q, *recuperar})
-                          : preencher(RECUO_QUEDA_PCT_SEM_VOLTA, {*q});
+    queda_pct = recuperar ? preencher(RECUO_QUEDA_PCT,
+                                      {percentual_com_decimal(*q), percentual_curto(*recuperar)})
+                          : preencher(RECUO_QUEDA_PCT_SEM_VOLTA, {percentual_com_decimal(*q)});
   }
   return montar_dica(
       "recuo-forte", grau, std::string(RECUO_TITULO),
@@ -124,7 +126,7 @@ std::optional<Dica> regra_recuo_forte(const Entrada& e) {
 std::optional<Dica> regra_depende_de_uma(const Entrada& e) {
   const Metricas& m = e.m;
   if (!finitos({m.resultado, m.dependencia, m.maior_ganho})) return std::nullopt;
-  if (!(m.resultado > 0) || !(m.dependencia > 40)) return std::nullopt;
+  if (!le_como_positivo(m.resultado) || !(m.dependencia > 40)) return std::nullopt;
   const Severidade grau = grau_por_faixa(m.dependencia, 90, 65, 40, m.n);
   std::string titulo = m.dependencia > 100 ? std::string(DEPENDE_TITULO_ACIMA_DE_TUDO)
                                            : preencher(DEPENDE_TITULO_PERCENTUAL, {m.dependencia});
@@ -139,7 +141,7 @@ std::optional<Dica> regra_retorno_x_queda(const Entrada& e) {
   if (!finitos({m.queda, m.resultado, m.retorno_queda})) return std::nullopt;
   // The ratio is only measured above 1e-9 of drawdown; below that it reads 0 and would land in
   // the top band with an absurd "for each 1,00 of profit" figure.
-  if (!(m.queda > 1e-9) || !(m.resultado > 0)) return std::nullopt;
+  if (!(m.queda > 1e-9) || !le_como_positivo(m.resultado)) return std::nullopt;
   const Severidade grau = grau_por_faixa(m.retorno_queda, 0.4, 0.8, 1.5, m.n, Sentido::MenorPior);
   if (grau < Severidade::DeOlho) return std::nullopt;
   return montar_dica(

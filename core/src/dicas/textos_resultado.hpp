@@ -65,10 +65,10 @@ inline constexpr std::string_view SEQUENCIA_ACAO =
 // recuo-forte
 inline constexpr std::string_view RECUO_TITULO = "O quanto a conta recuou no pior momento";
 inline constexpr std::string_view RECUO_QUEDA_PCT =
-    " A queda foi de {0:,1}% do melhor saldo, e desfazer isso pediria {1:.0}% de ganho.";
+    " A queda foi de {0} do melhor saldo, e desfazer isso pediria {1} de ganho.";
 // The balance went to zero or below at the bottom: no gain brings it back.
 inline constexpr std::string_view RECUO_QUEDA_PCT_SEM_VOLTA =
-    " A queda foi de {0:,1}% do melhor saldo.";
+    " A queda foi de {0} do melhor saldo.";
 inline constexpr std::string_view RECUO_TEXTO =
     "Em algum momento o resultado recuou {0} desde o ponto mais alto, e o saldo final do período "
     "foi {1} — houve um trecho bem pior do que o número final mostra.{2} Esse recuo merece atenção "

@@ -176,7 +176,7 @@ ComparacaoPeriodos pagina_comparacao(const Metricas& anterior, const Metricas& e
 
   NivelEvolucao g = nivel_de_evolucao(media);
   std::string_view extra;
-  if (escolhido.resultado < 0 && media >= 0) {
+  if (le_como_negativo(escolhido.resultado) && media >= 0) {
     if (g == NivelEvolucao::Excelente || g == NivelEvolucao::Otimo) g = NivelEvolucao::FoiBom;
     extra = AINDA_NEGATIVA;
   }

@@ -139,10 +139,15 @@ VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std:
   const double ganho = m.ganho_medio, perda = std::fabs(m.perda_media);
   // Each branch names only the cause the figures show: the hit rate, the size of a loss against
   // a win, or both.
-  const bool perda_maior = perda > ganho;
+  // Judged as written: a ratio that reads 1,00 is an even match, a result that reads 0,00 is
+  // zero, whatever noise the sums left in them.
   const std::string perda_apaga = formatar_dinheiro(perda / std::max(ganho, 1e-9));
-  if (m.resultado > 0) {
-    if (!perda_maior)
+  const bool iguais = perda_apaga == "1,00";
+  const bool perda_maior = perda > ganho && !iguais;
+  const bool zero = le_como_zero(m.resultado);
+  if (le_como_positivo(m.resultado)) {
+    // With sizes alike only the rate made it grow.
+    if (!perda_maior && !iguais)
       return {preencher("<b>Período positivo: {0}.</b> {1} acertou {2:.0}% das {3:n} operações, e "
                         "quando acertou levou mais do que deixou quando errou. É essa proporção "
                         "que faz a conta crescer.",
@@ -159,42 +164,45 @@ VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std:
     // The win rate that breaks even with these sizes.
     const double empate_pct = perda * 100 / std::max(ganho + perda, 1e-9);
     const std::string fechou = dinheiro_da_pagina(moeda, m.resultado);
-    constexpr std::string_view PARA_EMPATAR =
-        " Com essa proporção, seria preciso acertar cerca de {0:.0}% para empatar.";
+    // A period that already broke even needs nothing more to break even.
+    const std::string para_empatar =
+        zero
+            ? std::string()
+            : preencher(" Com essa proporção, seria preciso acertar cerca de {0:.0}% para empatar.",
+                        {empate_pct});
     if (!perda_maior)
       return {preencher("<b>{0} acerta {1:.0}% das vezes, e o período fechou em {2}.</b> Aqui o "
                         "motivo é a pontaria: cada ganho cobre {3} perdas.",
                         {nome, acerto, fechou, formatar_dinheiro(ganho / std::max(perda, 1e-9))}) +
-                  preencher(PARA_EMPATAR, {empate_pct}),
+                  para_empatar,
               "vermelho"};
     // Compared as the rate is written: 49,6 % reads 50 %, not less than half.
     if (acerto >= 49.5)
       return {preencher("<b>{0} acerta {1:.0}% das vezes — e mesmo assim o período fechou em "
                         "{2}.</b> O motivo não é pontaria: cada perda apaga {3} ganhos.",
                         {nome, acerto, fechou, perda_apaga}) +
-                  preencher(PARA_EMPATAR, {empate_pct}),
+                  para_empatar,
               "vermelho"};
     return {preencher("<b>{0} acerta {1:.0}% das vezes, e o período fechou em {2}.</b> As duas "
                       "pontas pesam: menos da metade das operações dá certo, e cada perda apaga "
                       "{3} ganhos.",
                       {nome, acerto, fechou, perda_apaga}) +
-                preencher(PARA_EMPATAR, {empate_pct}),
+                para_empatar,
             "vermelho"};
   }
   // A period that closed on zero is not negative.
   std::string texto = preencher(
-      classe_do_sinal(m.resultado) == "zero"
-          ? "<b>Período no zero a zero: {0}.</b> {1} acerta {2:.0}% das vezes e ganha {3} contra "
-            "perder {4}."
-          : "<b>Período negativo: {0}.</b> {1} acerta {2:.0}% das vezes e ganha {3} contra perder "
-            "{4}.",
+      zero ? "<b>Período no zero a zero: {0}.</b> {1} acerta {2:.0}% das vezes e ganha {3} contra "
+             "perder {4}."
+           : "<b>Período negativo: {0}.</b> {1} acerta {2:.0}% das vezes e ganha {3} contra perder "
+             "{4}.",
       {dinheiro_da_pagina(moeda, m.resultado), nome, acerto,
        dinheiro_da_pagina(moeda, m.ganho_medio),
        dinheiro_da_pagina(moeda, std::fabs(m.perda_media))});
   // Without wins the break-even gain has no finite value: the clause is left out rather than
   // printing "inf" or "NaN" money.
   const double empate = std::fabs(m.perda_media) * m.payoff_empate;
-  if (std::isfinite(empate))
+  if (!zero && std::isfinite(empate))
     texto += preencher(
         " Para uma conta assim empatar, cada ganho precisaria valer cerca de {0} — hoje vale {1}.",
         {dinheiro_da_pagina(moeda, empate), dinheiro_da_pagina(moeda, m.ganho_medio)});

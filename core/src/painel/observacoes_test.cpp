@@ -122,8 +122,33 @@ TEST(VereditoPeriodo, CadaRamo) {
        "frequência que fez a conta crescer, já que cada perda apagou 2,00 ganhos.",
        "verde"},
       // Equal sizes: only the rate can move the result.
+      // A period that already broke even is not told what it takes to break even.
       {metricas(10, 5, 5, 0, 20, -20), "O robô",
        "<b>O robô acerta 50% das vezes, e o período fechou em R$ 0,00.</b> Aqui o motivo é a "
+       "pontaria: cada ganho cobre 1,00 perdas.",
+       "vermelho"},
+      // 15 × 10,07 − 5 × 30,21: zero to the cent, a hair above or below it in the sums. It is
+      // zero for every branch.
+      {metricas(20, 15, 5, 6.394884621840902e-14, 10.07, -30.21), "Você",
+       "<b>Você acerta 75% das vezes — e mesmo assim o período fechou em R$ 0,00.</b> O motivo "
+       "não é pontaria: cada perda apaga 3,00 ganhos.",
+       "vermelho"},
+      {metricas(20, 5, 15, -6.394884621840902e-14, 30.21, -10.07), "Você",
+       "<b>Período no zero a zero: R$ 0,00.</b> Você acerta 25% das vezes e ganha R$ 30,21 contra "
+       "perder R$ 10,07.",
+       "vermelho"},
+      {metricas(20, 5, 15, 6.394884621840902e-14, 30.21, -10.07), "Você",
+       "<b>Período no zero a zero: R$ 0,00.</b> Você acerta 25% das vezes e ganha R$ 30,21 contra "
+       "perder R$ 10,07.",
+       "vermelho"},
+      // Sizes that read alike are alike: the rate made it grow, and a loss a hair larger than a
+      // win is not "the larger one" when it comes to the rate.
+      {metricas(20, 14, 6, 80, 10.001, -10.004), "Você",
+       "<b>Período positivo: R$ 80,00.</b> Você acertou 70% das 20 operações, e foi essa "
+       "frequência que fez a conta crescer, já que cada perda apagou 1,00 ganhos.",
+       "verde"},
+      {metricas(20, 9, 11, -20, 10.004, -10.001), "Você",
+       "<b>Você acerta 45% das vezes, e o período fechou em R$ −20,00.</b> Aqui o motivo é a "
        "pontaria: cada ganho cobre 1,00 perdas. Com essa proporção, seria preciso acertar cerca "
        "de 50% para empatar.",
        "vermelho"},

@@ -143,9 +143,12 @@ std::string cartao_retorno(const Metricas& m) {
 std::string cartao_fator(const Metricas& m) {
   const double f = m.fator_lucro;
   if (m.n == 0 || !std::isfinite(f) || !(f > 0)) return {};
-  const bool bom = f >= 1;
+  // Judged as written: 0,999… reads 1,00, as much won as lost.
+  const std::string texto = formatar_dinheiro(f);
+  if (texto == "1,00") return preencher(CARTAO_FATOR, {"zero", texto, "ganhou o mesmo que perdeu"});
+  const bool bom = f > 1;
   return preencher(CARTAO_FATOR,
-                   {classe_ou_zero(bom ? "pos" : "neg", f), formatar_dinheiro(f),
+                   {classe_ou_zero(bom ? "pos" : "neg", f), texto,
                     bom ? "ganhou isso para cada 1,00 que perdeu" : "devolveu mais do que ganhou"});
 }
 
@@ -163,6 +166,11 @@ std::string cartoes_de_risco(const Metricas& m, std::string_view moeda) {
   return html;
 }
 
+// "cerca de 1,5%", or "menos de 0,1%" for a share too small for its decimal.
+std::string cerca_de(std::string percentual) {
+  return percentual.starts_with("menos") ? percentual : "cerca de " + percentual;
+}
+
 std::string explicacao_da_queda(const Metricas& m, std::string_view moeda) {
   if (!(m.queda > 0)) return {};
   const double q = m.queda_pct;
@@ -177,10 +185,10 @@ std::string explicacao_da_queda(const Metricas& m, std::string_view moeda) {
   if (const auto no_saldo = queda_sobre_o_saldo(m)) {
     if (const auto ganho = ganho_para_recuperar(*no_saldo))
       recuperar = preencher(
-          " Foram cerca de {0:,1}% do saldo que a conta tinha no ponto mais alto; para voltar a "
-          "ele, é preciso ganhar cerca de {1:.0}% sobre o que sobrou — sempre mais do que se "
-          "perdeu, porque a base encolheu junto.",
-          {*no_saldo, *ganho});
+          " Foram {0} do saldo que a conta tinha no ponto mais alto; para voltar a ele, é "
+          "preciso ganhar {1} sobre o que sobrou — sempre mais do que se perdeu, porque a base "
+          "encolheu junto.",
+          {cerca_de(percentual_com_decimal(*no_saldo)), cerca_de(percentual_curto(*ganho))});
   }
   return preencher(EXPLICA_QUEDA, {dinheiro_da_pagina(moeda, m.queda), parte, recuperar});
 }

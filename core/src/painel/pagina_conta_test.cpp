@@ -145,9 +145,18 @@ struct CasoCartao {
 
 TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
   const std::vector<CasoCartao> casos = {
+      // A factor is judged as written: what reads 1,00 won as much as it lost.
       {"fator 1",
        [](Metricas& m) { m.n = 20, m.fator_lucro = 1; },
-       {"<b class=\"pos\">1,00</b><small>ganhou isso para cada 1,00 que perdeu</small>"},
+       {"<b class=\"zero\">1,00</b><small>ganhou o mesmo que perdeu</small>"},
+       {}},
+      {"fator que se lê 1,00 por baixo",
+       [](Metricas& m) { m.n = 20, m.fator_lucro = 0.99999999999; },
+       {"<b class=\"zero\">1,00</b><small>ganhou o mesmo que perdeu</small>"},
+       {"devolveu mais"}},
+      {"fator 1,01",
+       [](Metricas& m) { m.n = 20, m.fator_lucro = 1.006; },
+       {"<b class=\"pos\">1,01</b><small>ganhou isso para cada 1,00 que perdeu</small>"},
        {}},
       {"fator 0.5",
        [](Metricas& m) { m.n = 20, m.fator_lucro = 0.5; },
@@ -195,6 +204,18 @@ TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
        [](Metricas& m) { m.queda = 80, m.queda_pct = 100, m.queda_pico = 80, m.saldo_base = 80; },
        {"acumulado até ali. Foram cerca de 50,0% do saldo que a conta tinha no ponto mais alto; "
         "para voltar a ele, é preciso ganhar cerca de 100% sobre o que sobrou"},
+       {}},
+      // US$ 3,00 on a balance of 100.000: too small a share for its decimal, never "0,0%".
+      {"queda pequena num saldo grande",
+       [](Metricas& m) { m.queda = 3, m.queda_pct = 100, m.queda_pico = 3, m.saldo_base = 100000; },
+       {"Foram menos de 0,1% do saldo", "é preciso ganhar menos de 0,1% sobre"},
+       {"0,0%", "cerca de 0%"}},
+      // 1,44 % down needs 1,46 % up: never "cerca de 1%" after "1,4%".
+      {"queda de 1,44% do saldo",
+       [](Metricas& m) {
+         m.queda = 146, m.queda_pct = 100, m.queda_pico = 146, m.saldo_base = 10000;
+       },
+       {"Foram cerca de 1,4% do saldo", "é preciso ganhar cerca de 1,5% sobre"},
        {}},
       {"ruína 15",
        [](Metricas& m) { m.risco_n = 10, m.risco_ruina = 15; },
