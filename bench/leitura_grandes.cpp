@@ -1,6 +1,7 @@
 // leitura_grandes [operations]: the positions reader on a generated file (one million
 // operations by default), on one core and on every core the program uses, with the program's
-// own memory settings. Prints the best of five rounds of each in MB/s.
+// own memory settings, and on every core with the times moved to the computer's clock (a
+// server 5 h ahead). Prints the best of five rounds of each in MB/s.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,5 +42,9 @@ int main(int argc, char** argv) {
       melhor_de_cinco([&] { return vuro::ler_posicoes_em_paralelo(texto).size(); }, lidas);
   std::printf("%zu núcleos:    %zu operações, %.1f MB em %.3f s: %.0f MB/s (alvo ≥ 600)\n",
               vuro::nucleos_de_calculo(), lidas, mb, todos, mb / todos);
+  const double movidas =
+      melhor_de_cinco([&] { return vuro::ler_posicoes_em_paralelo(texto, -300).size(); }, lidas);
+  std::printf("%zu núcleos, horários movidos: %.3f s: %.0f MB/s (%+.0f ms)\n",
+              vuro::nucleos_de_calculo(), movidas, mb / movidas, (movidas - todos) * 1000);
   return lidas == n ? 0 : 1;
 }

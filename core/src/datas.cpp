@@ -135,6 +135,37 @@ std::optional<DataHora> somar_minutos(const DataHora& d, std::int64_t minutos) {
   if (d.mes < 1 || d.mes > 12 || d.dia < 1 || d.dia > dias_do_mes(d.ano, d.mes) || d.hora > 23 ||
       d.minuto > 59)
     return std::nullopt;
+  // A clock offset moves a moment by less than a day: at most to a neighbouring day, found
+  // without day numbers (a million operations move twice each as an account is read).
+  if (minutos > -1440 && minutos < 1440) {
+    DataHora r = d;
+    std::int64_t no_dia = std::int64_t{d.hora} * 60 + d.minuto + minutos;
+    if (no_dia < 0) {
+      no_dia += 1440;
+      if (r.dia > 1) {
+        --r.dia;
+      } else if (r.mes > 1) {
+        --r.mes;
+        r.dia = dias_do_mes(r.ano, r.mes);
+      } else {
+        if (r.ano == INT32_MIN) return std::nullopt;
+        --r.ano, r.mes = 12, r.dia = 31;
+      }
+    } else if (no_dia >= 1440) {
+      no_dia -= 1440;
+      if (r.dia < dias_do_mes(r.ano, r.mes)) {
+        ++r.dia;
+      } else if (r.mes < 12) {
+        ++r.mes, r.dia = 1;
+      } else {
+        if (r.ano == INT32_MAX) return std::nullopt;
+        ++r.ano, r.mes = 1, r.dia = 1;
+      }
+    }
+    r.hora = static_cast<std::uint32_t>(no_dia / 60);
+    r.minuto = static_cast<std::uint32_t>(no_dia % 60);
+    return r;
+  }
   // Minutes from 1970 fit well inside 64 bits for every 32-bit year and a 64-bit shift of
   // the size a clock offset has; beyond that the year check below refuses.
   constexpr std::int64_t LIMITE = std::int64_t{1} << 50;
@@ -152,19 +183,6 @@ std::optional<DataHora> somar_minutos(const DataHora& d, std::int64_t minutos) {
   r.hora = static_cast<std::uint32_t>(minuto_do_dia / 60);
   r.minuto = static_cast<std::uint32_t>(minuto_do_dia % 60);
   return r;
-}
-
-void mover_horarios(std::span<Operacao> ops, std::int64_t minutos) {
-  if (minutos == 0) return;
-  auto mover = [minutos](Momento& m) {
-    const std::optional<DataHora> d = m.lido();
-    if (!d) return;
-    if (const std::optional<DataHora> movida = somar_minutos(*d, minutos)) m = Momento(movida);
-  };
-  for (Operacao& op : ops) {
-    mover(op.abertura);
-    mover(op.fechamento);
-  }
 }
 
 namespace {

@@ -2,7 +2,6 @@
 // Dates on the broker server's clock and day numbers (1970-01-01 = 0, proleptic Gregorian).
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,9 +40,6 @@ std::string texto_do_dia(const DataHora& d);
 // the calendar (month 13, day 31 of April, hour 24: damaged input, kept as written) or when the
 // result leaves the years a `DataHora` holds.
 std::optional<DataHora> somar_minutos(const DataHora& d, std::int64_t minutos);
-// Every readable calendar moment of `ops` moved by `minutos`: the server's clock to the
-// computer's is minus (server − local).
-void mover_horarios(std::span<Operacao> ops, std::int64_t minutos);
 
 // "2024-03-15" -> "15/03/2024" and "15/03"; other shapes come back unchanged.
 std::string data_br(std::string_view dia);

@@ -176,18 +176,17 @@ TEST(SomarMinutos, AtravessaDiasMesesEAnos) {
     EXPECT_EQ(*r, *ler_data_hora(c.para)) << c.de;
   }
 
-  // Both moments of a record move; one that does not read stays unreadable.
-  Operacao op;
-  op.abertura = "2026.12.14 23:25:00";
-  op.fechamento = "2026.12.15 00:30:00";
-  Operacao sem_hora;
-  sem_hora.fechamento = "ontem";
-  std::vector<Operacao> ops{op, sem_hora};
-  mover_horarios(ops, -300);
+  // The reader moves both moments of a record as it reads them; one that does not read, or one
+  // off the calendar, stays as written.
+  const std::string linhas =
+      "1;2026.12.14 23:25:00;2026.12.15 00:30:00;EURUSD;buy;0.1;1;1;-12.1;0;0;0;;;;;;;;;\n"
+      "2;ontem;2024.13.01 10:00:00;EURUSD;buy;0.1;1;1;1;0;0;0;;;;;;;;;\n";
+  std::vector<Operacao> ops(2);
+  ASSERT_EQ(ler_linhas_de_posicoes(linhas, ops, -300), 2u);
   EXPECT_EQ(ops[0].abertura, "2026.12.14 18:25:00");
   EXPECT_EQ(ops[0].fechamento, "2026.12.14 19:30:00");
-  EXPECT_FALSE(ops[1].fechamento.legivel());
   EXPECT_FALSE(ops[1].abertura.legivel());
+  EXPECT_EQ(ops[1].fechamento, "2024.13.01 10:00:00");
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "datas.hpp"
 #include "numeros.hpp"
+#include "ordenacao.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -247,13 +249,25 @@ class Linha {
   bool acabou_ = false;
 };
 
+// A calendar moment moved by `minutos`; one off the calendar stays as written.
+std::optional<DataHora> movido(const std::optional<DataHora>& d, std::int64_t minutos) {
+  if (!d) return d;
+  const std::optional<DataHora> m = somar_minutos(*d, minutos);
+  return m ? m : d;
+}
+
 // False when the line cannot make an operation: it lacks the fields of a record, or a volume,
 // price or money value that is not a finite number would carry "inf" or "NaN" into every sum and
 // page.
-bool ler_linha(Linha& c, Operacao& op, TextosDaLeitura& textos) {
+bool ler_linha(Linha& c, Operacao& op, TextosDaLeitura& textos, std::int64_t mover_min) {
   op.position_id = c.sem_sinal().value_or(0);
-  op.abertura = aparar_campo(c.campo());
-  op.fechamento = aparar_campo(c.campo());
+  if (mover_min == 0) {
+    op.abertura = aparar_campo(c.campo());
+    op.fechamento = aparar_campo(c.campo());
+  } else {
+    op.abertura = Momento(movido(ler_momento(aparar_campo(c.campo())), mover_min));
+    op.fechamento = Momento(movido(ler_momento(aparar_campo(c.campo())), mover_min));
+  }
   op.symbol = textos.texto(aparar_campo(c.campo()));
   op.type = textos.tipo(aparar_campo(c.campo()));
   op.volume = c.numero().value_or(0.0);
@@ -331,14 +345,15 @@ std::size_t linhas_possiveis(std::string_view linhas) {
   return n;
 }
 
-std::size_t ler_linhas_de_posicoes(std::string_view texto, std::span<Operacao> destino) {
+std::size_t ler_linhas_de_posicoes(std::string_view texto, std::span<Operacao> destino,
+                                   std::int64_t mover_min) {
   TextosDaLeitura textos;
   std::size_t escritas = 0;
   cada_linha(texto, [&](std::string_view linha) {
     if (escritas == destino.size()) return false;
     // An unreadable line's record is written over.
     Linha campos(linha);
-    if (ler_linha(campos, destino[escritas], textos)) ++escritas;
+    if (ler_linha(campos, destino[escritas], textos, mover_min)) ++escritas;
     return true;
   });
   return escritas;

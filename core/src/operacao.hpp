@@ -79,7 +79,10 @@ std::vector<Operacao> ler_linhas_de_posicoes(std::string_view linhas);
 // short lines count for nothing, so room follows what the lines hold, not how many there are.
 std::size_t linhas_possiveis(std::string_view linhas);
 // The same into records already there (every field is written), one per readable line, in line
-// order; answers how many were written. `destino` holds `linhas_possiveis` records.
-std::size_t ler_linhas_de_posicoes(std::string_view linhas, std::span<Operacao> destino);
+// order; answers how many were written. `destino` holds `linhas_possiveis` records. The times are
+// moved by `mover_min` minutes as they are read (`somar_minutos`: the server's clock to the
+// computer's), in the same pass.
+std::size_t ler_linhas_de_posicoes(std::string_view linhas, std::span<Operacao> destino,
+                                   std::int64_t mover_min = 0);
 
 }  // namespace vuro

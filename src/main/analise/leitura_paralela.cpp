@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "datas.hpp"
 #include "decodificacao.hpp"
 #include "main/paralelo.hpp"
 
@@ -58,9 +57,9 @@ std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes, std::int6
   em_paralelo(cortes.size(), [&](std::size_t i) {
     const std::span<Operacao> destino(ops.data() + inicio[i], inicio[i + 1] - inicio[i]);
     const std::string_view texto = pedaco(i);
-    lidas[i] = utf8_e_valido(texto) ? ler_linhas_de_posicoes(texto, destino)
-                                    : ler_linhas_de_posicoes(utf8_substituindo(texto), destino);
-    mover_horarios(destino.first(lidas[i]), mover_min);
+    lidas[i] = utf8_e_valido(texto)
+                   ? ler_linhas_de_posicoes(texto, destino, mover_min)
+                   : ler_linhas_de_posicoes(utf8_substituindo(texto), destino, mover_min);
   });
   // Blank or unreadable lines leave room behind their piece: close it up.
   std::size_t fim = lidas.empty() ? 0 : lidas[0];

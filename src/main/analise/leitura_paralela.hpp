@@ -11,7 +11,7 @@
 namespace vuro {
 
 // Raw bytes of posicoes.csv (invalid UTF-8 replaced piece by piece) to records, their times
-// moved by `mover_min` minutes (`mover_horarios`) as each piece is read.
+// moved by `mover_min` minutes as they are read.
 std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes, std::int64_t mover_min = 0);
 
 // Where the pieces of `linhas` end: at most `partes` cuts, each just after a line end, the last
