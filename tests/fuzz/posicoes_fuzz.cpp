@@ -1,8 +1,10 @@
 // Any bytes, read as a positions file is read: replaced UTF-8, then the reader; plus the date
-// functions of every record, which see the same unvalidated texts.
+// functions of every record, which see the same unvalidated texts. The lines are read once more
+// with their times moved to a computer's clock, and a moment moved and moved back is the same.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "datas.hpp"
 #include "decodificacao.hpp"
@@ -19,6 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     (void)vuro::data_br(vuro::dia_da_operacao(op));
     if (op.tem_dados_stop == false && op.status_stop != vuro::StatusStop::Desconhecido)
       __builtin_trap();
+  }
+  const std::string_view linhas = std::string_view(texto).substr(vuro::inicio_das_linhas(texto));
+  std::vector<vuro::Operacao> movidas(vuro::linhas_possiveis(linhas));
+  movidas.resize(vuro::ler_linhas_de_posicoes(linhas, movidas, -330));
+  for (const vuro::Operacao& op : movidas) {
+    const auto d = op.abertura.lido();
+    if (!d) continue;
+    if (const auto ida = vuro::somar_minutos(*d, 1439)) {
+      const auto volta = vuro::somar_minutos(*ida, -1439);
+      if (!volta || !(*volta == *d)) __builtin_trap();
+    }
   }
   return 0;
 }
