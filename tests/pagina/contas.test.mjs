@@ -510,9 +510,10 @@ test('a faixa do monitor antigo: sem compilador diz como compilar; com ele atual
   await pagina.waitForSelector('#tela-painel .faixa-att', { state: 'detached', timeout: 10000 });
 });
 
-// A monitor that writes but has not seen a closed operation yet: its card and its click say
-// that it works and when the page fills, and nothing sends the trader to the connect screen.
-test('monitor sem operação fechada: o cartão e o clique dizem que ele funciona', async (t) => {
+// A monitor that has not seen a closed operation yet: its card and its click say whether it works
+// (its positions file written less than 121 seconds ago) and when the page fills, and nothing
+// sends the trader to the connect screen.
+test('monitor sem operação fechada: o cartão e o clique dizem se ele funciona ou parou', async (t) => {
   const novo = path.join(casa, 'roaming', 'MetaQuotes', 'Terminal', 'D4NOVO');
   const monitor = path.join(novo, 'MQL5', 'Files', 'CadrixMonitor');
   mkdirSync(monitor, { recursive: true });
@@ -539,6 +540,22 @@ test('monitor sem operação fechada: o cartão e o clique dizem que ele funcion
     await pagina.waitForSelector('#recado-flutua.visivel');
     assert.equal(await pagina.textContent('#recado-flutua'),
       'O monitor desta conta está funcionando. A página da conta se preenche quando a primeira operação for fechada.');
+    assert.equal(await visivel('#tela-inicio'), true);
+    assert.equal(await visivel('#tela-conectar'), false);
+
+    // Ten minutes without a write: the card and the click both say that it stopped.
+    const dezMinutos = new Date(Date.now() - 600 * 1000);
+    utimesSync(path.join(monitor, 'posicoes.csv'), dezMinutos, dezMinutos);
+    await pagina.evaluate(() => document.querySelector('#recado-flutua').classList.remove('visivel'));
+    await carregarCom({});
+    await pagina.waitForSelector(`${cartao} .ponto.alerta`);
+    assert.equal(await pagina.textContent(`${cartao} .estado-mini`), 'monitor parado');
+    await pagina.click(cartao);
+    await pagina.waitForSelector('#recado-flutua.visivel');
+    assert.equal(await pagina.textContent('#recado-flutua'),
+      'O monitor desta conta está parado e ainda não registrou nenhuma operação fechada. Confira se a plataforma ' +
+      'desta conta está aberta e com o CadrixMonitor num gráfico que recebe preço; a página da conta se preenche ' +
+      'quando a primeira operação for fechada.');
     assert.equal(await visivel('#tela-inicio'), true);
     assert.equal(await visivel('#tela-conectar'), false);
   } finally {
