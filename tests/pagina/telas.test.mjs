@@ -576,6 +576,15 @@ test('lista de operações: páginas, ordem por coluna em três cliques, detalhe
   assert.match(await texto('.caixa-planilha .caminho'), /cadrix-relatorio-.*\.html$/);
   assert.deepEqual([await texto('.caixa-planilha h3'), await texto('.caixa-planilha .abre')],
     ['Relatório salvo', 'Abrir relatório']);
+  // The system's opener may take seconds to say whether it managed: the button shows the wait
+  // and takes no second click; once opened, the box closes.
+  await fetch(origem + '/__vuro/teste/atrasar', { method: 'POST', body: JSON.stringify({ nome: 'abrir_arquivo', ms: [800] }) });
+  await pagina.click('.caixa-planilha .abre');
+  assert.deepEqual(await pagina.$eval('.caixa-planilha .abre', (b) => [b.textContent, b.disabled]), ['Abrindo…', true]);
+  await pagina.waitForSelector('.caixa-planilha', { state: 'detached' });
+  assert.equal((await args('abrir_arquivo')).length, 1);
+  await pagina.click(`${lista} .bt-exporta`);
+  await pagina.waitForSelector('.caixa-planilha');
   await pagina.click('.caixa-planilha .ok');
   assert.equal(await texto(`${lista} .bt-exporta`), '⤓ relatório');
 });
