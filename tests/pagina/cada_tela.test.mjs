@@ -304,7 +304,7 @@ test('cada tela, nos dois temas, do menor tamanho da janela a um grande: políti
 
     await rolarAte('#tela-painel .diario');
     await entrar(tamanho, '#bt-conectar', 'conectar, vindo de uma conta rolada');
-    await pagina.click('#abas .aba.on');
+    await pagina.click('#abas .aba');
     await entrar(tamanho, '#bt-pesquisa', 'comparação, vindo de uma conta rolada');
     await pagina.click('.atalho[data-dias="90"]');
     await pagina.waitForSelector('#pe-salvar:not(.oculto)');
