@@ -387,6 +387,9 @@ test('quinze abas: a ativa sempre à vista, arquivos distinguidos, marcada só n
       await pagina.waitForSelector('#abas .aba:nth-child(14).on');
       await pagina.click(botao);
       assert.equal(await pagina.$('#abas .aba.on'), null, botao);
+      if (botao === '#bt-conectar' && process.env.VURO_CAPTURAS) {
+        await pagina.screenshot({ path: path.join(process.env.VURO_CAPTURAS, 'contas-abas-15-conectar-1920.png') });
+      }
     }
     await pagina.click('#abas .aba:nth-child(14)');
     assert.equal(await visivel('#tela-painel'), true);
