@@ -104,6 +104,7 @@
   // so the next click lands where it is aimed. When the journal's tabs are below the screen's end,
   // a notice says where the day opened.
   function avisaOndeODiaAbriu(J, dia) {
+    if (J.d.visivel !== dia) return;
     if (J.barra.getBoundingClientRect().bottom <= $('#corpo').getBoundingClientRect().bottom) return;
     recado('O dia ' + ddmm(dia) + ' abriu no diário, logo abaixo.');
   }
