@@ -199,6 +199,12 @@ bool tres_partes(std::string_view dia, std::string_view (&p)[3]) {
   return true;
 }
 
+// Whether two days are in the same year; a text that does not read as a day counts as such.
+bool no_mesmo_ano(std::string_view a, std::string_view b) {
+  std::string_view pa[3], pb[3];
+  return !tres_partes(a, pa) || !tres_partes(b, pb) || pa[0] == pb[0];
+}
+
 }  // namespace
 
 std::string data_br(std::string_view dia) {
@@ -218,10 +224,12 @@ std::string dia_mes_br(std::string_view dia) {
   return r;
 }
 
+std::string dia_mes_br_no_ano_de(std::string_view dia, std::string_view referencia) {
+  return no_mesmo_ano(dia, referencia) ? dia_mes_br(dia) : data_br(dia);
+}
+
 std::string intervalo_br(std::string_view de, std::string_view ate) {
-  std::string_view a[3], b[3];
-  const bool anos_iguais = !tres_partes(de, a) || !tres_partes(ate, b) || a[0] == b[0];
-  if (anos_iguais) return dia_mes_br(de) + " a " + dia_mes_br(ate);
+  if (no_mesmo_ano(de, ate)) return dia_mes_br(de) + " a " + dia_mes_br(ate);
   return data_br(de) + " a " + data_br(ate);
 }
 

@@ -44,6 +44,9 @@ std::optional<DataHora> somar_minutos(const DataHora& d, std::int64_t minutos);
 // "2024-03-15" -> "15/03/2024" and "15/03"; other shapes come back unchanged.
 std::string data_br(std::string_view dia);
 std::string dia_mes_br(std::string_view dia);
+// "15/03" when `dia` is in the year of `referencia` (or either does not read as a day, or
+// `referencia` is empty), else "15/03/2024".
+std::string dia_mes_br_no_ano_de(std::string_view dia, std::string_view referencia);
 // "15/03 a 20/04", or "15/03/2024 a 20/04/2025" when the two days are in different years.
 std::string intervalo_br(std::string_view de, std::string_view ate);
 // "2024.03.15 10:05:30" -> "15/03/2024 10:05"; a text that does not read comes back unchanged.

@@ -117,6 +117,21 @@ TEST(DatasBrasileiras, TresPartesOuIntacto) {
   }
 }
 
+TEST(DatasBrasileiras, DiaEMesComAnoSoForaDoAnoDeReferencia) {
+  struct Caso {
+    const char *dia, *referencia, *esperado;
+  };
+  const Caso casos[] = {
+      {"2026-12-16", "2026-01-02", "16/12"},
+      {"2025-12-16", "2026-01-02", "16/12/2025"},
+      {"2027-01-02", "2026-12-31", "02/01/2027"},
+      {"2025-12-16", "", "16/12"},
+      {"x", "2026-01-02", "x"},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(dia_mes_br_no_ano_de(c.dia, c.referencia), c.esperado) << c.dia;
+}
+
 TEST(DatasBrasileiras, IntervaloComAnoSoQuandoOsAnosDiferem) {
   struct Caso {
     const char *de, *ate, *esperado;

@@ -163,28 +163,82 @@
       return [a.id, a.fonte ? idDaFonte(a.fonte) : '', a.nome, a.conta, !!a.especial, ocupada(a.id)];
     }));
   }
+  // The tab that is on: the active one while its screen is shown (the home screen for the pinned
+  // list, the account page or its search for an account), never on another screen.
+  function abaNaTela(a) {
+    if (a.id !== ativa) return false;
+    return a.especial === 'contas' ? telaVisivel('inicio') : telaVisivel('painel') || telaVisivel('pesquisa');
+  }
+  // Marks the tab on screen and keeps the active one within the strip's visible part.
+  function pintaAbaAtiva() {
+    var faixa = $('#abas');
+    var ativo = null;
+    todos('.aba', faixa).forEach(function (el) {
+      var a = abaPorId(el.getAttribute('data-id'));
+      el.classList.toggle('on', !!a && abaNaTela(a));
+      if (a && a.id === ativa) ativo = el;
+    });
+    pintaSetasDeAba();
+    if (!ativo) return;
+    var caixa = faixa.getBoundingClientRect();
+    var r = ativo.getBoundingClientRect();
+    if (r.left < caixa.left) faixa.scrollLeft -= caixa.left - r.left;
+    else if (r.right > caixa.right) faixa.scrollLeft += r.right - caixa.right;
+    pintaSetasDeAba();
+  }
+  // What sets a tab apart besides its name: the account, and for a chosen file its name (with as
+  // many of its folders as it takes to tell apart tabs that would read the same).
+  function detalhesDasAbas() {
+    var partes = abas.map(function (a) {
+      return a.fonte ? String(a.fonte.valor).split(/[\\/]/).filter(Boolean) : [];
+    });
+    var quantas = abas.map(function (a) { return a.fonte && a.fonte.tipo === 'arquivo' ? 1 : 0; });
+    function detalhe(i) {
+      var a = abas[i];
+      var caminho = partes[i].slice(partes[i].length - quantas[i]).join('/');
+      return [a.conta || '', caminho].filter(Boolean).join(' · ');
+    }
+    for (var volta = 0; volta < 64; volta++) {
+      var grupos = {};
+      abas.forEach(function (a, i) {
+        if (!a.fonte) return;
+        var k = a.nome + '\n' + detalhe(i);
+        (grupos[k] = grupos[k] || []).push(i);
+      });
+      var mudou = false;
+      Object.keys(grupos).forEach(function (k) {
+        var g = grupos[k];
+        var fontes = new Set(g.map(function (i) { return idDaFonte(abas[i].fonte); }));
+        if (fontes.size < 2) return;
+        g.forEach(function (i) { if (quantas[i] < partes[i].length) { quantas[i] += 1; mudou = true; } });
+      });
+      if (!mudou) break;
+    }
+    return abas.map(function (a, i) { return detalhe(i); });
+  }
   function desenhaAbas() {
     var faixa = $('#abas');
     var desenho = desenhoDaFaixa();
     if (desenho === faixaDesenhada && faixa.children.length === abas.length) {
-      todos('.aba', faixa).forEach(function (el) { el.classList.toggle('on', el.getAttribute('data-id') === ativa); });
+      pintaAbaAtiva();
       return;
     }
     faixaDesenhada = desenho;
     faixa.innerHTML = '';
     $('#abas-fora').classList.toggle('oculto', abas.length === 0);
     $('#corpo').classList.toggle('com-abas', abas.length > 0);
-    setTimeout(pintaSetasDeAba, 0);
     var porFonte = {};
     abas.forEach(function (a) { if (a.fonte) { var k = idDaFonte(a.fonte); porFonte[k] = (porFonte[k] || 0) + 1; } });
     var vistas = {};
-    abas.forEach(function (a) {
+    var detalhes = detalhesDasAbas();
+    abas.forEach(function (a, i) {
       var el = document.createElement('div');
-      el.className = 'aba' + (a.id === ativa ? ' on' : '') + (ocupada(a.id) ? ' ocupada' : '');
+      el.className = 'aba' + (ocupada(a.id) ? ' ocupada' : '');
       if (ocupada(a.id)) el.setAttribute('aria-busy', 'true');
       el.setAttribute('data-id', a.id);
+      if (a.fonte && a.fonte.tipo === 'arquivo') el.title = a.fonte.valor;
       var html = '<b>' + esc(a.nome) + '</b>';
-      if (a.conta) html += '<small>' + esc(a.conta) + '</small>';
+      if (detalhes[i]) html += '<small>' + esc(detalhes[i]) + '</small>';
       if (a.fonte) {
         var k = idDaFonte(a.fonte);
         vistas[k] = (vistas[k] || 0) + 1;
@@ -197,6 +251,7 @@
       if (!a.especial) ligaArrasto(el, a);
       faixa.appendChild(el);
     });
+    pintaAbaAtiva();
   }
 
   // Which side of a target the pointer is on: right past the middle.
@@ -259,7 +314,7 @@
   $('#abas-esq').addEventListener('click', function () { rolaAbas(-1); });
   $('#abas-dir').addEventListener('click', function () { rolaAbas(1); });
   $('#abas').addEventListener('scroll', pintaSetasDeAba);
-  window.addEventListener('resize', pintaSetasDeAba);
+  window.addEventListener('resize', pintaAbaAtiva);
 
   function fecharAba(id) {
     var i = -1;

@@ -104,11 +104,12 @@
         paineisAbertos.delete(p);
         item.remove();
         instalacoes = instalacoes.filter(function (x) { return x.pasta_dados !== p; });
+        // The row is gone from under the pointer: the confirmation is brought into view.
         avisa(ehCtrader(m) ?
-          '<b>' + esc(m.nome) + ' saiu da lista.</b> O robô continua instalado no cTrader: para ele parar de gravar esta conta, pare a instância (■) na aba <b>Algo</b>. Em <b>Procurar no computador</b> a conta volta em segundos.' :
+          '<b>' + esc(m.nome) + ' saiu da lista.</b> O robô continua instalado no cTrader: para ele parar de gravar esta conta, pare a instância (■) na aba <b>Algo</b>. Em <b>Procurar em todo o computador</b> a conta volta em segundos.' :
           '<b>' + esc(m.nome) + ' saiu da lista e o monitor foi apagado da pasta dele.</b> ' +
-          (m.ea_instalado ? 'Se ele estiver num gráfico agora, o MetaTrader continua com a cópia em memória até ser <b>reiniciado</b> — e no gráfico o ícone some ao arrastar outro robô ou fechar o terminal. ' : '') +
-          'O endereço ficou guardado: em <b>Procurar no computador</b> ele volta em segundos, sem varrer o disco inteiro.', false);
+          (m.ea_instalado ? 'Se ele estiver num gráfico agora, o MetaTrader continua com a cópia em memória até ser <b>reiniciado</b> — e o ícone some do gráfico ao arrastar um robô para esse gráfico ou fechar o terminal. ' : '') +
+          'O endereço ficou guardado: em <b>Procurar em todo o computador</b> ele volta em segundos, sem varrer o disco inteiro.');
       }, function (erro) {
         avisa(erroEmSpan(erro));
         remover.disabled = false;

@@ -92,14 +92,18 @@
     var ehVelho = m.conectado && velho(m);
     var html = m.ea_instalado ? flag('sim', '✓ monitor', 'monitor instalado', novo) :
       flag('nao', marca(false) + ' monitor', 'monitor ainda não instalado', novo);
-    if (!m.ea_instalado) html += flag('nao', marca(false) + ' instalado', 'o monitor ainda não está instalado', novo);
-    else if (ehVelho) html += flag('meio', '! atualização necessária', 'há uma versão mais nova do monitor', novo);
-    else html += flag('sim', '✓ atualizado', 'monitor na versão atual', novo);
+    // Not installed: the monitor's flag says it, and there is no version to speak of. Installed
+    // but silent: its version is known only from what it writes.
+    if (m.ea_instalado && !m.conectado) html += flag('nao', '? versão', 'a versão do monitor aparece quando ele enviar os primeiros dados', novo);
+    else if (m.ea_instalado && ehVelho) html += flag('meio', '! atualização necessária', 'há uma versão mais nova do monitor', novo);
+    else if (m.ea_instalado) html += flag('sim', '✓ atualizado', 'monitor na versão atual', novo);
     if (!m.ea_instalado && m.recebendo) {
       html += flag('meio', '⚠ apagado · envia até reiniciar', 'o monitor foi apagado da pasta, mas continua rodando no gráfico — vai parar quando o MetaTrader for reiniciado', novo);
     } else if (m.recebendo) html += flag('sim', '✓ recebendo', 'recebendo dados agora', novo);
-    else if (m.conectado) html += flag('meio', '‖ parado', 'já recebi dados desta conta, mas o monitor está parado', novo);
-    else html += flag('nao', marca(false) + ' conta', 'ainda não recebi dados desta conta', novo);
+    else if (m.conectado) {
+      html += flag('meio', '‖ parado', m.sem_operacoes ? 'o monitor está parado e ainda não registrou nenhuma operação fechada desta conta' :
+        'já recebi dados desta conta, mas o monitor está parado', novo);
+    } else html += flag('nao', marca(false) + ' conta', 'ainda não recebi dados desta conta', novo);
     return html;
   }
 

@@ -62,7 +62,7 @@
     todos('button.dia[data-dia]', tela).forEach(function (b) {
       b.onclick = function () {
         abreDia(J, b.getAttribute('data-dia'));
-        mostraODia(J);
+        avisaOndeODiaAbriu(J, b.getAttribute('data-dia'));
       };
     });
     var dias = todos('.visao-dia', visoes);
@@ -100,16 +100,13 @@
     }
   }
 
-  // A day opened from the calendar is brought into view when its tabs, and a start of it, are
-  // not on screen; otherwise nothing moves, so the next click lands where the pointer is.
-  function mostraODia(J) {
-    var corpo = $('#corpo');
-    var caixa = corpo.getBoundingClientRect();
-    var abas = J.barra.getBoundingClientRect();
-    var folga = Math.min(160, caixa.height / 3);
-    if (abas.top >= caixa.top && abas.bottom + folga <= caixa.bottom) return;
-    var suave = !window.matchMedia('(prefers-reduced-motion: reduce)').matches;
-    corpo.scrollTo({ top: corpo.scrollTop + abas.top - caixa.top - 8, behavior: suave ? 'smooth' : 'auto' });
+  // A day opened from the calendar never moves the page: what was clicked stays under the pointer,
+  // so the next click lands where it is aimed. When the journal's tabs are below the screen's end,
+  // a notice says where the day opened.
+  function avisaOndeODiaAbriu(J, dia) {
+    if (J.d.visivel !== dia) return;
+    if (J.barra.getBoundingClientRect().bottom <= $('#corpo').getBoundingClientRect().bottom) return;
+    recado('O dia ' + ddmm(dia) + ' abriu no diário, logo abaixo.');
   }
 
   // A day's view comes with the page as an empty marker; its content (and its observations tab)

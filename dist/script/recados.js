@@ -93,9 +93,18 @@
     planilha: { titulo: 'Planilha salva', abrir: 'Abrir planilha', falha: 'Não consegui abrir a planilha: ' },
     relatorio: { titulo: 'Relatório salvo', abrir: 'Abrir relatório', falha: 'Não consegui abrir o relatório: ' },
   };
-  function abrirArquivoSalvo(caminho, aoAbrir, tipo) {
+  // `bt`: the button that asked, which shows the wait (the system's opener may take seconds to
+  // say whether it managed) and takes no second click meanwhile.
+  function abrirArquivoSalvo(caminho, aoAbrir, tipo, bt) {
     var t = SALVOS[tipo] || SALVOS.planilha;
-    inv('abrir_arquivo', { caminho: caminho }).then(aoAbrir || ignora, function (erro) {
+    var rotulo = bt ? bt.textContent : '';
+    if (bt) { bt.disabled = true; bt.textContent = 'Abrindo…'; }
+    function volta() { if (bt) { bt.disabled = false; bt.textContent = rotulo; } }
+    inv('abrir_arquivo', { caminho: caminho }).then(function () {
+      volta();
+      (aoAbrir || ignora)();
+    }, function (erro) {
+      volta();
       recado(t.falha + erro);
     });
   }
@@ -107,7 +116,8 @@
       '<button class="bt primario abre">' + esc(t.abrir) + '</button><button class="bt ok">OK</button></div>', origem);
     m.caixa.querySelector('.caminho').textContent = caminho;
     m.caixa.querySelector('.ok').addEventListener('click', m.fecha);
-    m.caixa.querySelector('.abre').addEventListener('click', function () { abrirArquivoSalvo(caminho, m.fecha, tipo); });
+    var abre = m.caixa.querySelector('.abre');
+    abre.addEventListener('click', function () { abrirArquivoSalvo(caminho, m.fecha, tipo, abre); });
     m.caixa.querySelector('.ok').focus();
   }
   function planilhaSalva(caminho) {

@@ -17,6 +17,7 @@
     if (entrando) $('#corpo').scrollTop = 0;
     $('#bt-inicio').classList.toggle('oculto', qual === 'inicio');
     $('#bt-pesquisa').classList.toggle('oculto', !(daAtiva() && qual !== 'inicio'));
+    pintaAbaAtiva();
   }
 
   function irParaInicio() { mostrar('inicio'); atualizarMt5(); }

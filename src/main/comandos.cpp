@@ -62,14 +62,15 @@ constexpr Modo B = Modo::bloqueante;
 #nome, parametros, modo, &comando_##nome \
   }
 
-// Everything that reads an account or writes an export runs as a task: the window keeps
-// painting while it works.
+// Everything that reads an account or writes an export runs as a task, and whatever waits on
+// another program (the system's opener, the terminal's compiler, the disk walk) on the blocking
+// pool: the window keeps painting while it works.
 const std::array<Comando, 31> TABELA = {
     VURO_COMANDO(canal, NENHUM, I),
     VURO_COMANDO(versao_do_app, NENHUM, I),
     VURO_COMANDO(ler_config, NENHUM, I),
-    VURO_COMANDO(abrir_link, P_URL, I),
-    VURO_COMANDO(abrir_arquivo, P_CAMINHO, I),
+    VURO_COMANDO(abrir_link, P_URL, B),
+    VURO_COMANDO(abrir_arquivo, P_CAMINHO, B),
     VURO_COMANDO(definir_zoom, P_FATOR, I),
     VURO_COMANDO(parar_busca, NENHUM, I),
     VURO_COMANDO(listar_mt5, NENHUM, I),
@@ -82,7 +83,7 @@ const std::array<Comando, 31> TABELA = {
     VURO_COMANDO(remover_mt5, P_PASTA, I),
     VURO_COMANDO(instalar_ea, P_PASTA, B),
     VURO_COMANDO(instalar_valdor, P_PASTA, I),
-    VURO_COMANDO(abrir_mt5, P_PASTA, I),
+    VURO_COMANDO(abrir_mt5, P_PASTA, B),
     VURO_COMANDO(buscar_mt5_amplo, NENHUM, B),
     VURO_COMANDO(analisar_pasta, P_ANALISAR_PASTA, A),
     VURO_COMANDO(analisar_arquivo, P_ANALISAR_ARQUIVO, A),

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
 
 #include "ambiente_temporario.hpp"
@@ -259,14 +261,17 @@ class AnfitriaoDeZoom : public Anfitriao {
 // whether it was answered (not rejected) and its JSON text.
 using Resultado = std::pair<bool, std::string>;
 
+// The openers answer from the blocking pool: the answer is waited for.
 Resultado chamar(std::string nome, const char* argumentos,
                  std::shared_ptr<Anfitriao> anfitriao = std::make_shared<AnfitriaoDeZoom>()) {
-  std::optional<Resposta> resposta;
+  auto promessa = std::make_shared<std::promise<Resposta>>();
+  auto futuro = promessa->get_future();
   Chamada chamada{std::move(nome), Json::parse(argumentos), std::move(anfitriao),
-                  [&](const Resposta& r) { resposta = r; }};
+                  [promessa](const Resposta& r) { promessa->set_value(r); }};
   EXPECT_TRUE(despachar_comando(std::move(chamada)));
-  if (!resposta) return {false, "sem resposta"};
-  RespostaEscrita escrita = escrever_resposta(*resposta);
+  if (futuro.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
+    return {false, "sem resposta"};
+  RespostaEscrita escrita = escrever_resposta(futuro.get());
   return {escrita.ok, escrita.json};
 }
 

@@ -23,9 +23,9 @@ class AnfitriaoDeTeste : public Anfitriao {
 };
 
 // Whatever reads an account or writes an export is a task, so the window keeps painting; the
-// disk walk and the terminal's compiler wait on their own pool, so the analyses never queue
-// behind them.
-TEST(TabelaDeComandos, TrintaEUmComandosDezesseteImediatosDozeTarefasDuasEsperasLongas) {
+// disk walk, the terminal's compiler and the system's opener wait on their own pool, so the
+// analyses never queue behind them.
+TEST(TabelaDeComandos, TrintaEUmComandosCatorzeImediatosDozeTarefasCincoEsperasLongas) {
   auto tabela = tabela_de_comandos();
   ASSERT_EQ(tabela.size(), 31u);
   std::set<std::string_view> nomes, tarefas, bloqueantes;
@@ -41,7 +41,8 @@ TEST(TabelaDeComandos, TrintaEUmComandosDezesseteImediatosDozeTarefasDuasEsperas
                 "procurar_base", "aplicar_base", "procurar_app", "aplicar_app", "analisar_pasta",
                 "analisar_arquivo", "conteudo_do_dia", "analisar_ativo", "pesquisar_desempenho",
                 "exportar_dia", "exportar_comparacoes", "exportar_relatorio"}));
-  EXPECT_EQ(bloqueantes, (std::set<std::string_view>{"buscar_mt5_amplo", "instalar_ea"}));
+  EXPECT_EQ(bloqueantes, (std::set<std::string_view>{"buscar_mt5_amplo", "instalar_ea",
+                                                     "abrir_link", "abrir_arquivo", "abrir_mt5"}));
 }
 
 TEST(TabelaDeComandos, NomesComparadosByteAByte) {

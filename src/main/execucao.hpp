@@ -1,7 +1,7 @@
 #pragma once
 // The asynchronous runtime shared by the task commands: a pool of worker threads, and a
 // separate pool for work that blocks (the disk walk of the wide search, the terminal's
-// compiler), so a long wait never holds back the other tasks.
+// compiler, the system's opener), so a long wait never holds back the other tasks.
 #include <functional>
 
 namespace vuro {

@@ -123,7 +123,7 @@ StatusInstalacao montar_status_ctrader(const fs::path& pasta,
     std::uint64_t agora = agora_em_tempo_de_arquivo();
     if (agora >= *quando) segundos = (agora - *quando) / UNIDADES_POR_SEGUNDO;
   }
-  status.recebendo = status.aberto = segundos && *segundos < 121;
+  status.recebendo = status.aberto = monitor_recebendo(pasta);
   status.dias_sem_uso = segundos ? *segundos / 86400 : DIAS_DESCONHECIDOS;
   status.conta = campo("conta");
   status.servidor = campo("servidor");
@@ -255,6 +255,14 @@ std::optional<fs::path> achar_ctrader_exe() {
   return achado;
 }
 
+bool monitor_recebendo(const fs::path& pasta) {
+  if (eh_conta_ctrader(pasta)) return escrito_ha_pouco(pasta / "posicoes.csv");
+  const fs::path arquivos = pasta / "MQL5" / "Files";
+  return std::any_of(PASTAS_DO_MONITOR.begin(), PASTAS_DO_MONITOR.end(), [&](const char* sub) {
+    return escrito_ha_pouco(arquivos / sub / "posicoes.csv");
+  });
+}
+
 StatusInstalacao montar_status(const fs::path& pasta, const std::vector<JanelaTerminal>& janelas) {
   if (eh_conta_ctrader(pasta)) return montar_status_ctrader(pasta, janelas);
   return montar_status_mt5(pasta, janelas);
@@ -308,9 +316,7 @@ StatusInstalacao montar_status_mt5(const fs::path& pasta_dados,
   status.ea_instalado = eh_arquivo(experts / "CadrixMonitor.ex5");
   status.conectado = std::any_of(PASTAS_DO_MONITOR.begin(), PASTAS_DO_MONITOR.end(),
                                  [&](const char* sub) { return pasta_com_algo(arquivos / sub); });
-  status.recebendo = std::any_of(
-      PASTAS_DO_MONITOR.begin(), PASTAS_DO_MONITOR.end(),
-      [&](const char* sub) { return escrito_ha_pouco(arquivos / sub / "posicoes.csv"); });
+  status.recebendo = monitor_recebendo(pasta_dados);
   status.removido_antes = esta_em_removidos(status.pasta_dados);
   status.pode_abrir = !status.aberto && achar_terminal64(pasta_dados).has_value();
   // Only the first readable file counts, even when it has no version line.

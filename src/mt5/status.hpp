@@ -70,6 +70,9 @@ std::optional<std::filesystem::path> achar_ctrader_exe();
 
 StatusInstalacao montar_status(const std::filesystem::path& pasta,
                                const std::vector<JanelaTerminal>& janelas);
+// Whether the monitor of `pasta` (a MetaTrader data folder or a cTrader account folder) wrote
+// its positions file less than 121 seconds ago: `recebendo`, and what the account's click says.
+bool monitor_recebendo(const std::filesystem::path& pasta);
 StatusInstalacao montar_status_mt5(const std::filesystem::path& pasta_dados,
                                    const std::vector<JanelaTerminal>& janelas);
 

@@ -110,7 +110,8 @@ std::optional<int> executar(std::vector<std::string> argumentos, std::vector<std
     lidos += static_cast<std::size_t>(n);
   }
   ::close(canal[0]);
-  // Still running at the end of the wait (or gone without a word): taken as started.
+  // Still running at the end of the wait (the program it opened), or gone without a word: taken
+  // as started.
   if (lidos < sizeof mensagem) return std::nullopt;
   if (mensagem[0] == nao_iniciou) return mensagem[1];
   if (mensagem[1] != 0) return mensagem[1];

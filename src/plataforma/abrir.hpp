@@ -8,9 +8,12 @@
 
 namespace vuro {
 
-// How long an opener may take to say whether it managed. One that is still running then is
-// taken as started (some handlers stay with the program they opened).
-inline constexpr std::chrono::milliseconds ESPERA_DO_ABRIDOR{5000};
+// How long an opener may take to say whether it managed. xdg-open ends once it has handed the
+// target over, and fails with its exit status, at times after trying handlers for several
+// seconds; without a desktop it runs the program it chose in the foreground, so one still
+// running when the wait ends is that program, taken as started. The callers wait off the
+// window's thread.
+inline constexpr std::chrono::milliseconds ESPERA_DO_ABRIDOR{30000};
 
 // Starts the handler (xdg-open, or the program named by VURO_ABRIDOR, which tests point at a
 // recorder) with `alvo` as its only argument, in `pasta` when given, and waits up to `espera`

@@ -126,6 +126,17 @@ TEST(AbrirNoSistema, EsperaOFimDoAbridorPorUmTempoLimitado) {
   }
 }
 
+// xdg-open trying its handlers one by one may fail only after several seconds: the default wait
+// still hears that failure.
+TEST(AbrirNoSistema, FalhaLentaDoAbridorAindaEFalha) {
+  PastaTemporaria pasta;
+  auto script = pasta / "lento";
+  teste::escrever_arquivo(script, "#!/bin/sh\nsleep 7\nexit 4\n");
+  ::chmod(script.c_str(), 0755);
+  AmbienteTemporario variavel("VURO_ABRIDOR", script.string());
+  EXPECT_EQ(abrir_no_sistema("x"), 4);
+}
+
 TEST(AbrirNoWine, NoPrefixoComStartUnix) {
   PastaTemporaria pasta;
   auto registro = pasta / "wine.txt";

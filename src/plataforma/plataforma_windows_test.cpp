@@ -191,6 +191,15 @@ TEST(AbrirWindows, EsperaOFimDoAbridorPorUmTempoLimitado) {
   }
 }
 
+// An opener that fails only after several seconds: the default wait still hears that failure.
+TEST(AbrirWindows, FalhaLentaDoAbridorAindaEFalha) {
+  PastaTemporaria pasta;
+  AmbienteTemporario abridor("VURO_ABRIDOR", VURO_ABRIDOR_TESTE);
+  AmbienteTemporario registro("VURO_REGISTRO_ABRIDOR", texto_do_caminho(pasta / "r.txt"));
+  AmbienteTemporario saida("VURO_SAIDA_ABRIDOR", "lento");
+  EXPECT_EQ(abrir_no_sistema("x"), 4);
+}
+
 TEST(InstaladorWindows, MsiexecPassivoComOPacoteEntreAspas) {
   EXPECT_EQ(linha_do_instalador(L"C:\\Windows\\System32\\msiexec.exe",
                                 L"C:\\Users\\Ana\\AppData\\Local\\Temp\\cadrix-vuro-1-2.msi"),

@@ -134,10 +134,18 @@ test('relatórios do terminal e arquivo de posições escolhidos', () => {
 test('frases de falha', () => {
   const semDados = path.join(raiz, 'sem-dados');
   escrever(path.join(semDados, 'MQL5/Files/CadrixMonitor/conta.csv'), CONTA);
-  // A monitor that writes but has not seen a closed operation: no file is to blame.
+  // A monitor that has not seen a closed operation: no file is to blame, and whether it works is
+  // told by its positions file's age, as the platform's card tells it (less than 121 seconds).
+  // The fixed clock moves the files' times with it: their ages count from the real clock.
   const semOperacao = path.join(raiz, 'sem-operacao');
-  escrever(path.join(semOperacao, 'MQL5/Files/CadrixMonitor/posicoes.csv'), CABECALHO + '\r\n');
-  escrever(path.join(semOperacao, 'MQL5/Files/CadrixMonitor/conta.csv'), CONTA);
+  const parado = path.join(raiz, 'parado-sem-operacao');
+  const agora = Date.now() / 1000;
+  for (const [pasta, idade] of [[semOperacao, 30], [parado, 600]]) {
+    const posicoes = path.join(pasta, 'MQL5/Files/CadrixMonitor/posicoes.csv');
+    escrever(posicoes, CABECALHO + '\r\n');
+    escrever(path.join(pasta, 'MQL5/Files/CadrixMonitor/conta.csv'), CONTA);
+    fs.utimesSync(posicoes, agora - idade, agora - idade);
+  }
   escrever(path.join(raiz, 'so-cabecalho.csv'), CABECALHO + '\n');
   const casos = [
     [rodar('analisar_pasta', { pasta: semDados, filtro: 'conta', dias: 7 }),
@@ -145,6 +153,10 @@ test('frases de falha', () => {
     [rodar('analisar_pasta', { pasta: semOperacao, filtro: 'conta', dias: 7 }),
      'O monitor desta conta está funcionando. A página da conta se preenche quando a primeira ' +
      'operação for fechada.'],
+    [rodar('analisar_pasta', { pasta: parado, filtro: 'conta', dias: 7 }),
+     'O monitor desta conta está parado e ainda não registrou nenhuma operação fechada. Confira se ' +
+     'a plataforma desta conta está aberta e com o CadrixMonitor num gráfico que recebe preço; a ' +
+     'página da conta se preenche quando a primeira operação for fechada.'],
     [rodar('analisar_arquivo', { caminho: path.join(raiz, 'so-cabecalho.csv'), filtro: 'conta', dias: 7 }),
      'não encontrei operações neste arquivo'],
     [rodar('analisar_arquivo', { caminho: path.join(raiz, 'nao-existe.html'), filtro: 'conta', dias: 7 }),

@@ -1,6 +1,7 @@
 // Stands in for the system's opener in the Windows tests (VURO_ABRIDOR): writes the folder it
 // runs in and its one argument, in UTF-8, to the file VURO_REGISTRO_ABRIDOR names, whole; then
-// ends with the code VURO_SAIDA_ABRIDOR gives (0 when unset), or sleeps 5 s for "dormir".
+// ends with the code VURO_SAIDA_ABRIDOR gives (0 when unset), or sleeps 5 s for "dormir", or
+// fails with 4 after 7 s for "lento".
 #include <windows.h>
 // windows.h first: the shell's header needs its types.
 #include <shellapi.h>
@@ -33,5 +34,9 @@ int main() {
   wchar_t saida[16] = {};
   ::GetEnvironmentVariableW(L"VURO_SAIDA_ABRIDOR", saida, 16);
   if (std::wstring(saida) == L"dormir") ::Sleep(5000);
+  if (std::wstring(saida) == L"lento") {
+    ::Sleep(7000);
+    return 4;
+  }
   return static_cast<int>(std::wcstol(saida, nullptr, 10));
 }

@@ -304,7 +304,7 @@ test('cada tela, nos dois temas, do menor tamanho da janela a um grande: políti
 
     await rolarAte('#tela-painel .diario');
     await entrar(tamanho, '#bt-conectar', 'conectar, vindo de uma conta rolada');
-    await pagina.click('#abas .aba.on');
+    await pagina.click('#abas .aba');
     await entrar(tamanho, '#bt-pesquisa', 'comparação, vindo de uma conta rolada');
     await pagina.click('.atalho[data-dias="90"]');
     await pagina.waitForSelector('#pe-salvar:not(.oculto)');
@@ -507,17 +507,23 @@ async function rolagemParada() {
   }));
 }
 
-test('um dia clicado no calendário aparece na tela, e o calendário fica parado sob o ponteiro', async () => {
-  // A small window: the day opens below the fold and is brought into view.
+test('um dia clicado no calendário fica parado sob o ponteiro e aparece na tela, ou um aviso diz onde abriu', async () => {
+  // A small window: the day opens below the fold; the calendar stays where it was clicked and a
+  // notice says where the day opened.
   await recarregar({}, { width: 940, height: 620 });
   await abrirConta();
   await rolarAte('#tela-painel .meses');
   const dia = diaLocal(-2);
-  await pagina.click(`#tela-painel button.dia[data-dia="${dia}"]`);
+  const botao = `#tela-painel button.dia[data-dia="${dia}"]`;
+  const antes = await naVista(botao);
+  await pagina.click(botao);
   await pagina.waitForSelector(`#tela-painel .visao-dia[data-dia="${dia}"] .kpis`);
   await rolagemParada();
+  assert.deepEqual(await naVista(botao), antes, 'o calendário andou sob o ponteiro na janela pequena');
   const aberto = await naVista(`#tela-painel .visao-dia[data-dia="${dia}"]`);
-  assert.ok(aberto.topo >= 0 && aberto.topo < aberto.altura - 120, `o dia aberto fica fora da vista: ${JSON.stringify(aberto)}`);
+  assert.ok(aberto.topo >= aberto.altura, `o dia abriu à vista: ${JSON.stringify(aberto)}`);
+  assert.equal(await pagina.textContent('#recado-flutua.visivel'),
+    `O dia ${dia.slice(8)}/${dia.slice(5, 7)} abriu no diário, logo abaixo.`);
 
   // A large window scrolled to the calendar: the day shows below it and nothing moves, so the
   // next click lands on the day under the pointer. The window's web view keeps no anchor when

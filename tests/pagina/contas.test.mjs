@@ -339,6 +339,69 @@ test('contas abertas em abas: página da conta, segunda aba, período, modo rob�
   assert.equal(await visivel('#tela-inicio'), true);
 });
 
+// Fifteen files opened as reports: the tab just opened is always within the strip's visible part;
+// positions files, all named after the platform, are told apart by their file names (and
+// folders, where the names are the same); a tab is marked on only while its screen is shown.
+test('quinze abas: a ativa sempre à vista, arquivos distinguidos, marcada só na sua tela', async (t) => {
+  if (!analiseDisponivel) { t.skip('os comandos de análise ainda não estão neste programa'); return; }
+  await pagina.setViewportSize({ width: 1920, height: 1080 });
+  await carregarCom({});
+  const pasta = path.join(casa, 'Documentos', 'abas');
+  const caminhos = [];
+  for (let i = 1; i <= 13; i++) caminhos.push(path.join(pasta, `p${String(i).padStart(2, '0')}.csv`));
+  caminhos.push(path.join(pasta, 'a', 'posicoes.csv'), path.join(pasta, 'b', 'posicoes.csv'));
+  for (const c of caminhos) {
+    mkdirSync(path.dirname(c), { recursive: true });
+    writeFileSync(c, posicoesCsv());
+  }
+  const ativaAVista = () => pagina.evaluate(() => {
+    const faixa = document.querySelector('#abas').getBoundingClientRect();
+    const r = document.querySelector('#abas .aba.on').getBoundingClientRect();
+    return r.left >= faixa.left - 0.5 && r.right <= faixa.right + 0.5;
+  });
+  try {
+    for (const [i, c] of caminhos.entries()) {
+      await abrirPeloDialogo(c);
+      await pagina.waitForFunction((n) => document.querySelectorAll('#abas .aba').length === n &&
+        document.querySelector('#abas .aba.on') && !document.querySelector('#abas .aba.ocupada'), i + 1);
+      assert.equal(await ativaAVista(), true, `aba ${i + 1} fora da faixa`);
+    }
+    assert.equal(await pagina.$eval('#abas', (f) => f.scrollWidth > f.clientWidth), true);
+    const rotulos = await pagina.$$eval('#abas .aba', (as) => as.map((a) => [a.querySelector('b').textContent,
+      a.querySelector('small') ? a.querySelector('small').textContent : '']));
+    assert.deepEqual(rotulos[0], ['MetaTrader 5', 'p01.csv']);
+    assert.deepEqual(rotulos.slice(13), [['MetaTrader 5', 'a/posicoes.csv'], ['MetaTrader 5', 'b/posicoes.csv']]);
+    assert.equal(new Set(rotulos.map((r) => r.join(' '))).size, 15);
+    if (process.env.VURO_CAPTURAS) {
+      mkdirSync(process.env.VURO_CAPTURAS, { recursive: true });
+      await pagina.screenshot({ path: path.join(process.env.VURO_CAPTURAS, 'contas-abas-15-1920.png') });
+    }
+
+    // The first tab clicked after scrolling the strip back: in view, and on.
+    await pagina.$eval('#abas', (f) => { f.scrollLeft = 0; });
+    await pagina.click('#abas .aba:first-child');
+    assert.equal(await ativaAVista(), true);
+    // Another screen: no tab is marked as open; back to the tab, it is.
+    for (const botao of ['#bt-conectar', '#bt-sobre', '#bt-inicio']) {
+      await pagina.click('#abas .aba:nth-child(14)');
+      await pagina.waitForSelector('#abas .aba:nth-child(14).on');
+      await pagina.click(botao);
+      assert.equal(await pagina.$('#abas .aba.on'), null, botao);
+      if (botao === '#bt-conectar' && process.env.VURO_CAPTURAS) {
+        await pagina.screenshot({ path: path.join(process.env.VURO_CAPTURAS, 'contas-abas-15-conectar-1920.png') });
+      }
+    }
+    await pagina.click('#abas .aba:nth-child(14)');
+    assert.equal(await visivel('#tela-painel'), true);
+    assert.equal(await pagina.textContent('#abas .aba.on small'), 'a/posicoes.csv');
+    assert.equal(await ativaAVista(), true);
+  } finally {
+    await pagina.evaluate(() => { while (document.querySelector('#abas .aba .fecha-aba')) document.querySelector('#abas .aba .fecha-aba').click(); });
+    await pagina.setViewportSize({ width: 1360, height: 900 });
+    rmSync(pasta, { recursive: true, force: true });
+  }
+});
+
 test('erros sem tratamento viram recados; um recado novo reinicia o prazo', async () => {
   await carregarCom({});
   await pagina.evaluate(() => { Promise.reject('o programa recusou'); });
@@ -510,9 +573,10 @@ test('a faixa do monitor antigo: sem compilador diz como compilar; com ele atual
   await pagina.waitForSelector('#tela-painel .faixa-att', { state: 'detached', timeout: 10000 });
 });
 
-// A monitor that writes but has not seen a closed operation yet: its card and its click say
-// that it works and when the page fills, and nothing sends the trader to the connect screen.
-test('monitor sem operação fechada: o cartão e o clique dizem que ele funciona', async (t) => {
+// A monitor that has not seen a closed operation yet: its card and its click say whether it works
+// (its positions file written less than 121 seconds ago) and when the page fills, and nothing
+// sends the trader to the connect screen.
+test('monitor sem operação fechada: o cartão e o clique dizem se ele funciona ou parou', async (t) => {
   const novo = path.join(casa, 'roaming', 'MetaQuotes', 'Terminal', 'D4NOVO');
   const monitor = path.join(novo, 'MQL5', 'Files', 'CadrixMonitor');
   mkdirSync(monitor, { recursive: true });
@@ -539,6 +603,22 @@ test('monitor sem operação fechada: o cartão e o clique dizem que ele funcion
     await pagina.waitForSelector('#recado-flutua.visivel');
     assert.equal(await pagina.textContent('#recado-flutua'),
       'O monitor desta conta está funcionando. A página da conta se preenche quando a primeira operação for fechada.');
+    assert.equal(await visivel('#tela-inicio'), true);
+    assert.equal(await visivel('#tela-conectar'), false);
+
+    // Ten minutes without a write: the card and the click both say that it stopped.
+    const dezMinutos = new Date(Date.now() - 600 * 1000);
+    utimesSync(path.join(monitor, 'posicoes.csv'), dezMinutos, dezMinutos);
+    await pagina.evaluate(() => document.querySelector('#recado-flutua').classList.remove('visivel'));
+    await carregarCom({});
+    await pagina.waitForSelector(`${cartao} .ponto.alerta`);
+    assert.equal(await pagina.textContent(`${cartao} .estado-mini`), 'monitor parado');
+    await pagina.click(cartao);
+    await pagina.waitForSelector('#recado-flutua.visivel');
+    assert.equal(await pagina.textContent('#recado-flutua'),
+      'O monitor desta conta está parado e ainda não registrou nenhuma operação fechada. Confira se a plataforma ' +
+      'desta conta está aberta e com o CadrixMonitor num gráfico que recebe preço; a página da conta se preenche ' +
+      'quando a primeira operação for fechada.');
     assert.equal(await visivel('#tela-inicio'), true);
     assert.equal(await visivel('#tela-conectar'), false);
   } finally {

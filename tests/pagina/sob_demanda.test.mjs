@@ -162,3 +162,55 @@ test('modo robô: o dia traz os robôs daquele dia, e o botão não troca duas v
     { tipo: 'pasta', valor: pastas.um, filtro: 'robos', dias: 14, de: '', ate: '', dia });
   assert.match(await pagina.textContent(`#tela-painel .visao-dia[data-dia="${dia}"] .robo-tit`), /magic 21/);
 });
+
+// A day clicked in the calendar stays where it was clicked, the first time and again with its
+// tab already open, in a large window and in a small one; when the journal's tabs are past the
+// screen's end, a notice says where the day opened.
+test('um dia clicado no calendário não sai de onde foi clicado, nem clicado de novo', async () => {
+  await pagina.emulateMedia({ reducedMotion: 'reduce' });
+  // The forty days' account, back from the robots' view to its own.
+  await pagina.click('#abas .aba:has(small:text-is("1111"))');
+  await pagina.click('#tela-painel #bt-robo');
+  await pagina.waitForFunction(() => document.querySelector('#tela-painel .pagina-da-aba .visao-geral') &&
+    !document.querySelector('#tela-painel .robos-diario') && !document.querySelector('#tela-painel.relendo'));
+  const celula = (d) => `#tela-painel button.dia[data-dia="${d}"]`;
+  const topo = (d) => pagina.$eval(celula(d), (b) => Math.round(b.getBoundingClientRect().top));
+  const aberto = (d) => pagina.waitForSelector(`#tela-painel .visao-dia[data-dia="${d}"] .kpis`);
+  const abasAbaixo = () => pagina.$eval('#tela-painel .abas-visao', (b) =>
+    b.getBoundingClientRect().bottom > document.querySelector('#corpo').getBoundingClientRect().bottom);
+  const casos = [
+    // The cell mid-screen, the journal's tabs near the end (the first click used to move 127 px).
+    { largura: 1920, altura: 1080, onde: 'center', dia: diaLocal(-7), outro: diaLocal(-8), abaixo: false },
+    // A cell of the first month at the end of a small window, the tabs past it.
+    { largura: 940, altura: 620, onde: 'end', dia: diaLocal(-30), outro: diaLocal(-31), abaixo: true },
+  ];
+  try {
+    for (const { largura, altura, onde, dia, outro, abaixo } of casos) {
+      await pagina.setViewportSize({ width: largura, height: altura });
+      await pagina.$eval(celula(dia), (b, o) => b.scrollIntoView({ block: o }), onde);
+      await pagina.evaluate(() => document.querySelector('#recado-flutua')?.classList.remove('visivel'));
+      assert.equal(await abasAbaixo(), abaixo, `${largura}×${altura}`);
+      const antes = await topo(dia);
+      await pagina.click(celula(dia));
+      await aberto(dia);
+      assert.equal(await topo(dia), antes, `${largura}×${altura}: primeiro clique`);
+      assert.equal(await pagina.isVisible('#recado-flutua.visivel'), abaixo);
+      if (abaixo) {
+        assert.equal(await pagina.textContent('#recado-flutua'),
+          `O dia ${dia.slice(8)}/${dia.slice(5, 7)} abriu no diário, logo abaixo.`);
+      }
+      await pagina.click(celula(outro));
+      await aberto(outro);
+      await pagina.click(celula(dia));
+      assert.equal(await pagina.$eval(`#tela-painel .aba-dia[data-chave="${dia}"]`, (b) => b.classList.contains('on')), true);
+      assert.equal(await topo(dia), antes, `${largura}×${altura}: clicado de novo`);
+      if (process.env.VURO_CAPTURAS) {
+        mkdirSync(process.env.VURO_CAPTURAS, { recursive: true });
+        await pagina.screenshot({ path: path.join(process.env.VURO_CAPTURAS, `demanda-dia-reclicado-${largura}x${altura}.png`) });
+      }
+    }
+  } finally {
+    await pagina.setViewportSize({ width: 1360, height: 900 });
+    await pagina.emulateMedia({ reducedMotion: null });
+  }
+});

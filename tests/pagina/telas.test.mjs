@@ -157,7 +157,7 @@ test('conectar: a lista das plataformas, suas marcas, as paradas dobradas, o avi
   assert.deepEqual(await flags(pastas.monitor), [
     ['flag sim', '✓ monitor'], ['flag sim', '✓ atualizado'], ['flag sim', '✓ recebendo']]);
   assert.deepEqual(await flags(pastas.novo), [
-    ['flag nao', '× monitor'], ['flag nao', '× instalado'], ['flag nao', '× conta']]);
+    ['flag nao', '× monitor'], ['flag nao', '× conta']]);
   assert.equal(await texto(`${linha(pastas.novo)} .mt5-nome small`), 'MetaTrader · conta 777');
   // The storage knew two folders: the third is new, named once, and its actions are open.
   assert.equal(await texto('#aviso-ea'),
@@ -207,7 +207,7 @@ test('conectar: instalar o monitor sem e com o compilador do terminal, marcas ve
     assert.equal(await pagina.$('#aviso-ea .erro'), null);
     await pagina.waitForFunction((s) => { const b = document.querySelector(s); return b && !b.disabled; }, instalar);
     assert.deepEqual(await botao(), ['Instalar CADRIX', false]);
-    assert.deepEqual(await flags(), ['× monitor', '× instalado', '× conta']);
+    assert.deepEqual(await flags(), ['× monitor', '× conta']);
     assert.ok(existsSync(path.join(experts, 'CadrixMonitor.mq5')));
     assert.equal(existsSync(path.join(experts, 'CadrixMonitor.ex5')), false);
     assert.equal(existsSync(wine.chamadas), false);
@@ -233,8 +233,11 @@ test('conectar: instalar o monitor sem e com o compilador do terminal, marcas ve
       '/compile:C:\\users\\ana\\roaming\\MetaQuotes\\Terminal\\B2NOVO\\MQL5\\Experts\\CadrixMonitor.mq5\n');
     assert.equal(readFileSync(path.join(experts, 'CadrixMonitor.ex5'), 'utf8'), 'EX5');
   }
-  // The redrawn row knows its monitor; its panel stayed open.
+  // The redrawn row knows its monitor, not yet its version; its panel stayed open.
   await pagina.waitForFunction((s) => document.querySelector(s + ' .flag').textContent === '✓ monitor', linha(pastas.novo));
+  assert.deepEqual(await pagina.$$eval(`${linha(pastas.novo)} .flag`, (fs) => fs.map((f) => [f.textContent, f.title])), [
+    ['✓ monitor', 'monitor instalado'], ['? versão', 'a versão do monitor aparece quando ele enviar os primeiros dados'],
+    ['× conta', 'ainda não recebi dados desta conta']]);
   assert.equal(await visivel(`${linha(pastas.novo)} .mt5-acoes`), true);
   assert.deepEqual(await pagina.$$eval(`${linha(pastas.novo)} .mt5-acoes button`, (bs) => bs.map((b) => b.textContent)),
     ['Abrir MetaTrader', 'Instalar Valdor', 'Verificar', 'Remover monitoramento', '×']);
@@ -576,6 +579,15 @@ test('lista de operações: páginas, ordem por coluna em três cliques, detalhe
   assert.match(await texto('.caixa-planilha .caminho'), /cadrix-relatorio-.*\.html$/);
   assert.deepEqual([await texto('.caixa-planilha h3'), await texto('.caixa-planilha .abre')],
     ['Relatório salvo', 'Abrir relatório']);
+  // The system's opener may take seconds to say whether it managed: the button shows the wait
+  // and takes no second click; once opened, the box closes.
+  await fetch(origem + '/__vuro/teste/atrasar', { method: 'POST', body: JSON.stringify({ nome: 'abrir_arquivo', ms: [800] }) });
+  await pagina.click('.caixa-planilha .abre');
+  assert.deepEqual(await pagina.$eval('.caixa-planilha .abre', (b) => [b.textContent, b.disabled]), ['Abrindo…', true]);
+  await pagina.waitForSelector('.caixa-planilha', { state: 'detached' });
+  assert.equal((await args('abrir_arquivo')).length, 1);
+  await pagina.click(`${lista} .bt-exporta`);
+  await pagina.waitForSelector('.caixa-planilha');
   await pagina.click('.caixa-planilha .ok');
   assert.equal(await texto(`${lista} .bt-exporta`), '⤓ relatório');
 });
@@ -826,13 +838,24 @@ test('conectar: a Valdor, ou o aviso de que não faz parte desta versão; remove
     assert.equal(existsSync(path.join(experts, 'ValdorLote.ex5')), false);
   }
 
+  // In a small window the confirmation below the list is brought into view; it names the search
+  // button as it reads.
+  await pagina.setViewportSize({ width: 940, height: 620 });
+  await pagina.$eval(linha(pastas.novo), (l) => l.scrollIntoView({ block: 'start' }));
   await pagina.click(`${linha(pastas.novo)} .bt-remover`);
   await pagina.waitForSelector(linha(pastas.novo), { state: 'detached' });
   assert.deepEqual((await args('remover_mt5')).at(-1), { pasta: pastas.novo });
   assert.equal(await texto('#aviso-ea'), 'Beta-Demo saiu da lista e o monitor foi apagado da pasta dele. ' +
-    'Se ele estiver num gráfico agora, o MetaTrader continua com a cópia em memória até ser reiniciado — e no gráfico ' +
-    'o ícone some ao arrastar outro robô ou fechar o terminal. O endereço ficou guardado: em Procurar no computador ' +
-    'ele volta em segundos, sem varrer o disco inteiro.');
+    'Se ele estiver num gráfico agora, o MetaTrader continua com a cópia em memória até ser reiniciado — e o ícone ' +
+    'some do gráfico ao arrastar um robô para esse gráfico ou fechar o terminal. O endereço ficou guardado: em ' +
+    'Procurar em todo o computador ele volta em segundos, sem varrer o disco inteiro.');
+  assert.equal(await texto('#bt-buscar'), 'Procurar em todo o computador');
+  await pagina.waitForFunction(() => {
+    const r = document.querySelector('#aviso-ea').getBoundingClientRect();
+    return r.top >= 0 && r.bottom <= window.innerHeight;
+  });
+  await capturar('removido');
+  await pagina.setViewportSize({ width: 1360, height: 900 });
   assert.equal(existsSync(path.join(experts, 'CadrixMonitor.ex5')), false);
   // cTrader before any account: the package is handed over and the guidance comes in three
   // steps; without a carried package, the source and how to build it in cTrader.

@@ -84,7 +84,7 @@ TEST(DicasFimAFim, ArquivoDePosicoesViraCartoesOrdenados) {
        "tomada antes vale mais que decisão tomada no meio — e se o valor perdido nessa conta "
        "assustar, o tamanho da operação é que está grande demais."},
       {DE_OLHO, "O quanto a conta recuou no pior momento",
-       "Em algum momento o resultado recuou R$ 570,00 desde o ponto mais alto, e o saldo final do "
+       "Em algum momento o resultado recuou R$ 570,00 desde o ponto mais alto, e o resultado do "
        "período foi R$ -240,00 — houve um trecho bem pior do que o número final mostra. Esse "
        "recuo merece atenção por uma razão aritmética: cair e voltar não custam a mesma coisa. Uma "
        "queda de 25% "

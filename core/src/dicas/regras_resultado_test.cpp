@@ -340,7 +340,7 @@ TEST(RegraRecuoForte, TextoNasDuasVozes) {
     verificar_texto(
         regra_recuo_forte, m, *s,
         {ATRAPALHA, "O quanto a conta recuou no pior momento",
-         "Em algum momento o resultado recuou R$ 600,00 desde o ponto mais alto, e o saldo final "
+         "Em algum momento o resultado recuou R$ 600,00 desde o ponto mais alto, e o resultado "
          "do período foi R$ 200,00 — houve um trecho bem pior do que o número final mostra. A "
          "queda foi de 25,0% do melhor saldo, e desfazer isso pediria 33% de ganho. Esse recuo "
          "merece atenção por uma razão aritmética: cair e voltar não custam a mesma coisa. Uma "

@@ -70,7 +70,7 @@ inline constexpr std::string_view RECUO_QUEDA_PCT =
 inline constexpr std::string_view RECUO_QUEDA_PCT_SEM_VOLTA =
     " A queda foi de {0} do melhor saldo.";
 inline constexpr std::string_view RECUO_TEXTO =
-    "Em algum momento o resultado recuou {0} desde o ponto mais alto, e o saldo final do período "
+    "Em algum momento o resultado recuou {0} desde o ponto mais alto, e o resultado do período "
     "foi {1} — houve um trecho bem pior do que o número final mostra.{2} Esse recuo merece atenção "
     "por uma razão aritmética: cair e voltar não custam a mesma coisa. Uma queda de 25% exige 33% "
     "de ganho para empatar; uma de 50% exige 100%. É por isso que segurar a queda vem antes de "

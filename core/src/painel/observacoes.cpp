@@ -128,6 +128,8 @@ std::string aba_observacoes(std::string_view chave, std::span<const Dica> dicas,
 }
 
 VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std::string_view nome) {
+  // An empty period has no sample to call small.
+  if (m.n == 0) return {"<b>Nenhuma operação neste período.</b>", "amarelo"};
   if (m.n < 10)
     return {preencher("<b>Ainda são poucas operações — {0:n} no período.</b> Para descrever hábito "
                       "com alguma segurança seriam necessárias mais; com esta quantidade, qualquer "

@@ -190,6 +190,8 @@ TEST(VereditoPeriodo, CadaRamo) {
        "<b>Período no zero a zero: R$ 0,00.</b> Você acerta 0% das vezes e ganha R$ 0,00 contra "
        "perder R$ 0,00.",
        "vermelho"},
+      // No operation at all: nothing to call few.
+      {Metricas{}, "Você", "<b>Nenhuma operação neste período.</b>", "amarelo"},
   };
   for (const Caso& c : casos) {
     VereditoPeriodo v = veredito_periodo(c.m, "R$", c.nome);

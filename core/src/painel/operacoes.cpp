@@ -125,7 +125,7 @@ std::string tabela_operacoes(const ContextoPainel& contexto, std::span<const Ope
     else
       primeira = preencher(dia.empty() ? "{0} <small class='outro-dia'>{1}</small>"
                                        : "{0} <small class='outro-dia'>(aberta {1})</small>",
-                           {hora, escapar_html(dia_mes_br(dia_aberta))});
+                           {hora, escapar_html(dia_mes_br_no_ano_de(dia_aberta, contexto.hoje))});
 
     std::string stop = op.sl ? preencher(" data-sl='{0}'", {formatar_decimal(*op.sl)}) : "";
     std::string alvo_tp = op.tp ? preencher(" data-tp='{0}'", {formatar_decimal(*op.tp)}) : "";

@@ -130,6 +130,15 @@ TEST(TabelaOperacoes, PrimeiraColunaDasListasDeVariosDias) {
   EXPECT_NE(html.find("data-abriu='2025-01-01 01:15'"), std::string::npos);
   EXPECT_NE(html.find("<td>01:15 <small class='outro-dia'>01/01</small></td>"), std::string::npos);
   EXPECT_NE(html.find("<th class='ord'>data<span"), std::string::npos);
+  // A day of another year than today's carries its year.
+  ContextoPainel c = contexto(-120, true);
+  for (const auto& [hoje, celula] :
+       {std::pair{"2025-06-01", "<td>01:15 <small class='outro-dia'>01/01</small></td>"},
+        std::pair{"2026-01-02", "<td>01:15 <small class='outro-dia'>01/01/2025</small></td>"}}) {
+    c.hoje = hoje;
+    html = tabela_operacoes(c, linhas, "", "EURUSD", "Operações do ativo");
+    EXPECT_NE(html.find(celula), std::string::npos) << hoje;
+  }
   // Same day on the computer's clock: the time alone.
   linhas = {linha("10:00", "2024-03-10")};
   html = tabela_operacoes(contexto(180, true), linhas, "2024-03-10", "2024-03-10", "t");

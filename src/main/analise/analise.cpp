@@ -14,6 +14,7 @@
 #include "main/paralelo.hpp"
 #include "metricas/metricas.hpp"
 #include "modelo.hpp"
+#include "mt5/status.hpp"
 #include "numeros.hpp"
 #include "painel/contexto.hpp"
 #include "painel/observacoes.hpp"
@@ -53,6 +54,10 @@ constexpr std::string_view AVISO_SEM_OPERAR =
 constexpr std::string_view MONITOR_SEM_OPERACAO =
     "O monitor desta conta está funcionando. A página da conta se preenche quando a primeira "
     "operação for fechada.";
+constexpr std::string_view MONITOR_PARADO_SEM_OPERACAO =
+    "O monitor desta conta está parado e ainda não registrou nenhuma operação fechada. Confira se "
+    "a plataforma desta conta está aberta e com o CadrixMonitor num gráfico que recebe preço; a "
+    "página da conta se preenche quando a primeira operação for fechada.";
 // After the time when it could not be moved to the computer's clock: in the period line, inside
 // the notice's parentheses.
 constexpr std::string_view HORA_DO_SERVIDOR = " (hora do servidor da corretora)";
@@ -579,9 +584,12 @@ ResultadoAnalise analisar_fonte(std::string_view tipo, std::string_view valor,
   auto aberta = conta_aberta(tipo, valor);
   if (auto* erro = std::get_if<std::string>(&aberta)) return falha_de_analise(std::move(*erro));
   const ContaPreparada& preparada = *std::get<std::shared_ptr<const ContaPreparada>>(aberta);
-  // A monitor that has not seen a closed operation yet is working: there is no file to blame.
+  // A monitor that has not seen a closed operation yet: there is no file to blame, and whether it
+  // works is told by the rule the platform's card follows.
   if (tipo == "pasta" && preparada.conta().operacoes.empty())
-    return falha_de_analise(std::string(MONITOR_SEM_OPERACAO));
+    return falha_de_analise(std::string(monitor_recebendo(caminho_de_texto(valor))
+                                            ? MONITOR_SEM_OPERACAO
+                                            : MONITOR_PARADO_SEM_OPERACAO));
   return montar_analise(preparada, filtro, dias, de, ate,
                         OpcoesAnalise{false, VisoesDosDias::sob_demanda}, relogio_do_sistema());
 }
