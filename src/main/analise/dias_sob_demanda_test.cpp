@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <latch>
 #include <regex>
+#include <thread>
 
 #include "main/analise/analise.hpp"
 #include "pasta_temporaria.hpp"
@@ -154,6 +156,14 @@ class DiasSobDemanda : public ::testing::Test {
     }
   }
 
+  // The fixture's positions, read from a monitor folder.
+  ContaCarregada carregar_posicoes_de_teste() {
+    teste::escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/posicoes.csv", posicoes_de_teste());
+    auto carregada = carregar_conta("pasta", pasta.caminho().string());
+    EXPECT_TRUE(std::holds_alternative<ContaCarregada>(carregada));
+    return std::get<ContaCarregada>(std::move(carregada));
+  }
+
   teste::PastaTemporaria pasta;
 };
 
@@ -219,13 +229,11 @@ TEST_F(DiasSobDemanda, DiaSemOperacaoOuContaIlegivel) {
 // Two periods whose texts read the same once joined must not share a remembered view: each
 // day's content equals what a program that never saw the other period answers.
 TEST_F(DiasSobDemanda, PeriodosQueSeJuntariamIguaisNaoDividemAVisao) {
-  teste::escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/posicoes.csv", posicoes_de_teste());
   teste::PastaTemporaria app;
   teste::Ambiente amb;
   amb.definir("APPDATA", app.caminho().string());
-  auto carregada = carregar_conta("pasta", pasta.caminho().string());
-  ASSERT_TRUE(std::holds_alternative<ContaCarregada>(carregada));
-  const ContaPreparada conta{ContaCarregada(std::get<ContaCarregada>(carregada))};
+  const ContaCarregada carregada = carregar_posicoes_de_teste();
+  const ContaPreparada conta{ContaCarregada(carregada)};
   struct Periodo {
     const char* de;
     const char* ate;
@@ -235,13 +243,55 @@ TEST_F(DiasSobDemanda, PeriodosQueSeJuntariamIguaisNaoDividemAVisao) {
                               {"2024-03-03", "2024-03-05|2024-03-18"}};
   for (const Periodo& p : periodos) {
     for (const char* dia : {"2024-03-04", "2024-03-11", "2024-03-18"}) {
-      const ContaPreparada nova{ContaCarregada(std::get<ContaCarregada>(carregada))};
+      const ContaPreparada nova{ContaCarregada(carregada)};
       const ConteudoDoDia lembrado = conteudo_do_dia(conta, "conta", 0, p.de, p.ate, dia, RELOGIO);
       const ConteudoDoDia fresco = conteudo_do_dia(nova, "conta", 0, p.de, p.ate, dia, RELOGIO);
       EXPECT_EQ(serializar_conteudo_do_dia(ConteudoDoDia(lembrado)),
                 serializar_conteudo_do_dia(ConteudoDoDia(fresco)))
           << p.de << " " << p.ate << " " << dia;
     }
+  }
+}
+
+// The page asks for days of many views at once (periods changed again and again, several tabs):
+// each call answers from the view it analysed itself, whatever the others remember meanwhile,
+// exactly as a call alone would.
+TEST_F(DiasSobDemanda, MuitasVisoesAoMesmoTempoCadaDiaDaSuaPropriaVisao) {
+  teste::PastaTemporaria app;
+  teste::Ambiente amb;
+  amb.definir("APPDATA", app.caminho().string());
+  const ContaCarregada carregada = carregar_posicoes_de_teste();
+  const ContaPreparada conta{ContaCarregada(carregada)};
+  constexpr int CHAMADAS = 64, VEZES = 6;
+  // Every call a view of its own (a window longer than the history: the same days), half of
+  // them the robots' page.
+  auto filtro = [](int t) { return t % 2 ? "robos" : "conta"; };
+  auto janela = [](int t, int k) { return std::int64_t{400} + t * VEZES + k; };
+  const char* DIA = "2024-03-29";
+  std::vector<std::string> respostas(CHAMADAS * VEZES);
+  {
+    std::latch largada(CHAMADAS);
+    std::vector<std::jthread> chamadas;
+    for (int t = 0; t < CHAMADAS; ++t)
+      chamadas.emplace_back([&, t] {
+        largada.arrive_and_wait();
+        for (int k = 0; k < VEZES; ++k)
+          respostas[t * VEZES + k] =
+              serializar_conteudo_do_dia(
+                  conteudo_do_dia(conta, filtro(t), janela(t, k), "", "", DIA, RELOGIO))
+                  .dump();
+      });
+  }
+  // A call alone, each on an account that never saw another view.
+  for (int t = 0; t < 2; ++t) {
+    const ContaPreparada sozinha{ContaCarregada(carregada)};
+    const ConteudoDoDia c = conteudo_do_dia(sozinha, filtro(t), janela(t, 0), "", "", DIA, RELOGIO);
+    ASSERT_TRUE(c.ok) << c.erro;
+    const std::string esperada = serializar_conteudo_do_dia(ConteudoDoDia(c)).dump();
+    int diferentes = 0;
+    for (int u = t; u < CHAMADAS; u += 2)
+      for (int k = 0; k < VEZES; ++k) diferentes += respostas[u * VEZES + k] != esperada;
+    EXPECT_EQ(diferentes, 0) << filtro(t);
   }
 }
 
