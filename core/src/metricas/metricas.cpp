@@ -100,23 +100,25 @@ void cada_pedaco(std::size_t n, const Paralelo* paralelo, F&& f) {
 class ItensProprios {
  public:
   ItensProprios(std::size_t n, const Paralelo* paralelo)
-      : n_(n), itens_(std::allocator<Item>().allocate(n)) {
+      : n_(n), itens_(std::allocator<Item>().allocate(n), Devolver{n}) {
+    // Made by default, items own nothing: when a piece fails, the block alone goes back.
     cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-      std::uninitialized_default_construct(itens_ + de, itens_ + ate);
+      std::uninitialized_default_construct(itens_.get() + de, itens_.get() + ate);
     });
   }
   ItensProprios(const ItensProprios&) = delete;
   ItensProprios& operator=(const ItensProprios&) = delete;
-  ~ItensProprios() {
-    std::destroy_n(itens_, n_);
-    std::allocator<Item>().deallocate(itens_, n_);
-  }
-  Item& operator[](std::size_t i) { return itens_[i]; }
-  std::span<Item> itens() { return {itens_, n_}; }
+  ~ItensProprios() { std::destroy_n(itens_.get(), n_); }
+  Item& operator[](std::size_t i) { return itens_.get()[i]; }
+  std::span<Item> itens() { return {itens_.get(), n_}; }
 
  private:
+  struct Devolver {
+    std::size_t n;
+    void operator()(Item* itens) const { std::allocator<Item>().deallocate(itens, n); }
+  };
   std::size_t n_;
-  Item* itens_;
+  std::unique_ptr<Item, Devolver> itens_;
 };
 
 // Made by `make_shared`, the small holder comes before its items' room, as a vector's does: a

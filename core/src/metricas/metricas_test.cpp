@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -477,6 +478,16 @@ TEST(CalcularMetricas, PartesDeUmaLeituraIguaisASuaLeituraSozinha) {
       ++e;
     }
   }
+}
+
+// A long list's items are made on the cores lent: when handing the pieces over fails, the
+// failure reaches the caller and the items' room goes back with it.
+TEST(CalcularMetricas, FalhaAoRepartirUmaListaLongaChegaAQuemPediu) {
+  const std::vector<Operacao> ops(70000, operacao("2024.03.04 10:00:00", "2024.03.04 10:01:00", 1));
+  const Paralelo sem_lugar = [](std::size_t, const std::function<void(std::size_t)>&) {
+    throw std::bad_alloc();
+  };
+  EXPECT_THROW(ler_para_metricas(referencias(ops), &sem_lugar), std::bad_alloc);
 }
 
 // ---- Behaviour ----
