@@ -492,6 +492,13 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
   return analisar_visao(preparada, filtro, dias, de, ate, opcoes, relogio, estado);
 }
 
+std::size_t RobosEmOrdem::lugar(std::int64_t magic) const {
+  const auto achado =
+      std::lower_bound(por_magic.begin(), por_magic.end(), magic,
+                       [&](std::uint32_t lugar, std::int64_t m) { return robos[lugar].first < m; });
+  return achado != por_magic.end() && robos[*achado].first == magic ? *achado : robos.size();
+}
+
 ConteudoDoDia conteudo_do_dia(const ContaPreparada& preparada, std::string_view filtro,
                               std::int64_t dias, std::string_view de, std::string_view ate,
                               std::string_view dia, const Relogio& relogio) {

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <latch>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "main/analise/analise.hpp"
+#include "painel/pagina_robo.hpp"
 #include "pasta_temporaria.hpp"
 
 namespace vuro {
@@ -177,6 +179,44 @@ TEST_F(DiasSobDemanda, PastaDoMonitorComRobos) {
   EXPECT_NE(lugar_do_dia(conta.indice(), "2024-03-29"), conta.indice().dias.size());
   EXPECT_EQ(conta.indice().dias.front(), "0000-00-00");
   comparar(conta, 40);
+}
+
+// Robots that put a new magic number on every order: the robot page lists every one of them, and
+// its days, asked one by one, read as the whole page writes them.
+TEST_F(DiasSobDemanda, UmRoboPorOperacao) {
+  std::string posicoes;
+  std::set<std::string> robos;
+  const std::string todas = posicoes_de_teste();
+  for (std::size_t i = 0, fim; i < todas.size(); i = fim + 1) {
+    fim = todas.find('\n', i);
+    std::vector<std::string> campos;
+    for (std::size_t a = i, b; a <= fim; a = b + 1) {
+      b = std::min(todas.find(';', a), fim);
+      campos.push_back(todas.substr(a, b - a));
+    }
+    if (i > 0 && campos[11] != "0" && campos[12] != "Valdor") {
+      campos[11] = std::to_string(70000 + robos.size());
+      robos.insert(campos[11]);
+    }
+    for (std::size_t c = 0; c < campos.size(); ++c) posicoes += (c ? ";" : "") + campos[c];
+    posicoes += "\n";
+  }
+  ASSERT_GT(robos.size(), MAX_ROBOS_DETALHADOS);
+  teste::escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/posicoes.csv", posicoes);
+  teste::escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/conta.csv", CONTA_CSV);
+  auto aberta = conta_aberta("pasta", pasta.caminho().string());
+  ASSERT_TRUE(std::holds_alternative<std::shared_ptr<const ContaPreparada>>(aberta));
+  const auto& conta = *std::get<std::shared_ptr<const ContaPreparada>>(aberta);
+  comparar(conta, 40);
+  const ResultadoAnalise r = analisar(conta, {"robos", 0, "", ""}, VisoesDosDias::sob_demanda);
+  auto ocorrencias = [&](std::string_view texto) {
+    std::size_t n = 0;
+    for (std::size_t p = r.html.find(texto); p != std::string::npos; p = r.html.find(texto, p + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(ocorrencias("<tr><td><b>"), robos.size());
+  EXPECT_EQ(ocorrencias("class='chave-robo'"), MAX_ROBOS_DETALHADOS);
 }
 
 TEST_F(DiasSobDemanda, SoOperacoesManuaisNumCsvEscolhido) {
