@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <utility>
 
 #include "datas.hpp"
@@ -88,7 +89,7 @@ void momento(std::string& r, std::int64_t segundos) {
 }  // namespace
 
 std::string gerar_posicoes_csv(std::size_t n, std::uint64_t semente, std::int64_t dias,
-                               std::int64_t primeiro_dia) {
+                               std::int64_t primeiro_dia, MagicsGerados magics) {
   Sorteio sorteio{semente};
   std::string r;
   r.reserve(170 * n + 256);
@@ -138,6 +139,12 @@ std::string gerar_posicoes_csv(std::size_t n, std::uint64_t semente, std::int64_
       magic = 4004, comentario = "scalper 4004";
     else if (quem == 19)
       magic = sorteio.chance(0.5) ? 240804 : 555, comentario = "Valdor";
+    // Drawn as above all the same, so the other columns keep their bytes; no operation is
+    // read as manual then.
+    if (magics == MagicsGerados::um_por_operacao) {
+      magic = 1'000'000 + i;
+      if (comentario == std::string_view("Valdor")) comentario = "";
+    }
 
     r.reserve(r.size() + 200);
     inteiro(r, ticket);
@@ -221,7 +228,7 @@ std::string dia_seguinte_ao_gerado(std::int64_t dias, std::int64_t primeiro_dia)
 }
 
 bool gerar_pasta_mt5(const std::string& pasta, std::size_t n, std::uint64_t semente,
-                     std::int64_t dias, std::int64_t primeiro_dia) {
+                     std::int64_t dias, std::int64_t primeiro_dia, MagicsGerados magics) {
   namespace fs = std::filesystem;
   const fs::path arquivos = fs::path(pasta) / "MQL5" / "Files" / "CadrixMonitor";
   std::error_code erro;
@@ -230,7 +237,7 @@ bool gerar_pasta_mt5(const std::string& pasta, std::size_t n, std::uint64_t seme
   const std::string ultimo = dia_seguinte_ao_gerado(dias, primeiro_dia);
   std::string atualizado = ultimo.substr(0, 4) + "." + ultimo.substr(5, 2) + "." + ultimo.substr(8, 2) + " 09:00:00";
   const std::pair<fs::path, std::string> arquivos_escritos[] = {
-      {arquivos / "posicoes.csv", gerar_posicoes_csv(n, semente, dias, primeiro_dia)},
+      {arquivos / "posicoes.csv", gerar_posicoes_csv(n, semente, dias, primeiro_dia, magics)},
       {arquivos / "conta.csv",
        "campo;valor\nea_versao;4\nconta;51234567\ncorretora;Corretora Exemplo S.A.\nmoeda;USD\n"
        "saldo;25000.00\nfuso_servidor_min;120\nservidor_menos_local_min;300\natualizado;" +

@@ -17,8 +17,13 @@ namespace vuro {
 // First day of the generated history by default: 2023-01-02.
 inline constexpr std::int64_t PRIMEIRO_DIA_GERADO = 19359;
 
+// Who the operations belong to: the few robots above, or a robot of its own for every operation
+// (some robots put a new magic number on every order). The other columns are the same bytes.
+enum class MagicsGerados { poucos, um_por_operacao };
+
 std::string gerar_posicoes_csv(std::size_t n, std::uint64_t semente, std::int64_t dias = 730,
-                               std::int64_t primeiro_dia = PRIMEIRO_DIA_GERADO);
+                               std::int64_t primeiro_dia = PRIMEIRO_DIA_GERADO,
+                               MagicsGerados magics = MagicsGerados::poucos);
 
 // The same operations as records (read back through ler_posicoes_csv).
 std::vector<Operacao> gerar_operacoes(std::size_t n, std::uint64_t semente, std::int64_t dias = 730);
@@ -31,6 +36,7 @@ std::string dia_seguinte_ao_gerado(std::int64_t dias = 730,
 // conta.csv (account, broker, currency, balance, clock offsets, last update). False when a file
 // cannot be written.
 bool gerar_pasta_mt5(const std::string& pasta, std::size_t n, std::uint64_t semente,
-                     std::int64_t dias = 730, std::int64_t primeiro_dia = PRIMEIRO_DIA_GERADO);
+                     std::int64_t dias = 730, std::int64_t primeiro_dia = PRIMEIRO_DIA_GERADO,
+                     MagicsGerados magics = MagicsGerados::poucos);
 
 }  // namespace vuro

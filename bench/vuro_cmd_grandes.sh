@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A large account through vuro-cmd, each command in fresh processes (a fresh memory folder each
-# time): median wall and system time of five runs and the largest peak memory, for the whole
-# history in both views and one day's content. With a third argument, the answers are kept there
-# (one file per command) to compare two builds byte for byte with cmp.
+# time): median wall and system time of five runs, the largest peak memory and the answer's
+# size, for the whole history in both views and one day's content. With a third argument, the
+# answers are kept there (one file per command) to compare two builds byte for byte with cmp.
 #   bash bench/vuro_cmd_grandes.sh build/release /tmp/grande [pasta-das-respostas] [dia]
 set -euo pipefail
 build="${1:-build/release}"; pasta="$2"; respostas="${3:-}"; vezes="${VEZES:-5}"
@@ -23,7 +23,8 @@ medir() {
   [ -n "$respostas" ] && cp "$trabalho/resposta" "$respostas/$nome.json"
   sort -n -k1 "$trabalho/tempos" | awk -v nome="$nome" '{w[NR]=$1} END {printf "%-12s wall mediana %.2f s", nome, w[int((NR+1)/2)]}'
   sort -n -k2 "$trabalho/tempos" | awk '{s[NR]=$2} END {printf "  sistema mediana %.2f s", s[int((NR+1)/2)]}'
-  sort -n -k3 "$trabalho/tempos" | awk '{m=$3} END {printf "  pico %d MB\n", m/1024}'
+  sort -n -k3 "$trabalho/tempos" | awk '{m=$3} END {printf "  pico %d MB", m/1024}'
+  awk -v b="$(wc -c <"$trabalho/resposta")" 'BEGIN {printf "  resposta %.1f MB\n", b / 1e6}'
 }
 
 echo "carga: $(cut -d' ' -f1-3 /proc/loadavg)"

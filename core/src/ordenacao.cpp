@@ -158,6 +158,24 @@ void ordenar_f64(std::vector<double>& valores) {
   std::stable_sort(valores.begin(), valores.end(), detalhe::antes_crescente);
 }
 
+std::vector<std::uint32_t> maiores_em_modulo(std::span<const double> valores, std::size_t k) {
+  std::vector<std::uint32_t> lugares(valores.size());
+  std::iota(lugares.begin(), lugares.end(), 0u);
+  if (k >= lugares.size()) return lugares;
+  // A total order, so the chosen are the same whatever the selection's steps.
+  const auto antes = [&](std::uint32_t a, std::uint32_t b) {
+    const double x = std::abs(valores[a]), y = std::abs(valores[b]);
+    if (detalhe::antes_decrescente(x, y)) return true;
+    if (detalhe::antes_decrescente(y, x)) return false;
+    return a < b;
+  };
+  std::nth_element(lugares.begin(), lugares.begin() + static_cast<std::ptrdiff_t>(k), lugares.end(),
+                   antes);
+  lugares.resize(k);
+  std::sort(lugares.begin(), lugares.end());
+  return lugares;
+}
+
 void ordenar_dicas_por_severidade(std::vector<Dica>& dicas) {
   std::stable_sort(dicas.begin(), dicas.end(),
                    [](const Dica& a, const Dica& b) { return a.severidade > b.severidade; });

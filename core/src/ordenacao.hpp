@@ -53,6 +53,9 @@ void ordenar_ops_por_fechamento(std::vector<const Operacao*>& ops);
 void ordenar_f64(std::vector<double>& valores);
 // Highest grade first.
 void ordenar_dicas_por_severidade(std::vector<Dica>& dicas);
+// The places of the `k` values of largest magnitude (a NaN the smallest; of equal ones the
+// earlier place), in ascending place order; in time linear in the number of values.
+std::vector<std::uint32_t> maiores_em_modulo(std::span<const double> valores, std::size_t k);
 // Day rows by their "HH:MM" text, earliest first.
 void ordenar_por_horario(std::vector<OperacaoDia>& linhas);
 // Byte order of the texts.

@@ -100,23 +100,25 @@ void cada_pedaco(std::size_t n, const Paralelo* paralelo, F&& f) {
 class ItensProprios {
  public:
   ItensProprios(std::size_t n, const Paralelo* paralelo)
-      : n_(n), itens_(std::allocator<Item>().allocate(n)) {
+      : n_(n), itens_(std::allocator<Item>().allocate(n), Devolver{n}) {
+    // Made by default, items own nothing: when a piece fails, the block alone goes back.
     cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-      std::uninitialized_default_construct(itens_ + de, itens_ + ate);
+      std::uninitialized_default_construct(itens_.get() + de, itens_.get() + ate);
     });
   }
   ItensProprios(const ItensProprios&) = delete;
   ItensProprios& operator=(const ItensProprios&) = delete;
-  ~ItensProprios() {
-    std::destroy_n(itens_, n_);
-    std::allocator<Item>().deallocate(itens_, n_);
-  }
-  Item& operator[](std::size_t i) { return itens_[i]; }
-  std::span<Item> itens() { return {itens_, n_}; }
+  ~ItensProprios() { std::destroy_n(itens_.get(), n_); }
+  Item& operator[](std::size_t i) { return itens_.get()[i]; }
+  std::span<Item> itens() { return {itens_.get(), n_}; }
 
  private:
+  struct Devolver {
+    std::size_t n;
+    void operator()(Item* itens) const { std::allocator<Item>().deallocate(itens, n); }
+  };
   std::size_t n_;
-  Item* itens_;
+  std::unique_ptr<Item, Devolver> itens_;
 };
 
 // Made by `make_shared`, the small holder comes before its items' room, as a vector's does: a
@@ -439,18 +441,14 @@ void tabela_dos_meses(Metricas& m, const Leitura& l) {
   }
 }
 
-void tabelas_de_ativo_robo_e_stop(Metricas& m, const Leitura& l) {
+void tabelas_de_ativo_e_stop(Metricas& m, const Leitura& l) {
   std::vector<ResumoGrupo> por_ativo(l.ativos().size());
-  std::vector<ResumoGrupo> por_robo(l.robos().size());
   for (const Item& it : l.itens) {
     somar(por_ativo[it.ativo], it.r);
-    somar(por_robo[it.robo], it.r);
     contar_stop(m, *it.op, it.r);
   }
   for (std::size_t i = 0; i < l.ativos().size(); ++i)
     if (por_ativo[i].n) m.por_ativo.emplace(std::string(l.ativos()[i]), por_ativo[i]);
-  for (std::size_t i = 0; i < l.robos().size(); ++i)
-    if (por_robo[i].n) m.por_robo.emplace(l.robos()[i], por_robo[i]);
 }
 
 void curva_e_queda(Metricas& m) {
@@ -529,11 +527,13 @@ std::vector<std::uint32_t> ordem_dos_grupos(std::span<const Item> itens,
   fechamentos = {};
   // Each piece of that order counts its groups' items, then puts them after the earlier
   // pieces' ones of the same group. A piece's counts lie a cache line or more away from the
-  // next piece's, which another core writes.
-  const std::size_t grupos = limite.size() - 1, passo = (grupos + 7) / 8 * 8 + 8;
-  const std::size_t pedacos = pedacos_de(itens.size());
+  // next piece's, which another core writes. With more groups than items per piece (a robot
+  // per operation) the counts would outweigh the items: one piece then.
+  const std::size_t n = itens.size(), grupos = limite.size() - 1, passo = (grupos + 7) / 8 * 8 + 8;
+  const std::size_t por_pedaco = passo <= ITENS_POR_PEDACO ? ITENS_POR_PEDACO : n;
+  const std::size_t pedacos = (n + por_pedaco - 1) / por_pedaco;
   std::vector<std::size_t> lugar(pedacos * passo);
-  cada_pedaco(itens.size(), paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
+  repartir_em_pedacos(n, por_pedaco, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
     std::size_t* quantos = lugar.data() + p * passo;
     for (std::size_t k = de; k < ate; ++k) ++quantos[grupo[por_fechamento[k]]];
   });
@@ -541,8 +541,8 @@ std::vector<std::uint32_t> ordem_dos_grupos(std::span<const Item> itens,
     std::size_t antes = limite[g];
     for (std::size_t p = 0; p < pedacos; ++p) antes += std::exchange(lugar[p * passo + g], antes);
   }
-  std::vector<std::uint32_t> ordem(itens.size());
-  cada_pedaco(itens.size(), paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
+  std::vector<std::uint32_t> ordem(n);
+  repartir_em_pedacos(n, por_pedaco, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
     std::size_t* cursor = lugar.data() + p * passo;
     for (std::size_t k = de; k < ate; ++k) {
       const std::uint32_t i = por_fechamento[k];
@@ -552,79 +552,155 @@ std::vector<std::uint32_t> ordem_dos_grupos(std::span<const Item> itens,
   return ordem;
 }
 
+// `grupo[i]`, the index of item i's robot in `magics`, becomes its place among the robots the
+// items hold, in ascending magic; those robots' magic numbers are answered. A part of a reading
+// keeps the whole list's robots: a robot's own part, one of a million, costs its own items.
+std::vector<std::int64_t> numerar_robos(std::vector<std::uint32_t>& grupo,
+                                        std::span<const std::int64_t> magics,
+                                        const Paralelo* paralelo) {
+  std::vector<std::uint32_t> presentes;  // ascending index
+  const bool poucos = magics.size() <= grupo.size();
+  if (poucos) {
+    std::vector<std::uint8_t> tem(magics.size());
+    for (const std::uint32_t r : grupo) tem[r] = 1;
+    for (std::uint32_t r = 0; r < tem.size(); ++r)
+      if (tem[r]) presentes.push_back(r);
+  } else {
+    presentes = grupo;
+    std::sort(presentes.begin(), presentes.end());
+    presentes.erase(std::unique(presentes.begin(), presentes.end()), presentes.end());
+  }
+  std::vector<std::uint32_t> por_magic(presentes.size());
+  std::iota(por_magic.begin(), por_magic.end(), 0u);
+  std::sort(por_magic.begin(), por_magic.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return magics[presentes[a]] < magics[presentes[b]];
+  });
+  std::vector<std::int64_t> magic(presentes.size());
+  std::vector<std::uint32_t> posto(poucos ? magics.size() : presentes.size());
+  for (std::uint32_t g = 0; g < por_magic.size(); ++g) {
+    magic[g] = magics[presentes[por_magic[g]]];
+    posto[poucos ? presentes[por_magic[g]] : por_magic[g]] = g;
+  }
+  cada_pedaco(grupo.size(), paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
+    for (std::size_t i = de; i < ate; ++i)
+      grupo[i] = poucos ? posto[grupo[i]]
+                        : posto[static_cast<std::size_t>(
+                              std::lower_bound(presentes.begin(), presentes.end(), grupo[i]) -
+                              presentes.begin())];
+  });
+  return magic;
+}
+
+// `por_robo`: the trader and the robots that weigh most, the others summed in ascending magic.
+void guardar_por_robo(Metricas& m, std::span<const std::int64_t> magic,
+                      std::span<const ResumoGrupo> soma) {
+  std::vector<std::uint32_t> robos;
+  std::vector<double> peso;
+  for (std::uint32_t g = 0; g < magic.size(); ++g) {
+    if (magic[g] == 0) {
+      m.por_robo.emplace(0, soma[g]);
+      continue;
+    }
+    robos.push_back(g);
+    peso.push_back(soma[g].resultado);
+  }
+  const std::vector<std::uint32_t> ficam = maiores_em_modulo(peso, MAX_ROBOS_POR_ROBO);
+  auto fica = ficam.begin();
+  for (std::size_t k = 0; k < robos.size(); ++k) {
+    const ResumoGrupo& g = soma[robos[k]];
+    if (fica != ficam.end() && *fica == k) {
+      m.por_robo.emplace(magic[robos[k]], g);
+      ++fica;
+      continue;
+    }
+    m.outros_robos.n += g.n;
+    m.outros_robos.resultado += g.resultado;
+    m.outros_robos.ganhos += g.ganhos;
+    ++m.n_outros_robos;
+  }
+}
+
 void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
   std::span<const Item> itens = l.itens;
-  // Each robot's operations, the robots in ascending magic order.
-  std::vector<std::uint32_t> por_magic(l.robos().size());
-  for (std::uint32_t g = 0; g < por_magic.size(); ++g) por_magic[g] = g;
-  std::sort(por_magic.begin(), por_magic.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return l.robos()[a] < l.robos()[b]; });
-  std::vector<std::uint32_t> posto(por_magic.size());
-  for (std::uint32_t i = 0; i < por_magic.size(); ++i) posto[por_magic[i]] = i;
+  // Each item's robot, then its group: the robots in ascending magic order.
   std::vector<std::uint32_t> grupo(itens.size());
-  std::vector<std::size_t> limite(por_magic.size() + 1);
   cada_pedaco(itens.size(), paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t i = de; i < ate; ++i) grupo[i] = posto[itens[i].robo];
+    for (std::size_t i = de; i < ate; ++i) grupo[i] = itens[i].robo;
   });
+  const std::vector<std::int64_t> magic = numerar_robos(grupo, l.robos(), paralelo);
+  const std::size_t grupos = magic.size();
+  m.operadores = grupos;
+  std::vector<ResumoGrupo> soma(grupos);
+  for (std::size_t i = 0; i < itens.size(); ++i) somar(soma[grupo[i]], itens[i].r);
+  guardar_por_robo(m, magic, soma);
+  soma = {};
+  std::vector<std::size_t> limite(grupos + 1);
   for (const std::uint32_t g : grupo) ++limite[g + 1];
   for (std::size_t g = 1; g < limite.size(); ++g) limite[g] += limite[g - 1];
-  for (std::size_t g = 0; g < por_magic.size(); ++g) m.operadores += limite[g + 1] > limite[g];
   const std::vector<std::uint32_t> ordem = ordem_dos_grupos(itens, grupo, limite, paralelo);
   grupo = {};
 
-  // Each robot's walk stands alone: the robots are walked at the same time, and their figures
-  // joined in ascending magic order (the results of revenge trades added in that order, so the
-  // sum is the one a single walk makes).
+  // Each robot's walk stands alone: runs of neighbouring robots of about a piece's items are
+  // walked at the same time, and their figures joined in ascending magic order (the results
+  // of revenge trades added in that order, so the sum is the one a single walk makes). A run,
+  // not a robot, keeps its figures: a robot per operation makes a million robots.
+  std::vector<std::size_t> primeiro_da_leva{0};
+  for (std::size_t g = 0; g < grupos; ++g)
+    if (limite[g + 1] - limite[primeiro_da_leva.back()] >= ITENS_POR_PEDACO || g + 1 == grupos)
+      primeiro_da_leva.push_back(g + 1);
   struct Caminhada {
-    std::uint64_t seq_ganhos = 0, seq_perdas = 0, mao_crescente = 0, eventos = 0;
-    std::vector<double> vingancas;  // results, in walk order
+    std::uint64_t seq_ganhos = 0, seq_perdas = 0, mao_crescente = 0;
+    std::vector<double> vingancas;             // results, in walk order
+    std::optional<OperadorDestaque> destaque;  // the run's first robot with the most events
   };
-  std::vector<Caminhada> caminhadas(por_magic.size());
-  repartir(paralelo, por_magic.size(), [&](std::size_t i) {
-    Caminhada& c = caminhadas[i];
-    std::uint64_t seq_ganhos = 0, seq_perdas = 0, perdas_seguidas = 0;
-    // Wins and losses come in no order a branch could guess: the counts are kept with
-    // arithmetic (a result of zero leaves both streaks as they are).
-    for (std::size_t k = limite[i]; k < limite[i + 1]; ++k) {
-      const Item& q = itens[ordem[k]];
-      const bool ganho = q.r > 0, perda = q.r < 0;
-      seq_ganhos = (seq_ganhos + ganho) * !perda;
-      seq_perdas = (seq_perdas + perda) * !ganho;
-      c.seq_ganhos = std::max(c.seq_ganhos, seq_ganhos);
-      c.seq_perdas = std::max(c.seq_perdas, seq_perdas);
-      if (k == limite[i]) continue;
+  std::vector<Caminhada> caminhadas(primeiro_da_leva.size() - 1);
+  repartir(paralelo, caminhadas.size(), [&](std::size_t leva) {
+    Caminhada& c = caminhadas[leva];
+    for (std::size_t i = primeiro_da_leva[leva]; i < primeiro_da_leva[leva + 1]; ++i) {
+      std::uint64_t seq_ganhos = 0, seq_perdas = 0, perdas_seguidas = 0, eventos = 0;
+      // Wins and losses come in no order a branch could guess: the counts are kept with
+      // arithmetic (a result of zero leaves both streaks as they are).
+      for (std::size_t k = limite[i]; k < limite[i + 1]; ++k) {
+        const Item& q = itens[ordem[k]];
+        const bool ganho = q.r > 0, perda = q.r < 0;
+        seq_ganhos = (seq_ganhos + ganho) * !perda;
+        seq_perdas = (seq_perdas + perda) * !ganho;
+        c.seq_ganhos = std::max(c.seq_ganhos, seq_ganhos);
+        c.seq_perdas = std::max(c.seq_perdas, seq_perdas);
+        if (k == limite[i]) continue;
 
-      const Item& p = itens[ordem[k - 1]];
-      const std::int64_t intervalo = q.min_abertura - minuto_so_do_fechamento(p);
-      const bool perda_antes = p.r < 0;
-      // `subiu` on the two risks (an absent risk is held as 0).
-      const bool risco_maior =
-          p.tem_risco & q.tem_risco & (q.risco >= FATOR_RISCO_SUBIU * p.risco - EPSILON);
-      const bool depois = intervalo >= 0;
-      if (depois & (intervalo <= JANELA_VINGANCA_MIN) & perda_antes & risco_maior) {
-        c.vingancas.push_back(q.r);
-        ++c.eventos;
+        const Item& p = itens[ordem[k - 1]];
+        const std::int64_t intervalo = q.min_abertura - minuto_so_do_fechamento(p);
+        const bool perda_antes = p.r < 0;
+        // `subiu` on the two risks (an absent risk is held as 0).
+        const bool risco_maior =
+            p.tem_risco & q.tem_risco & (q.risco >= FATOR_RISCO_SUBIU * p.risco - EPSILON);
+        const bool depois = intervalo >= 0;
+        if (depois & (intervalo <= JANELA_VINGANCA_MIN) & perda_antes & risco_maior) {
+          c.vingancas.push_back(q.r);
+          ++eventos;
+        }
+        perdas_seguidas = (perdas_seguidas + 1) * perda_antes;
+        if ((perdas_seguidas >= PERDAS_MAO_CRESCENTE) & depois & risco_maior) {
+          ++c.mao_crescente;
+          ++eventos;
+        }
       }
-      perdas_seguidas = (perdas_seguidas + 1) * perda_antes;
-      if ((perdas_seguidas >= PERDAS_MAO_CRESCENTE) & depois & risco_maior) {
-        ++c.mao_crescente;
-        ++c.eventos;
-      }
+      if (eventos > (c.destaque ? c.destaque->eventos : 0))
+        c.destaque = OperadorDestaque{magic[i], eventos};
     }
   });
 
-  std::uint64_t melhor = 0;
-  for (std::size_t i = 0; i < caminhadas.size(); ++i) {
-    const Caminhada& c = caminhadas[i];
+  for (const Caminhada& c : caminhadas) {
     m.maior_seq_ganhos = std::max(m.maior_seq_ganhos, c.seq_ganhos);
     m.maior_seq_perdas = std::max(m.maior_seq_perdas, c.seq_perdas);
     m.vingancas += c.vingancas.size();
     for (const double r : c.vingancas) m.resultado_vingancas += r;
     m.mao_crescente += c.mao_crescente;
-    if (c.eventos > melhor) {
-      melhor = c.eventos;
-      m.operador_destaque = OperadorDestaque{l.robos()[por_magic[i]], c.eventos};
-    }
+    // Of robots with as many events, the lower magic: an earlier run's.
+    if (c.destaque &&
+        c.destaque->eventos > (m.operador_destaque ? m.operador_destaque->eventos : 0))
+      m.operador_destaque = c.destaque;
   }
 }
 
@@ -891,37 +967,20 @@ std::vector<std::pair<std::int64_t, OperacoesLidas>> dividir_leitura(
     }
     return partes;
   }
-  // Each key numbered (neighbours mostly share a key: the map is asked only when it changes),
-  // then each key's items copied out in list order, into room of their exact size.
-  std::map<std::int64_t, std::uint32_t> numeros;
-  std::vector<std::uint32_t> numero(n);
-  std::vector<std::size_t> quantos;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i == 0 || chaves[i] != chaves[i - 1]) {
-      const auto [pos, novo] =
-          numeros.try_emplace(chaves[i], static_cast<std::uint32_t>(numeros.size()));
-      if (novo) quantos.push_back(0);
-      numero[i] = pos->second;
-    } else {
-      numero[i] = numero[i - 1];
-    }
-    ++quantos[numero[i]];
-  }
-  std::vector<std::vector<Item>> itens(numeros.size());
-  for (std::size_t k = 0; k < itens.size(); ++k) itens[k].reserve(quantos[k]);
-  // A few keys (the robots of an account) gather their items at the same time; otherwise one
-  // pass puts every item in place.
-  if (paralelo && itens.size() <= 64) {
-    repartir(paralelo, itens.size(), [&](std::size_t k) {
-      for (std::size_t i = 0; i < n; ++i)
-        if (numero[i] == k) itens[k].push_back(l.itens[i]);
-    });
-  } else {
-    for (std::size_t i = 0; i < n; ++i) itens[numero[i]].push_back(l.itens[i]);
-  }
-  for (const auto& [k, i] : numeros) {
-    auto dono = std::make_shared<const std::vector<Item>>(std::move(itens[i]));
-    partes.emplace_back(k, parte_de(l, *dono, dono));
+  // Each key's items copied out in list order, the keys ascending, into one block the parts
+  // share: a part per key costs its items, not room of its own (a robot per operation makes a
+  // million parts).
+  const std::vector<std::uint32_t> ordem = ordem_estavel(chaves, paralelo);
+  const std::shared_ptr<ItensProprios> dono = itens_novos(n, paralelo);
+  ItensProprios& copiados = *dono;
+  cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
+    for (std::size_t k = de; k < ate; ++k) copiados[k] = l.itens[ordem[k]];
+  });
+  for (std::size_t i = 0; i < n;) {
+    std::size_t fim = i + 1;
+    while (fim < n && chaves[ordem[fim]] == chaves[ordem[i]]) ++fim;
+    partes.emplace_back(chaves[ordem[i]], parte_de(l, copiados.itens().subspan(i, fim - i), dono));
+    i = fim;
   }
   return partes;
 }
@@ -977,7 +1036,7 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
       },
       [&] { tabelas_da_hora_e_da_semana(m, l); },
       [&] { tabela_dos_meses(m, l); },
-      [&] { tabelas_de_ativo_robo_e_stop(m, l); },
+      [&] { tabelas_de_ativo_e_stop(m, l); },
       [&] { grupos_de_robo(m, l, paralelo); },
       [&] { volumes(m, volume); },
       [&] { duracoes(m, l.itens); },

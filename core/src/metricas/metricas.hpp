@@ -101,7 +101,12 @@ struct Metricas {
   std::array<ResumoGrupo, 7> por_dia_semana{};  // Monday first
   std::map<std::string, ResumoGrupo> por_mes;   // "YYYY-MM"
   std::map<std::string, ResumoGrupo> por_ativo;
-  std::map<std::int64_t, ResumoGrupo> por_robo;  // 0 = manual
+  // By magic number, 0 = manual: the trader and, of the robots, the MAX_ROBOS_POR_ROBO that
+  // weigh most on the result (a robot that puts a new magic on every order would make a group
+  // per operation); the others summed apart.
+  std::map<std::int64_t, ResumoGrupo> por_robo;
+  ResumoGrupo outros_robos;
+  std::uint64_t n_outros_robos = 0;
   std::uint64_t ops_por_dia_mediana = 0;
   std::uint64_t dias_normais = 0;
   double resultado_dias_normais = 0;
@@ -222,6 +227,9 @@ std::optional<double> risco_em_dinheiro(const Operacao& op);
 bool risco_subiu(const Operacao& anterior, const Operacao& posterior);
 // Net result in multiples of the money risk.
 std::optional<double> resultado_em_r(const Operacao& op);
+
+// Robots kept by name in `por_robo`.
+inline constexpr std::size_t MAX_ROBOS_POR_ROBO = 20;
 
 // Constants of the behaviour and risk measures.
 inline constexpr std::int64_t JANELA_VINGANCA_MIN = 15;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <map>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,6 +41,14 @@ std::vector<Operacao> com_resultados(const std::vector<double>& resultados) {
     ++i;
   }
   return ops;
+}
+
+// The date-time text `minuto` minutes into 2024, in months of 28 days.
+std::string momento(int minuto) {
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "2024.%02d.%02d %02d:%02d:00", 1 + minuto / 40320,
+                1 + minuto / 1440 % 28, minuto / 60 % 24, minuto % 60);
+  return std::string(texto);
 }
 
 // An operation opened at 09:00 and closed at 09:30 of `dia` (YYYY.MM.DD).
@@ -479,6 +489,16 @@ TEST(CalcularMetricas, PartesDeUmaLeituraIguaisASuaLeituraSozinha) {
   }
 }
 
+// A long list's items are made on the cores lent: when handing the pieces over fails, the
+// failure reaches the caller and the items' room goes back with it.
+TEST(CalcularMetricas, FalhaAoRepartirUmaListaLongaChegaAQuemPediu) {
+  const std::vector<Operacao> ops(70000, operacao("2024.03.04 10:00:00", "2024.03.04 10:01:00", 1));
+  const Paralelo sem_lugar = [](std::size_t, const std::function<void(std::size_t)>&) {
+    throw std::bad_alloc();
+  };
+  EXPECT_THROW(ler_para_metricas(referencias(ops), &sem_lugar), std::bad_alloc);
+}
+
 // ---- Behaviour ----
 
 TEST(Disciplina, StopAusenteSemDadosDeStop) {
@@ -657,12 +677,6 @@ TEST(Comportamento, SequenciasComResultadoZero) {
 // losses in open order. Across the pieces' boundary some of one robot's losses close much later:
 // in close order its wins there make one long streak, which only its own close order shows.
 TEST(Comportamento, SequenciasDeUmaListaLongaNaOrdemDeFechamento) {
-  auto momento = [](int minuto) {
-    char texto[32];
-    std::snprintf(texto, sizeof texto, "2024.%02d.%02d %02d:%02d:00", 1 + minuto / 40320,
-                  1 + minuto / 1440 % 28, minuto / 60 % 24, minuto % 60);
-    return std::string(texto);
-  };
   std::vector<Operacao> ops;
   for (int i = 0; i < 200000; ++i) {
     const int j = i / 2;
@@ -902,6 +916,78 @@ TEST(Grupos, AtivosERobosDeUmaListaLonga) {
   ASSERT_EQ(m.por_robo.size(), por_robo.size());
   for (const auto& [magic, quantas] : por_robo) EXPECT_EQ(m.por_robo.at(magic).n, quantas) << magic;
   EXPECT_EQ(m.operadores, por_robo.size());
+}
+
+// Robots that put a new magic number on every order: the trader and the robots that weigh most
+// on the result are kept by name (of equal weights the lower magic), the others summed apart.
+TEST(Grupos, RobosAlemDosQueMaisPesamSomadosAParte) {
+  std::vector<Operacao> ops = {operacao("2024.03.04 09:00:00", "2024.03.04 09:10:00", 4)};
+  auto robo = [&](std::int64_t magic, double r) {
+    ops.push_back(operacao("2024.03.04 10:00:00", "2024.03.04 10:10:00", r));
+    ops.back().magic = magic;
+  };
+  // Robots 1 to 20 weigh as much as their number; 21 to 25 weigh 3, as robot 3 does.
+  for (std::int64_t k = 1; k <= 20; ++k) robo(k, k % 2 ? k : -k);
+  for (std::int64_t k = 21; k <= 25; ++k) robo(k, 3);
+  robo(-40, -100);
+  robo(-40, 50);
+  const Metricas m = calcular(ops);
+  EXPECT_EQ(m.operadores, 27u);
+  ASSERT_EQ(m.por_robo.size(), 1 + MAX_ROBOS_POR_ROBO);
+  for (const std::int64_t fora : {1, 2, 22, 23, 24, 25})
+    EXPECT_FALSE(m.por_robo.contains(fora)) << fora;
+  for (const std::int64_t dentro : {0, -40, 3, 4, 20, 21})
+    EXPECT_TRUE(m.por_robo.contains(dentro)) << dentro;
+  EXPECT_EQ(m.por_robo.at(-40), (ResumoGrupo{2, -50, 1}));
+  EXPECT_EQ(m.n_outros_robos, 6u);
+  EXPECT_EQ(m.outros_robos, (ResumoGrupo{6, 1 - 2 + 3 * 4, 5}));
+  std::uint64_t n = m.outros_robos.n;
+  for (const auto& [magic, g] : m.por_robo) n += g.n;
+  EXPECT_EQ(n, m.n);
+}
+
+// A long list where each robot has two or three operations, every robot a revenge trade and one
+// of them a growing hand too: the behaviour of a hundred thousand robots is that of each one,
+// and each robot's part of the reading measures as its operations alone.
+TEST(Comportamento, MuitosRobosNumaListaLongaComoCadaUmSozinho) {
+  std::vector<Operacao> ops;
+  double vingancas = 0;
+  auto par = [&](std::int64_t magic, int inicio, double depois) {
+    ops.push_back(com_risco(operacao(momento(inicio), momento(inicio + 10), -1), 10));
+    ops.back().magic = magic;
+    ops.push_back(com_risco(operacao(momento(inicio + 15), momento(inicio + 20), depois), 13));
+    ops.back().magic = magic;
+    vingancas += depois;
+  };
+  constexpr int ROBOS = 50000;
+  for (int k = 0; k < ROBOS; ++k) par(k + 1, k % 2000 * 25, k % 2 ? 2 : -3);
+  // Robot 777's third operation follows two losses with more risk: a revenge and a growing hand.
+  ops[2 * 776 + 1].profit = -1;
+  vingancas += -1 - -3;
+  ops.push_back(com_risco(operacao(momento(776 * 25 + 25), momento(776 * 25 + 40), 5), 17));
+  ops.back().magic = 777;
+  vingancas += 5;
+  std::shuffle(ops.begin(), ops.end(), std::mt19937(3));
+  const Metricas m = calcular(ops);
+  EXPECT_EQ(m.operadores, static_cast<std::uint64_t>(ROBOS));
+  EXPECT_EQ(m.vingancas, ROBOS + 1u);
+  EXPECT_DOUBLE_EQ(m.resultado_vingancas, vingancas);
+  EXPECT_EQ(m.mao_crescente, 1u);
+  EXPECT_EQ(m.operador_destaque, (OperadorDestaque{777, 3}));
+  EXPECT_EQ(m.maior_seq_perdas, 2u);
+  EXPECT_EQ(m.por_robo.size(), MAX_ROBOS_POR_ROBO);
+  EXPECT_EQ(m.n_outros_robos, ROBOS - MAX_ROBOS_POR_ROBO);
+
+  const std::vector<const Operacao*> refs = referencias(ops);
+  const auto partes =
+      dividir_leitura(ler_para_metricas(refs), [](const CamposLidos& op) { return op.magic; });
+  ASSERT_EQ(partes.size(), static_cast<std::size_t>(ROBOS));
+  for (const std::size_t i : {std::size_t{0}, std::size_t{776}, std::size_t{31337}}) {
+    std::vector<const Operacao*> do_robo;
+    for (const Operacao* op : refs)
+      if (op->magic == partes[i].first) do_robo.push_back(op);
+    EXPECT_TRUE(calcular_metricas(partes[i].second, 0) == calcular_metricas(do_robo, 0)) << i;
+  }
 }
 
 }  // namespace

@@ -214,6 +214,9 @@ std::vector<LinhaBarra> linhas_de_origem(const Metricas& m) {
   for (const auto& [magic, g] : m.por_robo)
     linhas.push_back({magic == 0 ? std::string("você (manual)") : preencher("robô {0}", {magic}),
                       g.n, g.resultado});
+  if (m.n_outros_robos > 0)
+    linhas.push_back({preencher("{0|outro robô|outros {0:n} robôs}", {m.n_outros_robos}),
+                      m.outros_robos.n, m.outros_robos.resultado});
   return linhas;
 }
 

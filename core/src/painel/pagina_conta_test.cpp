@@ -308,6 +308,19 @@ TEST(PaginaMinhaConta, BarrasPorDiaAtivoEOrigem) {
              r12 = v.find(">robô 12<");
   EXPECT_LT(r7, manual);
   EXPECT_LT(manual, r12);
+  EXPECT_EQ(ocorrencias(v, "outro"), 0u);
+
+  // The robots the statistics did not keep by name come last, summed in one bar.
+  for (const auto& [n, texto] : {std::pair<std::uint64_t, std::string_view>{1, ">outro robô<"},
+                                 {2500, ">outros 2.500 robôs<"}}) {
+    m.n_outros_robos = n;
+    m.outros_robos = {2600, -40, 900};
+    const std::string com_outros = visao_geral(m);
+    const auto outros = com_outros.find(texto);
+    ASSERT_NE(outros, std::string::npos) << texto;
+    EXPECT_LT(com_outros.find(">robô 12<"), outros);
+    EXPECT_NE(com_outros.find("2.600 op", outros), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -100,13 +100,21 @@ constexpr std::string_view LINHA_PERIODO =
     "class=\"filtro-periodo\" for=\"so-periodo\"><input type=\"checkbox\" id=\"so-periodo\"> "
     "Destacar só o período selecionado</label></h2>";
 
-constexpr std::string_view TABELA =
+// The table around every robot's row: a long list of robots is appended, not copied into a
+// template.
+constexpr std::string_view TABELA_ABRE =
     "<h2>Comparação entre os robôs</h2><div class=\"cartao tw\"><table "
     "class=\"tab-robos\"><thead><tr><th>Robô</th><th>Operações</th><th>Lucro/prejuízo</th><th>"
     "Acerto</th><th>Ganha ÷ perde</th><th>Por operação</th><th>Maior "
-    "queda</th></tr></thead><tbody>{0}</tbody></table><p class='nota-fuso'>Ordenados do que mais "
+    "queda</th></tr></thead><tbody>";
+constexpr std::string_view TABELA_FECHA =
+    "</tbody></table><p class='nota-fuso'>Ordenados do que mais "
     "custou para o que mais rendeu. <b>Ganha ÷ perde</b> abaixo de 1,00 significa que o robô "
-    "devolveu mais do que ganhou.</p></div>";
+    "devolveu mais do que ganhou.</p>{0}</div>";
+
+constexpr std::string_view SO_NA_TABELA =
+    "<p class='nota-fuso'>Os cartões do diário e as observações mostram só os {0:n} primeiros "
+    "robôs da tabela; {1|o outro aparece|os outros {1:n} aparecem} só aqui.</p>";
 
 constexpr std::string_view CARTAO_ROBO_DO_DIA =
     "<div class='robo'><input type='checkbox' id='robo-{0}-{1}' class='chave-robo'><label "
@@ -173,40 +181,6 @@ std::string cartao_do_robo(const BlocoRobo& b, const ContextoPainel& contexto) {
                                  classe_ou_zero("neg", m.queda)});
 }
 
-// The robots' rows of the cut, day by day in time order, at most MAX_LINHAS_LISTA: the days are
-// walked from the earliest across the robots' tables, and the walk stops when the list is full.
-std::vector<OperacaoDia> operacoes_dos_robos(const std::vector<BlocoRobo>& blocos) {
-  using Dias = std::map<std::string, DiaResumo>;
-  std::vector<Dias::const_iterator> proximo;
-  for (const BlocoRobo& b : blocos) proximo.push_back(b.metricas_periodo.dias_detalhe.begin());
-  auto fim = [&](std::size_t i) {
-    return proximo[i] == blocos[i].metricas_periodo.dias_detalhe.end();
-  };
-  std::vector<OperacaoDia> lista;
-  std::vector<OperacaoDia> linhas;
-  while (lista.size() < MAX_LINHAS_LISTA) {
-    const std::string* dia = nullptr;
-    for (std::size_t i = 0; i < blocos.size(); ++i)
-      if (!fim(i) && (!dia || proximo[i]->first < *dia)) dia = &proximo[i]->first;
-    if (!dia) break;
-    const std::string hoje = *dia;
-    linhas.clear();
-    // Rows of earlier blocks first within a day, then in time order.
-    for (std::size_t i = 0; i < blocos.size(); ++i) {
-      if (fim(i) || proximo[i]->first != hoje) continue;
-      const auto& ops = proximo[i]->second.operacoes;
-      linhas.insert(linhas.end(), ops.begin(), ops.end());
-      ++proximo[i];
-    }
-    ordenar_por_horario(linhas);
-    for (OperacaoDia& l : linhas) {
-      if (lista.size() >= MAX_LINHAS_LISTA) break;
-      lista.push_back(std::move(l));
-    }
-  }
-  return lista;
-}
-
 std::string figuras_gerais(const Metricas& m, const ContextoPainel& contexto) {
   if (m.n == 0) return {};
   std::string sessoes;
@@ -238,22 +212,61 @@ std::string figuras_gerais(const Metricas& m, const ContextoPainel& contexto) {
 
 }  // namespace
 
-std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<BlocoRobo>& blocos,
+LinhaDoRobo linha_do_robo(const Metricas& m) {
+  return {m.n, m.ganhos, m.resultado, m.fator_lucro, m.expectativa, m.queda};
+}
+
+std::string linha_de_comparacao(const LinhaDoRobo& l, std::string_view nome, std::int64_t magic,
+                                const ContextoPainel& contexto) {
+  return preencher(LINHA_COMPARACAO,
+                   {escapar_html(nome), magic, l.n, classe_do_sinal(l.resultado),
+                    dinheiro_da_pagina(contexto.moeda, l.resultado), taxa_de_acerto(l.ganhos, l.n),
+                    fator_da_tabela(l.fator_lucro), classe_do_sinal(l.expectativa),
+                    dinheiro_da_pagina(contexto.moeda, l.expectativa),
+                    dinheiro_da_pagina(contexto.moeda, l.queda), classe_ou_zero("neg", l.queda)});
+}
+
+std::vector<OperacaoDia> operacoes_dos_robos(
+    std::span<const std::map<std::string, DiaResumo>* const> dias) {
+  using Dias = std::map<std::string, DiaResumo>;
+  // The days are walked from the earliest across the robots' tables, and the walk stops when
+  // the list is full.
+  std::vector<Dias::const_iterator> proximo;
+  for (const Dias* d : dias) proximo.push_back(d->begin());
+  auto fim = [&](std::size_t i) { return proximo[i] == dias[i]->end(); };
+  std::vector<OperacaoDia> lista;
+  std::vector<OperacaoDia> linhas;
+  while (lista.size() < MAX_LINHAS_LISTA) {
+    const std::string* dia = nullptr;
+    for (std::size_t i = 0; i < dias.size(); ++i)
+      if (!fim(i) && (!dia || proximo[i]->first < *dia)) dia = &proximo[i]->first;
+    if (!dia) break;
+    const std::string hoje = *dia;
+    linhas.clear();
+    // Rows of earlier robots first within a day, then in time order.
+    for (std::size_t i = 0; i < dias.size(); ++i) {
+      if (fim(i) || proximo[i]->first != hoje) continue;
+      const auto& ops = proximo[i]->second.operacoes;
+      linhas.insert(linhas.end(), ops.begin(), ops.end());
+      ++proximo[i];
+    }
+    ordenar_por_horario(linhas);
+    for (OperacaoDia& l : linhas) {
+      if (lista.size() >= MAX_LINHAS_LISTA) break;
+      lista.push_back(std::move(l));
+    }
+  }
+  return lista;
+}
+
+std::string pagina_modo_robo(const ContextoPainel& contexto, const RobosDaPagina& robos,
                              const Metricas& historico_robos, const Metricas& periodo_robos,
                              VisoesDosDias onde) {
-  if (blocos.empty()) return std::string(SEM_ROBOS);
+  if (robos.quantos == 0) return std::string(SEM_ROBOS);
 
-  std::string linhas_tabela, cartoes, observacoes;
+  std::string cartoes, observacoes;
   std::size_t n_observacoes = 0;
-  for (const BlocoRobo& b : blocos) {
-    const Metricas& m = b.metricas_periodo;
-    linhas_tabela +=
-        preencher(LINHA_COMPARACAO,
-                  {escapar_html(b.nome), b.magic, m.n, classe_do_sinal(m.resultado),
-                   dinheiro_da_pagina(contexto.moeda, m.resultado), taxa_de_acerto(m.ganhos, m.n),
-                   fator_da_tabela(m.fator_lucro), classe_do_sinal(m.expectativa),
-                   dinheiro_da_pagina(contexto.moeda, m.expectativa),
-                   dinheiro_da_pagina(contexto.moeda, m.queda), classe_ou_zero("neg", m.queda)});
+  for (const BlocoRobo& b : robos.detalhados) {
     if (!b.dicas.empty()) {
       observacoes += cartao_de_observacao(b);
       ++n_observacoes;
@@ -265,27 +278,37 @@ std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<B
                n_observacoes == 0
                    ? std::string("<p class='vazio'>Ainda juntando dados sobre estes robôs.</p>")
                    : std::move(observacoes)});
+  const std::size_t so_na_tabela = robos.quantos - robos.detalhados.size();
+  const std::string nota_da_tabela =
+      so_na_tabela ? preencher(SO_NA_TABELA, {robos.detalhados.size(), so_na_tabela})
+                   : std::string();
 
   ContextoPainel contexto_robos = contexto;
   contexto_robos.modo_robos = true;
   const std::string inicio = inicio_do_recorte(historico_robos, contexto);
-  const std::string visoes = visoes_dos_dias(
-      historico_robos, contexto_robos,
-      [&](std::string_view dia) { return robos_do_dia(dia, contexto_robos, blocos); }, onde);
-  const std::string lista = tabela_operacoes(contexto_robos, operacoes_dos_robos(blocos), "",
-                                             "robos", "Operações dos robôs");
+  const std::string visoes =
+      visoes_dos_dias(historico_robos, contexto_robos, robos.robos_do_dia, onde);
+  const std::string lista =
+      tabela_operacoes(contexto_robos, robos.operacoes, "", "robos", "Operações dos robôs");
   const std::string figuras = figuras_gerais(periodo_robos, contexto_robos);
   const bool com_diario = !visoes.empty() || !lista.empty() || !figuras.empty();
+  const std::string meses =
+      preencher(MESES_ROBOS, {calendario(historico_robos, inicio, contexto.hoje)});
 
+  std::size_t tamanho_das_linhas = 0;
+  for (const std::string& l : robos.linhas) tamanho_das_linhas += l.size();
   std::string html;
-  html.reserve(gaveta.size() + visoes.size() + lista.size() + cartoes.size() + 65536);
+  html.reserve(gaveta.size() + meses.size() + tamanho_das_linhas + visoes.size() + lista.size() +
+               figuras.size() + cartoes.size() + 65536);
   html += gaveta;
   html += preencher(TOPO, {seletor_periodo(contexto.dias), escapar_html(contexto.conta),
                            escapar_html(contexto.corretora), escapar_html(contexto.texto_periodo),
-                           blocos.size()});
+                           robos.quantos});
   html += preencher(LINHA_PERIODO, {caixa_periodo(contexto.dias)});
-  html += preencher(MESES_ROBOS, {calendario(historico_robos, inicio, contexto.hoje)});
-  html += preencher(TABELA, {linhas_tabela});
+  html += meses;
+  html += TABELA_ABRE;
+  for (const std::string& l : robos.linhas) html += l;
+  html += preencher(TABELA_FECHA, {nota_da_tabela});
   if (com_diario) {
     html += DIARIO_ABRE;
     html += visoes;
@@ -296,6 +319,27 @@ std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<B
     html += DIARIO_FECHA;
   }
   return html;
+}
+
+std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<BlocoRobo>& blocos,
+                             const Metricas& historico_robos, const Metricas& periodo_robos,
+                             VisoesDosDias onde) {
+  RobosDaPagina robos;
+  robos.quantos = blocos.size();
+  std::vector<const std::map<std::string, DiaResumo>*> dias;
+  std::string& linhas = robos.linhas.emplace_back();
+  for (const BlocoRobo& b : blocos) {
+    linhas += linha_de_comparacao(linha_do_robo(b.metricas_periodo), b.nome, b.magic, contexto);
+    dias.push_back(&b.metricas_periodo.dias_detalhe);
+  }
+  robos.detalhados = std::span(blocos).first(std::min(blocos.size(), MAX_ROBOS_DETALHADOS));
+  robos.operacoes = operacoes_dos_robos(dias);
+  ContextoPainel contexto_robos = contexto;
+  contexto_robos.modo_robos = true;
+  robos.robos_do_dia = [&](std::string_view dia) {
+    return robos_do_dia(dia, contexto_robos, blocos);
+  };
+  return pagina_modo_robo(contexto, robos, historico_robos, periodo_robos, onde);
 }
 
 std::string robos_do_dia(std::string_view dia, const ContextoPainel& contexto,

@@ -158,6 +158,46 @@ TEST(PaginaModoRobo, ListaDosRobosCortadaEmTrezentasEmOrdemDeHora) {
             lista.find("data-abriu='2025-03-03 10:00'"));
 }
 
+// A robot per operation: every robot keeps its row in the comparison table, only the first have
+// a card and an observation, and the table says so.
+TEST(PaginaModoRobo, MuitosRobosTodosNaTabelaSoOsPrimeirosComCartao) {
+  const std::size_t quantos = MAX_ROBOS_DETALHADOS + 7;
+  std::vector<BlocoRobo> blocos;
+  std::vector<Operacao> todas;
+  for (std::size_t i = 1; i <= quantos; ++i) {
+    const auto magic = static_cast<std::int64_t>(i);
+    todas.push_back(op("2025.03.04 10:00:00", -static_cast<double>(quantos + 1 - i), magic));
+    blocos.push_back(bloco(magic, "R" + std::to_string(i), {todas.back()}));
+    blocos.back().dicas = {
+        Dica{"Perdendo", "texto", "ação", "id", CorDica::Negativa, Severidade::Prioridade}};
+  }
+  const Metricas m = metricas_de(todas);
+  const std::string h = pagina_modo_robo(contexto(), blocos, m, m, VisoesDosDias::sob_demanda);
+  EXPECT_EQ(teste::problemas_de_estrutura(h), "");
+  EXPECT_NE(h.find("· 57 robôs identificados</div>"), std::string::npos);
+  EXPECT_EQ(ocorrencias(h, "<tr><td><b>"), quantos);
+  EXPECT_NE(h.find("<b>R57</b><small>magic 57</small>"), std::string::npos);
+  EXPECT_EQ(ocorrencias(h, "class='chave-robo'"), MAX_ROBOS_DETALHADOS);
+  EXPECT_EQ(ocorrencias(h, "<article class='dica"), MAX_ROBOS_DETALHADOS);
+  EXPECT_NE(h.find("id='robo-50'"), std::string::npos);
+  EXPECT_EQ(h.find("id='robo-51'"), std::string::npos);
+  EXPECT_NE(h.find("</span>50 observações</label>"), std::string::npos);
+  EXPECT_NE(h.find("devolveu mais do que ganhou.</p><p class='nota-fuso'>Os cartões do diário e "
+                   "as observações mostram só os 50 primeiros robôs da tabela; os outros 7 "
+                   "aparecem só aqui.</p></div>"),
+            std::string::npos);
+  // With one robot fewer than the table lists, the note speaks of it alone; with all detailed,
+  // there is no note.
+  blocos.resize(MAX_ROBOS_DETALHADOS + 1);
+  EXPECT_NE(pagina_modo_robo(contexto(), blocos, m, m, VisoesDosDias::sob_demanda)
+                .find("robôs da tabela; o outro aparece só aqui.</p>"),
+            std::string::npos);
+  blocos.resize(MAX_ROBOS_DETALHADOS);
+  EXPECT_EQ(ocorrencias(pagina_modo_robo(contexto(), blocos, m, m, VisoesDosDias::sob_demanda),
+                        "Os cartões do diário"),
+            0u);
+}
+
 TEST(RobosDoDia, DiaSemRoboNadaEscreve) {
   const Pagina p = duas();
   EXPECT_EQ(robos_do_dia("2025-03-09", contexto(), p.blocos), "");

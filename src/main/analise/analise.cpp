@@ -286,11 +286,13 @@ std::string chave_da_visao(bool robos, std::int64_t dias, std::string_view de, s
                                                        de, ate.size(), ate, hoje.size(), hoje});
 }
 
-}  // namespace
-
-ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_view filtro,
+// The analysis; `estado_feito` is the state it made for its view's days (the page whose days
+// come on demand), the one a day of that view is answered from: the account's remembered views
+// may have dropped it already when other views came in meanwhile.
+ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_view filtro,
                                 std::int64_t dias, std::string_view de, std::string_view ate,
-                                const OpcoesAnalise& opcoes, const Relogio& relogio) {
+                                const OpcoesAnalise& opcoes, const Relogio& relogio,
+                                std::shared_ptr<const EstadoDaVisao>& estado_feito) {
   const ContaCarregada& conta = preparada.conta();
   const std::string nome_conta = texto_do_campo(conta.campos, "conta", "");
   const std::string corretora = texto_do_campo(conta.campos, "corretora", "MetaTrader 5");
@@ -490,10 +492,27 @@ ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_vie
     estado->saldo = saldo;
     estado->so_manuais = conta.do_monitor && n_robo > 0;
     estado->sujeito = estado->so_manuais ? &SUJEITO_VOCE : &sujeito_do_recorte(rotulo);
+    estado_feito = estado;
     preparada.guardar_estado(chave_da_visao(modo_robos, dias, de, ate, relogio.hoje),
                              std::move(estado));
   }
   return r;
+}
+
+}  // namespace
+
+ResultadoAnalise montar_analise(const ContaPreparada& preparada, std::string_view filtro,
+                                std::int64_t dias, std::string_view de, std::string_view ate,
+                                const OpcoesAnalise& opcoes, const Relogio& relogio) {
+  std::shared_ptr<const EstadoDaVisao> estado;
+  return analisar_visao(preparada, filtro, dias, de, ate, opcoes, relogio, estado);
+}
+
+std::size_t RobosEmOrdem::lugar(std::int64_t magic) const {
+  const auto achado =
+      std::lower_bound(por_magic.begin(), por_magic.end(), magic,
+                       [&](std::uint32_t lugar, std::int64_t m) { return robos[lugar].first < m; });
+  return achado != por_magic.end() && robos[*achado].first == magic ? *achado : robos.size();
 }
 
 ConteudoDoDia conteudo_do_dia(const ContaPreparada& preparada, std::string_view filtro,
@@ -505,13 +524,13 @@ ConteudoDoDia conteudo_do_dia(const ContaPreparada& preparada, std::string_view 
   std::shared_ptr<const EstadoDaVisao> estado = preparada.estado(chave);
   if (!estado) {
     // The view was not analysed here yet (or was forgotten): analyse it as the page would.
-    ResultadoAnalise r = montar_analise(preparada, filtro, dias, de, ate,
-                                        OpcoesAnalise{false, VisoesDosDias::sob_demanda}, relogio);
+    ResultadoAnalise r =
+        analisar_visao(preparada, filtro, dias, de, ate,
+                       OpcoesAnalise{false, VisoesDosDias::sob_demanda}, relogio, estado);
     if (!r.ok) {
       c.erro = std::move(r.erro);
       return c;
     }
-    estado = preparada.estado(chave);
   }
   const std::size_t lugar = lugar_do_dia(preparada.indice(), dia);
   if (!estado || lugar >= preparada.indice().dias.size()) {

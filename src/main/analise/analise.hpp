@@ -1,10 +1,12 @@
 #pragma once
 // The analysis of one loaded account: period cut, statistics, observations, notices and the
 // rendered account or robot view, as the answer the page receives.
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "formatacao.hpp"
@@ -62,6 +64,15 @@ ResultadoAnalise montar_analise(const ContaCarregada& conta, std::string_view fi
                                 std::int64_t dias, std::string_view de, std::string_view ate,
                                 bool com_relatorio);
 
+// The robots of a robot page: magic number and name in page order, and each one's place found
+// by its magic number.
+struct RobosEmOrdem {
+  std::vector<std::pair<std::int64_t, std::string>> robos;
+  std::vector<std::uint32_t> por_magic;  // places in `robos`, ascending magic
+  // The place of `magic` in page order; `robos.size()` when the page has no such robot.
+  std::size_t lugar(std::int64_t magic) const;
+};
+
 // What a view of an account (filter and period, as the analysis left it) needs to write one of
 // its days: the page context, the voice of the day's observations, the robots in page order.
 struct EstadoDaVisao {
@@ -73,7 +84,7 @@ struct EstadoDaVisao {
   // observations for every day, the robot view none.
   std::size_t dia_de = 0;
   std::size_t dia_ate = 0;
-  std::vector<std::pair<std::int64_t, std::string>> robos;  // magic and name, in page order
+  RobosEmOrdem robos;
 };
 
 // One day of an analysed view: its view and its observations tab, exactly as the whole page

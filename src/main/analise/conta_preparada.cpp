@@ -36,9 +36,13 @@ const Metricas& ContaPreparada::calendario_de_todas() const {
 }
 
 const std::vector<const Operacao*>& ContaPreparada::operacoes_de_robo() const {
+  // Made apart and moved in whole: memory that runs out halfway leaves the list empty for the
+  // next try, not half full.
   std::call_once(robos_feito_, [&] {
+    std::vector<const Operacao*> robos;
     for (const Operacao* op : todas_)
-      if (op->magic != 0) robos_.push_back(op);
+      if (op->magic != 0) robos.push_back(op);
+    robos_ = std::move(robos);
   });
   return robos_;
 }

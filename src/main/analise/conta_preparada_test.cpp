@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <latch>
+#include <new>
 #include <thread>
 
 #include "pasta_temporaria.hpp"
@@ -102,6 +110,51 @@ TEST(ContaAberta, ChamadasSimultaneasDividemUmaCarga) {
   for (int i = 1; i < CHAMADAS; ++i) EXPECT_EQ(contas[i], contas[0]) << i;
   esquecer_contas_abertas();
 }
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Picks out the robots' operations once with 256 KiB of address space to spare (too little),
+// then with the room given back; leaves with 0 when the first try ran out of memory and the
+// second holds each robot operation once, in order.
+void robos_depois_de_faltar_memoria(const ContaPreparada& conta) {
+  std::vector<const Operacao*> esperadas;
+  for (const Operacao* op : conta.todas())
+    if (op->magic != 0) esperadas.push_back(op);
+  long paginas = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld", &paginas) != 1) paginas = 0;
+    std::fclose(f);
+  }
+  rlimit antes{};
+  getrlimit(RLIMIT_AS, &antes);
+  rlimit apertado = antes;
+  apertado.rlim_cur =
+      static_cast<rlim_t>(paginas) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256 << 10);
+  setrlimit(RLIMIT_AS, &apertado);
+  bool faltou = false;
+  try {
+    conta.operacoes_de_robo();
+  } catch (const std::bad_alloc&) {
+    faltou = true;
+  }
+  setrlimit(RLIMIT_AS, &antes);
+  const bool certas = conta.operacoes_de_robo() == esperadas;
+  std::fprintf(stderr, "faltou memória: %d, operações certas: %d\n", faltou, certas);
+  std::_Exit(faltou && certas ? 0 : 1);
+}
+
+// Memory that runs out while the robots' operations are picked out leaves nothing behind: the
+// next try picks them out afresh instead of adding to half a list.
+TEST(ContaPreparada, RobosDeNovoDepoisDeFaltarMemoria) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ContaCarregada carregada;
+  carregada.operacoes.resize(300'000);
+  for (std::size_t i = 0; i < carregada.operacoes.size(); ++i)
+    carregada.operacoes[i].magic = static_cast<std::int64_t>(i % 4);
+  const ContaPreparada conta{std::move(carregada)};
+  EXPECT_EXIT(robos_depois_de_faltar_memoria(conta), ::testing::ExitedWithCode(0),
+              "faltou memória: 1, operações certas: 1");
+}
+#endif
 
 }  // namespace
 }  // namespace vuro

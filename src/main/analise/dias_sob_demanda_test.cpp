@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <latch>
 #include <regex>
+#include <set>
+#include <thread>
 
 #include "main/analise/analise.hpp"
+#include "painel/pagina_robo.hpp"
 #include "pasta_temporaria.hpp"
 
 namespace vuro {
@@ -154,6 +158,14 @@ class DiasSobDemanda : public ::testing::Test {
     }
   }
 
+  // The fixture's positions, read from a monitor folder.
+  ContaCarregada carregar_posicoes_de_teste() {
+    teste::escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/posicoes.csv", posicoes_de_teste());
+    auto carregada = carregar_conta("pasta", pasta.caminho().string());
+    EXPECT_TRUE(std::holds_alternative<ContaCarregada>(carregada));
+    return std::get<ContaCarregada>(std::move(carregada));
+  }
+
   teste::PastaTemporaria pasta;
 };
 
@@ -167,6 +179,44 @@ TEST_F(DiasSobDemanda, PastaDoMonitorComRobos) {
   EXPECT_NE(lugar_do_dia(conta.indice(), "2024-03-29"), conta.indice().dias.size());
   EXPECT_EQ(conta.indice().dias.front(), "0000-00-00");
   comparar(conta, 40);
+}
+
+// Robots that put a new magic number on every order: the robot page lists every one of them, and
+// its days, asked one by one, read as the whole page writes them.
+TEST_F(DiasSobDemanda, UmRoboPorOperacao) {
+  std::string posicoes;
+  std::set<std::string> robos;
+  const std::string todas = posicoes_de_teste();
+  for (std::size_t i = 0, fim; i < todas.size(); i = fim + 1) {
+    fim = todas.find('\n', i);
+    std::vector<std::string> campos;
+    for (std::size_t a = i, b; a <= fim; a = b + 1) {
+      b = std::min(todas.find(';', a), fim);
+      campos.push_back(todas.substr(a, b - a));
+    }
+    if (i > 0 && campos[11] != "0" && campos[12] != "Valdor") {
+      campos[11] = std::to_string(70000 + robos.size());
+      robos.insert(campos[11]);
+    }
+    for (std::size_t c = 0; c < campos.size(); ++c) posicoes += (c ? ";" : "") + campos[c];
+    posicoes += "\n";
+  }
+  ASSERT_GT(robos.size(), MAX_ROBOS_DETALHADOS);
+  teste::escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/posicoes.csv", posicoes);
+  teste::escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/conta.csv", CONTA_CSV);
+  auto aberta = conta_aberta("pasta", pasta.caminho().string());
+  ASSERT_TRUE(std::holds_alternative<std::shared_ptr<const ContaPreparada>>(aberta));
+  const auto& conta = *std::get<std::shared_ptr<const ContaPreparada>>(aberta);
+  comparar(conta, 40);
+  const ResultadoAnalise r = analisar(conta, {"robos", 0, "", ""}, VisoesDosDias::sob_demanda);
+  auto ocorrencias = [&](std::string_view texto) {
+    std::size_t n = 0;
+    for (std::size_t p = r.html.find(texto); p != std::string::npos; p = r.html.find(texto, p + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(ocorrencias("<tr><td><b>"), robos.size());
+  EXPECT_EQ(ocorrencias("class='chave-robo'"), MAX_ROBOS_DETALHADOS);
 }
 
 TEST_F(DiasSobDemanda, SoOperacoesManuaisNumCsvEscolhido) {
@@ -219,13 +269,11 @@ TEST_F(DiasSobDemanda, DiaSemOperacaoOuContaIlegivel) {
 // Two periods whose texts read the same once joined must not share a remembered view: each
 // day's content equals what a program that never saw the other period answers.
 TEST_F(DiasSobDemanda, PeriodosQueSeJuntariamIguaisNaoDividemAVisao) {
-  teste::escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/posicoes.csv", posicoes_de_teste());
   teste::PastaTemporaria app;
   teste::Ambiente amb;
   amb.definir("APPDATA", app.caminho().string());
-  auto carregada = carregar_conta("pasta", pasta.caminho().string());
-  ASSERT_TRUE(std::holds_alternative<ContaCarregada>(carregada));
-  const ContaPreparada conta{ContaCarregada(std::get<ContaCarregada>(carregada))};
+  const ContaCarregada carregada = carregar_posicoes_de_teste();
+  const ContaPreparada conta{ContaCarregada(carregada)};
   struct Periodo {
     const char* de;
     const char* ate;
@@ -235,13 +283,55 @@ TEST_F(DiasSobDemanda, PeriodosQueSeJuntariamIguaisNaoDividemAVisao) {
                               {"2024-03-03", "2024-03-05|2024-03-18"}};
   for (const Periodo& p : periodos) {
     for (const char* dia : {"2024-03-04", "2024-03-11", "2024-03-18"}) {
-      const ContaPreparada nova{ContaCarregada(std::get<ContaCarregada>(carregada))};
+      const ContaPreparada nova{ContaCarregada(carregada)};
       const ConteudoDoDia lembrado = conteudo_do_dia(conta, "conta", 0, p.de, p.ate, dia, RELOGIO);
       const ConteudoDoDia fresco = conteudo_do_dia(nova, "conta", 0, p.de, p.ate, dia, RELOGIO);
       EXPECT_EQ(serializar_conteudo_do_dia(ConteudoDoDia(lembrado)),
                 serializar_conteudo_do_dia(ConteudoDoDia(fresco)))
           << p.de << " " << p.ate << " " << dia;
     }
+  }
+}
+
+// The page asks for days of many views at once (periods changed again and again, several tabs):
+// each call answers from the view it analysed itself, whatever the others remember meanwhile,
+// exactly as a call alone would.
+TEST_F(DiasSobDemanda, MuitasVisoesAoMesmoTempoCadaDiaDaSuaPropriaVisao) {
+  teste::PastaTemporaria app;
+  teste::Ambiente amb;
+  amb.definir("APPDATA", app.caminho().string());
+  const ContaCarregada carregada = carregar_posicoes_de_teste();
+  const ContaPreparada conta{ContaCarregada(carregada)};
+  constexpr int CHAMADAS = 64, VEZES = 6;
+  // Every call a view of its own (a window longer than the history: the same days), half of
+  // them the robots' page.
+  auto filtro = [](int t) { return t % 2 ? "robos" : "conta"; };
+  auto janela = [](int t, int k) { return std::int64_t{400} + t * VEZES + k; };
+  const char* DIA = "2024-03-29";
+  std::vector<std::string> respostas(CHAMADAS * VEZES);
+  {
+    std::latch largada(CHAMADAS);
+    std::vector<std::jthread> chamadas;
+    for (int t = 0; t < CHAMADAS; ++t)
+      chamadas.emplace_back([&, t] {
+        largada.arrive_and_wait();
+        for (int k = 0; k < VEZES; ++k)
+          respostas[t * VEZES + k] =
+              serializar_conteudo_do_dia(
+                  conteudo_do_dia(conta, filtro(t), janela(t, k), "", "", DIA, RELOGIO))
+                  .dump();
+      });
+  }
+  // A call alone, each on an account that never saw another view.
+  for (int t = 0; t < 2; ++t) {
+    const ContaPreparada sozinha{ContaCarregada(carregada)};
+    const ConteudoDoDia c = conteudo_do_dia(sozinha, filtro(t), janela(t, 0), "", "", DIA, RELOGIO);
+    ASSERT_TRUE(c.ok) << c.erro;
+    const std::string esperada = serializar_conteudo_do_dia(ConteudoDoDia(c)).dump();
+    int diferentes = 0;
+    for (int u = t; u < CHAMADAS; u += 2)
+      for (int k = 0; k < VEZES; ++k) diferentes += respostas[u * VEZES + k] != esperada;
+    EXPECT_EQ(diferentes, 0) << filtro(t);
   }
 }
 

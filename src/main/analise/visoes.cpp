@@ -3,7 +3,9 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 #include "datas.hpp"
@@ -16,6 +18,7 @@
 #include "painel/pagina_conta.hpp"
 #include "painel/pagina_robo.hpp"
 #include "painel/relatorio_documento.hpp"
+#include "plataforma/memoria.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -115,18 +118,88 @@ bool eh_letra_ou_digito(char32_t c) {
 
 // Robots whose comments give the same name are told apart by their magic numbers ("robo 1000",
 // "robo 1051"), so the cards, the table and the drawer never show two robots alike.
-void distinguir_nomes(std::vector<BlocoRobo>& blocos) {
+void distinguir_nomes(std::vector<std::string>& nomes, std::span<const std::int64_t> magics) {
   std::unordered_map<std::string, std::size_t> quantos;
-  for (const BlocoRobo& b : blocos) ++quantos[b.nome];
-  for (BlocoRobo& b : blocos)
-    if (quantos[b.nome] > 1) b.nome = preencher("{0} {1}", {b.nome, b.magic});
+  for (const std::string& nome : nomes) ++quantos[nome];
+  for (std::size_t i = 0; i < nomes.size(); ++i)
+    if (quantos[nomes[i]] > 1) nomes[i] = preencher("{0} {1}", {nomes[i], magics[i]});
 }
 
-// Period result, smallest first; equal results keep ascending magic order.
-void ordenar_blocos_robo(std::vector<BlocoRobo>& blocos) {
-  std::stable_sort(blocos.begin(), blocos.end(), [](const BlocoRobo& a, const BlocoRobo& b) {
-    return detalhe::antes_crescente(a.metricas_periodo.resultado, b.metricas_periodo.resultado);
+// Places of the robots in page order: period result, smallest first; equal results keep
+// ascending magic order.
+std::vector<std::uint32_t> ordem_dos_robos(std::span<const LinhaDoRobo> linhas) {
+  std::vector<std::uint32_t> ordem(linhas.size());
+  std::iota(ordem.begin(), ordem.end(), 0u);
+  std::stable_sort(ordem.begin(), ordem.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return detalhe::antes_crescente(linhas[a].resultado, linhas[b].resultado);
   });
+  return ordem;
+}
+
+// Operations robot by robot: those of the robots `magics` (ascending), each robot's in the
+// list's order.
+struct PorRobo {
+  std::vector<const Operacao*> ops;
+  std::vector<std::size_t> inicio;  // robot i's are ops[inicio[i] .. inicio[i + 1])
+  std::span<const Operacao* const> de(std::size_t i) const {
+    return std::span<const Operacao* const>(ops).subspan(inicio[i], inicio[i + 1] - inicio[i]);
+  }
+};
+
+// Every operation's robot found on every core, then one pass puts them in place.
+PorRobo por_robo(std::span<const Operacao* const> lista, std::span<const std::int64_t> magics) {
+  constexpr std::uint32_t NENHUM = UINT32_MAX;
+  std::vector<std::uint32_t> robo(lista.size());
+  em_trechos(lista.size(), std::size_t{1} << 16, [&](std::size_t, std::size_t de, std::size_t ate) {
+    for (std::size_t i = de; i < ate; ++i) {
+      const auto achado = std::lower_bound(magics.begin(), magics.end(), lista[i]->magic);
+      robo[i] = achado != magics.end() && *achado == lista[i]->magic
+                    ? static_cast<std::uint32_t>(achado - magics.begin())
+                    : NENHUM;
+    }
+  });
+  PorRobo p;
+  p.inicio.assign(magics.size() + 1, 0);
+  for (const std::uint32_t r : robo)
+    if (r != NENHUM) ++p.inicio[r + 1];
+  for (std::size_t r = 1; r < p.inicio.size(); ++r) p.inicio[r] += p.inicio[r - 1];
+  p.ops.resize(p.inicio.back());
+  std::vector<std::size_t> proximo(p.inicio.begin(), p.inicio.end() - 1);
+  for (std::size_t i = 0; i < lista.size(); ++i)
+    if (robo[i] != NENHUM) p.ops[proximo[robo[i]]++] = lista[i];
+  return p;
+}
+
+// The robots' block of a day: a card per robot of the page among `ops` (the day's robot
+// operations, list order), in page order, each with its operations of the day as its whole
+// history gives them.
+std::string robos_do_dia_da_conta(std::string_view dia, std::span<const Operacao* const> ops,
+                                  const RobosEmOrdem& robos, const ContextoPainel& ctx,
+                                  double saldo) {
+  std::vector<std::pair<std::size_t, const Operacao*>> por_lugar;
+  for (const Operacao* op : ops)
+    if (const std::size_t lugar = robos.lugar(op->magic); lugar < robos.robos.size())
+      por_lugar.emplace_back(lugar, op);
+  std::stable_sort(por_lugar.begin(), por_lugar.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<BlocoRobo> blocos;
+  std::vector<const Operacao*> do_robo;
+  for (std::size_t i = 0; i < por_lugar.size(); ++i) {
+    do_robo.push_back(por_lugar[i].second);
+    if (i + 1 < por_lugar.size() && por_lugar[i + 1].first == por_lugar[i].first) continue;
+    BlocoRobo& b = blocos.emplace_back();
+    b.metricas_historico = calcular_metricas(do_robo, saldo);
+    std::tie(b.magic, b.nome) = robos.robos[por_lugar[i].first];
+    do_robo.clear();
+  }
+  return robos_do_dia(dia, ctx, blocos);
+}
+
+// The robots' operations of a day of the index, in list order.
+std::vector<const Operacao*> robos_do_dia_no_indice(const ContaPreparada& conta, std::size_t dia) {
+  std::vector<const Operacao*> ops = operacoes_do_dia(conta.conta().operacoes, conta.indice(), dia);
+  std::erase_if(ops, [](const Operacao* op) { return op->magic == 0; });
+  return ops;
 }
 
 }  // namespace
@@ -201,8 +274,7 @@ std::optional<std::vector<const Operacao*>> dias_da_lista(std::span<const Operac
   return std::nullopt;
 }
 
-std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const EntradaVisao& e,
-                                                                        ResultadoAnalise& r) {
+RobosEmOrdem completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r) {
   const bool na_pagina = e.visoes == VisoesDosDias::na_pagina;
   // Each robot's part of the robots' reading, ascending magic.
   OperacoesLidas lidas_aqui;
@@ -213,48 +285,32 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
     lidas_aqui = ler_para_metricas(periodo_robos, &paralelo_do_programa());
   }
   const OperacoesLidas& lidas_robos = e.lidas_robos ? *e.lidas_robos : lidas_aqui;
-  const std::vector<std::pair<std::int64_t, OperacoesLidas>> lidas_por_robo = dividir_leitura(
+  std::vector<std::pair<std::int64_t, OperacoesLidas>> lidas_por_robo = dividir_leitura(
       lidas_robos, [](const CamposLidos& op) { return op.magic; }, &paralelo_do_programa());
+  const std::size_t quantos = lidas_por_robo.size();
   std::vector<std::int64_t> magics;
+  magics.reserve(quantos);
   for (const auto& [magic, lidas] : lidas_por_robo) magics.push_back(magic);
-  // Each robot's operations in the list's order: every operation's robot found on every core,
-  // then one pass puts them in place.
-  auto robos_de = [&](std::span<const Operacao* const> lista) {
-    constexpr std::uint32_t NENHUM = UINT32_MAX;
-    std::vector<std::uint32_t> robo(lista.size());
-    em_trechos(
-        lista.size(), std::size_t{1} << 16, [&](std::size_t, std::size_t de, std::size_t ate) {
-          for (std::size_t i = de; i < ate; ++i) {
-            const auto achado = std::lower_bound(magics.begin(), magics.end(), lista[i]->magic);
-            robo[i] = achado != magics.end() && *achado == lista[i]->magic
-                          ? static_cast<std::uint32_t>(achado - magics.begin())
-                          : NENHUM;
-          }
-        });
-    std::vector<std::vector<const Operacao*>> por_robo(magics.size());
-    std::vector<std::size_t> quantas(magics.size());
-    for (const std::uint32_t r : robo)
-      if (r != NENHUM) ++quantas[r];
-    for (std::size_t r = 0; r < por_robo.size(); ++r) por_robo[r].reserve(quantas[r]);
-    for (std::size_t i = 0; i < lista.size(); ++i)
-      if (robo[i] != NENHUM) por_robo[robo[i]].push_back(lista[i]);
-    return por_robo;
-  };
-  const std::vector<std::vector<const Operacao*>> periodo_por_robo = robos_de(e.periodo);
-  // The whole-history statistics of each robot feed only the day views written in: only then
-  // are the history's robot operations picked out (a pass over every record).
-  const std::vector<std::vector<const Operacao*>> historico_por_robo =
-      na_pagina ? robos_de(e.conta.operacoes_de_robo())
-                : std::vector<std::vector<const Operacao*>>();
-  std::vector<BlocoRobo> blocos(magics.size());
+  PorRobo periodo_por_robo = por_robo(e.periodo, magics);
+
+  // Every robot has its row; only the first have a card and an observation. When they all do,
+  // each is measured once; otherwise the rows' comparable measures come first, and the whole
+  // statistics only for those the page details.
+  const bool todos_detalhados = quantos <= MAX_ROBOS_DETALHADOS;
+  std::vector<std::string> nomes(quantos);
+  std::vector<LinhaDoRobo> linhas(quantos);
+  std::vector<Metricas> medidas(todos_detalhados ? quantos : 0);
   Metricas m_hist_completa, m_per;
-  em_paralelo(magics.size() + 2, [&](std::size_t i) {
-    if (i == magics.size()) {
+  // Robots a task at a time when there are few, runs of them when there are many.
+  const std::size_t por_leva = std::max<std::size_t>(1, quantos / (4 * nucleos_de_calculo()));
+  const std::size_t levas = (quantos + por_leva - 1) / por_leva;
+  em_paralelo(levas + 2, [&](std::size_t i) {
+    if (i == levas) {
       m_per =
           calcular_metricas(lidas_robos, e.saldo, {DetalheDosDias::sem, &paralelo_do_programa()});
       return;
     }
-    if (i == magics.size() + 1) {
+    if (i == levas + 1) {
       if (na_pagina)
         m_hist_completa = calcular_metricas(e.conta.operacoes_de_robo(), e.saldo,
                                             {DetalheDosDias::com, &paralelo_do_programa()});
@@ -265,38 +321,94 @@ std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const En
                                                                                 : nullptr);
       return;
     }
-    const std::int64_t magic = magics[i];
-    const std::vector<const Operacao*>& ops = periodo_por_robo[i];
-    BlocoRobo& b = blocos[i];
-    // The day rows (most of the work on a long history) only for the days the list can reach.
-    const auto primeiros = dias_da_lista(ops, e.conta);
-    b.metricas_periodo = calcular_metricas(
-        lidas_por_robo[i].second, e.saldo,
-        {primeiros ? DetalheDosDias::sem : DetalheDosDias::com, &paralelo_do_programa()});
-    if (primeiros)
-      b.metricas_periodo.dias_detalhe =
-          calcular_metricas(*primeiros, e.saldo, {DetalheDosDias::com, &paralelo_do_programa()})
-              .dias_detalhe;
-    if (na_pagina) b.metricas_historico = calcular_metricas(historico_por_robo[i], e.saldo);
-    b.nome = nome_do_robo(ops, magic);
+    for (std::size_t k = i * por_leva; k < std::min(quantos, (i + 1) * por_leva); ++k) {
+      nomes[k] = nome_do_robo(periodo_por_robo.de(k), magics[k]);
+      Metricas m = calcular_metricas(lidas_por_robo[k].second, e.saldo,
+                                     {DetalheDosDias::sem, &paralelo_do_programa(),
+                                      todos_detalhados ? Medidas::todas : Medidas::comparaveis});
+      linhas[k] = linha_do_robo(m);
+      if (todos_detalhados) medidas[k] = std::move(m);
+    }
+  });
+  distinguir_nomes(nomes, magics);
+  const std::vector<std::uint32_t> ordem = ordem_dos_robos(linhas);
+
+  std::vector<BlocoRobo> detalhados(std::min(quantos, MAX_ROBOS_DETALHADOS));
+  em_paralelo(detalhados.size(), [&](std::size_t p) {
+    const std::uint32_t k = ordem[p];
+    BlocoRobo& b = detalhados[p];
+    b.metricas_periodo = todos_detalhados
+                             ? std::move(medidas[k])
+                             : calcular_metricas(lidas_por_robo[k].second, e.saldo,
+                                                 {DetalheDosDias::sem, &paralelo_do_programa()});
+    b.nome = nomes[k];
     b.dicas = gerar_dicas(b.metricas_periodo, e.moeda, SUJEITO_ROBO, e.fuso);
     b.moeda = e.moeda;
-    b.magic = magic;
+    b.magic = magics[k];
   });
-  distinguir_nomes(blocos);
-  ordenar_blocos_robo(blocos);
+  medidas = std::vector<Metricas>();
+
+  // The robots' first operations: their day rows only of the days the list reaches, robot by
+  // robot in page order.
+  RobosDaPagina robos;
+  {
+    const auto primeiros = dias_da_lista(periodo_por_robo.ops, e.conta);
+    if (primeiros) periodo_por_robo = por_robo(*primeiros, magics);
+    std::vector<std::uint32_t> com_linhas;
+    for (const std::uint32_t k : ordem)
+      if (!periodo_por_robo.de(k).empty()) com_linhas.push_back(k);
+    std::vector<Metricas> dias_dos_robos(com_linhas.size());
+    em_paralelo(com_linhas.size(), [&](std::size_t j) {
+      dias_dos_robos[j] = calcular_metricas(periodo_por_robo.de(com_linhas[j]), e.saldo,
+                                            {DetalheDosDias::com, &paralelo_do_programa()});
+    });
+    std::vector<const std::map<std::string, DiaResumo>*> dias;
+    for (const Metricas& m : dias_dos_robos) dias.push_back(&m.dias_detalhe);
+    robos.operacoes = operacoes_dos_robos(dias);
+  }
+  // What a long list of robots needs no more goes before the rows are written.
+  periodo_por_robo = PorRobo();
+  lidas_por_robo = std::vector<std::pair<std::int64_t, OperacoesLidas>>();
+
+  robos.quantos = quantos;
+  robos.detalhados = detalhados;
+  // Every robot's row, written in runs on every core.
+  robos.linhas.resize(levas);
+  em_paralelo(levas, [&](std::size_t i) {
+    for (std::size_t p = i * por_leva; p < std::min(quantos, (i + 1) * por_leva); ++p)
+      robos.linhas[i] +=
+          linha_de_comparacao(linhas[ordem[p]], nomes[ordem[p]], magics[ordem[p]], e.ctx);
+  });
+  linhas = std::vector<LinhaDoRobo>();
+
+  RobosEmOrdem em_ordem;
+  em_ordem.robos.reserve(quantos);
+  em_ordem.por_magic.resize(quantos);
+  for (std::size_t p = 0; p < quantos; ++p) {
+    em_ordem.robos.emplace_back(magics[ordem[p]], std::move(nomes[ordem[p]]));
+    em_ordem.por_magic[ordem[p]] = static_cast<std::uint32_t>(p);
+  }
+  nomes = std::vector<std::string>();
+  // The day views written in: each day's robots as a day asked alone gives them.
+  robos.robos_do_dia = [&](std::string_view dia) {
+    const std::size_t d = lugar_do_dia(e.conta.indice(), dia);
+    if (d >= e.conta.indice().dias.size()) return std::string();
+    return robos_do_dia_da_conta(dia, robos_do_dia_no_indice(e.conta, d), em_ordem, e.ctx, e.saldo);
+  };
   const Metricas& m_hist = na_pagina ? m_hist_completa : e.conta.calendario_dos_robos();
-  r.html = pagina_modo_robo(e.ctx, blocos, m_hist, m_per, e.visoes);
+  r.html = pagina_modo_robo(e.ctx, robos, m_hist, m_per, e.visoes);
+  if (quantos > MAX_ROBOS_DETALHADOS) {
+    // The rows are in the page now: their room goes back before the answer takes as much again.
+    robos.linhas = std::vector<std::string>();
+    devolver_memoria_livre();
+  }
   r.filtro_usado = "robos";
   r.ativos.clear();
   r.relatorio.clear();
-  r.nota = blocos.empty() ? (e.nota.empty() ? std::string(SEM_ROBOS)
-                                            : e.nota + "<br>" + std::string(SEM_ROBOS))
-                          : e.nota;
-  std::vector<std::pair<std::int64_t, std::string>> ordem;
-  ordem.reserve(blocos.size());
-  for (BlocoRobo& b : blocos) ordem.emplace_back(b.magic, std::move(b.nome));
-  return ordem;
+  r.nota = quantos == 0 ? (e.nota.empty() ? std::string(SEM_ROBOS)
+                                          : e.nota + "<br>" + std::string(SEM_ROBOS))
+                        : e.nota;
+  return em_ordem;
 }
 
 std::string visao_do_dia_da_visao(const ContaPreparada& conta, const EstadoDaVisao& estado,
@@ -312,20 +424,10 @@ std::string visao_do_dia_da_visao(const ContaPreparada& conta, const EstadoDaVis
   }
   std::erase_if(ops, [](const Operacao* op) { return op->magic == 0; });
   if (ops.empty()) return {};
-  // Each robot of the page, with its operations of the day as its whole history would give.
-  std::vector<BlocoRobo> blocos(estado.robos.size());
-  for (std::size_t i = 0; i < blocos.size(); ++i) {
-    const auto& [magic, nome] = estado.robos[i];
-    std::vector<const Operacao*> do_robo;
-    for (const Operacao* op : ops)
-      if (op->magic == magic) do_robo.push_back(op);
-    blocos[i].metricas_historico = calcular_metricas(do_robo, estado.saldo);
-    blocos[i].nome = nome;
-    blocos[i].magic = magic;
-  }
   const Metricas m = calcular_metricas(ops, estado.saldo);
-  return visao_de_um_dia(texto, m.dias_detalhe.at(texto), ctx,
-                         [&](std::string_view d) { return robos_do_dia(d, ctx, blocos); });
+  return visao_de_um_dia(texto, m.dias_detalhe.at(texto), ctx, [&](std::string_view d) {
+    return robos_do_dia_da_conta(d, ops, estado.robos, ctx, estado.saldo);
+  });
 }
 
 std::string aba_do_dia_da_visao(const ContaPreparada& conta, const EstadoDaVisao& estado,

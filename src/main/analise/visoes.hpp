@@ -38,13 +38,13 @@ struct EntradaVisao {
 };
 
 void completar_visao_conta(const EntradaVisao& e, ResultadoAnalise& r);
-// Answers the robots as the page orders them (magic number and name).
-std::vector<std::pair<std::int64_t, std::string>> completar_visao_robos(const EntradaVisao& e,
-                                                                         ResultadoAnalise& r);
+// Answers the robots as the page orders them.
+RobosEmOrdem completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r);
 
-// The robots' page lists only their first rows, day by day from the earliest: a robot's day
-// rows are needed up to the day on which its own rows alone fill the list. Its operations of
-// those days, in list order; nothing when its rows never fill the list before its last day.
+// The robots' page lists only their first rows, day by day from the earliest: the day rows of
+// `ops` are needed up to the day on which they fill the list (a day counted as at most the rows
+// a day keeps). The operations of those days, in list order; nothing when they never fill the
+// list before their last day.
 std::optional<std::vector<const Operacao*>> dias_da_lista(std::span<const Operacao* const> ops,
                                                           const ContaPreparada& conta);
 
