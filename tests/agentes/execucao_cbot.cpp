@@ -84,8 +84,10 @@ Resultado executar_cbot(const Roteiro& roteiro, const ProgramasCtrader& programa
       std::error_code erro;
       fs::path arquivo = aqui / std::string(partes[0]);
       if (!fs::exists(arquivo, erro)) continue;
-      std::uint64_t idade = std::stoull(std::string(partes[1]));
-      teste::definir_escrita(arquivo, agora - idade * UNIDADES_POR_SEGUNDO);
+      // Less than nothing: the computer's clock was set back since (a time in the future).
+      std::int64_t idade = std::stoll(std::string(partes[1]));
+      teste::definir_escrita(arquivo,
+                             agora - static_cast<std::uint64_t>(idade) * UNIDADES_POR_SEGUNDO);
     }
     for (const auto& c : roteiro.contas) {
       Saida s;

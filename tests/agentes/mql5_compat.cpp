@@ -93,6 +93,7 @@ bool Programa::selecionar_historico(const std::function<bool(const NegocioSimula
   for (const auto& n : t_.historico) {
     if (entra(n)) selecao_.push_back(n.ticket);
   }
+  if (t_.entrega_desordenada) std::reverse(selecao_.begin(), selecao_.end());
   return true;
 }
 
@@ -102,6 +103,11 @@ bool Programa::HistorySelect(datetime de, datetime ate) {
 }
 
 bool Programa::HistorySelectByPosition(long posicao) {
+  if (t_.falhas_da_posicao > 0) {
+    --t_.falhas_da_posicao;
+    selecao_.clear();
+    return false;
+  }
   return selecionar_historico([&](const NegocioSimulado& n) { return n.posicao == posicao; });
 }
 
@@ -201,7 +207,7 @@ void Programa::FileClose(int handle) {
   auto it = t_.handles.find(handle);
   if (it == t_.handles.end()) return;
   ::close(it->second.fd);
-  if (it->second.escrita) t_.escrito_em[it->second.caminho] = t_.utc;
+  if (it->second.escrita) t_.escrito_em[it->second.caminho] = t_.relogio_do_computador();
   t_.handles.erase(it);
 }
 
@@ -262,7 +268,7 @@ bool Programa::FileMove(const string& origem, int comum, const string& destino, 
     t_.ultimo_erro = ERR_FILE_CANNOT_REWRITE;
     return false;
   }
-  t_.escrito_em[para] = t_.utc;
+  t_.escrito_em[para] = t_.relogio_do_computador();
   return true;
 }
 
