@@ -588,28 +588,25 @@ int Coleta(Negocio &negocios[], int n, const datetime limite)
    return n;
   }
 
-//--- uma posicao cujos negocios no periodo nao comecam por uma entrada, ou
-//--- fecham mais do que abriram: parte dela ficou antes do periodo
-bool ComecaAntes(const Negocio &negocios[], const int &indice[], const int inicio, const int fim)
+//--- os negocios de uma posicao a deixam zerada, se fechou, ou com o volume
+//--- aberto agora (vendido < 0); quando os do periodo nao chegam la', parte
+//--- dela ficou antes do periodo (numa conta netting, uma entrada no periodo
+//--- nao quer dizer que ela comecou ali). De uma posicao aberta so' se escreve
+//--- o lado que uma inversao ja' fechou
+bool ComecaAntes(const Negocio &negocios[], const int &indice[], const int inicio, const int fim,
+                 const bool aberta, const double volume_aberto)
   {
-   if(negocios[indice[inicio]].entrada != DEAL_ENTRY_IN)
-      return true;
-   double aberto = 0;
+   double saldo = 0;
+   bool inversao = false;
    for(int k = inicio; k < fim; k++)
      {
-      double volume = negocios[indice[k]].volume;
-      long entrada = negocios[indice[k]].entrada;
-      if(entrada == DEAL_ENTRY_IN)
-         aberto += volume;
-      else
-         if(entrada == DEAL_ENTRY_INOUT && volume > aberto + 1e-9)
-            aberto = volume - aberto;
-         else
-            aberto -= volume;
-      if(aberto < -1e-9)
-         return true;
+      int d = indice[k];
+      saldo += negocios[d].tipo == DEAL_TYPE_BUY ? negocios[d].volume : -negocios[d].volume;
+      inversao = inversao || negocios[d].entrada == DEAL_ENTRY_INOUT;
      }
-   return false;
+   if(aberta && !inversao)
+      return false;
+   return MathAbs(saldo - volume_aberto) > 1e-9;
   }
 
 void GravaHistorico()
@@ -629,12 +626,17 @@ void GravaHistorico()
    // posicoes ainda abertas (fechadas so em parte) ficam de fora
    int total_abertas = PositionsTotal();
    long abertas[];
+   double volumes_abertos[];
    int ordem_abertas[];
    ArrayResize(abertas, total_abertas);
+   ArrayResize(volumes_abertos, total_abertas);
    for(int i = 0; i < total_abertas; i++)
      {
       ulong ticket = PositionGetTicket(i);
-      abertas[i] = ticket != 0 && PositionSelectByTicket(ticket) ? PositionGetInteger(POSITION_IDENTIFIER) : 0;
+      bool vista = ticket != 0 && PositionSelectByTicket(ticket);
+      abertas[i] = vista ? PositionGetInteger(POSITION_IDENTIFIER) : 0;
+      volumes_abertos[i] = !vista ? 0 : PositionGetInteger(POSITION_TYPE) == POSITION_TYPE_BUY ?
+                           PositionGetDouble(POSITION_VOLUME) : -PositionGetDouble(POSITION_VOLUME);
      }
    Ordena(abertas, ordem_abertas);
 
@@ -657,7 +659,8 @@ void GravaHistorico()
       int depois = corrida;
       while(depois < n && chaves[indice[depois]] == id)
          depois++;
-      if(Busca(abertas, ordem_abertas, id) < 0 && ComecaAntes(negocios, indice, corrida, depois))
+      int a = Busca(abertas, ordem_abertas, id);
+      if(ComecaAntes(negocios, indice, corrida, depois, a >= 0, a >= 0 ? volumes_abertos[a] : 0))
         {
          ArrayResize(antigas, m + 1, 16);
          antigas[m++] = id;
@@ -668,9 +671,16 @@ void GravaHistorico()
      {
       n = 0;
       ArrayResize(negocios, 0);
+      // sem a parte antiga a posicao sairia errada: a proxima vez tenta de novo
       for(int i = 0; i < m; i++)
-         if(HistorySelectByPosition(antigas[i]))
-            n = Coleta(negocios, n, de);
+        {
+         if(!HistorySelectByPosition(antigas[i]))
+           {
+            Print("CadrixMonitor: nao consegui ler o historico");
+            return;
+           }
+         n = Coleta(negocios, n, de);
+        }
       if(!HistorySelect(de, ate))
         {
          Print("CadrixMonitor: nao consegui ler o historico");
