@@ -6,7 +6,8 @@
 //| posicoes, nao usa a rede e nao le senhas. De tempos em tempos    |
 //| anota o stop e o alvo das posicoes abertas (o historico do       |
 //| terminal nao guarda o stop inicial nem as mudancas) e reescreve, |
-//| na pasta MQL5\Files\CadrixMonitor do terminal:                   |
+//| quando chega um negocio e de tempos em tempos, na pasta          |
+//| MQL5\Files\CadrixMonitor do terminal:                            |
 //|   posicoes.csv  as posicoes fechadas, lidas pelo aplicativo      |
 //|   conta.csv     os dados da conta, lidos pelo aplicativo         |
 //|   stops.csv     a memoria de stops entre reinicios do terminal,  |
@@ -67,6 +68,7 @@ long     g_conta = 0;               // a conta cuja memoria esta em g_rastros
 string   g_outras[];                // linhas de stops.csv de outras contas, intactas
 bool     g_sujo = false;            // a memoria mudou desde a ultima gravacao
 datetime g_ultima_gravacao = 0;     // relogio do computador (UTC)
+bool     g_negocio_novo = false;    // chegou um negocio depois da ultima gravacao completa
 
 //+------------------------------------------------------------------+
 //| Textos                                                           |
@@ -776,6 +778,7 @@ void GravaHistorico()
    GravaConta();
 
    g_ultima_gravacao = TimeGMT();
+   g_negocio_novo = false;
    Print("CadrixMonitor: ", gravadas, " operacoes gravadas em ", ARQ_POS);
    if(MostrarPainelNoGrafico)
       DesenhaAviso(gravadas);
@@ -801,17 +804,29 @@ void OnTimer()
   {
    FotografaStops();
    // no relogio do computador: com o mercado fechado a hora do servidor para,
-   // e o aplicativo julga o monitor pela idade de posicoes.csv
-   if((long)TimeGMT() - (long)g_ultima_gravacao >= SegundosEntreGravacoes)
-     {
+   // e o aplicativo julga o monitor pela idade de posicoes.csv. Um negocio que
+   // ficou sem gravar (a gravacao falhou, ou o evento de negociacao veio antes
+   // dele) e' gravado ja'
+   if(g_negocio_novo || (long)TimeGMT() - (long)g_ultima_gravacao >= SegundosEntreGravacoes)
       GravaHistorico();
-      SalvaStops();
-     }
+   SalvaStops();
+  }
+
+//--- so' um negocio muda o historico. Mudar stop ou alvo (um robo que arrasta
+//--- o stop o faz a cada poucos segundos) so' muda a memoria de stops, que o
+//--- timer grava em ate' 5 segundos
+void OnTradeTransaction(const MqlTradeTransaction &trans, const MqlTradeRequest &request,
+                        const MqlTradeResult &result)
+  {
+   if(trans.type == TRADE_TRANSACTION_DEAL_ADD)
+      g_negocio_novo = true;
   }
 
 void OnTrade()
   {
    FotografaStops();
+   if(!g_negocio_novo)
+      return;
    GravaHistorico();
    SalvaStops();
   }

@@ -202,6 +202,9 @@ void conferir(const Roteiro& r, const Resultado& resultado, const std::string& a
       } else if (o == "conectado") {
         EXPECT_EQ(s.status.conectado, p.at(1) == "sim");
         if (p.at(1) == "sim") EXPECT_EQ(s.status.ea_versao, 4u);
+      } else if (o == "idade") {
+        ASSERT_TRUE(s.idades.count(p.at(1))) << p[1] << " nunca foi gravado";
+        EXPECT_EQ(s.idades.at(p[1]), std::stoll(p.at(2))) << p[1];
       } else if (o == "stops") {
         EXPECT_EQ(linhas_de(s.stops), std::stoi(p.at(1))) << s.stops.value_or("(sem stops.csv)");
       } else if (o == "aviso") {

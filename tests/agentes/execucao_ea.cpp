@@ -389,6 +389,7 @@ class Jogo {
         std::int64_t idade = t.relogio_do_computador() - quando;
         teste::definir_escrita(caminho,
                                agora - static_cast<std::uint64_t>(idade) * UNIDADES_POR_SEGUNDO);
+        if (caminho.parent_path() == pasta) s.idades[caminho.filename().string()] = idade;
       }
       s.posicoes = ler(pasta / "posicoes.csv");
       s.conta = ler(pasta / "conta.csv");

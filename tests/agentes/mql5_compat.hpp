@@ -450,7 +450,7 @@ class Programa {
   bool FileMove(const string& origem, int comum, const string& destino, int modo);
   bool FileDelete(const string& nome, int comum = 0);
   bool FileIsExist(const string& nome, int comum = 0);
-  void FileFlush(int) {}
+  void FileFlush(int handle);
   int GetLastError() { return t_.ultimo_erro; }
   void ResetLastError() { t_.ultimo_erro = 0; }
 

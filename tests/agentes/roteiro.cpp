@@ -81,8 +81,8 @@ const std::map<std::string, std::size_t> POSICIONAIS = {{"liga", 0},
                                                         {"muda_cultura", 1}};
 
 const std::set<std::string> EXPECTATIVAS = {
-    "operacoes", "ausente", "posicao", "campo",  "recebendo",    "conectado",
-    "stops",     "aviso",   "diario",  "estado", "sem_arquivos", "diagnostico"};
+    "operacoes", "ausente", "posicao", "campo",        "recebendo",   "conectado", "stops",
+    "aviso",     "diario",  "estado",  "sem_arquivos", "diagnostico", "idade"};
 
 std::string numero_texto(double v) {
   char buf[64];

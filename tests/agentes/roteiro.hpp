@@ -37,6 +37,7 @@
 //   verifica   then expectations for the current account:
 //     operacoes N | ausente ID | conta CHAVE VALOR | recebendo sim|nao | conectado sim|nao
 //     stops N (records in stops.csv) | aviso sim | diario TEXTO (a journal line holds it)
+//     idade ARQUIVO N (the agent's file was last written N seconds ago, on the computer's clock)
 //     diagnostico TEXTO (a line of the cBot's diagnostico.txt is it)
 //     any expectation followed by "so ea" or "so cbot" holds for that agent only
 //     posicao ID campo valor ...  (campos: status, sl_inicial, sl_ultimo, tp, mudancas,

@@ -107,6 +107,7 @@ class TerminalSimulado {
     std::string nome;
     bool escrita = false;
     int fd = -1;
+    std::string pendente;  // written, not yet on disk: the terminal buffers its files
   };
   std::map<int, Handle> handles;
   int proximo_handle = 1;
