@@ -44,11 +44,13 @@ struct Rastro
    double            preco_ent;
    double            saldo_abertura;
    int               posicoes_abertas;
+   long              desvio;           // o do servidor quando o registro foi feito (so' aqui)
   };
 
 //--- um negocio de compra ou venda do historico
 struct Negocio
   {
+   long              ticket;
    long              posicao;
    datetime          quando;
    long              magic;
@@ -137,25 +139,29 @@ bool Conclui(const int arquivo, const string nome, const bool escrito)
 //+------------------------------------------------------------------+
 //| Ordem e busca                                                    |
 //+------------------------------------------------------------------+
-//--- entre chaves iguais vale a ordem de chegada: a ordenacao e' estavel
-bool Antes(const long &chaves[], const int a, const long chave, const int b)
+//--- pela chave, depois pela segunda; entre iguais nas duas vale a ordem de
+//--- chegada: a ordenacao e' estavel
+bool Antes(const long &chaves[], const long &segundas[], const int a, const int b)
   {
-   return chaves[a] < chave || (chaves[a] == chave && a < b);
+   if(chaves[a] != chaves[b])
+      return chaves[a] < chaves[b];
+   if(segundas[a] != segundas[b])
+      return segundas[a] < segundas[b];
+   return a < b;
   }
 
-//--- quicksort do indice pela chave
-void OrdenaPorChave(int &indice[], const long &chaves[], int esquerda, int direita)
+//--- quicksort do indice pelas chaves
+void OrdenaPorChave(int &indice[], const long &chaves[], const long &segundas[], int esquerda, int direita)
   {
    while(esquerda < direita)
      {
-      int  meio = indice[(esquerda + direita) / 2];
-      long pivo = chaves[meio];
+      int meio = indice[(esquerda + direita) / 2];
       int i = esquerda, j = direita;
       while(i <= j)
         {
-         while(Antes(chaves, indice[i], pivo, meio))
+         while(Antes(chaves, segundas, indice[i], meio))
             i++;
-         while(Antes(chaves, meio, chaves[indice[j]], indice[j]))
+         while(Antes(chaves, segundas, meio, indice[j]))
             j--;
          if(i <= j)
            {
@@ -169,26 +175,32 @@ void OrdenaPorChave(int &indice[], const long &chaves[], int esquerda, int direi
       // recursao na parte menor, laco na maior: a pilha fica rasa
       if(j - esquerda < direita - i)
         {
-         OrdenaPorChave(indice, chaves, esquerda, j);
+         OrdenaPorChave(indice, chaves, segundas, esquerda, j);
          esquerda = i;
         }
       else
         {
-         OrdenaPorChave(indice, chaves, i, direita);
+         OrdenaPorChave(indice, chaves, segundas, i, direita);
          direita = j;
         }
      }
   }
 
-//--- indice ordenado pela chave
-void Ordena(const long &chaves[], int &indice[])
+//--- indice ordenado pela chave e, entre chaves iguais, pela segunda
+void Ordena(const long &chaves[], const long &segundas[], int &indice[])
   {
    int n = ArraySize(chaves);
    ArrayResize(indice, n);
    for(int i = 0; i < n; i++)
       indice[i] = i;
    if(n > 1)
-      OrdenaPorChave(indice, chaves, 0, n - 1);
+      OrdenaPorChave(indice, chaves, segundas, 0, n - 1);
+  }
+
+//--- indice ordenado pela chave
+void Ordena(const long &chaves[], int &indice[])
+  {
+   Ordena(chaves, chaves, indice);
   }
 
 //--- busca por metades: a ultima posicao (a mais nova) com esta chave, ou -1
@@ -224,7 +236,7 @@ int Acha(const long id)
 
 int Insere(const long id, const double sl, const long abertura, const double tp,
            const int mudancas, const int afastamentos, const double preco_ent,
-           const double saldo, const int abertas)
+           const double saldo, const int abertas, const long desvio)
   {
    int n = ArraySize(g_rastros);
    ArrayResize(g_rastros, n + 1, 64);
@@ -238,7 +250,15 @@ int Insere(const long id, const double sl, const long abertura, const double tp,
    g_rastros[n].preco_ent        = preco_ent;
    g_rastros[n].saldo_abertura   = saldo;
    g_rastros[n].posicoes_abertas = abertas;
+   g_rastros[n].desvio           = desvio;
    return n;
+  }
+
+//--- quanto o relogio do servidor esta' a frente do UTC, em quartos de hora
+//--- (lidos um depois do outro, os dois relogios diferem de um segundo)
+long DesvioDoServidor()
+  {
+   return (long)MathRound(((long)TimeTradeServer() - (long)TimeGMT()) / 900.0) * 900;
   }
 
 void CarregaStops()
@@ -261,6 +281,7 @@ void CarregaStops()
       return;
    string linhas[];
    int total = StringSplit(CharArrayToString(bytes, 0, (int)lidos, CP_UTF8), '\n', linhas);
+   long desvio = DesvioDoServidor();
    for(int l = 0; l < total; l++)
      {
       string campos[];
@@ -284,7 +305,7 @@ void CarregaStops()
                      n > 6 ? (int)StringToInteger(campos[6]) : 0,
                      n > 7 ? StringToDouble(campos[7]) : 0.0,
                      n > 8 ? StringToDouble(campos[8]) : 0.0,
-                     n > 9 ? (int)StringToInteger(campos[9]) : 0);
+                     n > 9 ? (int)StringToInteger(campos[9]) : 0, desvio);
       g_rastros[k].sl_ultimo = StringToDouble(campos[2]);
      }
    // uma linha posterior da mesma posicao substitui a anterior
@@ -339,6 +360,7 @@ void SalvaStops()
 void FotografaStops()
   {
    datetime agora = TimeCurrent();
+   long desvio = DesvioDoServidor();
    int total = PositionsTotal();
    for(int i = total - 1; i >= 0; i--)
      {
@@ -354,12 +376,15 @@ void FotografaStops()
       if(k < 0)
         {
          Insere(id, sl, aberta, tp, 0, 0, preco, AccountInfoDouble(ACCOUNT_BALANCE),
-                MathMax(total - 1, 0));
+                MathMax(total - 1, 0), desvio);
          g_sujo = true;
          continue;
         }
-      // muitos mandam o stop numa segunda ordem logo depois de abrir a mercado
-      if(g_rastros[k].sl_inicial == 0 && sl != 0 && (long)agora - g_rastros[k].abertura <= CARENCIA)
+      // muitos mandam o stop numa segunda ordem logo depois de abrir a mercado. O
+      // tempo desde a abertura, no relogio do servidor, desconta a hora que ele
+      // adiantou ou atrasou (horario de verao) desde que a posicao foi vista
+      long decorrido = (long)agora - g_rastros[k].abertura - (desvio - g_rastros[k].desvio);
+      if(g_rastros[k].sl_inicial == 0 && sl != 0 && decorrido <= CARENCIA)
         {
          g_rastros[k].sl_inicial = sl;
          g_sujo = true;
@@ -460,7 +485,6 @@ struct Fechada
    long              tipo;
    long              magic;
    string            simbolo;
-   string            simbolo_saida;
    string            comentario;
    double            vol_ent;
    double            soma_ent;
@@ -480,7 +504,6 @@ void Inicia(Fechada &f)
    f.tipo        = DEAL_TYPE_BUY;
    f.magic       = 0;
    f.simbolo     = "";
-   f.simbolo_saida = "";
    f.comentario  = "";
    f.vol_ent = 0;
    f.soma_ent = 0;
@@ -498,7 +521,6 @@ void Entrada(Fechada &f, const Negocio &n, const double volume)
       f.abertura   = n.quando;
       f.tipo       = n.tipo;
       f.magic      = n.magic;
-      f.simbolo    = n.simbolo;
       f.comentario = n.comentario;
      }
    f.tem_entrada = true;
@@ -510,22 +532,23 @@ void Saida(Fechada &f, const Negocio &n, const double volume)
   {
    if(n.quando > f.fechamento)
       f.fechamento = n.quando;
-   if(f.simbolo_saida == "")
-      f.simbolo_saida = n.simbolo;
+   // o nome de quando ela fechou: se a corretora renomeou o ativo com ela
+   // aberta, e' por ele que as casas e o valor do ponto ainda se acham
+   f.simbolo = n.simbolo;
    f.tem_saida = true;
    f.vol_sai  += volume;
    f.soma_sai += volume * n.preco;
   }
 
 //--- a linha de posicoes.csv; sem a memoria, as colunas de stop ficam vazias
-string Linha(const long id, Fechada &f, const int r)
+string Linha(const long id, const Fechada &f, const int r)
   {
-   if(f.simbolo == "")
-      f.simbolo = f.simbolo_saida;
    int casas = (int)SymbolInfoInteger(f.simbolo, SYMBOL_DIGITS);
-   if(casas <= 0)
-      casas = 5;
    double tamanho_tick = SymbolInfoDouble(f.simbolo, SYMBOL_TRADE_TICK_SIZE);
+   // um ativo que a corretora retirou nao diz mais as casas: 8, como em
+   // stops.csv, para nenhum preco perder digitos
+   if(casas <= 0)
+      casas = tamanho_tick > 0 ? 5 : 8;
    double valor_ponto = tamanho_tick > 0 ? SymbolInfoDouble(f.simbolo, SYMBOL_TRADE_TICK_VALUE) / tamanho_tick : 0;
    double preco_ent = f.vol_ent > 0 ? f.soma_ent / f.vol_ent : 0;
    double preco_sai = f.vol_sai > 0 ? f.soma_sai / f.vol_sai : 0;
@@ -570,6 +593,7 @@ int Coleta(Negocio &negocios[], int n, const datetime limite)
       datetime quando = (datetime)HistoryDealGetInteger(ticket, DEAL_TIME);
       if(limite > 0 && quando >= limite)
          continue;
+      negocios[n].ticket     = (long)ticket;
       negocios[n].posicao    = posicao;
       negocios[n].quando     = quando;
       negocios[n].magic      = HistoryDealGetInteger(ticket, DEAL_MAGIC);
@@ -611,6 +635,22 @@ bool ComecaAntes(const Negocio &negocios[], const int &indice[], const int inici
    return MathAbs(saldo - volume_aberto) > 1e-9;
   }
 
+//--- os negocios de cada posicao juntos, na ordem em que o servidor os fez (o
+//--- ticket cresce com eles): a selecao nao os entrega em ordem, a hora pode
+//--- ser a mesma, e volta atras quando o servidor atrasa o relogio
+void OrdenaNegocios(const Negocio &negocios[], const int n, long &chaves[], int &indice[])
+  {
+   long tickets[];
+   ArrayResize(chaves, n);
+   ArrayResize(tickets, n);
+   for(int i = 0; i < n; i++)
+     {
+      chaves[i]  = negocios[i].posicao;
+      tickets[i] = negocios[i].ticket;
+     }
+   Ordena(chaves, tickets, indice);
+  }
+
 void GravaHistorico()
   {
    datetime agora = TimeCurrent();
@@ -644,14 +684,10 @@ void GravaHistorico()
 
    long chaves[];
    int indice[];
-   ArrayResize(chaves, n);
-   for(int i = 0; i < n; i++)
-      chaves[i] = negocios[i].posicao;
-   Ordena(chaves, indice);
+   OrdenaNegocios(negocios, n, chaves, indice);
 
    // uma posicao fechada no periodo entra inteira: o que dela ficou antes do
-   // periodo (a entrada de um ano atras) e' buscado pelo seu identificador e
-   // posto antes dos negocios do periodo
+   // periodo (a entrada de um ano atras) e' buscado pelo seu identificador
    long antigas[];
    int m = 0;
    int corrida = 0;
@@ -689,10 +725,7 @@ void GravaHistorico()
          return;
         }
       n = Coleta(negocios, n, 0);
-      ArrayResize(chaves, n);
-      for(int i = 0; i < n; i++)
-         chaves[i] = negocios[i].posicao;
-      Ordena(chaves, indice);
+      OrdenaNegocios(negocios, n, chaves, indice);
      }
 
    // a memoria de stops, ordenada uma vez para a busca por metades
@@ -804,10 +837,12 @@ void OnTimer()
   {
    FotografaStops();
    // no relogio do computador: com o mercado fechado a hora do servidor para,
-   // e o aplicativo julga o monitor pela idade de posicoes.csv. Um negocio que
-   // ficou sem gravar (a gravacao falhou, ou o evento de negociacao veio antes
-   // dele) e' gravado ja'
-   if(g_negocio_novo || (long)TimeGMT() - (long)g_ultima_gravacao >= SegundosEntreGravacoes)
+   // e o aplicativo julga o monitor pela idade de posicoes.csv (um relogio
+   // atrasado a mao deixa a ultima gravacao no futuro: vale como vencida). Um
+   // negocio que ficou sem gravar (a gravacao falhou, ou o evento de
+   // negociacao veio antes dele) e' gravado ja'
+   long desde = (long)TimeGMT() - (long)g_ultima_gravacao;
+   if(g_negocio_novo || desde < 0 || desde >= SegundosEntreGravacoes)
       GravaHistorico();
    SalvaStops();
   }
