@@ -110,7 +110,7 @@ std::string iso(std::int64_t segundos) {
 void expandir_serie(Roteiro& r, const Passo& serie, std::int64_t& decorrido) {
   const long quantas = static_cast<long>(para_numero(serie.palavras.at(0)));
   const long primeira = static_cast<long>(para_numero(serie.palavras.at(1)));
-  const Ativo& ativo = r.contas.back().ativo(serie.palavras.at(2));
+  const Ativo& ativo = r.conta(serie.conta).ativo(serie.palavras.at(2));
   const double base = serie.numero("preco");
   const std::string intervalo = serie.texto("intervalo");
   auto passo = [&](std::string verbo, std::vector<std::string> palavras,
