@@ -92,10 +92,11 @@ int main(int argc, char** argv) {
 
   std::printf("history: %ld positions (%ld deals), a stop memory of as many\n", posicoes,
               2 * posicoes);
-  std::printf("one full rewrite on the timer: %.3f s\n", (t_timer - t_base) / regravacoes);
-  std::printf("%ld s with the stop moved every second: %.3f s; with no move: %.3f s\n", movimentos,
-              t_stops - t_base, t_quieto - t_base);
+  std::printf("the agent started on it, one position opened: %.3f s\n", t_base);
+  std::printf("then %ld s with the stop moved every second: %.3f s; with no move: %.3f s\n",
+              movimentos, t_stops, t_quieto);
   std::printf("the moves' own cost: %.4f s each\n",
               (t_stops - t_quieto) / static_cast<double>(movimentos));
+  std::printf("one full rewrite on the timer: %.3f s\n", (t_timer - t_base) / regravacoes);
   return 0;
 }
