@@ -58,10 +58,11 @@ namespace cAlgo.Robots
             public int PosicoesAbertas;
         }
 
-        // What is known of a symbol, looked up once per name.
+        // What is known of a symbol, looked up once per name. One the broker removed tells no
+        // digits: its prices keep 8, as stops.csv does, so none loses a digit.
         private class InfoAtivo
         {
-            public int Casas = 5;
+            public int Casas = 8;
             public double ValorPonto;
         }
 
@@ -95,7 +96,9 @@ namespace cAlgo.Robots
             Seguro(() =>
             {
                 FotografaStops();
-                if ((DateTime.UtcNow - _ultimaGravacao).TotalSeconds >= SegundosEntreGravacoes)
+                // A clock set back by hand leaves the last write in the future: it counts as due.
+                var desde = (DateTime.UtcNow - _ultimaGravacao).TotalSeconds;
+                if (desde < 0 || desde >= SegundosEntreGravacoes)
                 {
                     GravaHistorico();
                     SalvaStops();
@@ -326,15 +329,14 @@ namespace cAlgo.Robots
                 var s = Symbols.GetSymbol(nome);
                 if (s != null)
                 {
-                    if (s.Digits > 0)
-                        info.Casas = s.Digits;
+                    info.Casas = s.Digits > 0 ? s.Digits : 5;
                     if (s.TickSize > 0)
                         info.ValorPonto = s.TickValue / s.TickSize * s.LotSize;
                 }
             }
             catch (Exception)
             {
-                // an unknown symbol keeps 5 digits and no point value
+                // an unknown symbol keeps its 8 digits and no point value
             }
             cache[nome] = info;
             return info;
@@ -377,14 +379,17 @@ namespace cAlgo.Robots
                 if (volume <= 0)
                     continue;
 
-                var fechamento = registros.Max(h => h.ClosingTime);
+                // The name it closed with: a symbol the broker renamed while it was open is
+                // still found by it, digits and point value.
+                var ultimo = registros.OrderBy(h => h.ClosingTime).Last();
+                var fechamento = ultimo.ClosingTime;
                 double precoEnt = registros.Sum(h => h.EntryPrice * h.Quantity) / volume;
                 double precoSai = registros.Sum(h => h.ClosingPrice * h.Quantity) / volume;
                 double bruto = registros.Sum(h => h.GrossProfit);
                 double comissao = registros.Sum(h => h.Commissions);
                 double swap = registros.Sum(h => h.Swap);
-                string simbolo = Limpa(primeiro.SymbolName);
-                var info = Ativo(ativos, primeiro.SymbolName);
+                string simbolo = Limpa(ultimo.SymbolName);
+                var info = Ativo(ativos, ultimo.SymbolName);
                 int casas = info.Casas;
 
                 string rotulo = primeiro.Label ?? "";

@@ -6,7 +6,8 @@
 //| posicoes, nao usa a rede e nao le senhas. De tempos em tempos    |
 //| anota o stop e o alvo das posicoes abertas (o historico do       |
 //| terminal nao guarda o stop inicial nem as mudancas) e reescreve, |
-//| na pasta MQL5\Files\CadrixMonitor do terminal:                   |
+//| quando chega um negocio e de tempos em tempos, na pasta          |
+//| MQL5\Files\CadrixMonitor do terminal:                            |
 //|   posicoes.csv  as posicoes fechadas, lidas pelo aplicativo      |
 //|   conta.csv     os dados da conta, lidos pelo aplicativo         |
 //|   stops.csv     a memoria de stops entre reinicios do terminal,  |
@@ -43,11 +44,13 @@ struct Rastro
    double            preco_ent;
    double            saldo_abertura;
    int               posicoes_abertas;
+   long              desvio;           // o do servidor quando o registro foi feito (so' aqui)
   };
 
 //--- um negocio de compra ou venda do historico
 struct Negocio
   {
+   long              ticket;
    long              posicao;
    datetime          quando;
    long              magic;
@@ -67,6 +70,7 @@ long     g_conta = 0;               // a conta cuja memoria esta em g_rastros
 string   g_outras[];                // linhas de stops.csv de outras contas, intactas
 bool     g_sujo = false;            // a memoria mudou desde a ultima gravacao
 datetime g_ultima_gravacao = 0;     // relogio do computador (UTC)
+bool     g_negocio_novo = false;    // chegou um negocio depois da ultima gravacao completa
 
 //+------------------------------------------------------------------+
 //| Textos                                                           |
@@ -135,25 +139,29 @@ bool Conclui(const int arquivo, const string nome, const bool escrito)
 //+------------------------------------------------------------------+
 //| Ordem e busca                                                    |
 //+------------------------------------------------------------------+
-//--- entre chaves iguais vale a ordem de chegada: a ordenacao e' estavel
-bool Antes(const long &chaves[], const int a, const long chave, const int b)
+//--- pela chave, depois pela segunda; entre iguais nas duas vale a ordem de
+//--- chegada: a ordenacao e' estavel
+bool Antes(const long &chaves[], const long &segundas[], const int a, const int b)
   {
-   return chaves[a] < chave || (chaves[a] == chave && a < b);
+   if(chaves[a] != chaves[b])
+      return chaves[a] < chaves[b];
+   if(segundas[a] != segundas[b])
+      return segundas[a] < segundas[b];
+   return a < b;
   }
 
-//--- quicksort do indice pela chave
-void OrdenaPorChave(int &indice[], const long &chaves[], int esquerda, int direita)
+//--- quicksort do indice pelas chaves
+void OrdenaPorChave(int &indice[], const long &chaves[], const long &segundas[], int esquerda, int direita)
   {
    while(esquerda < direita)
      {
-      int  meio = indice[(esquerda + direita) / 2];
-      long pivo = chaves[meio];
+      int meio = indice[(esquerda + direita) / 2];
       int i = esquerda, j = direita;
       while(i <= j)
         {
-         while(Antes(chaves, indice[i], pivo, meio))
+         while(Antes(chaves, segundas, indice[i], meio))
             i++;
-         while(Antes(chaves, meio, chaves[indice[j]], indice[j]))
+         while(Antes(chaves, segundas, meio, indice[j]))
             j--;
          if(i <= j)
            {
@@ -167,26 +175,32 @@ void OrdenaPorChave(int &indice[], const long &chaves[], int esquerda, int direi
       // recursao na parte menor, laco na maior: a pilha fica rasa
       if(j - esquerda < direita - i)
         {
-         OrdenaPorChave(indice, chaves, esquerda, j);
+         OrdenaPorChave(indice, chaves, segundas, esquerda, j);
          esquerda = i;
         }
       else
         {
-         OrdenaPorChave(indice, chaves, i, direita);
+         OrdenaPorChave(indice, chaves, segundas, i, direita);
          direita = j;
         }
      }
   }
 
-//--- indice ordenado pela chave
-void Ordena(const long &chaves[], int &indice[])
+//--- indice ordenado pela chave e, entre chaves iguais, pela segunda
+void Ordena(const long &chaves[], const long &segundas[], int &indice[])
   {
    int n = ArraySize(chaves);
    ArrayResize(indice, n);
    for(int i = 0; i < n; i++)
       indice[i] = i;
    if(n > 1)
-      OrdenaPorChave(indice, chaves, 0, n - 1);
+      OrdenaPorChave(indice, chaves, segundas, 0, n - 1);
+  }
+
+//--- indice ordenado pela chave
+void Ordena(const long &chaves[], int &indice[])
+  {
+   Ordena(chaves, chaves, indice);
   }
 
 //--- busca por metades: a ultima posicao (a mais nova) com esta chave, ou -1
@@ -222,7 +236,7 @@ int Acha(const long id)
 
 int Insere(const long id, const double sl, const long abertura, const double tp,
            const int mudancas, const int afastamentos, const double preco_ent,
-           const double saldo, const int abertas)
+           const double saldo, const int abertas, const long desvio)
   {
    int n = ArraySize(g_rastros);
    ArrayResize(g_rastros, n + 1, 64);
@@ -236,7 +250,15 @@ int Insere(const long id, const double sl, const long abertura, const double tp,
    g_rastros[n].preco_ent        = preco_ent;
    g_rastros[n].saldo_abertura   = saldo;
    g_rastros[n].posicoes_abertas = abertas;
+   g_rastros[n].desvio           = desvio;
    return n;
+  }
+
+//--- quanto o relogio do servidor esta' a frente do UTC, em quartos de hora
+//--- (lidos um depois do outro, os dois relogios diferem de um segundo)
+long DesvioDoServidor()
+  {
+   return (long)MathRound(((long)TimeTradeServer() - (long)TimeGMT()) / 900.0) * 900;
   }
 
 void CarregaStops()
@@ -259,6 +281,7 @@ void CarregaStops()
       return;
    string linhas[];
    int total = StringSplit(CharArrayToString(bytes, 0, (int)lidos, CP_UTF8), '\n', linhas);
+   long desvio = DesvioDoServidor();
    for(int l = 0; l < total; l++)
      {
       string campos[];
@@ -282,7 +305,7 @@ void CarregaStops()
                      n > 6 ? (int)StringToInteger(campos[6]) : 0,
                      n > 7 ? StringToDouble(campos[7]) : 0.0,
                      n > 8 ? StringToDouble(campos[8]) : 0.0,
-                     n > 9 ? (int)StringToInteger(campos[9]) : 0);
+                     n > 9 ? (int)StringToInteger(campos[9]) : 0, desvio);
       g_rastros[k].sl_ultimo = StringToDouble(campos[2]);
      }
    // uma linha posterior da mesma posicao substitui a anterior
@@ -337,6 +360,7 @@ void SalvaStops()
 void FotografaStops()
   {
    datetime agora = TimeCurrent();
+   long desvio = DesvioDoServidor();
    int total = PositionsTotal();
    for(int i = total - 1; i >= 0; i--)
      {
@@ -352,12 +376,15 @@ void FotografaStops()
       if(k < 0)
         {
          Insere(id, sl, aberta, tp, 0, 0, preco, AccountInfoDouble(ACCOUNT_BALANCE),
-                MathMax(total - 1, 0));
+                MathMax(total - 1, 0), desvio);
          g_sujo = true;
          continue;
         }
-      // muitos mandam o stop numa segunda ordem logo depois de abrir a mercado
-      if(g_rastros[k].sl_inicial == 0 && sl != 0 && (long)agora - g_rastros[k].abertura <= CARENCIA)
+      // muitos mandam o stop numa segunda ordem logo depois de abrir a mercado. O
+      // tempo desde a abertura, no relogio do servidor, desconta a hora que ele
+      // adiantou ou atrasou (horario de verao) desde que a posicao foi vista
+      long decorrido = (long)agora - g_rastros[k].abertura - (desvio - g_rastros[k].desvio);
+      if(g_rastros[k].sl_inicial == 0 && sl != 0 && decorrido <= CARENCIA)
         {
          g_rastros[k].sl_inicial = sl;
          g_sujo = true;
@@ -458,7 +485,6 @@ struct Fechada
    long              tipo;
    long              magic;
    string            simbolo;
-   string            simbolo_saida;
    string            comentario;
    double            vol_ent;
    double            soma_ent;
@@ -478,7 +504,6 @@ void Inicia(Fechada &f)
    f.tipo        = DEAL_TYPE_BUY;
    f.magic       = 0;
    f.simbolo     = "";
-   f.simbolo_saida = "";
    f.comentario  = "";
    f.vol_ent = 0;
    f.soma_ent = 0;
@@ -496,7 +521,6 @@ void Entrada(Fechada &f, const Negocio &n, const double volume)
       f.abertura   = n.quando;
       f.tipo       = n.tipo;
       f.magic      = n.magic;
-      f.simbolo    = n.simbolo;
       f.comentario = n.comentario;
      }
    f.tem_entrada = true;
@@ -508,22 +532,23 @@ void Saida(Fechada &f, const Negocio &n, const double volume)
   {
    if(n.quando > f.fechamento)
       f.fechamento = n.quando;
-   if(f.simbolo_saida == "")
-      f.simbolo_saida = n.simbolo;
+   // o nome de quando ela fechou: se a corretora renomeou o ativo com ela
+   // aberta, e' por ele que as casas e o valor do ponto ainda se acham
+   f.simbolo = n.simbolo;
    f.tem_saida = true;
    f.vol_sai  += volume;
    f.soma_sai += volume * n.preco;
   }
 
 //--- a linha de posicoes.csv; sem a memoria, as colunas de stop ficam vazias
-string Linha(const long id, Fechada &f, const int r)
+string Linha(const long id, const Fechada &f, const int r)
   {
-   if(f.simbolo == "")
-      f.simbolo = f.simbolo_saida;
    int casas = (int)SymbolInfoInteger(f.simbolo, SYMBOL_DIGITS);
-   if(casas <= 0)
-      casas = 5;
    double tamanho_tick = SymbolInfoDouble(f.simbolo, SYMBOL_TRADE_TICK_SIZE);
+   // um ativo que a corretora retirou nao diz mais as casas: 8, como em
+   // stops.csv, para nenhum preco perder digitos
+   if(casas <= 0)
+      casas = tamanho_tick > 0 ? 5 : 8;
    double valor_ponto = tamanho_tick > 0 ? SymbolInfoDouble(f.simbolo, SYMBOL_TRADE_TICK_VALUE) / tamanho_tick : 0;
    double preco_ent = f.vol_ent > 0 ? f.soma_ent / f.vol_ent : 0;
    double preco_sai = f.vol_sai > 0 ? f.soma_sai / f.vol_sai : 0;
@@ -568,6 +593,7 @@ int Coleta(Negocio &negocios[], int n, const datetime limite)
       datetime quando = (datetime)HistoryDealGetInteger(ticket, DEAL_TIME);
       if(limite > 0 && quando >= limite)
          continue;
+      negocios[n].ticket     = (long)ticket;
       negocios[n].posicao    = posicao;
       negocios[n].quando     = quando;
       negocios[n].magic      = HistoryDealGetInteger(ticket, DEAL_MAGIC);
@@ -588,28 +614,41 @@ int Coleta(Negocio &negocios[], int n, const datetime limite)
    return n;
   }
 
-//--- uma posicao cujos negocios no periodo nao comecam por uma entrada, ou
-//--- fecham mais do que abriram: parte dela ficou antes do periodo
-bool ComecaAntes(const Negocio &negocios[], const int &indice[], const int inicio, const int fim)
+//--- os negocios de uma posicao a deixam zerada, se fechou, ou com o volume
+//--- aberto agora (vendido < 0); quando os do periodo nao chegam la', parte
+//--- dela ficou antes do periodo (numa conta netting, uma entrada no periodo
+//--- nao quer dizer que ela comecou ali). De uma posicao aberta so' se escreve
+//--- o lado que uma inversao ja' fechou
+bool ComecaAntes(const Negocio &negocios[], const int &indice[], const int inicio, const int fim,
+                 const bool aberta, const double volume_aberto)
   {
-   if(negocios[indice[inicio]].entrada != DEAL_ENTRY_IN)
-      return true;
-   double aberto = 0;
+   double saldo = 0;
+   bool inversao = false;
    for(int k = inicio; k < fim; k++)
      {
-      double volume = negocios[indice[k]].volume;
-      long entrada = negocios[indice[k]].entrada;
-      if(entrada == DEAL_ENTRY_IN)
-         aberto += volume;
-      else
-         if(entrada == DEAL_ENTRY_INOUT && volume > aberto + 1e-9)
-            aberto = volume - aberto;
-         else
-            aberto -= volume;
-      if(aberto < -1e-9)
-         return true;
+      int d = indice[k];
+      saldo += negocios[d].tipo == DEAL_TYPE_BUY ? negocios[d].volume : -negocios[d].volume;
+      inversao = inversao || negocios[d].entrada == DEAL_ENTRY_INOUT;
      }
-   return false;
+   if(aberta && !inversao)
+      return false;
+   return MathAbs(saldo - volume_aberto) > 1e-9;
+  }
+
+//--- os negocios de cada posicao juntos, na ordem em que o servidor os fez (o
+//--- ticket cresce com eles): a selecao nao os entrega em ordem, a hora pode
+//--- ser a mesma, e volta atras quando o servidor atrasa o relogio
+void OrdenaNegocios(const Negocio &negocios[], const int n, long &chaves[], int &indice[])
+  {
+   long tickets[];
+   ArrayResize(chaves, n);
+   ArrayResize(tickets, n);
+   for(int i = 0; i < n; i++)
+     {
+      chaves[i]  = negocios[i].posicao;
+      tickets[i] = negocios[i].ticket;
+     }
+   Ordena(chaves, tickets, indice);
   }
 
 void GravaHistorico()
@@ -629,25 +668,26 @@ void GravaHistorico()
    // posicoes ainda abertas (fechadas so em parte) ficam de fora
    int total_abertas = PositionsTotal();
    long abertas[];
+   double volumes_abertos[];
    int ordem_abertas[];
    ArrayResize(abertas, total_abertas);
+   ArrayResize(volumes_abertos, total_abertas);
    for(int i = 0; i < total_abertas; i++)
      {
       ulong ticket = PositionGetTicket(i);
-      abertas[i] = ticket != 0 && PositionSelectByTicket(ticket) ? PositionGetInteger(POSITION_IDENTIFIER) : 0;
+      bool vista = ticket != 0 && PositionSelectByTicket(ticket);
+      abertas[i] = vista ? PositionGetInteger(POSITION_IDENTIFIER) : 0;
+      volumes_abertos[i] = !vista ? 0 : PositionGetInteger(POSITION_TYPE) == POSITION_TYPE_BUY ?
+                           PositionGetDouble(POSITION_VOLUME) : -PositionGetDouble(POSITION_VOLUME);
      }
    Ordena(abertas, ordem_abertas);
 
    long chaves[];
    int indice[];
-   ArrayResize(chaves, n);
-   for(int i = 0; i < n; i++)
-      chaves[i] = negocios[i].posicao;
-   Ordena(chaves, indice);
+   OrdenaNegocios(negocios, n, chaves, indice);
 
    // uma posicao fechada no periodo entra inteira: o que dela ficou antes do
-   // periodo (a entrada de um ano atras) e' buscado pelo seu identificador e
-   // posto antes dos negocios do periodo
+   // periodo (a entrada de um ano atras) e' buscado pelo seu identificador
    long antigas[];
    int m = 0;
    int corrida = 0;
@@ -657,7 +697,8 @@ void GravaHistorico()
       int depois = corrida;
       while(depois < n && chaves[indice[depois]] == id)
          depois++;
-      if(Busca(abertas, ordem_abertas, id) < 0 && ComecaAntes(negocios, indice, corrida, depois))
+      int a = Busca(abertas, ordem_abertas, id);
+      if(ComecaAntes(negocios, indice, corrida, depois, a >= 0, a >= 0 ? volumes_abertos[a] : 0))
         {
          ArrayResize(antigas, m + 1, 16);
          antigas[m++] = id;
@@ -668,19 +709,23 @@ void GravaHistorico()
      {
       n = 0;
       ArrayResize(negocios, 0);
+      // sem a parte antiga a posicao sairia errada: a proxima vez tenta de novo
       for(int i = 0; i < m; i++)
-         if(HistorySelectByPosition(antigas[i]))
-            n = Coleta(negocios, n, de);
+        {
+         if(!HistorySelectByPosition(antigas[i]))
+           {
+            Print("CadrixMonitor: nao consegui ler o historico");
+            return;
+           }
+         n = Coleta(negocios, n, de);
+        }
       if(!HistorySelect(de, ate))
         {
          Print("CadrixMonitor: nao consegui ler o historico");
          return;
         }
       n = Coleta(negocios, n, 0);
-      ArrayResize(chaves, n);
-      for(int i = 0; i < n; i++)
-         chaves[i] = negocios[i].posicao;
-      Ordena(chaves, indice);
+      OrdenaNegocios(negocios, n, chaves, indice);
      }
 
    // a memoria de stops, ordenada uma vez para a busca por metades
@@ -766,6 +811,7 @@ void GravaHistorico()
    GravaConta();
 
    g_ultima_gravacao = TimeGMT();
+   g_negocio_novo = false;
    Print("CadrixMonitor: ", gravadas, " operacoes gravadas em ", ARQ_POS);
    if(MostrarPainelNoGrafico)
       DesenhaAviso(gravadas);
@@ -791,17 +837,31 @@ void OnTimer()
   {
    FotografaStops();
    // no relogio do computador: com o mercado fechado a hora do servidor para,
-   // e o aplicativo julga o monitor pela idade de posicoes.csv
-   if((long)TimeGMT() - (long)g_ultima_gravacao >= SegundosEntreGravacoes)
-     {
+   // e o aplicativo julga o monitor pela idade de posicoes.csv (um relogio
+   // atrasado a mao deixa a ultima gravacao no futuro: vale como vencida). Um
+   // negocio que ficou sem gravar (a gravacao falhou, ou o evento de
+   // negociacao veio antes dele) e' gravado ja'
+   long desde = (long)TimeGMT() - (long)g_ultima_gravacao;
+   if(g_negocio_novo || desde < 0 || desde >= SegundosEntreGravacoes)
       GravaHistorico();
-      SalvaStops();
-     }
+   SalvaStops();
+  }
+
+//--- so' um negocio muda o historico. Mudar stop ou alvo (um robo que arrasta
+//--- o stop o faz a cada poucos segundos) so' muda a memoria de stops, que o
+//--- timer grava em ate' 5 segundos
+void OnTradeTransaction(const MqlTradeTransaction &trans, const MqlTradeRequest &request,
+                        const MqlTradeResult &result)
+  {
+   if(trans.type == TRADE_TRANSACTION_DEAL_ADD)
+      g_negocio_novo = true;
   }
 
 void OnTrade()
   {
    FotografaStops();
+   if(!g_negocio_novo)
+      return;
    GravaHistorico();
    SalvaStops();
   }

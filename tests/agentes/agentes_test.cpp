@@ -57,12 +57,12 @@ std::string opcional(const NumeroOpcional& v) {
   return opcional(std::optional<double>(v));
 }
 
-// Times on the server's clock moved to UTC, the cBot's clock.
-std::string em_utc(const std::string& hora, std::int64_t fuso_min) {
-  if (fuso_min == 0 || hora.size() != 19) return hora;
+// Times on the server's clock moved to UTC, the cBot's clock (none for the cBot's own).
+std::string em_utc(const std::string& hora, const Roteiro* r) {
+  if (r == nullptr || hora.size() != 19) return hora;
   std::string iso = hora;
   iso[4] = iso[7] = '-';
-  return hora_dos_agentes(segundos_de(iso) - fuso_min * 60);
+  return hora_dos_agentes(r->servidor_em_utc(segundos_de(iso)));
 }
 
 const char* nome_status(StatusStop s) {
@@ -71,10 +71,10 @@ const char* nome_status(StatusStop s) {
                                      : "desconhecido";
 }
 
-std::map<std::string, std::string> campos(const Operacao& o, std::int64_t fuso_min) {
+std::map<std::string, std::string> campos(const Operacao& o, const Roteiro* servidor) {
   return {{"id", std::to_string(o.position_id)},
-          {"abertura", em_utc(texto_do_momento(o.abertura), fuso_min)},
-          {"fechamento", em_utc(texto_do_momento(o.fechamento), fuso_min)},
+          {"abertura", em_utc(texto_do_momento(o.abertura), servidor)},
+          {"fechamento", em_utc(texto_do_momento(o.fechamento), servidor)},
           {"ativo", std::string(o.symbol)},
           {"tipo", std::string(o.type)},
           {"volume", numero(o.volume)},
@@ -97,12 +97,12 @@ std::map<std::string, std::string> campos(const Operacao& o, std::int64_t fuso_m
 }
 
 // Every record as one comparable line, in position order.
-std::vector<std::string> registros(const Saida& s, std::int64_t fuso_min) {
+std::vector<std::string> registros(const Saida& s, const Roteiro* servidor) {
   std::vector<std::string> linhas;
   if (!s.posicoes) return linhas;
   for (const Operacao& o : ler_posicoes_csv(*s.posicoes)) {
     std::string linha;
-    for (const auto& [chave, valor] : campos(o, fuso_min)) linha += chave + "=" + valor + " ";
+    for (const auto& [chave, valor] : campos(o, servidor)) linha += chave + "=" + valor + " ";
     linhas.push_back(linha);
   }
   std::sort(linhas.begin(), linhas.end());
@@ -147,7 +147,7 @@ int linhas_de(const std::optional<std::string>& texto) {
 // One agent's run against the script's checkpoints.
 void conferir(const Roteiro& r, const Resultado& resultado, const std::string& agente) {
   const bool ea = agente != "cbot";
-  const std::int64_t fuso = ea ? r.fuso_servidor_min : 0;
+  const Roteiro* servidor = ea ? &r : nullptr;  // the Expert Advisor writes the server's times
   for (const auto& v : r.verificacoes) {
     for (const auto& [login, s] : resultado.at(v.numero)) {
       SCOPED_TRACE(agente + ", verificação " + std::to_string(v.numero) + ", conta " +
@@ -188,7 +188,7 @@ void conferir(const Roteiro& r, const Resultado& resultado, const std::string& a
         }
         ASSERT_GE(achadas.size(), qual) << "posição " << id << " ausente em\n"
                                         << s.posicoes.value_or("(sem posicoes.csv)");
-        auto visto = campos(*achadas[qual - 1], fuso);
+        auto visto = campos(*achadas[qual - 1], servidor);
         for (std::size_t i = 2; i + 1 < p.size(); i += 2) {
           EXPECT_TRUE(visto.count(p[i])) << "campo desconhecido " << p[i];
           EXPECT_PRED2(mesmo_valor, p[i + 1], visto[p[i]]) << "posição " << id << ", " << p[i];
@@ -202,6 +202,9 @@ void conferir(const Roteiro& r, const Resultado& resultado, const std::string& a
       } else if (o == "conectado") {
         EXPECT_EQ(s.status.conectado, p.at(1) == "sim");
         if (p.at(1) == "sim") EXPECT_EQ(s.status.ea_versao, 4u);
+      } else if (o == "idade") {
+        ASSERT_TRUE(s.idades.count(p.at(1))) << p[1] << " nunca foi gravado";
+        EXPECT_EQ(s.idades.at(p[1]), std::stoll(p.at(2))) << p[1];
       } else if (o == "stops") {
         EXPECT_EQ(linhas_de(s.stops), std::stoi(p.at(1))) << s.stops.value_or("(sem stops.csv)");
       } else if (o == "aviso") {
@@ -281,8 +284,7 @@ TEST_P(ContasRoteirizadas, OsAgentesConcordam) {
         const Saida& b = resultado.at(v.numero).at(c.login);
         // An account logged out of its MetaTrader terminal has no folder of its own there.
         if (!a.exibida || !b.exibida) continue;
-        EXPECT_EQ(registros(a, r.fuso_servidor_min),
-                  registros(b, outro == "cbot" ? 0 : r.fuso_servidor_min));
+        EXPECT_EQ(registros(a, &r), registros(b, outro == "cbot" ? nullptr : &r));
       }
     }
   }

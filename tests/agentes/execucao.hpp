@@ -18,6 +18,7 @@ struct Saida {
   std::optional<std::string> diagnostico;  // cBot: diagnostico.txt
   StatusInstalacao status;
   std::vector<std::string> diario;
+  std::map<std::string, std::int64_t> idades;  // file -> seconds since written (computer's clock)
   std::string aviso;                           // the chart notice's text
   std::string estado = "rodando";              // cBot: "caiu" when an exception stopped it
   std::vector<std::string> escritas_no_lugar;  // Expert Advisor: final files written in place

@@ -78,14 +78,18 @@ Resultado executar_cbot(const Roteiro& roteiro, const ProgramasCtrader& programa
     // Each file's time of writing on the script's clock, seen from the real one the status reads.
     std::uint64_t agora = agora_em_tempo_de_arquivo();
     const std::string idades = ler_arquivo_inteiro(aqui / "idades.txt").value_or("");
+    std::map<std::string, std::int64_t> por_arquivo;
     for (std::string_view linha : dividir(idades, '\n')) {
       auto partes = dividir(linha, '\t');
       if (partes.size() != 2) continue;
       std::error_code erro;
       fs::path arquivo = aqui / std::string(partes[0]);
       if (!fs::exists(arquivo, erro)) continue;
-      std::uint64_t idade = std::stoull(std::string(partes[1]));
-      teste::definir_escrita(arquivo, agora - idade * UNIDADES_POR_SEGUNDO);
+      // Less than nothing: the computer's clock was set back since (a time in the future).
+      std::int64_t idade = std::stoll(std::string(partes[1]));
+      teste::definir_escrita(arquivo,
+                             agora - static_cast<std::uint64_t>(idade) * UNIDADES_POR_SEGUNDO);
+      por_arquivo[std::string(partes[0])] = idade;
     }
     for (const auto& c : roteiro.contas) {
       Saida s;
@@ -100,6 +104,10 @@ Resultado executar_cbot(const Roteiro& roteiro, const ProgramasCtrader& programa
       s.aviso = ler_arquivo_inteiro(aqui / ("aviso-" + login + ".txt")).value_or("");
       s.estado = ler_arquivo_inteiro(aqui / ("estado-" + login + ".txt")).value_or("");
       s.fora_do_sandbox = linhas(sandbox);
+      const std::string prefixo = pasta_da_conta_ctrader(c) + "/";
+      for (const auto& [caminho, idade] : por_arquivo) {
+        if (caminho.starts_with(prefixo)) s.idades[caminho.substr(prefixo.size())] = idade;
+      }
       resultado[v.numero][c.login] = std::move(s);
     }
   }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -30,7 +31,22 @@ struct Terminal {
   ContaModelo modelo;
   const Conta* conta = nullptr;
   bool exibida = true;  // false once another account took its terminal
+  std::map<std::string, std::string> nomes;  // symbols the broker renamed: first name -> now
+  std::string nome(const std::string& ativo) const {
+    auto it = nomes.find(ativo);
+    return it == nomes.end() ? ativo : it->second;
+  }
 };
+
+// An Expert Advisor without the handler gets no transactions, as in MetaTrader.
+template <class Ea>
+void transacao(Ea& ea, const mql5::MqlTradeTransaction& tr) {
+  mql5::MqlTradeRequest pedido;
+  mql5::MqlTradeResult resultado;
+  if constexpr (requires { ea.OnTradeTransaction(tr, pedido, resultado); }) {
+    ea.OnTradeTransaction(tr, pedido, resultado);
+  }
+}
 
 class Jogo {
  public:
@@ -66,6 +82,7 @@ class Jogo {
   bool netting_;
   std::map<std::int64_t, Terminal> terminais_;
   Resultado resultado_;
+  std::size_t negocios_antes_ = 0;  // the history's size when the step began
 
   void iniciar(Terminal& term) {
     term.ea = std::make_unique<CadrixMonitor>(*term.t);
@@ -78,8 +95,31 @@ class Jogo {
     term.ea->OnInit();
   }
 
+  // The terminal's events for a step: a transaction per deal it added (or one for a position
+  // changed without a deal), then the trade event.
   void ao_negociar(Terminal& term) {
-    if (term.ea) term.ea->OnTrade();
+    if (!term.ea) return;
+    TerminalSimulado& t = *term.t;
+    if (negocios_antes_ == t.historico.size()) {
+      mql5::MqlTradeTransaction tr;
+      tr.type = mql5::TRADE_TRANSACTION_POSITION;
+      transacao(*term.ea, tr);
+    }
+    for (std::size_t i = negocios_antes_; i < t.historico.size(); ++i) {
+      const NegocioSimulado& n = t.historico[i];
+      mql5::MqlTradeTransaction tr;
+      tr.type = mql5::TRADE_TRANSACTION_DEAL_ADD;
+      tr.deal = n.ticket;
+      tr.position = static_cast<mql5::ulong>(n.posicao);
+      tr.symbol = n.simbolo;
+      tr.volume = n.volume;
+      tr.price = n.preco;
+      tr.deal_type = n.tipo == TipoNegocio::compra  ? mql5::DEAL_TYPE_BUY
+                     : n.tipo == TipoNegocio::venda ? mql5::DEAL_TYPE_SELL
+                                                    : mql5::DEAL_TYPE_BALANCE;
+      transacao(*term.ea, tr);
+    }
+    term.ea->OnTrade();
   }
 
   NegocioSimulado& negocio(Terminal& term, const PosicaoModelo& p, bool compra, Entrada entrada,
@@ -96,7 +136,7 @@ class Jogo {
     n.comentario = p.robo.empty()         ? p.comentario
                    : p.comentario.empty() ? p.robo
                                           : p.robo + " | " + p.comentario;
-    n.simbolo = p.ativo;
+    n.simbolo = term.nome(p.ativo);
     n.volume = volume;
     n.preco = preco;
     t.historico.push_back(n);
@@ -134,6 +174,7 @@ class Jogo {
     Terminal& term = terminais_.at(passo.conta);
     TerminalSimulado& t = *term.t;
     const std::string& v = passo.verbo;
+    negocios_antes_ = t.historico.size();
     auto id_de = [&](std::size_t i) {
       return static_cast<std::int64_t>(std::stod(passo.palavras[i]));
     };
@@ -176,7 +217,7 @@ class Jogo {
       p.comissao_abertura = passo.numero("comissao");
       p.taxa_abertura = passo.numero("taxa");
       for (const auto& o : t.posicoes) {
-        if (netting_ && o.simbolo == p.ativo) {
+        if (netting_ && o.simbolo == term.nome(p.ativo)) {
           throw std::runtime_error("netting: já há posição em " + p.ativo);
         }
       }
@@ -195,7 +236,7 @@ class Jogo {
       s.preco = p.preco;
       s.sl = p.sl;
       s.tp = p.tp;
-      s.simbolo = p.ativo;
+      s.simbolo = n.simbolo;
       s.comentario = n.comentario;
       s.magic = n.magic;
       t.posicoes.push_back(s);
@@ -274,6 +315,31 @@ class Jogo {
         t.atraso_cotacao = static_cast<std::int64_t>(std::stod(passo.palavras[0]));
       }
       if (t.mercado_aberto) t.ultima_cotacao = t.hora_servidor() - t.atraso_cotacao;
+    } else if (v == "renumera") {
+      aberta(term, id_de(0))->ticket = static_cast<std::uint64_t>(id_de(1));
+      ao_negociar(term);
+    } else if (v == "muda_fuso" || v == "ajusta_relogio") {
+      // One server, one computer: every account's terminal sees the change.
+      for (auto& [login, outro] : terminais_) {
+        TerminalSimulado& o = *outro.t;
+        if (passo.tem("servidor")) o.fuso_servidor_s = std::lround(passo.numero("servidor") * 60);
+        if (passo.tem("local")) o.fuso_local_s = std::lround(passo.numero("local") * 60);
+        if (v == "ajusta_relogio") o.desvio_do_computador += id_de(0);
+      }
+    } else if (v == "entrega_desordenada") {
+      t.entrega_desordenada = passo.palavras[0] == "sim";
+    } else if (v == "renomeia") {
+      const std::string antes = term.nome(passo.palavras[0]), depois = passo.palavras[1];
+      auto simbolo = t.simbolos.extract(antes);
+      if (simbolo.empty()) throw std::runtime_error("renomeia: ativo desconhecido " + antes);
+      simbolo.key() = depois;
+      t.simbolos.insert(std::move(simbolo));
+      for (auto& p : t.posicoes) {
+        if (p.simbolo == antes) p.simbolo = depois;
+      }
+      term.nomes[passo.palavras[0]] = depois;
+    } else if (v == "retira") {
+      t.simbolos.erase(term.nome(passo.palavras[0]));
     } else if (v == "relogio_lento") {
       t.relogio_anda_na_leitura = passo.palavras[0] == "sim";
     } else if (v == "passa") {
@@ -295,6 +361,7 @@ class Jogo {
     } else if (v == "falha") {
       int vezes = static_cast<int>(passo.numero("vezes", 1));
       if (passo.palavras[0] == "historico") t.falhas_de_historico += vezes;
+      if (passo.palavras[0] == "historico_da_posicao") t.falhas_da_posicao += vezes;
       if (passo.palavras[0] == "gravacao") t.discos_cheios[passo.palavras[1]] = 1 << 30;
     } else if (v == "conserta") {
       t.discos_cheios.erase(passo.palavras[0]);
@@ -319,9 +386,10 @@ class Jogo {
       for (const auto& [caminho, quando] : t.escrito_em) {
         std::error_code erro;
         if (!fs::exists(caminho, erro)) continue;
-        std::int64_t idade = t.utc - quando;
+        std::int64_t idade = t.relogio_do_computador() - quando;
         teste::definir_escrita(caminho,
                                agora - static_cast<std::uint64_t>(idade) * UNIDADES_POR_SEGUNDO);
+        if (caminho.parent_path() == pasta) s.idades[caminho.filename().string()] = idade;
       }
       s.posicoes = ler(pasta / "posicoes.csv");
       s.conta = ler(pasta / "conta.csv");

@@ -93,6 +93,7 @@ bool Programa::selecionar_historico(const std::function<bool(const NegocioSimula
   for (const auto& n : t_.historico) {
     if (entra(n)) selecao_.push_back(n.ticket);
   }
+  if (t_.entrega_desordenada) std::reverse(selecao_.begin(), selecao_.end());
   return true;
 }
 
@@ -102,6 +103,11 @@ bool Programa::HistorySelect(datetime de, datetime ate) {
 }
 
 bool Programa::HistorySelectByPosition(long posicao) {
+  if (t_.falhas_da_posicao > 0) {
+    --t_.falhas_da_posicao;
+    selecao_.clear();
+    return false;
+  }
   return selecionar_historico([&](const NegocioSimulado& n) { return n.posicao == posicao; });
 }
 
@@ -193,15 +199,29 @@ int Programa::FileOpen(const string& nome, int modo, ushort, uint) {
     return INVALID_HANDLE;
   }
   int h = t_.proximo_handle++;
-  t_.handles[h] = TerminalSimulado::Handle{p, nome.texto(), escrita, fd};
+  t_.handles[h] = TerminalSimulado::Handle{p, nome.texto(), escrita, fd, {}};
   return h;
+}
+
+void Programa::FileFlush(int handle) {
+  auto it = t_.handles.find(handle);
+  if (it == t_.handles.end()) return;
+  std::string& pendente = it->second.pendente;
+  std::size_t feito = 0;
+  while (feito < pendente.size()) {
+    ssize_t n = ::write(it->second.fd, pendente.data() + feito, pendente.size() - feito);
+    if (n <= 0) break;
+    feito += static_cast<std::size_t>(n);
+  }
+  pendente.clear();
 }
 
 void Programa::FileClose(int handle) {
   auto it = t_.handles.find(handle);
   if (it == t_.handles.end()) return;
+  FileFlush(handle);
   ::close(it->second.fd);
-  if (it->second.escrita) t_.escrito_em[it->second.caminho] = t_.utc;
+  if (it->second.escrita) t_.escrito_em[it->second.caminho] = t_.relogio_do_computador();
   t_.handles.erase(it);
 }
 
@@ -241,8 +261,10 @@ uint Programa::FileWriteArray(int handle, const MqlArray<uchar>& bytes, int inic
       break;
     }
   }
-  ssize_t escritos = n == 0 ? 0 : ::write(h.fd, bytes.v().data() + comeco, n);
-  return escritos < 0 ? 0 : static_cast<uint>(escritos);
+  const char* dados = reinterpret_cast<const char*>(bytes.v().data()) + comeco;
+  it->second.pendente.append(dados, n);
+  if (it->second.pendente.size() >= (1u << 16)) FileFlush(handle);
+  return static_cast<uint>(n);
 }
 
 bool Programa::FileMove(const string& origem, int comum, const string& destino, int modo) {
@@ -262,7 +284,7 @@ bool Programa::FileMove(const string& origem, int comum, const string& destino, 
     t_.ultimo_erro = ERR_FILE_CANNOT_REWRITE;
     return false;
   }
-  t_.escrito_em[para] = t_.utc;
+  t_.escrito_em[para] = t_.relogio_do_computador();
   return true;
 }
 

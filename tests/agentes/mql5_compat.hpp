@@ -163,6 +163,31 @@ enum ENUM_SYMBOL_INFO_DOUBLE {
   SYMBOL_VOLUME_STEP
 };
 enum ENUM_OBJECT { OBJ_LABEL };
+enum ENUM_TRADE_TRANSACTION_TYPE {
+  TRADE_TRANSACTION_ORDER_ADD,
+  TRADE_TRANSACTION_ORDER_UPDATE,
+  TRADE_TRANSACTION_ORDER_DELETE,
+  TRADE_TRANSACTION_DEAL_ADD,
+  TRADE_TRANSACTION_DEAL_UPDATE,
+  TRADE_TRANSACTION_DEAL_DELETE,
+  TRADE_TRANSACTION_HISTORY_ADD,
+  TRADE_TRANSACTION_HISTORY_UPDATE,
+  TRADE_TRANSACTION_HISTORY_DELETE,
+  TRADE_TRANSACTION_POSITION,
+  TRADE_TRANSACTION_REQUEST
+};
+
+// What OnTradeTransaction is handed; only the fields a deal or a changed position fill.
+struct MqlTradeTransaction {
+  ulong deal = 0, order = 0;
+  string symbol;
+  ENUM_TRADE_TRANSACTION_TYPE type = TRADE_TRANSACTION_REQUEST;
+  ENUM_DEAL_TYPE deal_type = DEAL_TYPE_BUY;
+  double price = 0, price_sl = 0, price_tp = 0, volume = 0;
+  ulong position = 0, position_by = 0;
+};
+struct MqlTradeRequest {};
+struct MqlTradeResult {};
 enum ENUM_OBJECT_PROPERTY_INTEGER {
   OBJPROP_CORNER,
   OBJPROP_XDISTANCE,
@@ -425,7 +450,7 @@ class Programa {
   bool FileMove(const string& origem, int comum, const string& destino, int modo);
   bool FileDelete(const string& nome, int comum = 0);
   bool FileIsExist(const string& nome, int comum = 0);
-  void FileFlush(int) {}
+  void FileFlush(int handle);
   int GetLastError() { return t_.ultimo_erro; }
   void ResetLastError() { t_.ultimo_erro = 0; }
 
@@ -474,12 +499,7 @@ class Programa {
     }
     return nullptr;
   }
-  const NegocioSimulado* negocio(ulong ticket) const {
-    for (const auto& n : t_.historico) {
-      if (n.ticket == ticket) return &n;
-    }
-    return nullptr;
-  }
+  const NegocioSimulado* negocio(ulong ticket) { return t_.negocio(ticket); }
   static std::string como_texto(const string& s) { return s.texto(); }
   static std::string como_texto(const char* s) { return s; }
   static std::string como_texto(bool b) { return b ? "true" : "false"; }

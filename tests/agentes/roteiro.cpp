@@ -51,16 +51,38 @@ double para_numero(const std::string& texto) {
 }
 
 // How many positional words each step takes before its "chave valor" options.
-const std::map<std::string, std::size_t> POSICIONAIS = {
-    {"liga", 0},          {"desliga", 0}, {"religa", 0},   {"reinicia", 0},  {"abre", 5},
-    {"stop", 2},          {"alvo", 2},    {"fecha", 1},    {"fecha_por", 2}, {"inverte", 1},
-    {"deposito", 1},      {"mercado", 1}, {"passa", 1},    {"falha", 1},     {"conserta", 1},
-    {"relogio_lento", 1}, {"estraga", 2}, {"verifica", 0}, {"troca", 1},     {"aumenta", 1},
-    {"atraso_cotacao", 1}};
+const std::map<std::string, std::size_t> POSICIONAIS = {{"liga", 0},
+                                                        {"desliga", 0},
+                                                        {"religa", 0},
+                                                        {"reinicia", 0},
+                                                        {"abre", 5},
+                                                        {"stop", 2},
+                                                        {"alvo", 2},
+                                                        {"fecha", 1},
+                                                        {"fecha_por", 2},
+                                                        {"inverte", 1},
+                                                        {"deposito", 1},
+                                                        {"mercado", 1},
+                                                        {"passa", 1},
+                                                        {"falha", 1},
+                                                        {"conserta", 1},
+                                                        {"relogio_lento", 1},
+                                                        {"estraga", 2},
+                                                        {"verifica", 0},
+                                                        {"troca", 1},
+                                                        {"aumenta", 1},
+                                                        {"atraso_cotacao", 1},
+                                                        {"renumera", 2},
+                                                        {"muda_fuso", 0},
+                                                        {"ajusta_relogio", 1},
+                                                        {"entrega_desordenada", 1},
+                                                        {"renomeia", 2},
+                                                        {"retira", 1},
+                                                        {"muda_cultura", 1}};
 
 const std::set<std::string> EXPECTATIVAS = {
-    "operacoes", "ausente", "posicao", "campo",  "recebendo",    "conectado",
-    "stops",     "aviso",   "diario",  "estado", "sem_arquivos", "diagnostico"};
+    "operacoes", "ausente", "posicao", "campo",        "recebendo",   "conectado", "stops",
+    "aviso",     "diario",  "estado",  "sem_arquivos", "diagnostico", "idade"};
 
 std::string numero_texto(double v) {
   char buf[64];
@@ -84,7 +106,48 @@ std::string iso(std::int64_t segundos) {
   return t + "Z";
 }
 
+// The steps of "serie": each position opened, S seconds, closed, S seconds.
+void expandir_serie(Roteiro& r, const Passo& serie, std::int64_t& decorrido) {
+  const long quantas = static_cast<long>(para_numero(serie.palavras.at(0)));
+  const long primeira = static_cast<long>(para_numero(serie.palavras.at(1)));
+  const Ativo& ativo = r.conta(serie.conta).ativo(serie.palavras.at(2));
+  const double base = serie.numero("preco");
+  const std::string intervalo = serie.texto("intervalo");
+  auto passo = [&](std::string verbo, std::vector<std::string> palavras,
+                   std::map<std::string, std::string> opcoes = {}) {
+    Passo p = serie;
+    p.verbo = std::move(verbo);
+    p.palavras = std::move(palavras);
+    p.opcoes = std::move(opcoes);
+    r.passos.push_back(std::move(p));
+  };
+  for (long k = 0; k < quantas; ++k) {
+    const std::string id = std::to_string(primeira + k);
+    const double entrada =
+        arredondar(base + static_cast<double>(k % 50) * 10 * ativo.tick, ativo.digitos);
+    const double saida =
+        arredondar(entrada + static_cast<double>(k % 7 - 3) * 10 * ativo.tick, ativo.digitos);
+    passo("abre", {id, ativo.nome, k % 2 == 0 ? "compra" : "venda",
+                   numero_texto(arredondar(0.01 * static_cast<double>(1 + k % 5), 2)),
+                   numero_texto(entrada)});
+    passo("passa", {intervalo});
+    passo("fecha", {id}, {{"preco", numero_texto(saida)}});
+    passo("passa", {intervalo});
+  }
+  decorrido += 2 * quantas * static_cast<std::int64_t>(para_numero(intervalo));
+}
+
 }  // namespace
+
+std::int64_t Roteiro::servidor_em_utc(std::int64_t s) const {
+  // The first stretch whose UTC span holds the time (an hour the clock went back over is
+  // taken as the earlier stretch).
+  for (std::size_t i = 0; i < fusos_do_servidor.size(); ++i) {
+    std::int64_t utc = s - fusos_do_servidor[i].second * 60;
+    if (i + 1 == fusos_do_servidor.size() || utc < fusos_do_servidor[i + 1].first) return utc;
+  }
+  return s;
+}
 
 const Ativo& Conta::ativo(const std::string& nome) const {
   for (const auto& a : ativos) {
@@ -126,6 +189,8 @@ Roteiro ler_roteiro(const std::filesystem::path& arquivo) {
   int numero = 0;
   std::int64_t atual = 0;
   bool em_verificacao = false;
+  std::int64_t decorrido = 0;  // seconds the steps so far have moved the clocks
+  std::vector<std::pair<std::int64_t, std::int64_t>> mudancas_de_fuso;
   while (std::getline(entrada, linha)) {
     ++numero;
     auto p = palavras_da_linha(linha);
@@ -196,6 +261,14 @@ Roteiro ler_roteiro(const std::filesystem::path& arquivo) {
       r.relogio = p.at(1) + " " + p.at(2);
     } else if (verbo == "na") {
       atual = static_cast<std::int64_t>(para_numero(p.at(1)));
+    } else if (verbo == "serie") {
+      Passo serie;
+      serie.conta = atual;
+      serie.linha = numero;
+      serie.palavras.assign(p.begin() + 1, p.begin() + std::min<std::size_t>(p.size(), 4));
+      if (serie.palavras.size() < 3) throw falha("faltam palavras");
+      serie.opcoes = opcoes(4);
+      expandir_serie(r, serie, decorrido);
     } else if (POSICIONAIS.count(verbo)) {
       Passo passo;
       passo.verbo = verbo;
@@ -208,6 +281,11 @@ Roteiro ler_roteiro(const std::filesystem::path& arquivo) {
       passo.opcoes = opcoes(n + 1);
       // The steps and checks that follow are the account the terminal now shows.
       if (verbo == "troca") atual = static_cast<std::int64_t>(para_numero(p.at(1)));
+      if (verbo == "passa") decorrido += static_cast<std::int64_t>(para_numero(p.at(1)));
+      if (verbo == "muda_fuso" && passo.tem("servidor")) {
+        mudancas_de_fuso.emplace_back(decorrido,
+                                      static_cast<std::int64_t>(passo.numero("servidor")));
+      }
       if (verbo == "verifica") {
         r.verificacoes.push_back({static_cast<int>(r.verificacoes.size()) + 1, {}});
         em_verificacao = true;
@@ -217,6 +295,11 @@ Roteiro ler_roteiro(const std::filesystem::path& arquivo) {
     } else {
       throw falha("passo desconhecido: " + verbo);
     }
+  }
+  const std::int64_t inicio = segundos_de(r.relogio);
+  r.fusos_do_servidor.emplace_back(inicio, r.fuso_servidor_min);
+  for (const auto& [depois, minutos] : mudancas_de_fuso) {
+    r.fusos_do_servidor.emplace_back(inicio + depois, minutos);
   }
   return r;
 }
@@ -324,6 +407,8 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
     s << "saldo " << c.login << " " << numero_texto(c.saldo) << "\n";
   }
   std::set<std::int64_t> ligadas;
+  // Per account, the broker's name now for a symbol the script calls by its first name.
+  std::map<std::int64_t, std::map<std::string, std::string>> nomes;
   auto nivel = [](double v) { return v == 0 ? std::string("-") : numero_texto(v); };
   for (const auto& passo : r.passos) {
     const std::int64_t login = passo.conta;
@@ -331,6 +416,10 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
     const std::string& v = passo.verbo;
     auto saldo = [&] {
       s << "saldo " << login << " " << numero_texto(arredondar(m.saldo, 2)) << "\n";
+    };
+    auto nome = [&](const std::string& ativo) {
+      auto it = nomes[login].find(ativo);
+      return it == nomes[login].end() ? ativo : it->second;
     };
     auto fechar = [&](PosicaoModelo& p, const Fechamento& f) {
       double parte = f.volume / p.volume_inicial;
@@ -376,10 +465,10 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
       m.saldo += p.comissao_abertura + p.taxa_abertura;
       m.posicoes.push_back(p);
       saldo();
-      s << "abre " << login << " " << p.id << " " << p.ativo << " " << (p.compra ? "buy" : "sell")
-        << " " << numero_texto(p.volume) << " " << numero_texto(p.preco) << " " << nivel(p.sl)
-        << " " << nivel(p.tp) << " " << aspas(p.robo) << " " << aspas(p.comentario) << " "
-        << aspas(p.canal) << "\n";
+      s << "abre " << login << " " << p.id << " " << nome(p.ativo) << " "
+        << (p.compra ? "buy" : "sell") << " " << numero_texto(p.volume) << " "
+        << numero_texto(p.preco) << " " << nivel(p.sl) << " " << nivel(p.tp) << " " << aspas(p.robo)
+        << " " << aspas(p.comentario) << " " << aspas(p.canal) << "\n";
     } else if (v == "stop" || v == "alvo") {
       PosicaoModelo* p = m.posicao(static_cast<std::int64_t>(para_numero(passo.palavras[0])));
       (v == "stop" ? p->sl : p->tp) = para_numero(passo.palavras[1]);
@@ -425,11 +514,24 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
         << aspas(passo.palavras[1]) << "\n";
     } else if (v == "verifica") {
       s << "verifica " << passo.palavras[0] << "\n";
+    } else if (v == "ajusta_relogio") {
+      s << "desvio " << passo.palavras[0] << "\n";
+    } else if (v == "entrega_desordenada") {
+      s << "desordena " << login << " " << (passo.palavras[0] == "sim" ? 1 : 0) << "\n";
+    } else if (v == "renomeia") {
+      s << "renomeia " << login << " " << nome(passo.palavras[0]) << " " << passo.palavras[1]
+        << "\n";
+      nomes[login][passo.palavras[0]] = passo.palavras[1];
+    } else if (v == "retira") {
+      s << "retira " << login << " " << nome(passo.palavras[0]) << "\n";
+    } else if (v == "muda_cultura") {
+      s << "cultura " << passo.palavras[0] << "\n";
     } else if (v == "inverte" || v == "aumenta") {
       throw std::runtime_error("inversão e aumento só existem em contas netting do MetaTrader");
     }
     // mercado, relogio_lento, atraso_cotacao: the cBot reads neither the last quote's time nor
-    // three clocks.
+    // three clocks. renumera: a cTrader position has one number. muda_fuso: its server's clock
+    // is UTC, and the computer's zone is the run's.
   }
   return s.str();
 }

@@ -20,10 +20,24 @@
 //   aumenta ID volume N preco N [comissao N]   (netting: one more entry in the open position)
 //   passa SEGUNDOS [timer SEGUNDOS]
 //   falha gravacao ARQUIVO (until conserta ARQUIVO) | falha historico [vezes N]
+//   falha historico_da_posicao [vezes N] (MetaTrader: only the selection by position fails)
 //   falha grafico [vezes N] | estraga ARQUIVO "LINHA|LINHA" (damage appended to an agent's file)
+//   serie N ID ATIVO preco P intervalo S   (N positions from identifier ID, each opened and
+//        closed S seconds apart, S seconds between them: buys and sells by turns, volumes of 0.01
+//        to 0.05, entries P + (k % 50) tens of ticks, exits ((k % 7) - 3) tens of ticks away)
+//   renumera ID TICKET      (MetaTrader: the server gives an open position another ticket, as
+//        brokers that charge swap by re-opening do; its identifier stays)
+//   muda_fuso [servidor MIN] [local MIN]   (daylight saving; MetaTrader: the cBot's server is
+//        UTC and its computer's zone stays what it was for the run)
+//   ajusta_relogio SEGUNDOS (the computer's clock set forward or back; the server's is not)
+//   entrega_desordenada sim|nao (the history is handed over last deal first)
+//   renomeia ATIVO NOVO | retira ATIVO   (the broker renames or removes a symbol: open positions
+//        go on under the new name; the script keeps calling it by its first name)
+//   muda_cultura NOME       (the cBot's culture changes while it runs)
 //   verifica   then expectations for the current account:
 //     operacoes N | ausente ID | conta CHAVE VALOR | recebendo sim|nao | conectado sim|nao
 //     stops N (records in stops.csv) | aviso sim | diario TEXTO (a journal line holds it)
+//     idade ARQUIVO N (the agent's file was last written N seconds ago, on the computer's clock)
 //     diagnostico TEXTO (a line of the cBot's diagnostico.txt is it)
 //     any expectation followed by "so ea" or "so cbot" holds for that agent only
 //     posicao ID campo valor ...  (campos: status, sl_inicial, sl_ultimo, tp, mudancas,
@@ -86,6 +100,10 @@ struct Roteiro {
   std::vector<std::string> modos = {"hedging", "netting"};
   bool so_metatrader = false;
   std::string relogio = "2026-03-02 12:00:00";  // computer UTC at the start
+  // The server's offset from each UTC second on (the first from the start): times on the
+  // server's clock are turned to UTC by the offset of their stretch.
+  std::vector<std::pair<std::int64_t, std::int64_t>> fusos_do_servidor;
+  std::int64_t servidor_em_utc(std::int64_t segundos_do_servidor) const;
   std::vector<Passo> passos;
   std::vector<Verificacao> verificacoes;
   const Conta& conta(std::int64_t login) const;

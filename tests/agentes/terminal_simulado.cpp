@@ -25,17 +25,17 @@ std::int64_t TerminalSimulado::ler_time_current() {
   return t;
 }
 std::int64_t TerminalSimulado::ler_time_trade_server() {
-  std::int64_t t = hora_servidor();
+  std::int64_t t = relogio_do_computador() + fuso_servidor_s;
   tique_de_leitura();
   return t;
 }
 std::int64_t TerminalSimulado::ler_time_local() {
-  std::int64_t t = utc + fuso_local_s;
+  std::int64_t t = relogio_do_computador() + fuso_local_s;
   tique_de_leitura();
   return t;
 }
 std::int64_t TerminalSimulado::ler_time_gmt() {
-  std::int64_t t = utc;
+  std::int64_t t = relogio_do_computador();
   tique_de_leitura();
   return t;
 }
@@ -51,7 +51,17 @@ void TerminalSimulado::trocar_conta(TerminalSimulado& outro) {
   std::swap(simbolos, outro.simbolos);
   std::swap(posicoes, outro.posicoes);
   std::swap(historico, outro.historico);
+  std::swap(indice_, outro.indice_);
+  std::swap(indexados_, outro.indexados_);
   std::swap(proximo_ticket, outro.proximo_ticket);
+}
+
+const NegocioSimulado* TerminalSimulado::negocio(std::uint64_t ticket) {
+  for (; indexados_ < historico.size(); ++indexados_) {
+    indice_.emplace(historico[indexados_].ticket, indexados_);
+  }
+  auto it = indice_.find(ticket);
+  return it == indice_.end() ? nullptr : &historico[it->second];
 }
 
 fs::path TerminalSimulado::caminho_no_sandbox(const std::string& nome, bool comum) const {

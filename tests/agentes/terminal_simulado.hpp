@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vuro::mql5 {
@@ -55,11 +56,19 @@ class TerminalSimulado {
 
   std::map<std::string, SimboloSimulado> simbolos;
   std::vector<PosicaoSimulada> posicoes;   // open, in opening order
-  std::vector<NegocioSimulado> historico;  // every deal, in time order
+  std::vector<NegocioSimulado> historico;  // every deal, in time order; only ever appended
+  // A deal of the history by its ticket (indexed as the history grows), or null.
+  const NegocioSimulado* negocio(std::uint64_t ticket);
+  // A history selection hands its deals over last first (a terminal owes no order).
+  bool entrega_desordenada = false;
 
-  // Clocks: the computer's UTC seconds, the server's and the computer's offsets from it.
+  // Clocks: the UTC seconds, the server's and the computer's offsets from it, and how far the
+  // computer's clock is off (set back or forward by hand): the terminal's estimate of the
+  // server's time follows the computer's clock, the server's stamps do not.
   std::int64_t utc = 0;
   std::int64_t fuso_servidor_s = 0, fuso_local_s = 0;
+  std::int64_t desvio_do_computador = 0;
+  std::int64_t relogio_do_computador() const { return utc + desvio_do_computador; }
   bool mercado_aberto = true;
   std::int64_t ultima_cotacao = 0;  // server clock; follows the server while the market is open
   std::int64_t atraso_cotacao = 0;  // how far the last quote lags the server (a quiet symbol)
@@ -74,7 +83,8 @@ class TerminalSimulado {
   std::int64_t ler_time_gmt();
 
   // Faults scripted by the tests.
-  int falhas_de_historico = 0;                   // HistorySelect fails that many times
+  int falhas_de_historico = 0;                   // HistorySelect* fails that many times
+  int falhas_da_posicao = 0;                     // HistorySelectByPosition alone fails
   std::map<std::string, int> discos_cheios;      // file name prefix -> writes cut short
   std::map<std::string, int> aberturas_negadas;  // file name prefix -> opens refused
 
@@ -85,7 +95,7 @@ class TerminalSimulado {
     return pasta_dados_.parent_path() / "Common" / "Files";
   }
   std::filesystem::path caminho_no_sandbox(const std::string& nome, bool comum = false) const;
-  // The computer time of each file's last write, for the program's freshness tests.
+  // The computer's clock at each file's last write, for the program's freshness tests.
   std::map<std::filesystem::path, std::int64_t> escrito_em;
   // Final files written in place (opened for writing under their own name).
   std::vector<std::string> escritas_no_lugar;
@@ -97,6 +107,7 @@ class TerminalSimulado {
     std::string nome;
     bool escrita = false;
     int fd = -1;
+    std::string pendente;  // written, not yet on disk: the terminal buffers its files
   };
   std::map<int, Handle> handles;
   int proximo_handle = 1;
@@ -117,6 +128,8 @@ class TerminalSimulado {
 
  private:
   std::filesystem::path pasta_dados_;
+  std::unordered_map<std::uint64_t, std::size_t> indice_;  // ticket -> place in historico
+  std::size_t indexados_ = 0;
   void tique_de_leitura();
 };
 

@@ -53,7 +53,7 @@ namespace cAlgo.API
     public sealed class Position
     {
         public int Id { get; internal set; }
-        public string SymbolName { get; internal set; }
+        public string SymbolName { get; internal set; }  // the broker may rename it while open
         public TradeType TradeType { get; internal set; }
         public double Quantity { get; internal set; }
         public double EntryPrice { get; internal set; }
@@ -107,6 +107,7 @@ namespace cAlgo.API
     {
         internal readonly List<HistoricalTrade> Lista = new List<HistoricalTrade>();
         internal int Falhas;
+        internal bool Desordenada;  // handed over last record first: the platform owes no order
         public IEnumerator<HistoricalTrade> GetEnumerator()
         {
             if (Falhas > 0)
@@ -114,7 +115,10 @@ namespace cAlgo.API
                 Falhas--;
                 throw new InvalidOperationException("o histórico está sendo atualizado");
             }
-            return Lista.ToList().GetEnumerator();
+            var copia = Lista.ToList();
+            if (Desordenada)
+                copia.Reverse();
+            return copia.GetEnumerator();
         }
         IEnumerator IEnumerable.GetEnumerator() { return GetEnumerator(); }
     }

@@ -4,9 +4,10 @@
 //   mono ctrader_simulado.exe <timeline> <robot.dll> <output folder> <robot's data folder>
 // An exception that escapes the robot stops that instance, as the platform does; it is noted in
 // the checkpoint's state file. The computer's clock (DateTime.UtcNow, DateTime.Now) is the
-// timeline's: run under libfaketime, the clock file named by FAKETIME_TIMESTAMP_FILE is
-// rewritten at every change of time. Each file the robot writes is noted with the time it was
-// written at, for the program's freshness test.
+// timeline's, set off by as much as the timeline moved it by hand: run under libfaketime, the
+// clock file named by FAKETIME_TIMESTAMP_FILE is rewritten before the robot runs whenever the
+// time changed. Each file the robot writes is noted with the computer's time it was written at,
+// for the program's freshness test.
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -54,6 +55,9 @@ namespace cAlgo.API.Simulacao
         static readonly Dictionary<int, Plataforma> Contas = new Dictionary<int, Plataforma>();
         static Type TipoDoRobo;
         static DateTime Agora = new DateTime(2026, 1, 1, 0, 0, 0, DateTimeKind.Utc);
+        static long Desvio;           // seconds the computer's clock was set off by hand
+        static bool RelogioMudou;     // the clock file is behind the timeline
+        static bool ArquivosMudaram;  // the robot ran, or a file was touched, since the last look
 
         public static int Main(string[] args)
         {
@@ -71,7 +75,9 @@ namespace cAlgo.API.Simulacao
                 if (c.Count == 0)
                     continue;
                 Executar(c, saida);
-                NotarEscritas();
+                if (ArquivosMudaram)
+                    NotarEscritas();
+                ArquivosMudaram = false;
             }
             return 0;
         }
@@ -115,13 +121,27 @@ namespace cAlgo.API.Simulacao
                     Agora = DateTime.Parse(c[1], Inv, DateTimeStyles.AdjustToUniversal | DateTimeStyles.AssumeUniversal);
                     foreach (var q in Contas.Values)
                         q.Time = Agora;
-                    var relogio = Environment.GetEnvironmentVariable("FAKETIME_TIMESTAMP_FILE");
-                    if (!string.IsNullOrEmpty(relogio))
-                    {
-                        // Put in place whole: libfaketime reads the file at every clock call.
-                        File.WriteAllText(relogio + ".novo", ((long)(Agora - Epoca).TotalSeconds).ToString(Inv) + "\n");
-                        File.Replace(relogio + ".novo", relogio, null);
-                    }
+                    RelogioMudou = true;
+                    break;
+                case "desvio":
+                    Desvio += long.Parse(c[1], Inv);
+                    RelogioMudou = true;
+                    break;
+                case "desordena":
+                    p.Historico.Desordenada = c[2] == "1";
+                    break;
+                case "renomeia":
+                {
+                    var simbolo = p.Simbolos.Mapa[c[2]];
+                    p.Simbolos.Mapa.Remove(c[2]);
+                    simbolo.Name = c[3];
+                    p.Simbolos.Mapa[c[3]] = simbolo;
+                    foreach (var pos in p.Abertas.Where(x => x.SymbolName == c[2]))
+                        pos.SymbolName = c[3];
+                    break;
+                }
+                case "retira":
+                    p.Simbolos.Mapa.Remove(c[2]);
                     break;
                 case "saldo":
                     p.Conta.Balance = Num(c[2]);
@@ -203,6 +223,7 @@ namespace cAlgo.API.Simulacao
                     break;
                 case "anexa":
                     File.AppendAllText(c[1], c[2].Replace("|", "\n") + "\n");
+                    ArquivosMudaram = true;
                     break;
                 case "verifica":
                     Verificar(Path.Combine(saida, "verifica-" + c[1]));
@@ -247,8 +268,22 @@ namespace cAlgo.API.Simulacao
                 Protegido(p, acao);
         }
 
+        static long SegundosDoComputador()
+        {
+            return (long)(Agora - Epoca).TotalSeconds + Desvio;
+        }
+
         static void Protegido(Plataforma p, Action acao)
         {
+            ArquivosMudaram = true;
+            var relogio = Environment.GetEnvironmentVariable("FAKETIME_TIMESTAMP_FILE");
+            if (RelogioMudou && !string.IsNullOrEmpty(relogio))
+            {
+                // Put in place whole: libfaketime reads the file at every clock call.
+                File.WriteAllText(relogio + ".novo", SegundosDoComputador().ToString(Inv) + "\n");
+                File.Replace(relogio + ".novo", relogio, null);
+                RelogioMudou = false;
+            }
             try
             {
                 acao();
@@ -262,9 +297,9 @@ namespace cAlgo.API.Simulacao
         }
 
         static readonly DateTime Epoca = new DateTime(1970, 1, 1, 0, 0, 0, DateTimeKind.Utc);
-        // File under the data folder -> (its last write as the disk has it, the timeline's time then).
-        static readonly Dictionary<string, KeyValuePair<DateTime, DateTime>> Escritas =
-            new Dictionary<string, KeyValuePair<DateTime, DateTime>>();
+        // File under the data folder -> (its last write as the disk has it, the computer's time then).
+        static readonly Dictionary<string, KeyValuePair<DateTime, long>> Escritas =
+            new Dictionary<string, KeyValuePair<DateTime, long>>();
 
         static void NotarEscritas()
         {
@@ -273,9 +308,9 @@ namespace cAlgo.API.Simulacao
             foreach (var arquivo in Directory.GetFiles("contas", "*", SearchOption.AllDirectories))
             {
                 var disco = File.GetLastWriteTimeUtc(arquivo);
-                KeyValuePair<DateTime, DateTime> visto;
+                KeyValuePair<DateTime, long> visto;
                 if (!Escritas.TryGetValue(arquivo, out visto) || visto.Key != disco)
-                    Escritas[arquivo] = new KeyValuePair<DateTime, DateTime>(disco, Agora);
+                    Escritas[arquivo] = new KeyValuePair<DateTime, long>(disco, SegundosDoComputador());
             }
         }
 
@@ -284,10 +319,11 @@ namespace cAlgo.API.Simulacao
             if (Directory.Exists(pasta))
                 Directory.Delete(pasta, true);
             Copiar(Path.GetFullPath("contas"), Path.Combine(pasta, "contas"));
-            // How long before this checkpoint each file was written, in the timeline's seconds.
+            // How long before this checkpoint each file was written, on the computer's clock (less
+            // than nothing when the clock was set back since).
             File.WriteAllLines(Path.Combine(pasta, "idades.txt"), Escritas
                 .Where(e => File.Exists(e.Key))
-                .Select(e => e.Key.Replace('\\', '/') + "\t" + ((long)(Agora - e.Value.Value).TotalSeconds).ToString(Inv)));
+                .Select(e => e.Key.Replace('\\', '/') + "\t" + (SegundosDoComputador() - e.Value.Value).ToString(Inv)));
             foreach (var p in Contas.Values)
             {
                 var n = p.Conta.Number.ToString(Inv);
