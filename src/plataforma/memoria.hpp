@@ -8,7 +8,10 @@ namespace vuro {
 // on Linux each fresh 4 KiB page costs a fault, and in a virtual machine a costly one. So the
 // heap grows in large steps backed by transparent huge pages, and freed blocks stay in it for
 // the next analysis. The allocator reads these settings only at start: when they are not set
-// yet, the program starts itself again with them (once; the same arguments and environment).
+// yet, the program starts itself again with them (once; the same arguments and environment),
+// and takes them out of its environment again once restarted: what it starts gets the user's.
+// In an address space the user bounded (`ulimit -v`) the large steps do not fit: there only
+// the one heap for every thread is kept.
 void ajustar_memoria(char** argv);
 
 // Backs [inicio, inicio + bytes) with memory now, on the calling thread, its content unchanged.
