@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "plataforma/memoria.hpp"
 #include "plataforma/relogio.hpp"
 
 namespace vuro {
@@ -29,6 +30,9 @@ std::optional<BytesDoArquivo> ler_em_pedacos(std::uint64_t tamanho, const Parale
   std::vector<std::int64_t> erros(partes, 0);
   repartir(paralelo, partes, [&](std::size_t i) {
     const std::size_t de = limite(i), ate = limite(i + 1);
+    // The piece's pages backed here first: a page first met by the system's read takes the lock
+    // of the process's whole memory map while it is cleared, and the window's thread waited.
+    preparar_paginas(dados.get() + de, ate - de);
     while (de + lidos[i] < ate) {
       const std::int64_t n = ler_em(dados.get() + de + lidos[i], ate - de - lidos[i], de + lidos[i]);
       if (n < 0) {

@@ -2,7 +2,6 @@
 
 #include <malloc.h>
 #include <stdlib.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -61,12 +60,11 @@ void devolver_memoria_livre() {
 }
 
 void preparar_paginas(void* inicio, std::size_t bytes) {
-  // The advice takes whole pages: one only partly inside the block comes on first touch.
+  // A fault from the program's own code takes only the lock of its part of the memory map.
   const auto pagina = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto de = (reinterpret_cast<std::uintptr_t>(inicio) + pagina - 1) / pagina * pagina;
-  const auto ate = (reinterpret_cast<std::uintptr_t>(inicio) + bytes) / pagina * pagina;
-  // An older kernel refuses the advice: the pages then come on first touch, as always.
-  if (ate > de) madvise(reinterpret_cast<void*>(de), ate - de, MADV_POPULATE_WRITE);
+  const auto de = reinterpret_cast<std::uintptr_t>(inicio), ate = de + bytes;
+  for (std::uintptr_t a = de; a < ate; a = (a / pagina + 1) * pagina)
+    __atomic_fetch_add(static_cast<char*>(inicio) + (a - de), 0, __ATOMIC_RELAXED);
 }
 
 }  // namespace vuro
