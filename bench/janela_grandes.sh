@@ -4,10 +4,12 @@
 # change, a day clicked until its view is painted, a tab shown again (ten times: the median and
 # the slowest) and the web process's memory after ten tab switches. Times are read from the
 # window's own pixels (controle_x mudou), from just after the click, with the window's
-# layout at that size. Run from the repository with a release tree:
-#   bash bench/janela_grandes.sh build/release [operacoes]
+# layout at that size. Then, in a window of its own, how fast the window answers the window
+# manager's pings while an account of a million operations opens (on two cores:
+# `taskset -c 0,1 bash bench/janela_grandes.sh …`). Run from the repository with a release tree:
+#   bash bench/janela_grandes.sh build/release [operacoes] [operacoes da conta que abre]
 set -euo pipefail
-build="$(cd "${1:-build/release}" && pwd)"; n="${2:-100000}"
+build="$(cd "${1:-build/release}" && pwd)"; n="${2:-100000}"; milhao="${3:-1000000}"
 controle="$build/src/controle_x"
 saida="${VURO_SAIDA:-$(mktemp -d)}"; mkdir -p "$saida"
 hoje="$(date +%Y-%m-%d)"
@@ -99,3 +101,19 @@ for pid in $(pgrep -P "$programa_pid" -f WebKitWebProcess); do
   pss=$((pss + kb))
 done
 echo "memória do processo da página depois de 10 trocas de aba: $((pss / 1024)) MB (alvo ≤ 500 MB)"
+
+# The window answering while a large account opens: its card clicked, then the window manager's
+# ping every 50 ms for as long as the analysis works.
+kill "$programa_pid"
+saida="$saida/abrindo"
+terminal_gerado "$build/bench/gerar_pasta_mt5" "$saida/casa/roaming/MetaQuotes/Terminal/C3MILHAO" \
+  "$milhao" 1460
+iniciar_janela "$build/src/cadrix-vuro" "$saida"
+esperar_azuis "$saida/inicio.png" "a tela inicial não apareceu"
+sleep 1
+achar_cartao "$saida/inicio.png"
+clicar "$cartao_x" "$cartao_y"
+xdotool mousemove --window "$janela" 900 700
+pings_enquanto_ocupado "$saida/ping.txt"
+echo "janela enquanto abre uma conta de $milhao operações em $(nproc) núcleos: $pings pings em" \
+  "$ocupados rodadas de 200 ms, $lentos acima de 50 ms, o mais lento em $maior ms (alvo ≤ 100 ms)"

@@ -6,7 +6,6 @@
 
 #include "main/execucao.hpp"
 #include "main/manipuladores.hpp"
-#include "plataforma/prioridade.hpp"
 
 namespace vuro {
 
@@ -163,21 +162,49 @@ std::string texto_de_recusa(std::string_view comando, std::string_view chave,
   return texto;
 }
 
-void servir_tarefa(const Comando& comando, Argumentos argumentos, Chamada chamada) {
-  auto executar_em = comando.modo == Modo::bloqueante ? &executar_bloqueante : &executar_tarefa;
-  executar_em([executar = comando.executar, argumentos = std::move(argumentos),
-               chamada = std::move(chamada)]() mutable {
-    trabalhar_em_segundo_plano();
-    Contexto contexto{chamada.anfitriao};
-    Resposta resposta;
-    try {
-      resposta = executar(argumentos, contexto);
-    } catch (const std::exception& e) {
-      // A command's fault must not take the runtime down; the page gets the reason.
-      resposta = resposta_de_falha(e);
-    }
+// Writing a large answer may be what runs out of memory: the call is then answered with that
+// sentence, never left without an answer.
+void responder(Chamada& chamada, const Resposta& resposta) {
+  Resposta falha;
+  try {
     chamada.responder(resposta);
-  });
+    return;
+  } catch (const std::exception& e) {
+    falha = resposta_de_falha(e);
+  }
+  chamada.responder(falha);
+}
+
+Resposta executar(const Comando& comando, const Argumentos& argumentos, Chamada& chamada) {
+  Contexto contexto{chamada.anfitriao};
+  try {
+    return comando.executar(argumentos, contexto);
+  } catch (const std::exception& e) {
+    // A command's fault must not take the runtime down; the page gets the reason.
+    return resposta_de_falha(e);
+  }
+}
+
+void servir_tarefa(const Comando& comando, Argumentos argumentos, Chamada chamada) {
+  struct Pedido {
+    const Comando* comando;
+    Argumentos argumentos;
+    Chamada chamada;
+  };
+  auto executar_em = comando.modo == Modo::bloqueante ? &executar_bloqueante : &executar_tarefa;
+  std::shared_ptr<Pedido> pedido;
+  try {
+    pedido = std::make_shared<Pedido>(&comando, std::move(argumentos), std::move(chamada));
+    if (executar_em([pedido] {
+          responder(pedido->chamada,
+                    executar(*pedido->comando, pedido->argumentos, pedido->chamada));
+        }))
+      return;
+    // No thread to run it, and the window's own must not.
+    responder(pedido->chamada, resposta_sem_recursos());
+  } catch (const std::exception& e) {
+    responder(pedido ? pedido->chamada : chamada, resposta_de_falha(e));
+  }
 }
 
 }  // namespace
@@ -277,24 +304,22 @@ bool despachar_comando(Chamada chamada) {
 }
 
 void servir_comando(const Comando& comando, Chamada chamada) {
-  std::string erro;
-  auto argumentos = Argumentos::ler(comando.nome, comando.parametros, chamada.argumentos, erro);
-  if (!argumentos) {
-    chamada.responder(resposta_texto(erro));
-    return;
-  }
-  if (comando.modo != Modo::imediato) {
-    servir_tarefa(comando, std::move(*argumentos), std::move(chamada));
-    return;
-  }
-  Contexto contexto{chamada.anfitriao};
   Resposta resposta;
   try {
-    resposta = comando.executar(*argumentos, contexto);
+    std::string erro;
+    auto argumentos = Argumentos::ler(comando.nome, comando.parametros, chamada.argumentos, erro);
+    if (!argumentos) {
+      resposta = resposta_texto(erro);
+    } else if (comando.modo != Modo::imediato) {
+      servir_tarefa(comando, std::move(*argumentos), std::move(chamada));
+      return;
+    } else {
+      resposta = executar(comando, *argumentos, chamada);
+    }
   } catch (const std::exception& e) {
     resposta = resposta_de_falha(e);
   }
-  chamada.responder(resposta);
+  responder(chamada, resposta);
 }
 
 }  // namespace vuro

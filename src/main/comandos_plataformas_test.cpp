@@ -14,6 +14,7 @@
 #include "plataforma/ambiente.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "plataforma/caminho.hpp"
+#include "plataforma/nucleos.hpp"
 #include "plataformas_teste.hpp"
 #include "texto.hpp"
 
@@ -463,7 +464,7 @@ TEST_F(ComMetaEditor, CompilacoesPresasNaoSeguramAsAnalises) {
                    "7;2024.03.15 10:00:00;2024.03.15 11:00:00;EURUSD;buy;1;1.1;1.2;10;-1;0;0;;1.0;"
                    "1.0;1;;0;0;1000;0\n");
 
-  const unsigned trabalhadores = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
+  const unsigned trabalhadores = std::clamp(nucleos_dados(), 2u, 8u);
   std::vector<std::future<teste::Respondido>> instalacoes;
   for (unsigned i = 0; i < trabalhadores; ++i) {
     instalacoes.push_back(std::async(
@@ -486,9 +487,13 @@ TEST_F(ComMetaEditor, CompilacoesPresasNaoSeguramAsAnalises) {
                      Json{{"pasta", conta.string()}, {"filtro", "conta"}, {"dias", 0}},
                      std::make_shared<teste::AnfitriaoGravador>(),
                      [promessa](const Resposta& r) { promessa->set_value(r); }});
-  const auto pronta = analise.wait_for(std::chrono::seconds(1));
+  // Answered while every compile still hangs (they end only when let go, or at their bound).
+  analise.wait();
+  const bool presas = std::none_of(instalacoes.begin(), instalacoes.end(), [](const auto& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
   escrever_arquivo(solta, "");
-  EXPECT_EQ(pronta, std::future_status::ready);
+  EXPECT_TRUE(presas);
   EXPECT_TRUE(analise.get().ok);
   // A compile that leaves no new monitor: the guidance, for each of them.
   for (auto& instalacao : instalacoes) EXPECT_TRUE(eh_orientacao(instalacao.get()));

@@ -1,43 +1,47 @@
 #include "main/execucao.hpp"
 
 #include <algorithm>
-#include <asio/post.hpp>
-#include <asio/thread_pool.hpp>
-#include <thread>
+#include <atomic>
 
 #include "main/busca.hpp"
+#include "main/equipe.hpp"
+#include "plataforma/nucleos.hpp"
 
 namespace vuro {
 
 namespace {
 
 struct Pools {
-  asio::thread_pool trabalhadores{std::max(2u, std::min(8u, std::thread::hardware_concurrency()))};
-  asio::thread_pool bloqueantes{4};
+  Equipe trabalhadores{std::clamp(nucleos_dados(), 2u, 8u)};
+  // Threads that mostly wait (the disk, a compiler): not counted by the cores.
+  Equipe bloqueantes{4};
 };
+
+std::atomic<bool> pools_feitas{false};
 
 Pools& pools() {
   static Pools instancia;
+  pools_feitas = true;
   return instancia;
 }
 
 }  // namespace
 
-void executar_tarefa(std::function<void()> trabalho) {
-  asio::post(pools().trabalhadores, std::move(trabalho));
+bool executar_tarefa(const std::function<void()>& trabalho) {
+  return pools().trabalhadores.entregar(trabalho) == 1;
 }
 
-void executar_bloqueante(std::function<void()> trabalho) {
-  asio::post(pools().bloqueantes, std::move(trabalho));
+bool executar_bloqueante(const std::function<void()>& trabalho) {
+  return pools().bloqueantes.entregar(trabalho) == 1;
 }
 
 void encerrar_execucao() {
   // A search still walking the disk would hold the end for minutes.
   BUSCA_CANCELADA = true;
-  pools().trabalhadores.stop();
-  pools().bloqueantes.stop();
-  pools().trabalhadores.join();
-  pools().bloqueantes.join();
+  // Pools never made run nothing; making them now could fail for want of memory.
+  if (!pools_feitas) return;
+  pools().trabalhadores.encerrar();
+  pools().bloqueantes.encerrar();
 }
 
 }  // namespace vuro

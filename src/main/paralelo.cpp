@@ -4,15 +4,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <vector>
 
+#include "main/equipe.hpp"
 #include "plataforma/memoria.hpp"
-#include "plataforma/prioridade.hpp"
+#include "plataforma/nucleos.hpp"
 
 namespace vuro {
 
@@ -45,58 +43,24 @@ struct Lote {
   }
 };
 
-// Threads that take pieces of the lots in arrival order. They live as long as the process and
-// sleep while there is nothing to do.
-class Calculo {
- public:
-  Calculo() {
-    const unsigned n = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 1; i < n; ++i) std::thread([this] { laco(); }).detach();
-    nucleos_ = n;
-  }
-  std::size_t nucleos() const { return nucleos_; }
-
-  void oferecer(const std::shared_ptr<Lote>& lote, std::size_t ajudantes) {
-    {
-      std::lock_guard trava(mutex_);
-      for (std::size_t i = 0; i < ajudantes; ++i) fila_.push_back(lote);
-    }
-    if (ajudantes == 1)
-      tem_trabalho_.notify_one();
-    else
-      tem_trabalho_.notify_all();
-  }
-
- private:
-  void laco() {
-    trabalhar_em_segundo_plano();
-    for (;;) {
-      std::shared_ptr<Lote> lote;
-      {
-        std::unique_lock trava(mutex_);
-        tem_trabalho_.wait(trava, [this] { return !fila_.empty(); });
-        lote = std::move(fila_.front());
-        fila_.pop_front();
-      }
-      lote->trabalhar();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable tem_trabalho_;
-  std::deque<std::shared_ptr<Lote>> fila_;
-  std::size_t nucleos_ = 1;
+// The compute threads: one per core given but one, the caller being the last. They take pieces
+// of the lots in arrival order.
+struct Calculo {
+  explicit Calculo(std::size_t n) : nucleos(n), equipe(n - 1) {}
+  const std::size_t nucleos;
+  Equipe equipe;
 };
 
 Calculo& calculo() {
-  static Calculo* instancia = new Calculo;  // never destroyed: its threads outlive main
+  // Never destroyed: its threads outlive main.
+  static Calculo* instancia = new Calculo(nucleos_dados());
   return *instancia;
 }
 
 }  // namespace
 
 std::size_t nucleos_de_calculo() {
-  return calculo().nucleos();
+  return calculo().nucleos;
 }
 
 const Paralelo& paralelo_do_programa() {
@@ -115,7 +79,8 @@ void em_paralelo(std::size_t n, const std::function<void(std::size_t)>& parte) {
   auto lote = std::make_shared<Lote>();
   lote->parte = &parte;
   lote->n = n;
-  calculo().oferecer(lote, std::min(n - 1, calculo().nucleos() - 1));
+  // Helpers the system refuses to start leave more pieces to the caller.
+  calculo().equipe.entregar([lote] { lote->trabalhar(); }, std::min(n - 1, calculo().nucleos - 1));
   lote->trabalhar();
   std::unique_lock trava(lote->mutex);
   lote->acabou.wait(trava, [&] { return lote->feitos == n; });

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <new>
+#include <system_error>
 
 #include "texto.hpp"
 
@@ -100,9 +101,20 @@ Resposta resposta_texto(std::string_view texto) {
   return Resposta{false, Json(std::string(texto))};
 }
 
+Resposta resposta_sem_recursos() {
+  return resposta_texto("o sistema não liberou recursos bastantes para terminar este pedido");
+}
+
 Resposta resposta_de_falha(const std::exception& e) {
-  if (dynamic_cast<const std::bad_alloc*>(&e))
+  const auto* sistema = dynamic_cast<const std::system_error*>(&e);
+  if (dynamic_cast<const std::bad_alloc*>(&e) ||
+      (sistema && sistema->code() == std::errc::not_enough_memory))
     return resposta_texto("não há memória livre bastante para terminar este pedido");
+  // A thread, a process or a file the system would not give (its limits, a full address space).
+  if (sistema && (sistema->code() == std::errc::resource_unavailable_try_again ||
+                  sistema->code() == std::errc::too_many_files_open ||
+                  sistema->code() == std::errc::too_many_files_open_in_system))
+    return resposta_sem_recursos();
   return resposta_texto(std::string("falha inesperada: ") + e.what());
 }
 

@@ -24,8 +24,12 @@ inline Resposta resposta_valor(Json valor) {
 Resposta resposta_texto(std::string_view texto);
 
 // The rejection of a command that threw: a sentence, never the name of what ran out (memory
-// gone is said in words; another fault keeps its description after "falha inesperada: ").
+// gone, or a thread or file the system refused, is said in words; another fault keeps its
+// description after "falha inesperada: ").
 Resposta resposta_de_falha(const std::exception& e);
+
+// The rejection of a request the system refused a resource to (a thread, open files).
+Resposta resposta_sem_recursos();
 
 // The compact JSON text of a value, with the keys in the record's order and a float that is
 // not finite written as null. Nothing when the value cannot be written (a text that is not

@@ -4,6 +4,8 @@
 
 #include <new>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
 
 namespace vuro {
 namespace {
@@ -37,6 +39,19 @@ TEST(RespostaDeFalha, MemoriaEsgotadaEmPalavrasOutraFalhaComSuaDescricao) {
   auto outra = resposta_de_falha(std::runtime_error("arquivo sumiu"));
   EXPECT_FALSE(outra.ok);
   EXPECT_EQ(outra.valor, "falha inesperada: arquivo sumiu");
+  // What a thread that cannot start throws: the system's words never reach the page.
+  const std::pair<std::errc, const char*> recusas[] = {
+      {std::errc::resource_unavailable_try_again,
+       "o sistema não liberou recursos bastantes para terminar este pedido"},
+      {std::errc::too_many_files_open,
+       "o sistema não liberou recursos bastantes para terminar este pedido"},
+      {std::errc::not_enough_memory, "não há memória livre bastante para terminar este pedido"},
+  };
+  for (const auto& [codigo, frase] : recusas) {
+    auto recusa = resposta_de_falha(std::system_error(std::make_error_code(codigo), "thread"));
+    EXPECT_FALSE(recusa.ok);
+    EXPECT_EQ(recusa.valor, frase);
+  }
 }
 
 }  // namespace

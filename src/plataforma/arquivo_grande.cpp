@@ -4,6 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "plataforma/memoria.hpp"
+#include "plataforma/relogio.hpp"
+
 namespace vuro {
 
 std::optional<BytesDoArquivo> ler_em_pedacos(std::uint64_t tamanho, const Paralelo* paralelo,
@@ -27,6 +30,9 @@ std::optional<BytesDoArquivo> ler_em_pedacos(std::uint64_t tamanho, const Parale
   std::vector<std::int64_t> erros(partes, 0);
   repartir(paralelo, partes, [&](std::size_t i) {
     const std::size_t de = limite(i), ate = limite(i + 1);
+    // The piece's pages backed here first: a page first met by the system's read takes the lock
+    // of the process's whole memory map while it is cleared, and the window's thread waited.
+    preparar_paginas(dados.get() + de, ate - de);
     while (de + lidos[i] < ate) {
       const std::int64_t n = ler_em(dados.get() + de + lidos[i], ate - de - lidos[i], de + lidos[i]);
       if (n < 0) {
@@ -67,6 +73,25 @@ std::optional<BytesDoArquivo> ler_em_pedacos(std::uint64_t tamanho, const Parale
     lido += static_cast<std::size_t>(n);
   }
   return BytesDoArquivo(std::move(dados), lido);
+}
+
+std::optional<BytesDoArquivo> ler_arquivo_grande(const std::filesystem::path& arquivo,
+                                                 const Paralelo* paralelo, std::string* erro) {
+  // Read again while a reading saw the file change (its marks before and after differ): pieces
+  // read before and after an in-place rewrite would mix two contents. A file rewritten in place
+  // on and on (a copy over it) is left for a later call.
+  constexpr int LEITURAS = 4;
+  std::int64_t codigo = 0;
+  for (int i = 0; i < LEITURAS && codigo == 0; ++i) {
+    const auto antes = marcas_do_arquivo(arquivo);
+    const ArquivoAberto aberto = abrir_para_ler_em_pedacos(arquivo);
+    codigo = aberto.codigo;
+    if (codigo != 0) break;
+    auto bytes = ler_em_pedacos(aberto.tamanho, paralelo, aberto.ler_em, codigo);
+    if (bytes && marcas_do_arquivo(arquivo) == antes) return bytes;
+  }
+  if (erro) *erro = descrever_codigo_de_leitura(codigo);
+  return std::nullopt;
 }
 
 }  // namespace vuro

@@ -40,4 +40,16 @@ using LerEm = std::function<std::int64_t(char* destino, std::size_t n, std::uint
 std::optional<BytesDoArquivo> ler_em_pedacos(std::uint64_t tamanho, const Paralelo* paralelo,
                                              const LerEm& ler_em, std::int64_t& codigo);
 
+// Each system's part. A file opened for reads at a place of their own: its size then and its
+// reader (which keeps it open), or the system's code.
+struct ArquivoAberto {
+  std::uint64_t tamanho = 0;
+  LerEm ler_em;
+  std::int64_t codigo = 0;
+};
+ArquivoAberto abrir_para_ler_em_pedacos(const std::filesystem::path& arquivo);
+// The system's description of a code met reading; 0 for a file that changed under every
+// reading (busy).
+std::string descrever_codigo_de_leitura(std::int64_t codigo);
+
 }  // namespace vuro

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <system_error>
 
 #include "plataforma/arquivo_grande.hpp"
@@ -98,25 +99,21 @@ std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arqu
   return conteudo;
 }
 
-std::optional<BytesDoArquivo> ler_arquivo_grande(const std::filesystem::path& arquivo,
-                                                 const Paralelo* paralelo, std::string* erro) {
-  Aberto a;
-  abrir_para_ler(arquivo, a);
-  std::int64_t codigo = a.codigo;
-  std::optional<BytesDoArquivo> bytes;
-  if (codigo == 0)
-    bytes = ler_em_pedacos(
-        a.tamanho, paralelo,
-        [fd = a.fd](char* destino, std::size_t n, std::uint64_t posicao) -> std::int64_t {
-          for (;;) {
-            const ssize_t lidos = ::pread(fd, destino, n, static_cast<off_t>(posicao));
-            if (lidos >= 0) return lidos;
-            if (errno != EINTR) return -errno;
-          }
-        },
-        codigo);
-  if (!bytes && erro) *erro = descrever(static_cast<int>(codigo));
-  return bytes;
+ArquivoAberto abrir_para_ler_em_pedacos(const std::filesystem::path& arquivo) {
+  auto a = std::make_shared<Aberto>();
+  abrir_para_ler(arquivo, *a);
+  if (a->codigo != 0) return {0, nullptr, a->codigo};
+  return {a->tamanho, [a](char* destino, std::size_t n, std::uint64_t posicao) -> std::int64_t {
+            for (;;) {
+              const ssize_t lidos = ::pread(a->fd, destino, n, static_cast<off_t>(posicao));
+              if (lidos >= 0) return lidos;
+              if (errno != EINTR) return -errno;
+            }
+          }};
+}
+
+std::string descrever_codigo_de_leitura(std::int64_t codigo) {
+  return descrever(codigo != 0 ? static_cast<int>(codigo) : EBUSY);
 }
 
 std::error_code gravar_arquivo_atomico_codigo(const std::filesystem::path& arquivo,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <thread>
 #include <vector>
 #ifndef _WIN32
@@ -119,6 +120,33 @@ TEST(LerEmPedacos, ArquivoQueMudaDuranteALeitura) {
     ASSERT_TRUE(bytes);
     EXPECT_TRUE(bytes->vista() == std::string_view(arquivo).substr(0, *c.esperado));
   }
+}
+
+// A rewrite of the same length, in place, between the reader's waves of pieces: the answer is
+// one content whole, never the old one's first pieces before the new one's last.
+TEST(LerArquivoGrande, ReescritaNoLugarEntreOndasNaoMistura) {
+  PastaTemporaria pasta;
+  const auto arquivo = pasta / "posicoes.csv";
+  const std::string antigo = bytes_variados(24 << 20);  // three pieces
+  std::string novo = antigo;
+  std::reverse(novo.begin(), novo.end());
+  escrever_arquivo(arquivo, antigo);
+  // Its last write long ago: the rewrite's time differs from it on any clock.
+  std::filesystem::last_write_time(
+      arquivo, std::filesystem::last_write_time(arquivo) - std::chrono::hours(1));
+  int leituras = 0;
+  const Paralelo em_ondas = [&](std::size_t n, const std::function<void(std::size_t)>& parte) {
+    parte(0);
+    if (++leituras == 1) {
+      std::fstream f(arquivo, std::ios::in | std::ios::out | std::ios::binary);
+      f.write(novo.data(), static_cast<std::streamsize>(novo.size()));
+    }
+    for (std::size_t i = 1; i < n; ++i) parte(i);
+  };
+  const auto lido = grande(arquivo, &em_ondas);
+  ASSERT_TRUE(lido);
+  EXPECT_TRUE(*lido == novo);
+  EXPECT_EQ(leituras, 2);
 }
 
 TEST(GravarArquivoAtomico, SubstituiInteiroSemSobras) {

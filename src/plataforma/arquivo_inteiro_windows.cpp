@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -104,28 +105,24 @@ std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arqu
   return conteudo;
 }
 
-std::optional<BytesDoArquivo> ler_arquivo_grande(const std::filesystem::path& arquivo,
-                                                 const Paralelo* paralelo, std::string* erro) {
-  Aberto a;
-  abrir_para_ler(arquivo, a);
-  std::int64_t codigo = a.codigo;
-  std::optional<BytesDoArquivo> bytes;
-  if (codigo == 0)
-    bytes = ler_em_pedacos(
-        a.tamanho, paralelo,
-        [h = a.alca.h](char* destino, std::size_t n, std::uint64_t posicao) -> std::int64_t {
-          // A read at a place of its own: the handle's position is not shared between pieces.
-          OVERLAPPED onde{};
-          onde.Offset = static_cast<DWORD>(posicao);
-          onde.OffsetHigh = static_cast<DWORD>(posicao >> 32);
-          DWORD lidos = 0;
-          if (::ReadFile(h, destino, pedido(n), &lidos, &onde)) return lidos;
-          const DWORD e = ::GetLastError();
-          return e == ERROR_HANDLE_EOF ? 0 : -static_cast<std::int64_t>(e);
-        },
-        codigo);
-  if (!bytes && erro) *erro = descrever_erro_windows(static_cast<DWORD>(codigo));
-  return bytes;
+ArquivoAberto abrir_para_ler_em_pedacos(const std::filesystem::path& arquivo) {
+  auto a = std::make_shared<Aberto>();
+  abrir_para_ler(arquivo, *a);
+  if (a->codigo != 0) return {0, nullptr, a->codigo};
+  return {a->tamanho, [a](char* destino, std::size_t n, std::uint64_t posicao) -> std::int64_t {
+            // A read at a place of its own: the handle's position is not shared between pieces.
+            OVERLAPPED onde{};
+            onde.Offset = static_cast<DWORD>(posicao);
+            onde.OffsetHigh = static_cast<DWORD>(posicao >> 32);
+            DWORD lidos = 0;
+            if (::ReadFile(a->alca.h, destino, pedido(n), &lidos, &onde)) return lidos;
+            const DWORD e = ::GetLastError();
+            return e == ERROR_HANDLE_EOF ? 0 : -static_cast<std::int64_t>(e);
+          }};
+}
+
+std::string descrever_codigo_de_leitura(std::int64_t codigo) {
+  return descrever_erro_windows(codigo != 0 ? static_cast<DWORD>(codigo) : ERROR_BUSY);
 }
 
 std::error_code gravar_arquivo_atomico_codigo(const std::filesystem::path& arquivo,

@@ -1,18 +1,28 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <ctime>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ambiente_temporario.hpp"
 #include "pasta_temporaria.hpp"
 #include "plataforma/abrir.hpp"
 #include "plataforma/ambiente.hpp"
+#include "plataforma/nucleos.hpp"
+#include "plataforma/prioridade.hpp"
 #include "plataforma/relogio.hpp"
 #include "plataforma/terminais.hpp"
 #include "plataformas_teste.hpp"
@@ -183,6 +193,135 @@ TEST(Relogio, ViesDoFusoEhUtcMenosLocal) {
     EXPECT_EQ(vies_do_fuso_em_minutos(), caso.vies) << caso.fuso;
   }
   ::tzset();
+}
+
+// The cores of the thread's affinity (which `taskset` sets for a whole process), not the
+// machine's: `std::thread::hardware_concurrency` counts every core.
+TEST(NucleosDados, OsDaAfinidade) {
+  cpu_set_t todos;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof todos, &todos), 0);
+  std::vector<int> permitidos;
+  for (int i = 0; i < CPU_SETSIZE; ++i)
+    if (CPU_ISSET(i, &todos)) permitidos.push_back(i);
+  const auto cota = nucleos_da_cota("/proc/self/cgroup", "/proc/self/mountinfo");
+  for (std::size_t n : {std::size_t{1}, std::size_t{3}, permitidos.size()}) {
+    if (n > permitidos.size()) continue;
+    std::thread([&] {
+      cpu_set_t alguns;
+      CPU_ZERO(&alguns);
+      for (std::size_t i = 0; i < n; ++i) CPU_SET(permitidos[i], &alguns);
+      ASSERT_EQ(::sched_setaffinity(0, sizeof alguns, &alguns), 0);
+      EXPECT_EQ(nucleos_dados(), std::min<unsigned>(static_cast<unsigned>(n), cota.value_or(n)))
+          << n;
+    }).join();
+  }
+}
+
+// A cgroup's quota, as /proc/self shows the process's groups and the mounts: version 2's
+// cpu.max, version 1's cpu controller; the tightest of the group and those above it.
+TEST(NucleosDaCota, DoGrupoEDosDeCima) {
+  struct Caso {
+    const char* nome;
+    const char* grupos;                                         // /proc/self/cgroup
+    const char* montagem;                                       // type, options, root, folder
+    std::vector<std::pair<const char*, const char*>> arquivos;  // under the mount point
+    std::optional<unsigned> esperado;
+  };
+  const Caso casos[] = {
+      {"v2 com cota",
+       "0::/user.slice/app\n",
+       "cgroup2 rw / cg",
+       {{"user.slice/app/cpu.max", "150000 100000\n"}, {"user.slice/cpu.max", "max 100000\n"}},
+       2},
+      {"v2 cota acima",
+       "0::/user.slice/app\n",
+       "cgroup2 rw / cg",
+       {{"user.slice/app/cpu.max", "max 100000\n"}, {"user.slice/cpu.max", "50000 100000\n"}},
+       1},
+      {"v2 sem cota",
+       "0::/user.slice/app\n",
+       "cgroup2 rw / cg",
+       {{"user.slice/app/cpu.max", "max 100000\n"}},
+       std::nullopt},
+      {"v2 num contêiner", "0::/\n", "cgroup2 rw / cg", {{"cpu.max", "300000 100000\n"}}, 3},
+      {"v2 montado mais abaixo",
+       "0::/docker/abc/x\n",
+       "cgroup2 rw /docker/abc cg",
+       {{"x/cpu.max", "200000 50000\n"}},
+       4},
+      {"v2 fora do montado",
+       "0::/outro\n",
+       "cgroup2 rw /docker/abc cg",
+       {{"cpu.max", "100000 100000\n"}},
+       std::nullopt},
+      {"v1",
+       "5:cpuacct,cpu:/lote\n4:memory:/\n",
+       "cgroup rw,cpu,cpuacct / cg",
+       {{"lote/cpu.cfs_quota_us", "250000\n"}, {"lote/cpu.cfs_period_us", "100000\n"}},
+       3},
+      {"v1 sem cota",
+       "5:cpu,cpuacct:/lote\n",
+       "cgroup rw,cpu,cpuacct / cg",
+       {{"lote/cpu.cfs_quota_us", "-1\n"}, {"lote/cpu.cfs_period_us", "100000\n"}},
+       std::nullopt},
+      {"v1 só memória",
+       "4:memory:/lote\n",
+       "cgroup rw,memory / cg",
+       {{"lote/cpu.cfs_quota_us", "100000\n"}, {"lote/cpu.cfs_period_us", "100000\n"}},
+       std::nullopt},
+      {"espaço no caminho",
+       "0::/a\n",
+       "cgroup2 rw / cg\\040x",
+       {{"a/cpu.max", "100000 100000\n"}},
+       1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    PastaTemporaria pasta;
+    std::istringstream montagem(c.montagem);
+    std::string tipo, opcoes, raiz, ponto;
+    montagem >> tipo >> opcoes >> raiz >> ponto;
+    const std::string escapado = pasta.caminho().string() + "/" + ponto;
+    std::string pasta_do_ponto = escapado;
+    if (auto i = pasta_do_ponto.find("\\040"); i != std::string::npos)
+      pasta_do_ponto.replace(i, 4, " ");
+    for (const auto& [nome, texto] : c.arquivos)
+      teste::escrever_arquivo(std::filesystem::path(pasta_do_ponto) / nome, texto);
+    teste::escrever_arquivo(pasta / "cgroup", c.grupos);
+    teste::escrever_arquivo(pasta / "mountinfo",
+                            "22 1 0:21 / /proc rw,nosuid - proc proc rw\n"
+                            "30 23 0:26 " +
+                                raiz + " " + escapado + " rw,nosuid shared:4 - " + tipo +
+                                " cgroup " + opcoes + "\n");
+    EXPECT_EQ(nucleos_da_cota(pasta / "cgroup", pasta / "mountinfo"), c.esperado);
+  }
+}
+
+// The work threads go ten steps below the window's thread, wherever the user started the
+// program, and one already lower is never raised (which only root could do anyway).
+TEST(Prioridade, AbaixoDaJanelaSemSubir) {
+  auto gentileza = [](long thread) {
+    errno = 0;
+    return ::getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
+  };
+  const int janela = gentileza(::getpid());
+  auto rodar = [&](std::optional<int> antes) {
+    int depois = 0;
+    std::thread([&] {
+      const long eu = ::syscall(SYS_gettid);
+      if (antes) ::setpriority(PRIO_PROCESS, static_cast<id_t>(eu), *antes);
+      trabalhar_em_segundo_plano();
+      depois = gentileza(eu);
+    }).join();
+    return depois;
+  };
+  EXPECT_EQ(rodar(std::nullopt), std::min(19, janela + 10));
+  EXPECT_EQ(rodar(19), 19);
+  // The program started five steps down: its work threads go to fifteen steps.
+  if (janela + 5 > 19) return;
+  ASSERT_EQ(::setpriority(PRIO_PROCESS, static_cast<id_t>(::getpid()), janela + 5), 0);
+  EXPECT_EQ(rodar(std::nullopt), std::min(19, janela + 15));
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::getpid()), janela);  // only root gets back
 }
 
 TEST(JanelasAbertas, NoLinuxSoAsDoTeste) {

@@ -12,6 +12,8 @@
 #include "plataforma/arquivo_inteiro.hpp"
 #include "plataforma/caminho.hpp"
 #include "plataforma/instalador.hpp"
+#include "plataforma/nucleos.hpp"
+#include "plataforma/prioridade.hpp"
 #include "plataforma/relogio.hpp"
 #include "plataforma/terminais.hpp"
 #include "plataformas_teste.hpp"
@@ -241,6 +243,32 @@ TEST(JanelasWindows, JanelaVisivelComTituloEProgramaDoProcesso) {
   ::DestroyWindow(visivel);
   ::DestroyWindow(oculta);
   ::DestroyWindow(sem_titulo);
+}
+
+// The processors of the process's affinity, not the machine's.
+TEST(NucleosWindows, OsDaAfinidade) {
+  DWORD_PTR do_processo = 0, do_sistema = 0;
+  ASSERT_TRUE(::GetProcessAffinityMask(::GetCurrentProcess(), &do_processo, &do_sistema));
+  EXPECT_GE(nucleos_dados(), 1u);
+  EXPECT_LE(nucleos_dados(), ::GetActiveProcessorCount(ALL_PROCESSOR_GROUPS));
+  const DWORD_PTR um = do_processo & (~do_processo + 1);  // its lowest processor
+  if (!::SetProcessAffinityMask(::GetCurrentProcess(), um)) GTEST_SKIP() << "afinidade recusada";
+  EXPECT_EQ(nucleos_dados(), 1u);
+  ::SetProcessAffinityMask(::GetCurrentProcess(), do_processo);
+}
+
+// Work threads below the window's, and never raised from lower.
+TEST(PrioridadeWindows, AbaixoDaJanelaSemSubir) {
+  for (int antes : {THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_IDLE}) {
+    int depois = 0;
+    std::thread([&] {
+      ::SetThreadPriority(::GetCurrentThread(), antes);
+      trabalhar_em_segundo_plano();
+      depois = ::GetThreadPriority(::GetCurrentThread());
+    }).join();
+    EXPECT_EQ(depois,
+              antes == THREAD_PRIORITY_IDLE ? THREAD_PRIORITY_IDLE : THREAD_PRIORITY_BELOW_NORMAL);
+  }
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 namespace vuro {
 
 void trabalhar_em_segundo_plano() {
+  // Relative to the process's priority class, as the window's thread is.
   thread_local const bool feito = [] {
-    ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+    HANDLE eu = ::GetCurrentThread();
+    const int atual = ::GetThreadPriority(eu);
+    if (atual == THREAD_PRIORITY_ERROR_RETURN || atual > THREAD_PRIORITY_BELOW_NORMAL)
+      ::SetThreadPriority(eu, THREAD_PRIORITY_BELOW_NORMAL);
     return true;
   }();
   (void)feito;

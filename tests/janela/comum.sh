@@ -85,3 +85,40 @@ achar_cartao() {
   [ -n "$ponto" ] || { echo "o cartão da conta não apareceu"; exit 1; }
   cartao_x="${ponto%,*}"; cartao_y="$(( ${ponto#*,} + 120 ))"
 }
+
+# pings_enquanto_ocupado <arquivo>: the window is pinged in rounds of 200 ms for as long as the
+# program's work threads (every thread of its process but the first, the window's) are at it: a
+# round is busy when they took processor time during it or one of them was running or waiting
+# for a core at its start or end (on a machine busy with other work they get a small share of a
+# core, and wait most of the time). 100 rounds at most. Each round's line goes to <arquivo>;
+# leaves `pings` (answered during the busy rounds), `ocupados` (busy rounds), `maior` (the
+# slowest answer in ms; 5000 for a ping never answered) and `lentos` (answers slower than 50 ms).
+pings_enquanto_ocupado() {
+  local antes depois t0 t1 rodada n m l
+  # "<ticks of processor time> <threads running or waiting for a core>" of the work threads.
+  trabalho() {
+    local t campos ticks=0 prontas=0
+    for t in /proc/"$programa_pid"/task/*; do
+      [ "${t##*/}" = "$programa_pid" ] && continue
+      # The fields after the name: the state first, the user and system times 12th and 13th.
+      read -r -a campos < <(sed -E 's/.*\) //' "$t/stat" 2>/dev/null) || continue
+      ticks=$((ticks + campos[11] + campos[12]))
+      [ "${campos[0]}" = R ] && prontas=$((prontas + 1))
+    done
+    echo "$ticks $prontas"
+  }
+  pings=0; maior=0; ocupados=0; lentos=0
+  : >"$1"
+  for _ in $(seq 100); do
+    read -r antes prontas_antes < <(trabalho); t0="$(date +%s%N)"
+    rodada="$("$controle" ping "$janela" 200)"
+    read -r depois prontas_depois < <(trabalho); t1="$(date +%s%N)"
+    echo "$rodada trabalho=$(( (depois - antes) * 1000 / $(getconf CLK_TCK) ))ms/$(( (t1 - t0) / 1000000 ))ms" \
+      "prontas=$prontas_antes,$prontas_depois" >>"$1"
+    read -r n m < <(sed -E 's/pings=([0-9]+) maior=([0-9]+).*/\1 \2/' <<<"$rodada")
+    l="$(sed -E 's/.*lentos=//' <<<"$rodada" | wc -w)"
+    [ "$m" -gt "$maior" ] && maior="$m"
+    [ "$depois" -gt "$antes" ] || [ "$prontas_antes" -gt 0 ] || [ "$prontas_depois" -gt 0 ] || break
+    pings=$((pings + n)); ocupados=$((ocupados + 1)); lentos=$((lentos + l))
+  done
+}

@@ -22,8 +22,8 @@ echo "maximizada: $estado"
 [[ "$estado" == *"minimo=940x620"* ]] || { echo "o tamanho mínimo não é 940x620"; exit 1; }
 
 # The request is repeated: one sent while the window manager is still settling the window's
-# first maximise can be lost.
-for i in $(seq 60); do
+# first maximise can be lost (a minute at most: a busy machine's window manager takes its time).
+for i in $(seq 600); do
   [ $((i % 10)) = 1 ] && "$controle" restaurar "$janela"
   estado="$("$controle" estado "$janela")"
   [[ "$estado" == maximizada=0* ]] && break; sleep 0.1
@@ -34,7 +34,13 @@ echo "restaurada: $estado"
 [[ "$estado" == "maximizada=0 largura=1360 altura=940 minimo=940x620" ]] ||
   { echo "restaurada deveria medir 1360x940"; exit 1; }
 
-"$controle" redimensionar "$janela" 500 300
+# Repeated too, until the size changes (a minute at most); then it must have stopped at the least.
+restaurada="$estado"
+for i in $(seq 600); do
+  [ $((i % 10)) = 1 ] && "$controle" redimensionar "$janela" 500 300
+  estado="$("$controle" estado "$janela")"
+  [ "$estado" != "$restaurada" ] && break; sleep 0.1
+done
 sleep 0.5
 estado="$("$controle" estado "$janela")"
 echo "depois de tentar 500x300: $estado"
@@ -49,8 +55,11 @@ xdotool key ctrl+0
 sleep 1
 # Closed by its close button, the program ends by itself and the page's local storage stays in
 # the program's data folder for the next run.
-"$controle" fechar "$janela"
-for _ in $(seq 300); do kill -0 "$programa_pid" 2>/dev/null || break; sleep 0.1; done
+# (asked again every 5 s, a minute at most: a busy machine's window may miss it).
+for i in $(seq 600); do
+  [ $((i % 50)) = 1 ] && { "$controle" fechar "$janela" 2>/dev/null || true; }
+  kill -0 "$programa_pid" 2>/dev/null || break; sleep 0.1
+done
 if kill -0 "$programa_pid" 2>/dev/null; then echo "o programa não terminou ao fechar a janela"; exit 1; fi
 wait "$programa_pid" || { echo "o programa terminou com erro"; cat "$saida/programa.log"; exit 1; }
 armazenado="$(grep -rla zoom "$LOCALAPPDATA/com.orvanel.cadrixvuro/webview/dados/localstorage" || true)"

@@ -168,11 +168,16 @@ ContaOuSentenca carregar_e_preparar(bool arquivo, std::string_view valor) {
   return std::make_shared<const ContaPreparada>(std::get<ContaCarregada>(std::move(carregada)));
 }
 
-// Keeps `conta` first among the open accounts, dropping the least recently used beyond the
-// bounds. Under the lock.
+// Keeps `conta` first among the open accounts, moving the least recently used beyond the bounds
+// to `fora`. Under the lock.
 void guardar(Abertas& a, std::string chave, const Carimbo& carimbo,
-             std::shared_ptr<const ContaPreparada> conta) {
-  std::erase_if(a.recentes, [&](const Aberta& x) { return x.chave == chave; });
+             std::shared_ptr<const ContaPreparada> conta, std::list<Aberta>& fora) {
+  for (auto it = a.recentes.begin(); it != a.recentes.end(); ++it) {
+    if (it->chave == chave) {
+      fora.splice(fora.end(), a.recentes, it);
+      break;
+    }
+  }
   a.recentes.push_front({std::move(chave), carimbo, std::move(conta)});
   std::size_t operacoes = 0;
   std::size_t guardadas = 0;
@@ -181,7 +186,7 @@ void guardar(Abertas& a, std::string chave, const Carimbo& carimbo,
     ++guardadas;
     const bool cabe = guardadas <= CONTAS_GUARDADAS && operacoes <= OPERACOES_GUARDADAS;
     if (it != a.recentes.begin() && !cabe)
-      it = a.recentes.erase(it);
+      fora.splice(fora.end(), a.recentes, it++);
     else
       ++it;
   }
@@ -195,6 +200,9 @@ ContaOuSentenca conta_aberta(std::string_view tipo, std::string_view valor) {
   const std::optional<Carimbo> carimbo = carimbo_da_fonte(arquivo, valor);
   if (!carimbo) return carregar_e_preparar(arquivo, valor);
   Abertas& a = abertas();
+  // Accounts dropped here are freed after the lock: freeing a million operations takes tens of
+  // milliseconds, which every other caller would wait.
+  std::list<Aberta> fora;
   std::promise<ContaOuSentenca> promessa;
   std::list<EmCarga>::iterator minha;
   std::optional<std::shared_future<ContaOuSentenca>> outra;
@@ -207,7 +215,7 @@ ContaOuSentenca conta_aberta(std::string_view tipo, std::string_view valor) {
         return a.recentes.front().conta;
       }
       // Its files changed: the old account goes now, not after the new one is read.
-      a.recentes.erase(it);
+      fora.splice(fora.end(), a.recentes, it);
       break;
     }
     for (const EmCarga& carga : a.em_carga) {
@@ -219,6 +227,7 @@ ContaOuSentenca conta_aberta(std::string_view tipo, std::string_view valor) {
     if (!outra)
       minha = a.em_carga.insert(a.em_carga.end(), {chave, *carimbo, promessa.get_future().share()});
   }
+  fora.clear();
   if (outra) return outra->get();
   ContaOuSentenca resultado;
   try {
@@ -233,15 +242,16 @@ ContaOuSentenca conta_aberta(std::string_view tipo, std::string_view valor) {
     std::lock_guard trava(a.mutex);
     a.em_carga.erase(minha);
     if (auto* conta = std::get_if<std::shared_ptr<const ContaPreparada>>(&resultado))
-      guardar(a, std::move(chave), *carimbo, *conta);
+      guardar(a, std::move(chave), *carimbo, *conta, fora);
   }
   promessa.set_value(resultado);
   return resultado;
 }
 
 void esquecer_contas_abertas() {
+  std::list<Aberta> fora;
   std::lock_guard trava(abertas().mutex);
-  abertas().recentes.clear();
+  fora.swap(abertas().recentes);
 }
 
 }  // namespace vuro

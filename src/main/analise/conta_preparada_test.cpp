@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <latch>
 #include <new>
 #include <thread>
@@ -155,6 +156,53 @@ TEST(ContaPreparada, RobosDeNovoDepoisDeFaltarMemoria) {
               "faltou memória: 1, operações certas: 1");
 }
 #endif
+
+// An account dropped from the open ones (its file rewritten, or a seventh opened) is freed
+// outside the lock every caller takes: another account is asked for while it is freed, and
+// must be answered (with the lock held that call could never end).
+TEST(ContaAberta, ContaQueSaiEhLiberadaSemTravarAsOutras) {
+  teste::PastaTemporaria pasta;
+  const fs::path outra = pasta / "outra.csv", saindo = pasta / "saindo.csv";
+  escrever_arquivo(outra, posicoes("50.00"));
+  const std::function<void()> maneiras[] = {
+      [&] {
+        esperar_o_relogio_do_sistema();
+        escrever_arquivo(saindo, posicoes("90.00") + "\n");
+        conta_aberta("arquivo", saindo.string());
+      },
+      [&] {
+        for (int i = 0; i < 6; ++i) {
+          const fs::path mais = pasta / ("mais" + std::to_string(i) + ".csv");
+          escrever_arquivo(mais, posicoes("10.00"));
+          conta_aberta("arquivo", outra.string());
+          conta_aberta("arquivo", mais.string());
+        }
+      },
+  };
+  for (std::size_t i = 0; i < std::size(maneiras); ++i) {
+    SCOPED_TRACE(i);
+    esquecer_contas_abertas();
+    escrever_arquivo(saindo, posicoes("10.00"));
+    EXPECT_EQ(resultado(conta_aberta("arquivo", outra.string())), 50.0);
+    double durante = -2;
+    bool liberada = false;
+    {
+      auto aberta = conta_aberta("arquivo", saindo.string());
+      ASSERT_EQ(resultado(aberta), 10.0);
+      std::get<std::shared_ptr<const ContaPreparada>>(aberta)->guardar_estado(
+          "vista", std::shared_ptr<const EstadoDaVisao>(nullptr, [&](const EstadoDaVisao*) {
+            std::thread([&] {
+              durante = resultado(conta_aberta("arquivo", outra.string()));
+            }).join();
+            liberada = true;
+          }));
+    }
+    maneiras[i]();
+    EXPECT_TRUE(liberada);
+    EXPECT_EQ(durante, 50.0);
+  }
+  esquecer_contas_abertas();
+}
 
 }  // namespace
 }  // namespace vuro

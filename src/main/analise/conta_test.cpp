@@ -126,6 +126,20 @@ TEST(CarregarConta, RelatorioDoTerminalAlargado) {
 }
 
 #ifndef _WIN32
+// The sanitizers that bring an allocator of their own (address, thread, memory) reserve more
+// address space than any bound leaves.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__SANITIZE_HWADDRESS__)
+#define ALOCADOR_DE_SANITIZADOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer) || __has_feature(hwaddress_sanitizer)
+#define ALOCADOR_DE_SANITIZADOR 1
+#endif
+#endif
+#ifndef ALOCADOR_DE_SANITIZADOR
+#define ALOCADOR_DE_SANITIZADOR 0
+#endif
+
 // Reads the folder with 256 MiB of address space to spare and leaves: 0 when the answer is the
 // sentence for missing memory (printed on the error output), 1 otherwise.
 void ler_com_memoria_contada(const std::filesystem::path& pasta) {
@@ -150,7 +164,7 @@ void ler_com_memoria_contada(const std::filesystem::path& pasta) {
 // A file whose records need more memory than the computer lends answers a sentence, not the
 // name of the exception. Run in a process of its own with its address space bounded.
 TEST(CarregarConta, SemMemoriaParaOsRegistrosUmaFrase) {
-#if defined(__SANITIZE_ADDRESS__)
+#if ALOCADOR_DE_SANITIZADOR
   GTEST_SKIP() << "the sanitizer's own memory does not fit a bounded address space";
 #endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
