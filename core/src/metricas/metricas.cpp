@@ -79,22 +79,9 @@ struct Leitura {
   const std::vector<std::int64_t>& robos() const { return nomes->robos; }
 };
 
-// Pieces of a long list read at the same time: big enough to be worth handing over.
-constexpr std::size_t ITENS_POR_PEDACO = 1 << 16;
-
 // From this length on the independent passes are worth other cores (the reading splits only
 // from two pieces on).
 constexpr std::size_t ITENS_PARA_OUTROS_NUCLEOS = ITENS_POR_PEDACO / 4;
-
-std::size_t pedacos_de(std::size_t n) {
-  return (n + ITENS_POR_PEDACO - 1) / ITENS_POR_PEDACO;
-}
-
-// `f(p, de, ate)` for each piece [de, ate) of a list of `n`, the pieces at the same time.
-template <class F>
-void cada_pedaco(std::size_t n, const Paralelo* paralelo, F&& f) {
-  repartir_em_pedacos(n, ITENS_POR_PEDACO, paralelo, std::forward<F>(f));
-}
 
 // Items of a reading's own, made on every core: one core makes a million in ~40 ms.
 class ItensProprios {
@@ -102,9 +89,10 @@ class ItensProprios {
   ItensProprios(std::size_t n, const Paralelo* paralelo)
       : n_(n), itens_(std::allocator<Item>().allocate(n), Devolver{n}) {
     // Made by default, items own nothing: when a piece fails, the block alone goes back.
-    cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-      std::uninitialized_default_construct(itens_.get() + de, itens_.get() + ate);
-    });
+    repartir_em_pedacos(
+        n, ITENS_POR_PEDACO, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
+          std::uninitialized_default_construct(itens_.get() + de, itens_.get() + ate);
+        });
   }
   ItensProprios(const ItensProprios&) = delete;
   ItensProprios& operator=(const ItensProprios&) = delete;
@@ -176,30 +164,32 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
   // `ordenar_ops_por_abertura` on the open minutes; the items are then made straight in that
   // order.
   std::vector<std::int64_t> chaves(n);
-  cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t i = de; i < ate; ++i)
-      chaves[i] = minutos_desde_1970(operacoes[i]->abertura.lido().value_or(DataHora{}));
-  });
+  repartir_em_pedacos(
+      n, ITENS_POR_PEDACO, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
+        for (std::size_t i = de; i < ate; ++i)
+          chaves[i] = minutos_desde_1970(operacoes[i]->abertura.lido().value_or(DataHora{}));
+      });
   const std::vector<std::uint32_t> ordem = ordem_estavel(chaves, paralelo);
   std::vector<VistosNoPedaco> vistos(pedacos);
-  cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
-    for (std::size_t k = de; k < ate; ++k) {
-      const Operacao* op = operacoes[ordem[k]];
-      Item& it = proprios[k];
-      it.op = op;
-      it.momento_abertura = op->abertura;
-      it.fechamento_lido = op->fechamento.legivel();
-      it.momento_fechamento = it.fechamento_lido ? op->fechamento : op->abertura;
-      it.min_abertura = chaves[ordem[k]];
-      it.min_fechamento =
-          it.fechamento_lido ? minutos_desde_1970(it.fechamento()) : it.min_abertura;
-      it.r = resultado_liquido(*op);
-      const auto risco = risco_em_dinheiro(*op);
-      it.tem_risco = risco.has_value();
-      it.risco = risco.value_or(0);
-    }
-    vistos[p] = numerar_no_pedaco(proprios.itens().subspan(de, ate - de));
-  });
+  repartir_em_pedacos(
+      n, ITENS_POR_PEDACO, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
+        for (std::size_t k = de; k < ate; ++k) {
+          const Operacao* op = operacoes[ordem[k]];
+          Item& it = proprios[k];
+          it.op = op;
+          it.momento_abertura = op->abertura;
+          it.fechamento_lido = op->fechamento.legivel();
+          it.momento_fechamento = it.fechamento_lido ? op->fechamento : op->abertura;
+          it.min_abertura = chaves[ordem[k]];
+          it.min_fechamento =
+              it.fechamento_lido ? minutos_desde_1970(it.fechamento()) : it.min_abertura;
+          it.r = resultado_liquido(*op);
+          const auto risco = risco_em_dinheiro(*op);
+          it.tem_risco = risco.has_value();
+          it.risco = risco.value_or(0);
+        }
+        vistos[p] = numerar_no_pedaco(proprios.itens().subspan(de, ate - de));
+      });
   chaves = {};
   // The pieces' numbers joined; the text decides for an address not met yet. No figure depends
   // on the numbers' order.
@@ -225,13 +215,14 @@ Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* pa
       robo_de[p].push_back(pos->second);
     }
   }
-  cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
-    for (std::size_t k = de; k < ate; ++k) {
-      Item& it = proprios[k];
-      it.ativo = ativo_de[p][it.ativo];
-      it.robo = robo_de[p][it.robo];
-    }
-  });
+  repartir_em_pedacos(n, ITENS_POR_PEDACO, paralelo,
+                      [&](std::size_t p, std::size_t de, std::size_t ate) {
+                        for (std::size_t k = de; k < ate; ++k) {
+                          Item& it = proprios[k];
+                          it.ativo = ativo_de[p][it.ativo];
+                          it.robo = robo_de[p][it.robo];
+                        }
+                      });
   l.itens = proprios.itens();
   l.dono = dono;
   l.nomes = std::move(nomes);
@@ -520,9 +511,11 @@ std::vector<std::uint32_t> ordem_dos_grupos(std::span<const Item> itens,
                                             const std::vector<std::size_t>& limite,
                                             const Paralelo* paralelo) {
   std::vector<std::int64_t> fechamentos(itens.size());
-  cada_pedaco(itens.size(), paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t i = de; i < ate; ++i) fechamentos[i] = itens[i].min_fechamento;
-  });
+  repartir_em_pedacos(itens.size(), ITENS_POR_PEDACO, paralelo,
+                      [&](std::size_t, std::size_t de, std::size_t ate) {
+                        for (std::size_t i = de; i < ate; ++i)
+                          fechamentos[i] = itens[i].min_fechamento;
+                      });
   const std::vector<std::uint32_t> por_fechamento = ordem_estavel(fechamentos, paralelo);
   fechamentos = {};
   // Each piece of that order counts its groups' items, then puts them after the earlier
@@ -531,7 +524,7 @@ std::vector<std::uint32_t> ordem_dos_grupos(std::span<const Item> itens,
   // per operation) the counts would outweigh the items: one piece then.
   const std::size_t n = itens.size(), grupos = limite.size() - 1, passo = (grupos + 7) / 8 * 8 + 8;
   const std::size_t por_pedaco = passo <= ITENS_POR_PEDACO ? ITENS_POR_PEDACO : n;
-  const std::size_t pedacos = (n + por_pedaco - 1) / por_pedaco;
+  const std::size_t pedacos = pedacos_de(n, por_pedaco);
   std::vector<std::size_t> lugar(pedacos * passo);
   repartir_em_pedacos(n, por_pedaco, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
     std::size_t* quantos = lugar.data() + p * passo;
@@ -581,13 +574,14 @@ std::vector<std::int64_t> numerar_robos(std::vector<std::uint32_t>& grupo,
     magic[g] = magics[presentes[por_magic[g]]];
     posto[poucos ? presentes[por_magic[g]] : por_magic[g]] = g;
   }
-  cada_pedaco(grupo.size(), paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t i = de; i < ate; ++i)
-      grupo[i] = poucos ? posto[grupo[i]]
-                        : posto[static_cast<std::size_t>(
-                              std::lower_bound(presentes.begin(), presentes.end(), grupo[i]) -
-                              presentes.begin())];
-  });
+  repartir_em_pedacos(
+      grupo.size(), ITENS_POR_PEDACO, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
+        for (std::size_t i = de; i < ate; ++i)
+          grupo[i] = poucos ? posto[grupo[i]]
+                            : posto[static_cast<std::size_t>(
+                                  std::lower_bound(presentes.begin(), presentes.end(), grupo[i]) -
+                                  presentes.begin())];
+      });
   return magic;
 }
 
@@ -624,9 +618,10 @@ void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
   std::span<const Item> itens = l.itens;
   // Each item's robot, then its group: the robots in ascending magic order.
   std::vector<std::uint32_t> grupo(itens.size());
-  cada_pedaco(itens.size(), paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t i = de; i < ate; ++i) grupo[i] = itens[i].robo;
-  });
+  repartir_em_pedacos(itens.size(), ITENS_POR_PEDACO, paralelo,
+                      [&](std::size_t, std::size_t de, std::size_t ate) {
+                        for (std::size_t i = de; i < ate; ++i) grupo[i] = itens[i].robo;
+                      });
   const std::vector<std::int64_t> magic = numerar_robos(grupo, l.robos(), paralelo);
   const std::size_t grupos = magic.size();
   m.operadores = grupos;
@@ -916,15 +911,17 @@ OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
   // Which items stay, then each piece copies its own into place.
   std::vector<std::uint8_t> fica_item(n);
   std::vector<std::size_t> inicio(pedacos + 1);
-  cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
-    // Counted here, written once: neighbouring pieces' counts share a cache line.
-    std::size_t ficam_no_pedaco = 0;
-    for (std::size_t i = de; i < ate; ++i) {
-      fica_item[i] = fica(campos_de(l, l.itens[i]));
-      ficam_no_pedaco += fica_item[i];
-    }
-    inicio[p + 1] = ficam_no_pedaco;
-  });
+  repartir_em_pedacos(n, ITENS_POR_PEDACO, paralelo,
+                      [&](std::size_t p, std::size_t de, std::size_t ate) {
+                        // Counted here, written once: neighbouring pieces' counts share a cache
+                        // line.
+                        std::size_t ficam_no_pedaco = 0;
+                        for (std::size_t i = de; i < ate; ++i) {
+                          fica_item[i] = fica(campos_de(l, l.itens[i]));
+                          ficam_no_pedaco += fica_item[i];
+                        }
+                        inicio[p + 1] = ficam_no_pedaco;
+                      });
   for (std::size_t p = 0; p < pedacos; ++p) inicio[p + 1] += inicio[p];
   const std::size_t ficam = inicio[pedacos];
   // One stretch (a window of time over a list in time order): no copy.
@@ -936,11 +933,12 @@ OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
     return parte_de(l, l.itens.subspan(ficam ? primeiro : 0, ficam));
   const std::shared_ptr<ItensProprios> dono = itens_novos(ficam, paralelo);
   ItensProprios& copiados = *dono;
-  cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
-    std::size_t destino = inicio[p];
-    for (std::size_t i = de; i < ate; ++i)
-      if (fica_item[i]) copiados[destino++] = l.itens[i];
-  });
+  repartir_em_pedacos(n, ITENS_POR_PEDACO, paralelo,
+                      [&](std::size_t p, std::size_t de, std::size_t ate) {
+                        std::size_t destino = inicio[p];
+                        for (std::size_t i = de; i < ate; ++i)
+                          if (fica_item[i]) copiados[destino++] = l.itens[i];
+                      });
   return parte_de(l, copiados.itens(), dono);
 }
 
@@ -951,9 +949,11 @@ std::vector<std::pair<std::int64_t, OperacoesLidas>> dividir_leitura(
   const std::size_t n = l.itens.size();
   if (n < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
   std::vector<std::int64_t> chaves(n);
-  cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t i = de; i < ate; ++i) chaves[i] = chave(campos_de(l, l.itens[i]));
-  });
+  repartir_em_pedacos(n, ITENS_POR_PEDACO, paralelo,
+                      [&](std::size_t, std::size_t de, std::size_t ate) {
+                        for (std::size_t i = de; i < ate; ++i)
+                          chaves[i] = chave(campos_de(l, l.itens[i]));
+                      });
   std::vector<std::pair<std::int64_t, OperacoesLidas>> partes;
   // Keys that follow the list's order (weeks and days of the open time) make stretches of it.
   if (std::is_sorted(chaves.begin(), chaves.end())) {
@@ -973,9 +973,10 @@ std::vector<std::pair<std::int64_t, OperacoesLidas>> dividir_leitura(
   const std::vector<std::uint32_t> ordem = ordem_estavel(chaves, paralelo);
   const std::shared_ptr<ItensProprios> dono = itens_novos(n, paralelo);
   ItensProprios& copiados = *dono;
-  cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t k = de; k < ate; ++k) copiados[k] = l.itens[ordem[k]];
-  });
+  repartir_em_pedacos(n, ITENS_POR_PEDACO, paralelo,
+                      [&](std::size_t, std::size_t de, std::size_t ate) {
+                        for (std::size_t k = de; k < ate; ++k) copiados[k] = l.itens[ordem[k]];
+                      });
   for (std::size_t i = 0; i < n;) {
     std::size_t fim = i + 1;
     while (fim < n && chaves[ordem[fim]] == chaves[ordem[i]]) ++fim;
@@ -1023,9 +1024,10 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
   }
   // The volumes, read from the records once for the two passes that need them.
   std::vector<double> volume(l.itens.size());
-  cada_pedaco(l.itens.size(), paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t i = de; i < ate; ++i) volume[i] = l.itens[i].op->volume;
-  });
+  repartir_em_pedacos(l.itens.size(), ITENS_POR_PEDACO, paralelo,
+                      [&](std::size_t, std::size_t de, std::size_t ate) {
+                        for (std::size_t i = de; i < ate; ++i) volume[i] = l.itens[i].op->volume;
+                      });
   // Independent passes: each writes its own fields.
   const bool com_detalhe = opcoes.detalhe == DetalheDosDias::com;
   const std::function<void()> passos[] = {

@@ -82,11 +82,11 @@ const OpcoesMetricas SO_COMPARAVEIS{DetalheDosDias::sem, &paralelo_do_programa()
 // `base` read in pieces at once: each piece's `ler(trecho)`, in list order.
 template <class T, class F>
 std::vector<T> por_pedacos(std::span<const Operacao* const> base, F ler) {
-  constexpr std::size_t POR_PEDACO = 1 << 16;
-  std::vector<T> lidos((base.size() + POR_PEDACO - 1) / POR_PEDACO);
-  em_trechos(base.size(), POR_PEDACO, [&](std::size_t p, std::size_t de, std::size_t ate) {
-    lidos[p] = ler(base.subspan(de, ate - de));
-  });
+  std::vector<T> lidos(pedacos_de(base.size()));
+  repartir_em_pedacos(base.size(), ITENS_POR_PEDACO, &paralelo_do_programa(),
+                      [&](std::size_t p, std::size_t de, std::size_t ate) {
+                        lidos[p] = ler(base.subspan(de, ate - de));
+                      });
   return lidos;
 }
 
