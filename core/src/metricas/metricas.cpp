@@ -23,8 +23,10 @@ namespace {
 constexpr double INFINITO = std::numeric_limits<double>::infinity();
 constexpr double EPSILON = 1e-9;
 
-bool subiu(const std::optional<double>& anterior, const std::optional<double>& posterior) {
-  return anterior && posterior && *posterior >= FATOR_RISCO_SUBIU * *anterior - EPSILON;
+// The later risk is FATOR_RISCO_SUBIU times the earlier or more: the one rule behind
+// `risco_subiu` and the robots' walk.
+constexpr bool subiu(double anterior, double posterior) {
+  return posterior >= FATOR_RISCO_SUBIU * anterior - EPSILON;
 }
 
 // One operation with what most passes need, read once per reading. The passes walk a
@@ -667,9 +669,7 @@ void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
         const Item& p = itens[ordem[k - 1]];
         const std::int64_t intervalo = q.min_abertura - minuto_so_do_fechamento(p);
         const bool perda_antes = p.r < 0;
-        // `subiu` on the two risks (an absent risk is held as 0).
-        const bool risco_maior =
-            p.tem_risco & q.tem_risco & (q.risco >= FATOR_RISCO_SUBIU * p.risco - EPSILON);
+        const bool risco_maior = p.tem_risco & q.tem_risco & subiu(p.risco, q.risco);
         const bool depois = intervalo >= 0;
         if (depois & (intervalo <= JANELA_VINGANCA_MIN) & perda_antes & risco_maior) {
           c.vingancas.push_back(q.r);
@@ -849,7 +849,8 @@ std::optional<double> risco_em_dinheiro(const Operacao& op) {
 }
 
 bool risco_subiu(const Operacao& anterior, const Operacao& posterior) {
-  return subiu(risco_em_dinheiro(anterior), risco_em_dinheiro(posterior));
+  const std::optional<double> a = risco_em_dinheiro(anterior), p = risco_em_dinheiro(posterior);
+  return a && p && subiu(*a, *p);
 }
 
 std::optional<double> resultado_em_r(const Operacao& op) {
