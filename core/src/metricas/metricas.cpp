@@ -6,10 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <numeric>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -29,206 +27,11 @@ constexpr bool subiu(double anterior, double posterior) {
   return posterior >= FATOR_RISCO_SUBIU * anterior - EPSILON;
 }
 
-// One operation with what most passes need, read once per reading. The passes walk a
-// contiguous run of these in list order; what one pass alone reads (the volume, the close
-// minute) is taken from the record or the moment there. A million of them are alive per long
-// list: kept to 64 bytes.
-struct Item {
-  const Operacao* op = nullptr;
-  Momento momento_abertura;
-  Momento momento_fechamento;  // close, else open
-  std::int64_t min_abertura = 0;
-  std::int64_t min_fechamento = 0;  // of `momento_fechamento`
-  double r = 0;                     // net result
-  double risco = 0;                 // `risco_em_dinheiro`, when `tem_risco`
-  std::uint32_t ativo = 0;          // index of the symbol in `Nomes::ativos`
-  std::uint32_t robo : 30 = 0;      // index of the magic number in `Nomes::robos`
-  std::uint32_t fechamento_lido : 1 = 0;
-  std::uint32_t tem_risco : 1 = 0;
-
-  bool abertura_lida() const { return momento_abertura.legivel(); }
-  // All zero when the open text cannot be read.
-  DataHora abertura() const { return momento_abertura.lido().value_or(DataHora{}); }
-  // Close, else open, else all zero.
-  DataHora fechamento() const { return momento_fechamento.lido().value_or(DataHora{}); }
-  std::optional<double> risco_lido() const {
-    return tem_risco ? std::optional<double>(risco) : std::nullopt;
-  }
-};
-
-static_assert(sizeof(Item) == 64);
-
 const std::int64_t MINUTO_ZERO = minutos_desde_1970(DataHora{});
 
 // Close only; all zero when unreadable.
 std::int64_t minuto_so_do_fechamento(const Item& it) {
   return it.fechamento_lido ? it.min_fechamento : MINUTO_ZERO;
-}
-
-struct Nomes {
-  std::vector<std::string_view> ativos;  // distinct symbols
-  std::vector<std::int64_t> robos;       // distinct magic numbers
-};
-
-// A part of a reading keeps the whole list's symbols and robots (some may have no item), and
-// may walk a stretch of the whole list's items instead of a copy.
-struct Leitura {
-  std::shared_ptr<const void> dono;               // holds `itens`
-  std::span<const Item> itens;                    // in the order of `ordenar_ops_por_abertura`
-  std::shared_ptr<const Nomes> nomes = std::make_shared<Nomes>();
-
-  const std::vector<std::string_view>& ativos() const { return nomes->ativos; }
-  const std::vector<std::int64_t>& robos() const { return nomes->robos; }
-};
-
-// From this length on the independent passes are worth other cores (the reading splits only
-// from two pieces on).
-constexpr std::size_t ITENS_PARA_OUTROS_NUCLEOS = ITENS_POR_PEDACO / 4;
-
-// Items of a reading's own, made on every core: one core makes a million in ~40 ms.
-class ItensProprios {
- public:
-  ItensProprios(std::size_t n, const Paralelo* paralelo)
-      : n_(n), itens_(std::allocator<Item>().allocate(n), Devolver{n}) {
-    // Made by default, items own nothing: when a piece fails, the block alone goes back.
-    repartir_em_pedacos(
-        n, ITENS_POR_PEDACO, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-          std::uninitialized_default_construct(itens_.get() + de, itens_.get() + ate);
-        });
-  }
-  ItensProprios(const ItensProprios&) = delete;
-  ItensProprios& operator=(const ItensProprios&) = delete;
-  ~ItensProprios() { std::destroy_n(itens_.get(), n_); }
-  Item& operator[](std::size_t i) { return itens_.get()[i]; }
-  std::span<Item> itens() { return {itens_.get(), n_}; }
-
- private:
-  struct Devolver {
-    std::size_t n;
-    void operator()(Item* itens) const { std::allocator<Item>().deallocate(itens, n); }
-  };
-  std::size_t n_;
-  std::unique_ptr<Item, Devolver> itens_;
-};
-
-// Made by `make_shared`, the small holder comes before its items' room, as a vector's does: a
-// small block left above a large one that goes would keep the heap from shrinking.
-std::shared_ptr<ItensProprios> itens_novos(std::size_t n, const Paralelo* paralelo) {
-  return std::make_shared<ItensProprios>(n, paralelo);
-}
-
-// The symbols and robots of one piece of the list, numbered in the order first seen there.
-// Records share each symbol's bytes, so the bytes' address finds a symbol already numbered
-// without hashing its text.
-struct VistosNoPedaco {
-  std::vector<std::string_view> ativos;  // by address: one text may appear at two addresses
-  std::vector<std::int64_t> robos;
-};
-
-VistosNoPedaco numerar_no_pedaco(std::span<Item> itens) {
-  VistosNoPedaco v;
-  std::unordered_map<const char*, std::uint32_t> por_endereco;
-  std::unordered_map<std::int64_t, std::uint32_t> por_magic;
-  for (std::size_t i = 0; i < itens.size(); ++i) {
-    Item& it = itens[i];
-    const std::string_view symbol = it.op->symbol;
-    const std::int64_t magic = it.op->magic;
-    // Neighbours mostly share the symbol and the robot: no lookup then.
-    const Item* anterior = i ? &itens[i - 1] : nullptr;
-    if (anterior && symbol.data() == std::string_view(anterior->op->symbol).data()) {
-      it.ativo = anterior->ativo;
-    } else {
-      const auto [pos, novo] =
-          por_endereco.try_emplace(symbol.data(), static_cast<std::uint32_t>(v.ativos.size()));
-      if (novo) v.ativos.push_back(symbol);
-      it.ativo = pos->second;
-    }
-    if (anterior && magic == anterior->op->magic) {
-      it.robo = anterior->robo;
-    } else {
-      const auto [pos, novo] =
-          por_magic.try_emplace(magic, static_cast<std::uint32_t>(v.robos.size()));
-      if (novo) v.robos.push_back(magic);
-      it.robo = pos->second;
-    }
-  }
-  return v;
-}
-
-Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* paralelo) {
-  Leitura l;
-  const std::size_t n = operacoes.size();
-  const std::size_t pedacos = pedacos_de(n);
-  // The items' room first: a long list's items then take the room an earlier reading left, and
-  // the keys, which go first, cannot split it.
-  const std::shared_ptr<ItensProprios> dono = itens_novos(n, paralelo);
-  ItensProprios& proprios = *dono;
-  // `ordenar_ops_por_abertura` on the open minutes; the items are then made straight in that
-  // order.
-  std::vector<std::int64_t> chaves(n);
-  repartir_em_pedacos(
-      n, ITENS_POR_PEDACO, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-        for (std::size_t i = de; i < ate; ++i)
-          chaves[i] = minutos_desde_1970(operacoes[i]->abertura.lido().value_or(DataHora{}));
-      });
-  const std::vector<std::uint32_t> ordem = ordem_estavel(chaves, paralelo);
-  std::vector<VistosNoPedaco> vistos(pedacos);
-  repartir_em_pedacos(
-      n, ITENS_POR_PEDACO, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
-        for (std::size_t k = de; k < ate; ++k) {
-          const Operacao* op = operacoes[ordem[k]];
-          Item& it = proprios[k];
-          it.op = op;
-          it.momento_abertura = op->abertura;
-          it.fechamento_lido = op->fechamento.legivel();
-          it.momento_fechamento = it.fechamento_lido ? op->fechamento : op->abertura;
-          it.min_abertura = chaves[ordem[k]];
-          it.min_fechamento =
-              it.fechamento_lido ? minutos_desde_1970(it.fechamento()) : it.min_abertura;
-          it.r = resultado_liquido(*op);
-          const auto risco = risco_em_dinheiro(*op);
-          it.tem_risco = risco.has_value();
-          it.risco = risco.value_or(0);
-        }
-        vistos[p] = numerar_no_pedaco(proprios.itens().subspan(de, ate - de));
-      });
-  chaves = {};
-  // The pieces' numbers joined; the text decides for an address not met yet. No figure depends
-  // on the numbers' order.
-  auto nomes = std::make_shared<Nomes>();
-  std::unordered_map<std::string_view, std::uint32_t> ids;
-  std::unordered_map<const char*, std::uint32_t> ids_por_endereco;
-  std::unordered_map<std::int64_t, std::uint32_t> ids_robo;
-  std::vector<std::vector<std::uint32_t>> ativo_de(pedacos), robo_de(pedacos);
-  for (std::size_t p = 0; p < pedacos; ++p) {
-    for (const std::string_view symbol : vistos[p].ativos) {
-      auto endereco = ids_por_endereco.find(symbol.data());
-      if (endereco == ids_por_endereco.end()) {
-        const auto [pos, novo] = ids.try_emplace(symbol, static_cast<std::uint32_t>(ids.size()));
-        if (novo) nomes->ativos.push_back(symbol);
-        endereco = ids_por_endereco.emplace(symbol.data(), pos->second).first;
-      }
-      ativo_de[p].push_back(endereco->second);
-    }
-    for (const std::int64_t magic : vistos[p].robos) {
-      const auto [pos, novo] =
-          ids_robo.try_emplace(magic, static_cast<std::uint32_t>(ids_robo.size()));
-      if (novo) nomes->robos.push_back(magic);
-      robo_de[p].push_back(pos->second);
-    }
-  }
-  repartir_em_pedacos(n, ITENS_POR_PEDACO, paralelo,
-                      [&](std::size_t p, std::size_t de, std::size_t ate) {
-                        for (std::size_t k = de; k < ate; ++k) {
-                          Item& it = proprios[k];
-                          it.ativo = ativo_de[p][it.ativo];
-                          it.robo = robo_de[p][it.robo];
-                        }
-                      });
-  l.itens = proprios.itens();
-  l.dono = dono;
-  l.nomes = std::move(nomes);
-  return l;
 }
 
 void somar(ResumoGrupo& g, double r) {
@@ -326,7 +129,7 @@ bool mesmo_dia(const DataHora& a, const DataHora& b) {
 
 // The group tables, each summing its keys' operations in list order. They are filled by
 // separate passes so that a long list's tables are built at the same time.
-void tabela_dos_dias(Metricas& m, const Leitura& l, bool com_detalhe) {
+void tabela_dos_dias(Metricas& m, const OperacoesLidas& l, bool com_detalhe) {
   ResumoGrupo* dia = nullptr;
   DiaResumo* detalhe = nullptr;
   DataHora chave_dia;
@@ -344,7 +147,7 @@ void tabela_dos_dias(Metricas& m, const Leitura& l, bool com_detalhe) {
   std::vector<ResumoGrupo*> do_ativo(com_detalhe ? l.ativos().size() : 0, nullptr);
   std::vector<std::uint32_t> ativos_do_dia;
   std::array<ResumoGrupo*, 24> da_hora{};
-  for (const Item& it : l.itens) {
+  for (const Item& it : l.itens()) {
     const double r = it.r;
     // The list is in open order, so neighbours mostly share a day: skip the lookups then.
     const DataHora fechamento = it.fechamento();
@@ -402,9 +205,9 @@ std::int64_t dia_de_abertura(const Item& it, const DataHora& abertura) {
 }
 
 // Small keys are summed in arrays and turned into maps at the end.
-void tabelas_da_hora_e_da_semana(Metricas& m, const Leitura& l) {
+void tabelas_da_hora_e_da_semana(Metricas& m, const OperacoesLidas& l) {
   std::array<ResumoGrupo, 24> por_hora{};
-  for (const Item& it : l.itens) {
+  for (const Item& it : l.itens()) {
     const double r = it.r;
     const DataHora abertura = it.abertura();
     if (abertura.hora < por_hora.size())
@@ -417,10 +220,10 @@ void tabelas_da_hora_e_da_semana(Metricas& m, const Leitura& l) {
     if (por_hora[h].n) m.por_hora.emplace(h, por_hora[h]);
 }
 
-void tabela_dos_meses(Metricas& m, const Leitura& l) {
+void tabela_dos_meses(Metricas& m, const OperacoesLidas& l) {
   ResumoGrupo* mes = nullptr;
   DataHora chave_mes;
-  for (const Item& it : l.itens) {
+  for (const Item& it : l.itens()) {
     const DataHora abertura = it.abertura();
     if (!mes || chave_mes.ano != abertura.ano || chave_mes.mes != abertura.mes) {
       // The day text of the 1st of that month without its "-01": an unchecked day number
@@ -434,9 +237,9 @@ void tabela_dos_meses(Metricas& m, const Leitura& l) {
   }
 }
 
-void tabelas_de_ativo_e_stop(Metricas& m, const Leitura& l) {
+void tabelas_de_ativo_e_stop(Metricas& m, const OperacoesLidas& l) {
   std::vector<ResumoGrupo> por_ativo(l.ativos().size());
-  for (const Item& it : l.itens) {
+  for (const Item& it : l.itens()) {
     somar(por_ativo[it.ativo], it.r);
     contar_stop(m, *it.op, it.r);
   }
@@ -616,8 +419,8 @@ void guardar_por_robo(Metricas& m, std::span<const std::int64_t> magic,
   }
 }
 
-void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
-  std::span<const Item> itens = l.itens;
+void grupos_de_robo(Metricas& m, const OperacoesLidas& l, const Paralelo* paralelo) {
+  std::span<const Item> itens = l.itens();
   // Each item's robot, then its group: the robots in ascending magic order.
   std::vector<std::uint32_t> grupo(itens.size());
   repartir_em_pedacos(itens.size(), ITENS_POR_PEDACO, paralelo,
@@ -728,18 +531,18 @@ void dias_normais_e_cheios(Metricas& m) {
   m.perda_media_dia = negativos ? soma_negativos / static_cast<double>(negativos) : 0;
 }
 
-void volume_minimo(Metricas& m, const Leitura& l, std::span<const double> volume) {
+void volume_minimo(Metricas& m, const OperacoesLidas& l, std::span<const double> volume) {
   std::vector<double> menor(l.ativos().size());
   std::vector<bool> visto(l.ativos().size());
-  for (std::size_t i = 0; i < l.itens.size(); ++i) {
-    const Item& it = l.itens[i];
+  for (std::size_t i = 0; i < l.itens().size(); ++i) {
+    const Item& it = l.itens()[i];
     if (!visto[it.ativo] || volume[i] < menor[it.ativo]) menor[it.ativo] = volume[i];
     visto[it.ativo] = true;
   }
   std::uint64_t com_risco = 0, no_minimo = 0;
   double soma_risco = 0;
-  for (std::size_t i = 0; i < l.itens.size(); ++i) {
-    const Item& it = l.itens[i];
+  for (std::size_t i = 0; i < l.itens().size(); ++i) {
+    const Item& it = l.itens()[i];
     if (!it.tem_risco) continue;
     ++com_risco;
     if (volume[i] <= menor[it.ativo] * TOLERANCIA_VOLUME) {
@@ -859,134 +662,6 @@ std::optional<double> resultado_em_r(const Operacao& op) {
   return resultado_liquido(op) / *risco;
 }
 
-struct OperacoesLidas::Dados {
-  Leitura leitura;
-};
-
-OperacoesLidas::OperacoesLidas() : dados_(std::make_unique<Dados>()) {}
-OperacoesLidas::OperacoesLidas(std::unique_ptr<Dados> dados) : dados_(std::move(dados)) {}
-OperacoesLidas::OperacoesLidas(OperacoesLidas&&) noexcept = default;
-OperacoesLidas& OperacoesLidas::operator=(OperacoesLidas&&) noexcept = default;
-OperacoesLidas::~OperacoesLidas() = default;
-
-std::size_t OperacoesLidas::size() const {
-  return dados_ ? dados_->leitura.itens.size() : 0;
-}
-
-OperacoesLidas ler_para_metricas(std::span<const Operacao* const> operacoes,
-                                 const Paralelo* paralelo) {
-  if (operacoes.size() < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
-  auto dados = std::make_unique<OperacoesLidas::Dados>();
-  if (!operacoes.empty()) dados->leitura = ler_itens(operacoes, paralelo);
-  return OperacoesLidas(std::move(dados));
-}
-
-// A part of `l`: a stretch of its items, or items of their own held by `dono`.
-OperacoesLidas parte_de(const Leitura& l, std::span<const Item> itens,
-                        std::shared_ptr<const void> dono = nullptr) {
-  auto dados = std::make_unique<OperacoesLidas::Dados>();
-  Leitura& parte = dados->leitura;
-  parte.nomes = l.nomes;
-  parte.itens = itens;
-  parte.dono = dono ? std::move(dono) : l.dono;
-  return OperacoesLidas(std::move(dados));
-}
-
-namespace {
-
-CamposLidos campos_de(const Leitura& l, const Item& it) {
-  return {l.robos()[it.robo], l.ativos()[it.ativo], it.momento_abertura.lido()};
-}
-
-}  // namespace
-
-// A stable sort of a part of a list is that part of the list's stable sort: filtering the items
-// in their order gives what reading the part alone gives.
-OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
-                                const std::function<bool(const CamposLidos&)>& fica,
-                                const Paralelo* paralelo) {
-  const Leitura& l = lidas.dados().leitura;
-  const std::size_t n = l.itens.size();
-  if (n < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
-  const std::size_t pedacos = pedacos_de(n);
-  // Which items stay, then each piece copies its own into place.
-  std::vector<std::uint8_t> fica_item(n);
-  std::vector<std::size_t> inicio(pedacos + 1);
-  repartir_em_pedacos(n, ITENS_POR_PEDACO, paralelo,
-                      [&](std::size_t p, std::size_t de, std::size_t ate) {
-                        // Counted here, written once: neighbouring pieces' counts share a cache
-                        // line.
-                        std::size_t ficam_no_pedaco = 0;
-                        for (std::size_t i = de; i < ate; ++i) {
-                          fica_item[i] = fica(campos_de(l, l.itens[i]));
-                          ficam_no_pedaco += fica_item[i];
-                        }
-                        inicio[p + 1] = ficam_no_pedaco;
-                      });
-  for (std::size_t p = 0; p < pedacos; ++p) inicio[p + 1] += inicio[p];
-  const std::size_t ficam = inicio[pedacos];
-  // One stretch (a window of time over a list in time order): no copy.
-  const std::size_t primeiro = static_cast<std::size_t>(
-      std::find(fica_item.begin(), fica_item.end(), 1) - fica_item.begin());
-  const std::size_t depois_do_ultimo = static_cast<std::size_t>(
-      fica_item.rend() - std::find(fica_item.rbegin(), fica_item.rend(), 1));
-  if (ficam == 0 || depois_do_ultimo - primeiro == ficam)
-    return parte_de(l, l.itens.subspan(ficam ? primeiro : 0, ficam));
-  const std::shared_ptr<ItensProprios> dono = itens_novos(ficam, paralelo);
-  ItensProprios& copiados = *dono;
-  repartir_em_pedacos(n, ITENS_POR_PEDACO, paralelo,
-                      [&](std::size_t p, std::size_t de, std::size_t ate) {
-                        std::size_t destino = inicio[p];
-                        for (std::size_t i = de; i < ate; ++i)
-                          if (fica_item[i]) copiados[destino++] = l.itens[i];
-                      });
-  return parte_de(l, copiados.itens(), dono);
-}
-
-std::vector<std::pair<std::int64_t, OperacoesLidas>> dividir_leitura(
-    const OperacoesLidas& lidas, const std::function<std::int64_t(const CamposLidos&)>& chave,
-    const Paralelo* paralelo) {
-  const Leitura& l = lidas.dados().leitura;
-  const std::size_t n = l.itens.size();
-  if (n < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
-  std::vector<std::int64_t> chaves(n);
-  repartir_em_pedacos(n, ITENS_POR_PEDACO, paralelo,
-                      [&](std::size_t, std::size_t de, std::size_t ate) {
-                        for (std::size_t i = de; i < ate; ++i)
-                          chaves[i] = chave(campos_de(l, l.itens[i]));
-                      });
-  std::vector<std::pair<std::int64_t, OperacoesLidas>> partes;
-  // Keys that follow the list's order (weeks and days of the open time) make stretches of it.
-  if (std::is_sorted(chaves.begin(), chaves.end())) {
-    for (std::size_t i = 0; i < chaves.size();) {
-      const std::size_t fim =
-          static_cast<std::size_t>(std::upper_bound(chaves.begin() + static_cast<std::ptrdiff_t>(i),
-                                                    chaves.end(), chaves[i]) -
-                                   chaves.begin());
-      partes.emplace_back(chaves[i], parte_de(l, l.itens.subspan(i, fim - i)));
-      i = fim;
-    }
-    return partes;
-  }
-  // Each key's items copied out in list order, the keys ascending, into one block the parts
-  // share: a part per key costs its items, not room of its own (a robot per operation makes a
-  // million parts).
-  const std::vector<std::uint32_t> ordem = ordem_estavel(chaves, paralelo);
-  const std::shared_ptr<ItensProprios> dono = itens_novos(n, paralelo);
-  ItensProprios& copiados = *dono;
-  repartir_em_pedacos(n, ITENS_POR_PEDACO, paralelo,
-                      [&](std::size_t, std::size_t de, std::size_t ate) {
-                        for (std::size_t k = de; k < ate; ++k) copiados[k] = l.itens[ordem[k]];
-                      });
-  for (std::size_t i = 0; i < n;) {
-    std::size_t fim = i + 1;
-    while (fim < n && chaves[ordem[fim]] == chaves[ordem[i]]) ++fim;
-    partes.emplace_back(chaves[ordem[i]], parte_de(l, copiados.itens().subspan(i, fim - i), dono));
-    i = fim;
-  }
-  return partes;
-}
-
 Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo,
                            OpcoesMetricas opcoes) {
   if (operacoes.empty()) {
@@ -994,7 +669,8 @@ Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double sa
     m.saldo_base = saldo;
     return m;
   }
-  return calcular_metricas(ler_para_metricas(operacoes, opcoes.paralelo), saldo, opcoes);
+  return calcular_metricas(ler_para_metricas(registros_emprestados(), operacoes, opcoes.paralelo),
+                           saldo, opcoes);
 }
 
 Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetricas opcoes) {
@@ -1002,10 +678,10 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
   m.saldo_base = saldo;
   if (lidas.empty()) return m;
 
-  const Leitura& l = lidas.dados().leitura;
+  const OperacoesLidas& l = lidas;
   const Paralelo* paralelo =
-      l.itens.size() >= ITENS_PARA_OUTROS_NUCLEOS ? opcoes.paralelo : nullptr;
-  totais(m, l.itens);
+      l.itens().size() >= ITENS_PARA_OUTROS_NUCLEOS ? opcoes.paralelo : nullptr;
+  totais(m, l.itens());
   double bruto = 0;
   if (opcoes.medidas == Medidas::comparaveis) {
     const std::function<void()> passos[] = {
@@ -1014,20 +690,20 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
           curva_e_queda(m);
         },
         [&] {
-          for (const Item& it : l.itens) contar_stop(m, *it.op, it.r);
+          for (const Item& it : l.itens()) contar_stop(m, *it.op, it.r);
         },
-        [&] { riscos(m, l.itens, saldo); },
-        [&] { custos(m, l.itens, bruto); },
+        [&] { riscos(m, l.itens(), saldo); },
+        [&] { custos(m, l.itens(), bruto); },
     };
     repartir(paralelo, std::size(passos), [&](std::size_t i) { passos[i](); });
     razoes_finais(m, bruto);
     return m;
   }
   // The volumes, read from the records once for the two passes that need them.
-  std::vector<double> volume(l.itens.size());
-  repartir_em_pedacos(l.itens.size(), ITENS_POR_PEDACO, paralelo,
+  std::vector<double> volume(l.itens().size());
+  repartir_em_pedacos(l.itens().size(), ITENS_POR_PEDACO, paralelo,
                       [&](std::size_t, std::size_t de, std::size_t ate) {
-                        for (std::size_t i = de; i < ate; ++i) volume[i] = l.itens[i].op->volume;
+                        for (std::size_t i = de; i < ate; ++i) volume[i] = l.itens()[i].op->volume;
                       });
   // Independent passes: each writes its own fields.
   const bool com_detalhe = opcoes.detalhe == DetalheDosDias::com;
@@ -1042,10 +718,10 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
       [&] { tabelas_de_ativo_e_stop(m, l); },
       [&] { grupos_de_robo(m, l, paralelo); },
       [&] { volumes(m, volume); },
-      [&] { duracoes(m, l.itens); },
+      [&] { duracoes(m, l.itens()); },
       [&] { volume_minimo(m, l, volume); },
-      [&] { riscos(m, l.itens, saldo); },
-      [&] { custos(m, l.itens, bruto); },
+      [&] { riscos(m, l.itens(), saldo); },
+      [&] { custos(m, l.itens(), bruto); },
   };
   repartir(paralelo, std::size(passos), [&](std::size_t i) { passos[i](); });
   ruina(m);
@@ -1055,7 +731,7 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
 
 namespace {
 
-Metricas calendario_da_leitura(const Leitura& l, const Paralelo* paralelo) {
+Metricas calendario_da_leitura(const OperacoesLidas& l, const Paralelo* paralelo) {
   Metricas m;
   repartir(paralelo, 2, [&](std::size_t i) {
     if (i == 0)
@@ -1071,14 +747,14 @@ Metricas calendario_da_leitura(const Leitura& l, const Paralelo* paralelo) {
 Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes,
                                 const Paralelo* paralelo) {
   if (operacoes.empty()) return {};
-  if (operacoes.size() < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
-  return calendario_da_leitura(ler_itens(operacoes, paralelo), paralelo);
+  return metricas_do_calendario(ler_para_metricas(registros_emprestados(), operacoes, paralelo),
+                                paralelo);
 }
 
 Metricas metricas_do_calendario(const OperacoesLidas& lidas, const Paralelo* paralelo) {
   if (lidas.empty()) return {};
   if (lidas.size() < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
-  return calendario_da_leitura(lidas.dados().leitura, paralelo);
+  return calendario_da_leitura(lidas, paralelo);
 }
 
 Metricas calcular_metricas(const Operacao* const* operacoes, std::size_t quantidade, double saldo) {

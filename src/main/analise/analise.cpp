@@ -352,7 +352,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   memoria.lidas = &lidas_base;
   juntos(
       [&] {
-        lidas_periodo = ler_para_metricas(periodo, &paralelo_do_programa());
+        lidas_periodo = ler_para_metricas(preparada.registros(), periodo, &paralelo_do_programa());
         m_periodo =
             calcular_metricas(lidas_periodo, saldo, {detalhe_do_periodo, &paralelo_do_programa()});
         // The robots' page measures the robots' part.

@@ -258,7 +258,8 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
   if (!referencia) return {};
   const std::int64_t corte = *referencia - janela;
   const OperacoesLidas lidas_aqui =
-      lidas ? OperacoesLidas() : ler_para_metricas(base, &paralelo_do_programa());
+      lidas ? OperacoesLidas()
+            : ler_para_metricas(registros_emprestados(), base, &paralelo_do_programa());
   // Earlier (0) and recent (1) operations; those whose open time does not read (-1) belong to
   // neither side.
   auto lados = dividir_leitura(
@@ -424,7 +425,8 @@ std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> 
        }))
     primeira.insert(do_trecho.begin(), do_trecho.end());
   const OperacoesLidas lidas_aqui =
-      lidas ? OperacoesLidas() : ler_para_metricas(base, &paralelo_do_programa());
+      lidas ? OperacoesLidas()
+            : ler_para_metricas(registros_emprestados(), base, &paralelo_do_programa());
   std::vector<std::pair<std::int64_t, OperacoesLidas>> por_semana = dividir_leitura(
       lidas ? *lidas : lidas_aqui,
       [](const CamposLidos& op) { return semana_da_abertura(op.abertura); },

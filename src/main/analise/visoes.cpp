@@ -284,7 +284,7 @@ RobosEmOrdem completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r) {
     std::vector<const Operacao*> periodo_robos;
     for (const Operacao* op : e.periodo)
       if (op->magic != 0) periodo_robos.push_back(op);
-    lidas_aqui = ler_para_metricas(periodo_robos, &paralelo_do_programa());
+    lidas_aqui = ler_para_metricas(e.conta.registros(), periodo_robos, &paralelo_do_programa());
   }
   const OperacoesLidas& lidas_robos = e.lidas_robos ? *e.lidas_robos : lidas_aqui;
   std::vector<std::pair<std::int64_t, OperacoesLidas>> lidas_por_robo = dividir_leitura(
