@@ -1,3 +1,10 @@
+// The statistics of a list, from its reading (`leitura.hpp`): steps over its items in open
+// order, each filling its own fields of `Metricas`. `TOTAIS` goes first, alone: the counts and
+// averages that later figures divide by. The passes of `PASSADAS` are independent of each other
+// and run at the same time on a long list; the steps of `DEPOIS` then join what several passes
+// found. Every step names the keys of `metricas_comparaveis` that read its fields: the
+// comparable set (`Medidas::comparaveis`) is the steps that name one, the full record every
+// step, so both come from this one list, and a key that no step names does not compile.
 #include "metricas/metricas.hpp"
 
 #include <algorithm>
@@ -12,11 +19,108 @@
 #include <utility>
 
 #include "datas.hpp"
+#include "metricas/comparaveis.hpp"
 #include "ordenacao.hpp"
 
 namespace vuro {
 
 namespace {
+
+// What every step is given.
+struct Entrada {
+  std::span<const Item> itens;               // in open order
+  std::span<const std::string_view> ativos;  // by `Item::ativo`
+  std::span<const std::int64_t> robos;       // by `Item::robo`
+  std::span<const double> volume;            // each item's, when a step that runs reads it
+  double saldo = 0;                          // after the latest item; 0 or less: unknown
+  Medidas medidas = Medidas::todas;
+  bool com_detalhe = false;  // the day rows of `dias_detalhe`
+  const Paralelo* paralelo = nullptr;
+};
+
+using Medir = void(Metricas&, const Entrada&);
+
+struct Passo {
+  Medir* medir;
+  // The keys of `metricas_comparaveis` that read what it fills, apart by spaces. A step that
+  // names none is measured for the full record alone; one that names some, for both sets (and
+  // it may then leave out what those keys do not read).
+  std::string_view comparaveis;
+  bool le_volumes = false;  // reads `Entrada::volume`
+};
+
+// The steps, defined below.
+Medir totais, dias_e_curva, tabelas_da_hora_e_da_semana, tabela_dos_meses, tabelas_de_ativo_e_stop,
+    grupos_de_robo, volumes, duracoes, volume_minimo, riscos, custos, ruina, razoes_finais;
+
+// n, resultado, ganhos, perdas, zeradas, ganho_medio, perda_media, maior_ganho, maior_perda,
+// fator_lucro, expectativa, payoff, payoff_empate: for every set (the robots' rows read them
+// from the comparable one too).
+constexpr Passo TOTAIS = {totais, "acerto ganho_medio payoff perda_media"};
+
+constexpr Passo PASSADAS[] = {
+    // dias, curva, queda, queda_pct, queda_pico; for the full record also dias_detalhe (with
+    // `DetalheDosDias::com`), ops_por_dia_mediana, dias_normais, resultado_dias_normais,
+    // dias_cheios, resultado_dias_cheios, pior_dia, pior_dia_resultado, perda_media_dia.
+    {dias_e_curva, "queda"},
+    // por_hora, por_dia_semana.
+    {tabelas_da_hora_e_da_semana, ""},
+    // por_mes.
+    {tabela_dos_meses, ""},
+    // sem_stop, stop_afastado; for the full record also por_ativo.
+    {tabelas_de_ativo_e_stop, "sem_stop_pct"},
+    // operadores, por_robo, outros_robos, n_outros_robos, maior_seq_ganhos, maior_seq_perdas,
+    // vingancas, resultado_vingancas, mao_crescente, operador_destaque.
+    {grupos_de_robo, ""},
+    // volume_medio, volumes_distintos.
+    {volumes, "", true},
+    // duracao_media_ganho, duracao_media_perda.
+    {duracoes, ""},
+    // fracao_volume_minimo, risco_medio_volume_minimo.
+    {volume_minimo, "", true},
+    // risco_n, risco_medio, risco_maximo, risco_var, risco_pct, r_medio, r_desvio, qualidade.
+    {riscos, "risco_pct risco_var"},
+    // custos, pedagio.
+    {custos, "pedagio"},
+};
+
+constexpr Passo DEPOIS[] = {
+    // risco_ruina.
+    {ruina, ""},
+    // retorno_queda, dependencia.
+    {razoes_finais, ""},
+};
+
+// Whether the words of `nomes` (apart by spaces) include `chave`.
+constexpr bool nomeia(std::string_view nomes, std::string_view chave) {
+  while (!nomes.empty()) {
+    const std::size_t fim = std::min(nomes.find(' '), nomes.size());
+    if (nomes.substr(0, fim) == chave) return true;
+    nomes.remove_prefix(std::min(fim + 1, nomes.size()));
+  }
+  return false;
+}
+
+// Each key is named by some step, and every name a step gives is a key.
+constexpr bool passos_cobrem_as_comparaveis() {
+  std::array<Passo, 1 + std::size(PASSADAS) + std::size(DEPOIS)> passos{TOTAIS};
+  std::copy(std::begin(PASSADAS), std::end(PASSADAS), passos.begin() + 1);
+  std::copy(std::begin(DEPOIS), std::end(DEPOIS), passos.begin() + 1 + std::size(PASSADAS));
+  std::size_t nomes = 0, achados = 0;
+  for (const Passo& p : passos)
+    if (!p.comparaveis.empty())
+      nomes +=
+          static_cast<std::size_t>(std::count(p.comparaveis.begin(), p.comparaveis.end(), ' ')) + 1;
+  for (const std::string_view chave : CHAVES_COMPARAVEIS) {
+    const auto por = std::count_if(passos.begin(), passos.end(),
+                                   [&](const Passo& p) { return nomeia(p.comparaveis, chave); });
+    if (por == 0) return false;
+    achados += static_cast<std::size_t>(por);
+  }
+  return achados == nomes;
+}
+static_assert(passos_cobrem_as_comparaveis(),
+              "each key of metricas_comparaveis is named by the step that fills what it reads");
 
 constexpr double INFINITO = std::numeric_limits<double>::infinity();
 constexpr double EPSILON = 1e-9;
@@ -97,7 +201,8 @@ void contar_stop(Metricas& m, const Operacao& op, double r) {
     ++*m.stop_afastado;
 }
 
-void totais(Metricas& m, std::span<const Item> itens) {
+void totais(Metricas& m, const Entrada& e) {
+  const std::span<const Item> itens = e.itens;
   double soma_ganhos = 0, soma_perdas = 0;
   m.n = itens.size();
   for (const Item& it : itens) {
@@ -129,7 +234,7 @@ bool mesmo_dia(const DataHora& a, const DataHora& b) {
 
 // The group tables, each summing its keys' operations in list order. They are filled by
 // separate passes so that a long list's tables are built at the same time.
-void tabela_dos_dias(Metricas& m, const OperacoesLidas& l, bool com_detalhe) {
+void tabela_dos_dias(Metricas& m, const Entrada& e, bool com_detalhe) {
   ResumoGrupo* dia = nullptr;
   DiaResumo* detalhe = nullptr;
   DataHora chave_dia;
@@ -144,10 +249,10 @@ void tabela_dos_dias(Metricas& m, const OperacoesLidas& l, bool com_detalhe) {
   std::array<DiaVisto, 4> vistos{};
   std::size_t proximo_visto = 0;
   // The current day's groups by symbol number and by hour, found in its maps once per day.
-  std::vector<ResumoGrupo*> do_ativo(com_detalhe ? l.ativos().size() : 0, nullptr);
+  std::vector<ResumoGrupo*> do_ativo(com_detalhe ? e.ativos.size() : 0, nullptr);
   std::vector<std::uint32_t> ativos_do_dia;
   std::array<ResumoGrupo*, 24> da_hora{};
-  for (const Item& it : l.itens()) {
+  for (const Item& it : e.itens) {
     const double r = it.r;
     // The list is in open order, so neighbours mostly share a day: skip the lookups then.
     const DataHora fechamento = it.fechamento();
@@ -179,7 +284,7 @@ void tabela_dos_dias(Metricas& m, const OperacoesLidas& l, bool com_detalhe) {
       if (r > 0) ++detalhe->ganhos;
       ResumoGrupo*& ativo = do_ativo[it.ativo];
       if (!ativo) {
-        ativo = &detalhe->por_ativo[std::string(l.ativos()[it.ativo])];
+        ativo = &detalhe->por_ativo[std::string(e.ativos[it.ativo])];
         ativos_do_dia.push_back(it.ativo);
       }
       somar(*ativo, r);
@@ -205,9 +310,9 @@ std::int64_t dia_de_abertura(const Item& it, const DataHora& abertura) {
 }
 
 // Small keys are summed in arrays and turned into maps at the end.
-void tabelas_da_hora_e_da_semana(Metricas& m, const OperacoesLidas& l) {
+void tabelas_da_hora_e_da_semana(Metricas& m, const Entrada& e) {
   std::array<ResumoGrupo, 24> por_hora{};
-  for (const Item& it : l.itens()) {
+  for (const Item& it : e.itens) {
     const double r = it.r;
     const DataHora abertura = it.abertura();
     if (abertura.hora < por_hora.size())
@@ -220,10 +325,10 @@ void tabelas_da_hora_e_da_semana(Metricas& m, const OperacoesLidas& l) {
     if (por_hora[h].n) m.por_hora.emplace(h, por_hora[h]);
 }
 
-void tabela_dos_meses(Metricas& m, const OperacoesLidas& l) {
+void tabela_dos_meses(Metricas& m, const Entrada& e) {
   ResumoGrupo* mes = nullptr;
   DataHora chave_mes;
-  for (const Item& it : l.itens()) {
+  for (const Item& it : e.itens) {
     const DataHora abertura = it.abertura();
     if (!mes || chave_mes.ano != abertura.ano || chave_mes.mes != abertura.mes) {
       // The day text of the 1st of that month without its "-01": an unchecked day number
@@ -237,14 +342,18 @@ void tabela_dos_meses(Metricas& m, const OperacoesLidas& l) {
   }
 }
 
-void tabelas_de_ativo_e_stop(Metricas& m, const OperacoesLidas& l) {
-  std::vector<ResumoGrupo> por_ativo(l.ativos().size());
-  for (const Item& it : l.itens()) {
+void tabelas_de_ativo_e_stop(Metricas& m, const Entrada& e) {
+  if (e.medidas == Medidas::comparaveis) {
+    for (const Item& it : e.itens) contar_stop(m, *it.op, it.r);
+    return;
+  }
+  std::vector<ResumoGrupo> por_ativo(e.ativos.size());
+  for (const Item& it : e.itens) {
     somar(por_ativo[it.ativo], it.r);
     contar_stop(m, *it.op, it.r);
   }
-  for (std::size_t i = 0; i < l.ativos().size(); ++i)
-    if (por_ativo[i].n) m.por_ativo.emplace(std::string(l.ativos()[i]), por_ativo[i]);
+  for (std::size_t i = 0; i < e.ativos.size(); ++i)
+    if (por_ativo[i].n) m.por_ativo.emplace(std::string(e.ativos[i]), por_ativo[i]);
 }
 
 void curva_e_queda(Metricas& m) {
@@ -263,9 +372,9 @@ void curva_e_queda(Metricas& m) {
   }
 }
 
-void duracoes(Metricas& m, std::span<const Item> itens) {
+void duracoes(Metricas& m, const Entrada& e) {
   double soma_ganho = 0, soma_perda = 0;
-  for (const Item& it : itens) {
+  for (const Item& it : e.itens) {
     const double d = it.abertura_lida() && it.fechamento_lido
                          ? static_cast<double>(it.min_fechamento - it.min_abertura)
                          : 0;
@@ -278,8 +387,8 @@ void duracoes(Metricas& m, std::span<const Item> itens) {
 
 // Distinct volumes counted as ascending order would meet them: -0 is +0 and each NaN stands
 // alone. Neighbours mostly share a volume, so the set is asked only when it changes.
-// `volume[i]`: the volume of item i.
-void volumes(Metricas& m, std::span<const double> volume) {
+void volumes(Metricas& m, const Entrada& e) {
+  const std::span<const double> volume = e.volume;
   std::unordered_set<std::uint64_t> vistos;
   // An account trades a few sizes: a value met lately is found here without asking the set.
   // A NaN's bits mark an empty place (NaNs are counted apart, never kept).
@@ -419,15 +528,16 @@ void guardar_por_robo(Metricas& m, std::span<const std::int64_t> magic,
   }
 }
 
-void grupos_de_robo(Metricas& m, const OperacoesLidas& l, const Paralelo* paralelo) {
-  std::span<const Item> itens = l.itens();
+void grupos_de_robo(Metricas& m, const Entrada& e) {
+  const std::span<const Item> itens = e.itens;
+  const Paralelo* paralelo = e.paralelo;
   // Each item's robot, then its group: the robots in ascending magic order.
   std::vector<std::uint32_t> grupo(itens.size());
   repartir_em_pedacos(itens.size(), ITENS_POR_PEDACO, paralelo,
                       [&](std::size_t, std::size_t de, std::size_t ate) {
                         for (std::size_t i = de; i < ate; ++i) grupo[i] = itens[i].robo;
                       });
-  const std::vector<std::int64_t> magic = numerar_robos(grupo, l.robos(), paralelo);
+  const std::vector<std::int64_t> magic = numerar_robos(grupo, e.robos, paralelo);
   const std::size_t grupos = magic.size();
   m.operadores = grupos;
   std::vector<ResumoGrupo> soma(grupos);
@@ -531,18 +641,25 @@ void dias_normais_e_cheios(Metricas& m) {
   m.perda_media_dia = negativos ? soma_negativos / static_cast<double>(negativos) : 0;
 }
 
-void volume_minimo(Metricas& m, const OperacoesLidas& l, std::span<const double> volume) {
-  std::vector<double> menor(l.ativos().size());
-  std::vector<bool> visto(l.ativos().size());
-  for (std::size_t i = 0; i < l.itens().size(); ++i) {
-    const Item& it = l.itens()[i];
+void dias_e_curva(Metricas& m, const Entrada& e) {
+  tabela_dos_dias(m, e, e.com_detalhe);
+  curva_e_queda(m);
+  if (e.medidas == Medidas::todas) dias_normais_e_cheios(m);
+}
+
+void volume_minimo(Metricas& m, const Entrada& e) {
+  const std::span<const double> volume = e.volume;
+  std::vector<double> menor(e.ativos.size());
+  std::vector<bool> visto(e.ativos.size());
+  for (std::size_t i = 0; i < e.itens.size(); ++i) {
+    const Item& it = e.itens[i];
     if (!visto[it.ativo] || volume[i] < menor[it.ativo]) menor[it.ativo] = volume[i];
     visto[it.ativo] = true;
   }
   std::uint64_t com_risco = 0, no_minimo = 0;
   double soma_risco = 0;
-  for (std::size_t i = 0; i < l.itens().size(); ++i) {
-    const Item& it = l.itens()[i];
+  for (std::size_t i = 0; i < e.itens.size(); ++i) {
+    const Item& it = e.itens[i];
     if (!it.tem_risco) continue;
     ++com_risco;
     if (volume[i] <= menor[it.ativo] * TOLERANCIA_VOLUME) {
@@ -557,7 +674,9 @@ void volume_minimo(Metricas& m, const OperacoesLidas& l, std::span<const double>
 
 // Mean and population standard deviation of the risk and of the result in risks (R) over the
 // items with a risk: two passes for both, each sum taken in list order.
-void riscos(Metricas& m, std::span<const Item> itens, double saldo) {
+void riscos(Metricas& m, const Entrada& e) {
+  const std::span<const Item> itens = e.itens;
+  const double saldo = e.saldo;
   double soma_risco = 0, soma_r = 0;
   for (const Item& it : itens) {
     if (!it.tem_risco) continue;
@@ -598,7 +717,7 @@ void riscos(Metricas& m, std::span<const Item> itens, double saldo) {
   m.risco_pct = coletados ? soma_pct / static_cast<double>(coletados) : 0;
 }
 
-void ruina(Metricas& m) {
+void ruina(Metricas& m, const Entrada&) {
   if (m.n < MIN_OPS_RUINA || !(m.risco_pct > 0) || m.ganhos == 0 || m.perdas == 0) return;
   const double p = static_cast<double>(m.ganhos) / static_cast<double>(m.n);
   const double r = m.ganho_medio / std::max(std::abs(m.perda_media), EPSILON);
@@ -613,17 +732,28 @@ void ruina(Metricas& m) {
 }
 
 // Costs and the gross profit they are weighed against: a pass of its own.
-void custos(Metricas& m, std::span<const Item> itens, double& bruto) {
-  for (const Item& it : itens) {
+void custos(Metricas& m, const Entrada& e) {
+  double bruto = 0;
+  for (const Item& it : e.itens) {
     m.custos += it.op->commission + it.op->swap;
     bruto += std::max(it.op->profit, 0.0);
   }
+  m.pedagio = bruto > EPSILON ? std::abs(m.custos) * 100 / bruto : 0;
 }
 
-void razoes_finais(Metricas& m, double bruto) {
+void razoes_finais(Metricas& m, const Entrada&) {
   m.retorno_queda = m.queda > EPSILON ? m.resultado / m.queda : 0;
-  m.pedagio = bruto > EPSILON ? std::abs(m.custos) * 100 / bruto : 0;
   m.dependencia = m.resultado > EPSILON ? m.maior_ganho * 100 / m.resultado : 0;
+}
+
+// The items of `lidas`; `paralelo` only for a list long enough to be worth it.
+Entrada entrada(const OperacoesLidas& lidas, const Paralelo* paralelo) {
+  Entrada e;
+  e.itens = lidas.itens();
+  e.ativos = lidas.ativos();
+  e.robos = lidas.robos();
+  e.paralelo = lidas.size() >= ITENS_PARA_OUTROS_NUCLEOS ? paralelo : nullptr;
+  return e;
 }
 
 }  // namespace
@@ -678,71 +808,33 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
   m.saldo_base = saldo;
   if (lidas.empty()) return m;
 
-  const OperacoesLidas& l = lidas;
-  const Paralelo* paralelo =
-      l.itens().size() >= ITENS_PARA_OUTROS_NUCLEOS ? opcoes.paralelo : nullptr;
-  totais(m, l.itens());
-  double bruto = 0;
-  if (opcoes.medidas == Medidas::comparaveis) {
-    const std::function<void()> passos[] = {
-        [&] {
-          tabela_dos_dias(m, l, false);
-          curva_e_queda(m);
-        },
-        [&] {
-          for (const Item& it : l.itens()) contar_stop(m, *it.op, it.r);
-        },
-        [&] { riscos(m, l.itens(), saldo); },
-        [&] { custos(m, l.itens(), bruto); },
-    };
-    repartir(paralelo, std::size(passos), [&](std::size_t i) { passos[i](); });
-    razoes_finais(m, bruto);
-    return m;
+  const bool todas = opcoes.medidas == Medidas::todas;
+  auto mede = [&](const Passo& p) { return todas || !p.comparaveis.empty(); };
+  std::array<const Passo*, std::size(PASSADAS)> passadas{};
+  std::size_t quantas = 0;
+  bool le_volumes = false;
+  for (const Passo& p : PASSADAS) {
+    if (!mede(p)) continue;
+    passadas[quantas++] = &p;
+    le_volumes |= p.le_volumes;
   }
-  // The volumes, read from the records once for the two passes that need them.
-  std::vector<double> volume(l.itens().size());
-  repartir_em_pedacos(l.itens().size(), ITENS_POR_PEDACO, paralelo,
+  Entrada e = entrada(lidas, opcoes.paralelo);
+  e.saldo = saldo;
+  e.medidas = opcoes.medidas;
+  e.com_detalhe = todas && opcoes.detalhe == DetalheDosDias::com;
+  TOTAIS.medir(m, e);
+  // The volumes, read from the records once for the passes that ask.
+  std::vector<double> volume(le_volumes ? e.itens.size() : 0);
+  repartir_em_pedacos(volume.size(), ITENS_POR_PEDACO, e.paralelo,
                       [&](std::size_t, std::size_t de, std::size_t ate) {
-                        for (std::size_t i = de; i < ate; ++i) volume[i] = l.itens()[i].op->volume;
+                        for (std::size_t i = de; i < ate; ++i) volume[i] = e.itens[i].op->volume;
                       });
-  // Independent passes: each writes its own fields.
-  const bool com_detalhe = opcoes.detalhe == DetalheDosDias::com;
-  const std::function<void()> passos[] = {
-      [&] {
-        tabela_dos_dias(m, l, com_detalhe);
-        curva_e_queda(m);
-        dias_normais_e_cheios(m);
-      },
-      [&] { tabelas_da_hora_e_da_semana(m, l); },
-      [&] { tabela_dos_meses(m, l); },
-      [&] { tabelas_de_ativo_e_stop(m, l); },
-      [&] { grupos_de_robo(m, l, paralelo); },
-      [&] { volumes(m, volume); },
-      [&] { duracoes(m, l.itens()); },
-      [&] { volume_minimo(m, l, volume); },
-      [&] { riscos(m, l.itens(), saldo); },
-      [&] { custos(m, l.itens(), bruto); },
-  };
-  repartir(paralelo, std::size(passos), [&](std::size_t i) { passos[i](); });
-  ruina(m);
-  razoes_finais(m, bruto);
+  e.volume = volume;
+  repartir(e.paralelo, quantas, [&](std::size_t i) { passadas[i]->medir(m, e); });
+  for (const Passo& p : DEPOIS)
+    if (mede(p)) p.medir(m, e);
   return m;
 }
-
-namespace {
-
-Metricas calendario_da_leitura(const OperacoesLidas& l, const Paralelo* paralelo) {
-  Metricas m;
-  repartir(paralelo, 2, [&](std::size_t i) {
-    if (i == 0)
-      tabela_dos_dias(m, l, false);
-    else
-      tabela_dos_meses(m, l);
-  });
-  return m;
-}
-
-}  // namespace
 
 Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes,
                                 const Paralelo* paralelo) {
@@ -752,9 +844,16 @@ Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes,
 }
 
 Metricas metricas_do_calendario(const OperacoesLidas& lidas, const Paralelo* paralelo) {
-  if (lidas.empty()) return {};
-  if (lidas.size() < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
-  return calendario_da_leitura(lidas, paralelo);
+  Metricas m;
+  if (lidas.empty()) return m;
+  const Entrada e = entrada(lidas, paralelo);
+  repartir(e.paralelo, 2, [&](std::size_t i) {
+    if (i == 0)
+      tabela_dos_dias(m, e, false);
+    else
+      tabela_dos_meses(m, e);
+  });
+  return m;
 }
 
 Metricas calcular_metricas(const Operacao* const* operacoes, std::size_t quantidade, double saldo) {

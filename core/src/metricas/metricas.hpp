@@ -152,9 +152,10 @@ struct Metricas {
 // read them, and on a long history they are most of the work. Every other field is the same.
 enum class DetalheDosDias { com, sem };
 
-// Which fields are measured: all, or only those `metricas_comparaveis` reads (the weekly history
-// and the comparisons measure hundreds of lists for a handful of figures each). Those are then
-// the same as in the whole record; every other field stays as in an empty one.
+// Which fields are measured: all, or the totals (`n` to `payoff_empate`) and those
+// `metricas_comparaveis` reads (the weekly history, the comparisons and the rows of a long list
+// of robots measure hundreds of lists for a handful of figures each). Those are then the same as
+// in the whole record; other fields may stay as in an empty one.
 enum class Medidas { todas, comparaveis };
 
 struct OpcoesMetricas {
