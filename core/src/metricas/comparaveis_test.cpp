@@ -54,8 +54,9 @@ TEST(MetricasComparaveis, SoOQueFoiMedido) {
                                                    {"risco_var", 0.25},
                                                    {"sem_stop_pct", 0}}));
   // Every key the statistics' steps name, and no other.
+  const MetricasComparaveis todas = metricas_comparaveis(m);
   std::vector<std::string_view> chaves;
-  for (const auto& [chave, valor] : metricas_comparaveis(m)) chaves.push_back(chave);
+  for (const auto& [chave, valor] : todas) chaves.push_back(chave);
   EXPECT_TRUE(std::ranges::equal(chaves, CHAVES_COMPARAVEIS));
   m.sem_stop = 5;
   EXPECT_EQ(metricas_comparaveis(m).at("sem_stop_pct"), 25);

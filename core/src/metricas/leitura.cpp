@@ -180,8 +180,7 @@ OperacoesLidas ler_itens(std::shared_ptr<const void> registros,
   return OperacoesLidas(bloco, proprios.itens());
 }
 
-// `itens` of `lidas` copied into a block of their own, of the same list; `copiar(copiados)`
-// writes them.
+// A block of `n` items of the list `lidas` comes from, which `copiar(itens)` writes.
 template <class F>
 std::shared_ptr<Bloco> copia_de(const OperacoesLidas& lidas, std::size_t n,
                                 const Paralelo* paralelo, F&& copiar) {
