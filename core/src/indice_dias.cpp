@@ -15,36 +15,38 @@ IndiceDeDias indexar_dias(std::span<const Operacao> operacoes, const Paralelo* p
   indice.dia_da_op.resize(n);
   // Each piece numbers its own days (by pieces when lent more cores), a day's text made only
   // where the day changes: files come in close order, so neighbours mostly share the day.
-  constexpr std::size_t PEDACO = 1 << 16;
-  std::vector<std::vector<std::string>> dias_do_pedaco((n + PEDACO - 1) / PEDACO);
-  repartir_em_pedacos(n, PEDACO, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
-    std::vector<std::string>& dias = dias_do_pedaco[p];
-    std::unordered_map<std::string, std::uint32_t> vistos;
-    DataHora anterior;
-    std::uint32_t lugar = 0;
-    for (std::size_t i = de; i < ate; ++i) {
-      const DataHora m = momento_da_operacao(operacoes[i]);
-      if (i == de || m.dia != anterior.dia || m.mes != anterior.mes || m.ano != anterior.ano) {
-        std::string dia = texto_do_dia(m);
-        const auto [pos, novo] = vistos.try_emplace(dia, static_cast<std::uint32_t>(dias.size()));
-        if (novo) dias.push_back(std::move(dia));
-        lugar = pos->second;
-        anterior = m;
-      }
-      indice.dia_da_op[i] = lugar;
-    }
-  });
+  std::vector<std::vector<std::string>> dias_do_pedaco(pedacos_de(n));
+  repartir_em_pedacos(
+      n, ITENS_POR_PEDACO, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
+        std::vector<std::string>& dias = dias_do_pedaco[p];
+        std::unordered_map<std::string, std::uint32_t> vistos;
+        DataHora anterior;
+        std::uint32_t lugar = 0;
+        for (std::size_t i = de; i < ate; ++i) {
+          const DataHora m = momento_da_operacao(operacoes[i]);
+          if (i == de || m.dia != anterior.dia || m.mes != anterior.mes || m.ano != anterior.ano) {
+            std::string dia = texto_do_dia(m);
+            const auto [pos, novo] =
+                vistos.try_emplace(dia, static_cast<std::uint32_t>(dias.size()));
+            if (novo) dias.push_back(std::move(dia));
+            lugar = pos->second;
+            anterior = m;
+          }
+          indice.dia_da_op[i] = lugar;
+        }
+      });
   // The pieces' days joined in byte order; each piece's places turned into those.
   for (std::vector<std::string>& dias : dias_do_pedaco)
     indice.dias.insert(indice.dias.end(), dias.begin(), dias.end());
   std::sort(indice.dias.begin(), indice.dias.end());
   indice.dias.erase(std::unique(indice.dias.begin(), indice.dias.end()), indice.dias.end());
-  repartir_em_pedacos(n, PEDACO, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
-    std::vector<std::uint32_t> lugar;
-    for (const std::string& dia : dias_do_pedaco[p])
-      lugar.push_back(static_cast<std::uint32_t>(primeiro_dia_desde(indice, dia)));
-    for (std::size_t i = de; i < ate; ++i) indice.dia_da_op[i] = lugar[indice.dia_da_op[i]];
-  });
+  repartir_em_pedacos(
+      n, ITENS_POR_PEDACO, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
+        std::vector<std::uint32_t> lugar;
+        for (const std::string& dia : dias_do_pedaco[p])
+          lugar.push_back(static_cast<std::uint32_t>(primeiro_dia_desde(indice, dia)));
+        for (std::size_t i = de; i < ate; ++i) indice.dia_da_op[i] = lugar[indice.dia_da_op[i]];
+      });
   dias_do_pedaco = {};
   indice.inicio.assign(indice.dias.size() + 1, 0);
   for (const std::uint32_t d : indice.dia_da_op) ++indice.inicio[d + 1];

@@ -52,9 +52,6 @@ std::int64_t minuto_de_fechamento(const Operacao& op) {
 
 namespace {
 
-// Pieces of a long list sorted at the same time.
-constexpr std::size_t POR_PEDACO = std::size_t{1} << 16;
-
 // `ops` in the order of the positions in `ordem`.
 void por_ordem(std::vector<const Operacao*>& ops, std::span<const std::uint32_t> ordem) {
   std::vector<const Operacao*> em_ordem(ops.size());
@@ -75,14 +72,15 @@ std::vector<std::uint32_t> ordem_estavel(std::span<const std::int64_t> chaves,
     std::iota(ordem.begin(), ordem.end(), std::uint32_t{0});
     return ordem;
   }
-  const std::size_t pedacos = (n + POR_PEDACO - 1) / POR_PEDACO;
+  const std::size_t pedacos = pedacos_de(n);
   std::vector<std::pair<std::int64_t, std::int64_t>> extremos(pedacos);
-  repartir_em_pedacos(n, POR_PEDACO, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
-    const auto [menor, maior] =
-        std::minmax_element(chaves.begin() + static_cast<std::ptrdiff_t>(de),
-                            chaves.begin() + static_cast<std::ptrdiff_t>(ate));
-    extremos[p] = {*menor, *maior};
-  });
+  repartir_em_pedacos(n, ITENS_POR_PEDACO, paralelo,
+                      [&](std::size_t p, std::size_t de, std::size_t ate) {
+                        const auto [menor, maior] =
+                            std::minmax_element(chaves.begin() + static_cast<std::ptrdiff_t>(de),
+                                                chaves.begin() + static_cast<std::ptrdiff_t>(ate));
+                        extremos[p] = {*menor, *maior};
+                      });
   std::int64_t menor = extremos[0].first, maior = extremos[0].second;
   for (const auto& [a, b] : extremos) menor = std::min(menor, a), maior = std::max(maior, b);
   const std::uint64_t faixa = static_cast<std::uint64_t>(maior) - static_cast<std::uint64_t>(menor);
@@ -96,10 +94,11 @@ std::vector<std::uint32_t> ordem_estavel(std::span<const std::int64_t> chaves,
     std::uint32_t chave, pos;
   };
   auto a = std::make_unique_for_overwrite<Par[]>(n), b = std::make_unique_for_overwrite<Par[]>(n);
-  repartir_em_pedacos(n, POR_PEDACO, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t i = de; i < ate; ++i)
-      a[i] = {static_cast<std::uint32_t>(chaves[i] - menor), static_cast<std::uint32_t>(i)};
-  });
+  repartir_em_pedacos(
+      n, ITENS_POR_PEDACO, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
+        for (std::size_t i = de; i < ate; ++i)
+          a[i] = {static_cast<std::uint32_t>(chaves[i] - menor), static_cast<std::uint32_t>(i)};
+      });
   constexpr int BITS = 11;
   constexpr std::uint32_t MASCARA = (1u << BITS) - 1;
   // Each piece counts its digits; its items then go, in order, after the earlier pieces' ones
@@ -108,7 +107,7 @@ std::vector<std::uint32_t> ordem_estavel(std::span<const std::int64_t> chaves,
   const int bits = static_cast<int>(std::bit_width(faixa));
   for (int deslocamento = 0; deslocamento < bits; deslocamento += BITS) {
     auto digito = [&](const Par& x) { return (x.chave >> deslocamento) & MASCARA; };
-    repartir_em_pedacos(n, POR_PEDACO, paralelo,
+    repartir_em_pedacos(n, ITENS_POR_PEDACO, paralelo,
                         [&](std::size_t p, std::size_t de, std::size_t ate) {
                           lugar[p].fill(0);
                           for (std::size_t i = de; i < ate; ++i) ++lugar[p][digito(a[i])];
@@ -116,15 +115,16 @@ std::vector<std::uint32_t> ordem_estavel(std::span<const std::int64_t> chaves,
     std::uint32_t antes = 0;
     for (std::size_t d = 0; d < (1u << BITS); ++d)
       for (std::size_t p = 0; p < pedacos; ++p) antes += std::exchange(lugar[p][d], antes);
-    repartir_em_pedacos(n, POR_PEDACO, paralelo,
+    repartir_em_pedacos(n, ITENS_POR_PEDACO, paralelo,
                         [&](std::size_t p, std::size_t de, std::size_t ate) {
                           for (std::size_t i = de; i < ate; ++i) b[lugar[p][digito(a[i])]++] = a[i];
                         });
     std::swap(a, b);
   }
-  repartir_em_pedacos(n, POR_PEDACO, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t k = de; k < ate; ++k) ordem[k] = a[k].pos;
-  });
+  repartir_em_pedacos(n, ITENS_POR_PEDACO, paralelo,
+                      [&](std::size_t, std::size_t de, std::size_t ate) {
+                        for (std::size_t k = de; k < ate; ++k) ordem[k] = a[k].pos;
+                      });
   return ordem;
 }
 

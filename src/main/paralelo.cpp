@@ -87,12 +87,6 @@ void em_paralelo(std::size_t n, const std::function<void(std::size_t)>& parte) {
   if (lote->erro) std::rethrow_exception(lote->erro);
 }
 
-void em_trechos(std::size_t n, std::size_t por_trecho,
-                const std::function<void(std::size_t, std::size_t, std::size_t)>& trecho) {
-  em_paralelo((n + por_trecho - 1) / por_trecho,
-              [&](std::size_t i) { trecho(i, i * por_trecho, std::min(n, (i + 1) * por_trecho)); });
-}
-
 void preparar_em_paralelo(void* inicio, std::size_t bytes) {
   // Pieces end on huge-page boundaries, so that no two threads fault on the same page.
   constexpr std::uintptr_t PAGINA = std::uintptr_t{2} << 20;

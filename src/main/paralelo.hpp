@@ -11,11 +11,6 @@ namespace vuro {
 // returns when all have run. The first exception of a piece is thrown here.
 void em_paralelo(std::size_t n, const std::function<void(std::size_t)>& parte);
 
-// A long list read in stretches of `por_trecho` at once: `trecho(i, de, ate)` for the i-th
-// stretch [de, ate) of [0, n).
-void em_trechos(std::size_t n, std::size_t por_trecho,
-                const std::function<void(std::size_t, std::size_t, std::size_t)>& trecho);
-
 // Runs the given jobs at the same time and returns when all have ended.
 template <class... F>
 void juntos(F&&... trabalhos) {

@@ -86,7 +86,8 @@ TEST(EmParalelo, EstatisticasIguaisComOuSemOutrosNucleos) {
     EXPECT_TRUE(uma == varias) << quantas;
     EXPECT_GT(uma.vingancas + uma.mao_crescente, 0u);
     // A part made on every core measures as the same operations read alone.
-    const OperacoesLidas lidas = ler_para_metricas(refs, &paralelo_do_programa());
+    const OperacoesLidas lidas =
+        ler_para_metricas(registros_emprestados(), refs, &paralelo_do_programa());
     auto fica = [](const CamposLidos& op) { return op.magic != 1001; };
     std::vector<const Operacao*> sozinhas;
     for (const Operacao* op : refs)

@@ -1,15 +1,22 @@
 #pragma once
 // The metrics by which two cuts of different sizes are compared. A metric the cut could not
 // measure is left out rather than given as 0, so readers compare only what both sides measured.
+#include <array>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "metricas/metricas.hpp"
 
 namespace vuro {
 
-// Keys in byte order: "acerto", "ganho_medio", "payoff", "pedagio", "perda_media", "queda",
-// "risco_pct", "risco_var", "sem_stop_pct".
+// Every key `metricas_comparaveis` may give, in byte order. The statistics name, for each of
+// their steps, the keys that read what it fills (`metricas.cpp`): those are the steps of
+// `Medidas::comparaveis`.
+inline constexpr std::array<std::string_view, 9> CHAVES_COMPARAVEIS = {
+    "acerto", "ganho_medio", "payoff",    "pedagio",     "perda_media",
+    "queda",  "risco_pct",   "risco_var", "sem_stop_pct"};
+
 using MetricasComparaveis = std::map<std::string, double>;
 
 MetricasComparaveis metricas_comparaveis(const Metricas& m);

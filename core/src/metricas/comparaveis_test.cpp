@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "operacao_teste.hpp"
+#include "painel/pagina_robo.hpp"
 #include "periodos.hpp"
 
 namespace vuro {
@@ -50,6 +53,11 @@ TEST(MetricasComparaveis, SoOQueFoiMedido) {
                                                    {"risco_pct", 1.5},
                                                    {"risco_var", 0.25},
                                                    {"sem_stop_pct", 0}}));
+  // Every key the statistics' steps name, and no other.
+  const MetricasComparaveis todas = metricas_comparaveis(m);
+  std::vector<std::string_view> chaves;
+  for (const auto& [chave, valor] : todas) chaves.push_back(chave);
+  EXPECT_TRUE(std::ranges::equal(chaves, CHAVES_COMPARAVEIS));
   m.sem_stop = 5;
   EXPECT_EQ(metricas_comparaveis(m).at("sem_stop_pct"), 25);
 }
@@ -89,6 +97,8 @@ TEST(MetricasComparaveis, SoAsComparaveisIguaisAsDoRegistroInteiro) {
         referencias(ops), saldo, {DetalheDosDias::sem, nullptr, Medidas::comparaveis});
     EXPECT_EQ(pares(metricas_comparaveis(parcial)), pares(metricas_comparaveis(inteiro)));
     EXPECT_EQ(pares(metricas_comparaveis(inteiro)).size(), 9u);
+    // A list of many robots writes their rows from this set too.
+    EXPECT_TRUE(linha_do_robo(parcial) == linha_do_robo(inteiro));
     // What the comparisons do not read is not measured.
     EXPECT_TRUE(parcial.por_hora.empty());
     EXPECT_TRUE(parcial.por_robo.empty());

@@ -1,3 +1,10 @@
+// The statistics of a list, from its reading (`leitura.hpp`): steps over its items in open
+// order, each filling its own fields of `Metricas`. `TOTAIS` goes first, alone: the counts and
+// averages that later figures divide by. The passes of `PASSADAS` are independent of each other
+// and run at the same time on a long list; the steps of `DEPOIS` then join what several passes
+// found. Every step names the keys of `metricas_comparaveis` that read its fields: the
+// comparable set (`Medidas::comparaveis`) is the steps that name one, the full record every
+// step, so both come from this one list, and a key that no step names does not compile.
 #include "metricas/metricas.hpp"
 
 #include <algorithm>
@@ -6,236 +13,129 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <numeric>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "datas.hpp"
+#include "metricas/comparaveis.hpp"
 #include "ordenacao.hpp"
 
 namespace vuro {
 
 namespace {
 
+// What every step is given.
+struct Entrada {
+  std::span<const Item> itens;               // in open order
+  std::span<const std::string_view> ativos;  // by `Item::ativo`
+  std::span<const std::int64_t> robos;       // by `Item::robo`
+  std::span<const double> volume;            // each item's, when a step that runs reads it
+  double saldo = 0;                          // after the latest item; 0 or less: unknown
+  Medidas medidas = Medidas::todas;
+  bool com_detalhe = false;  // the day rows of `dias_detalhe`
+  const Paralelo* paralelo = nullptr;
+};
+
+using Medir = void(Metricas&, const Entrada&);
+
+struct Passo {
+  Medir* medir;
+  // The keys of `metricas_comparaveis` that read what it fills, apart by spaces. A step that
+  // names none is measured for the full record alone; one that names some, for both sets (and
+  // it may then leave out what those keys do not read).
+  std::string_view comparaveis;
+  bool le_volumes = false;  // reads `Entrada::volume`
+};
+
+// The steps, defined below.
+Medir totais, dias_e_curva, tabelas_da_hora_e_da_semana, tabela_dos_meses, tabelas_de_ativo_e_stop,
+    grupos_de_robo, volumes, duracoes, volume_minimo, riscos, custos, ruina, razoes_finais;
+
+// n, resultado, ganhos, perdas, zeradas, ganho_medio, perda_media, maior_ganho, maior_perda,
+// fator_lucro, expectativa, payoff, payoff_empate: for every set (the robots' rows read them
+// from the comparable one too).
+constexpr Passo TOTAIS = {totais, "acerto ganho_medio payoff perda_media"};
+
+constexpr Passo PASSADAS[] = {
+    // dias, curva, queda, queda_pct, queda_pico; for the full record also dias_detalhe (with
+    // `DetalheDosDias::com`), ops_por_dia_mediana, dias_normais, resultado_dias_normais,
+    // dias_cheios, resultado_dias_cheios, pior_dia, pior_dia_resultado, perda_media_dia.
+    {dias_e_curva, "queda"},
+    // por_hora, por_dia_semana.
+    {tabelas_da_hora_e_da_semana, ""},
+    // por_mes.
+    {tabela_dos_meses, ""},
+    // sem_stop, stop_afastado; for the full record also por_ativo.
+    {tabelas_de_ativo_e_stop, "sem_stop_pct"},
+    // operadores, por_robo, outros_robos, n_outros_robos, maior_seq_ganhos, maior_seq_perdas,
+    // vingancas, resultado_vingancas, mao_crescente, operador_destaque.
+    {grupos_de_robo, ""},
+    // volume_medio, volumes_distintos.
+    {volumes, "", true},
+    // duracao_media_ganho, duracao_media_perda.
+    {duracoes, ""},
+    // fracao_volume_minimo, risco_medio_volume_minimo.
+    {volume_minimo, "", true},
+    // risco_n, risco_medio, risco_maximo, risco_var, risco_pct, r_medio, r_desvio, qualidade.
+    {riscos, "risco_pct risco_var"},
+    // custos, pedagio.
+    {custos, "pedagio"},
+};
+
+constexpr Passo DEPOIS[] = {
+    // risco_ruina.
+    {ruina, ""},
+    // retorno_queda, dependencia.
+    {razoes_finais, ""},
+};
+
+// Whether the words of `nomes` (apart by spaces) include `chave`.
+constexpr bool nomeia(std::string_view nomes, std::string_view chave) {
+  while (!nomes.empty()) {
+    const std::size_t fim = std::min(nomes.find(' '), nomes.size());
+    if (nomes.substr(0, fim) == chave) return true;
+    nomes.remove_prefix(std::min(fim + 1, nomes.size()));
+  }
+  return false;
+}
+
+// Each key is named by some step, and every name a step gives is a key.
+constexpr bool passos_cobrem_as_comparaveis() {
+  std::array<Passo, 1 + std::size(PASSADAS) + std::size(DEPOIS)> passos{TOTAIS};
+  std::copy(std::begin(PASSADAS), std::end(PASSADAS), passos.begin() + 1);
+  std::copy(std::begin(DEPOIS), std::end(DEPOIS), passos.begin() + 1 + std::size(PASSADAS));
+  std::size_t nomes = 0, achados = 0;
+  for (const Passo& p : passos)
+    if (!p.comparaveis.empty())
+      nomes +=
+          static_cast<std::size_t>(std::count(p.comparaveis.begin(), p.comparaveis.end(), ' ')) + 1;
+  for (const std::string_view chave : CHAVES_COMPARAVEIS) {
+    const auto por = std::count_if(passos.begin(), passos.end(),
+                                   [&](const Passo& p) { return nomeia(p.comparaveis, chave); });
+    if (por == 0) return false;
+    achados += static_cast<std::size_t>(por);
+  }
+  return achados == nomes;
+}
+static_assert(passos_cobrem_as_comparaveis(),
+              "each key of metricas_comparaveis is named by the step that fills what it reads");
+
 constexpr double INFINITO = std::numeric_limits<double>::infinity();
 constexpr double EPSILON = 1e-9;
 
-bool subiu(const std::optional<double>& anterior, const std::optional<double>& posterior) {
-  return anterior && posterior && *posterior >= FATOR_RISCO_SUBIU * *anterior - EPSILON;
+// The later risk is FATOR_RISCO_SUBIU times the earlier or more: the one rule behind
+// `risco_subiu` and the robots' walk.
+constexpr bool subiu(double anterior, double posterior) {
+  return posterior >= FATOR_RISCO_SUBIU * anterior - EPSILON;
 }
-
-// One operation with what most passes need, read once per reading. The passes walk a
-// contiguous run of these in list order; what one pass alone reads (the volume, the close
-// minute) is taken from the record or the moment there. A million of them are alive per long
-// list: kept to 64 bytes.
-struct Item {
-  const Operacao* op = nullptr;
-  Momento momento_abertura;
-  Momento momento_fechamento;  // close, else open
-  std::int64_t min_abertura = 0;
-  std::int64_t min_fechamento = 0;  // of `momento_fechamento`
-  double r = 0;                     // net result
-  double risco = 0;                 // `risco_em_dinheiro`, when `tem_risco`
-  std::uint32_t ativo = 0;          // index of the symbol in `Nomes::ativos`
-  std::uint32_t robo : 30 = 0;      // index of the magic number in `Nomes::robos`
-  std::uint32_t fechamento_lido : 1 = 0;
-  std::uint32_t tem_risco : 1 = 0;
-
-  bool abertura_lida() const { return momento_abertura.legivel(); }
-  // All zero when the open text cannot be read.
-  DataHora abertura() const { return momento_abertura.lido().value_or(DataHora{}); }
-  // Close, else open, else all zero.
-  DataHora fechamento() const { return momento_fechamento.lido().value_or(DataHora{}); }
-  std::optional<double> risco_lido() const {
-    return tem_risco ? std::optional<double>(risco) : std::nullopt;
-  }
-};
-
-static_assert(sizeof(Item) == 64);
 
 const std::int64_t MINUTO_ZERO = minutos_desde_1970(DataHora{});
 
 // Close only; all zero when unreadable.
 std::int64_t minuto_so_do_fechamento(const Item& it) {
   return it.fechamento_lido ? it.min_fechamento : MINUTO_ZERO;
-}
-
-struct Nomes {
-  std::vector<std::string_view> ativos;  // distinct symbols
-  std::vector<std::int64_t> robos;       // distinct magic numbers
-};
-
-// A part of a reading keeps the whole list's symbols and robots (some may have no item), and
-// may walk a stretch of the whole list's items instead of a copy.
-struct Leitura {
-  std::shared_ptr<const void> dono;               // holds `itens`
-  std::span<const Item> itens;                    // in the order of `ordenar_ops_por_abertura`
-  std::shared_ptr<const Nomes> nomes = std::make_shared<Nomes>();
-
-  const std::vector<std::string_view>& ativos() const { return nomes->ativos; }
-  const std::vector<std::int64_t>& robos() const { return nomes->robos; }
-};
-
-// Pieces of a long list read at the same time: big enough to be worth handing over.
-constexpr std::size_t ITENS_POR_PEDACO = 1 << 16;
-
-// From this length on the independent passes are worth other cores (the reading splits only
-// from two pieces on).
-constexpr std::size_t ITENS_PARA_OUTROS_NUCLEOS = ITENS_POR_PEDACO / 4;
-
-std::size_t pedacos_de(std::size_t n) {
-  return (n + ITENS_POR_PEDACO - 1) / ITENS_POR_PEDACO;
-}
-
-// `f(p, de, ate)` for each piece [de, ate) of a list of `n`, the pieces at the same time.
-template <class F>
-void cada_pedaco(std::size_t n, const Paralelo* paralelo, F&& f) {
-  repartir_em_pedacos(n, ITENS_POR_PEDACO, paralelo, std::forward<F>(f));
-}
-
-// Items of a reading's own, made on every core: one core makes a million in ~40 ms.
-class ItensProprios {
- public:
-  ItensProprios(std::size_t n, const Paralelo* paralelo)
-      : n_(n), itens_(std::allocator<Item>().allocate(n), Devolver{n}) {
-    // Made by default, items own nothing: when a piece fails, the block alone goes back.
-    cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-      std::uninitialized_default_construct(itens_.get() + de, itens_.get() + ate);
-    });
-  }
-  ItensProprios(const ItensProprios&) = delete;
-  ItensProprios& operator=(const ItensProprios&) = delete;
-  ~ItensProprios() { std::destroy_n(itens_.get(), n_); }
-  Item& operator[](std::size_t i) { return itens_.get()[i]; }
-  std::span<Item> itens() { return {itens_.get(), n_}; }
-
- private:
-  struct Devolver {
-    std::size_t n;
-    void operator()(Item* itens) const { std::allocator<Item>().deallocate(itens, n); }
-  };
-  std::size_t n_;
-  std::unique_ptr<Item, Devolver> itens_;
-};
-
-// Made by `make_shared`, the small holder comes before its items' room, as a vector's does: a
-// small block left above a large one that goes would keep the heap from shrinking.
-std::shared_ptr<ItensProprios> itens_novos(std::size_t n, const Paralelo* paralelo) {
-  return std::make_shared<ItensProprios>(n, paralelo);
-}
-
-// The symbols and robots of one piece of the list, numbered in the order first seen there.
-// Records share each symbol's bytes, so the bytes' address finds a symbol already numbered
-// without hashing its text.
-struct VistosNoPedaco {
-  std::vector<std::string_view> ativos;  // by address: one text may appear at two addresses
-  std::vector<std::int64_t> robos;
-};
-
-VistosNoPedaco numerar_no_pedaco(std::span<Item> itens) {
-  VistosNoPedaco v;
-  std::unordered_map<const char*, std::uint32_t> por_endereco;
-  std::unordered_map<std::int64_t, std::uint32_t> por_magic;
-  for (std::size_t i = 0; i < itens.size(); ++i) {
-    Item& it = itens[i];
-    const std::string_view symbol = it.op->symbol;
-    const std::int64_t magic = it.op->magic;
-    // Neighbours mostly share the symbol and the robot: no lookup then.
-    const Item* anterior = i ? &itens[i - 1] : nullptr;
-    if (anterior && symbol.data() == std::string_view(anterior->op->symbol).data()) {
-      it.ativo = anterior->ativo;
-    } else {
-      const auto [pos, novo] =
-          por_endereco.try_emplace(symbol.data(), static_cast<std::uint32_t>(v.ativos.size()));
-      if (novo) v.ativos.push_back(symbol);
-      it.ativo = pos->second;
-    }
-    if (anterior && magic == anterior->op->magic) {
-      it.robo = anterior->robo;
-    } else {
-      const auto [pos, novo] =
-          por_magic.try_emplace(magic, static_cast<std::uint32_t>(v.robos.size()));
-      if (novo) v.robos.push_back(magic);
-      it.robo = pos->second;
-    }
-  }
-  return v;
-}
-
-Leitura ler_itens(std::span<const Operacao* const> operacoes, const Paralelo* paralelo) {
-  Leitura l;
-  const std::size_t n = operacoes.size();
-  const std::size_t pedacos = pedacos_de(n);
-  // The items' room first: a long list's items then take the room an earlier reading left, and
-  // the keys, which go first, cannot split it.
-  const std::shared_ptr<ItensProprios> dono = itens_novos(n, paralelo);
-  ItensProprios& proprios = *dono;
-  // `ordenar_ops_por_abertura` on the open minutes; the items are then made straight in that
-  // order.
-  std::vector<std::int64_t> chaves(n);
-  cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t i = de; i < ate; ++i)
-      chaves[i] = minutos_desde_1970(operacoes[i]->abertura.lido().value_or(DataHora{}));
-  });
-  const std::vector<std::uint32_t> ordem = ordem_estavel(chaves, paralelo);
-  std::vector<VistosNoPedaco> vistos(pedacos);
-  cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
-    for (std::size_t k = de; k < ate; ++k) {
-      const Operacao* op = operacoes[ordem[k]];
-      Item& it = proprios[k];
-      it.op = op;
-      it.momento_abertura = op->abertura;
-      it.fechamento_lido = op->fechamento.legivel();
-      it.momento_fechamento = it.fechamento_lido ? op->fechamento : op->abertura;
-      it.min_abertura = chaves[ordem[k]];
-      it.min_fechamento =
-          it.fechamento_lido ? minutos_desde_1970(it.fechamento()) : it.min_abertura;
-      it.r = resultado_liquido(*op);
-      const auto risco = risco_em_dinheiro(*op);
-      it.tem_risco = risco.has_value();
-      it.risco = risco.value_or(0);
-    }
-    vistos[p] = numerar_no_pedaco(proprios.itens().subspan(de, ate - de));
-  });
-  chaves = {};
-  // The pieces' numbers joined; the text decides for an address not met yet. No figure depends
-  // on the numbers' order.
-  auto nomes = std::make_shared<Nomes>();
-  std::unordered_map<std::string_view, std::uint32_t> ids;
-  std::unordered_map<const char*, std::uint32_t> ids_por_endereco;
-  std::unordered_map<std::int64_t, std::uint32_t> ids_robo;
-  std::vector<std::vector<std::uint32_t>> ativo_de(pedacos), robo_de(pedacos);
-  for (std::size_t p = 0; p < pedacos; ++p) {
-    for (const std::string_view symbol : vistos[p].ativos) {
-      auto endereco = ids_por_endereco.find(symbol.data());
-      if (endereco == ids_por_endereco.end()) {
-        const auto [pos, novo] = ids.try_emplace(symbol, static_cast<std::uint32_t>(ids.size()));
-        if (novo) nomes->ativos.push_back(symbol);
-        endereco = ids_por_endereco.emplace(symbol.data(), pos->second).first;
-      }
-      ativo_de[p].push_back(endereco->second);
-    }
-    for (const std::int64_t magic : vistos[p].robos) {
-      const auto [pos, novo] =
-          ids_robo.try_emplace(magic, static_cast<std::uint32_t>(ids_robo.size()));
-      if (novo) nomes->robos.push_back(magic);
-      robo_de[p].push_back(pos->second);
-    }
-  }
-  cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
-    for (std::size_t k = de; k < ate; ++k) {
-      Item& it = proprios[k];
-      it.ativo = ativo_de[p][it.ativo];
-      it.robo = robo_de[p][it.robo];
-    }
-  });
-  l.itens = proprios.itens();
-  l.dono = dono;
-  l.nomes = std::move(nomes);
-  return l;
 }
 
 void somar(ResumoGrupo& g, double r) {
@@ -301,7 +201,8 @@ void contar_stop(Metricas& m, const Operacao& op, double r) {
     ++*m.stop_afastado;
 }
 
-void totais(Metricas& m, std::span<const Item> itens) {
+void totais(Metricas& m, const Entrada& e) {
+  const std::span<const Item> itens = e.itens;
   double soma_ganhos = 0, soma_perdas = 0;
   m.n = itens.size();
   for (const Item& it : itens) {
@@ -333,7 +234,7 @@ bool mesmo_dia(const DataHora& a, const DataHora& b) {
 
 // The group tables, each summing its keys' operations in list order. They are filled by
 // separate passes so that a long list's tables are built at the same time.
-void tabela_dos_dias(Metricas& m, const Leitura& l, bool com_detalhe) {
+void tabela_dos_dias(Metricas& m, const Entrada& e, bool com_detalhe) {
   ResumoGrupo* dia = nullptr;
   DiaResumo* detalhe = nullptr;
   DataHora chave_dia;
@@ -348,10 +249,10 @@ void tabela_dos_dias(Metricas& m, const Leitura& l, bool com_detalhe) {
   std::array<DiaVisto, 4> vistos{};
   std::size_t proximo_visto = 0;
   // The current day's groups by symbol number and by hour, found in its maps once per day.
-  std::vector<ResumoGrupo*> do_ativo(com_detalhe ? l.ativos().size() : 0, nullptr);
+  std::vector<ResumoGrupo*> do_ativo(com_detalhe ? e.ativos.size() : 0, nullptr);
   std::vector<std::uint32_t> ativos_do_dia;
   std::array<ResumoGrupo*, 24> da_hora{};
-  for (const Item& it : l.itens) {
+  for (const Item& it : e.itens) {
     const double r = it.r;
     // The list is in open order, so neighbours mostly share a day: skip the lookups then.
     const DataHora fechamento = it.fechamento();
@@ -383,7 +284,7 @@ void tabela_dos_dias(Metricas& m, const Leitura& l, bool com_detalhe) {
       if (r > 0) ++detalhe->ganhos;
       ResumoGrupo*& ativo = do_ativo[it.ativo];
       if (!ativo) {
-        ativo = &detalhe->por_ativo[std::string(l.ativos()[it.ativo])];
+        ativo = &detalhe->por_ativo[std::string(e.ativos[it.ativo])];
         ativos_do_dia.push_back(it.ativo);
       }
       somar(*ativo, r);
@@ -409,9 +310,9 @@ std::int64_t dia_de_abertura(const Item& it, const DataHora& abertura) {
 }
 
 // Small keys are summed in arrays and turned into maps at the end.
-void tabelas_da_hora_e_da_semana(Metricas& m, const Leitura& l) {
+void tabelas_da_hora_e_da_semana(Metricas& m, const Entrada& e) {
   std::array<ResumoGrupo, 24> por_hora{};
-  for (const Item& it : l.itens) {
+  for (const Item& it : e.itens) {
     const double r = it.r;
     const DataHora abertura = it.abertura();
     if (abertura.hora < por_hora.size())
@@ -424,10 +325,10 @@ void tabelas_da_hora_e_da_semana(Metricas& m, const Leitura& l) {
     if (por_hora[h].n) m.por_hora.emplace(h, por_hora[h]);
 }
 
-void tabela_dos_meses(Metricas& m, const Leitura& l) {
+void tabela_dos_meses(Metricas& m, const Entrada& e) {
   ResumoGrupo* mes = nullptr;
   DataHora chave_mes;
-  for (const Item& it : l.itens) {
+  for (const Item& it : e.itens) {
     const DataHora abertura = it.abertura();
     if (!mes || chave_mes.ano != abertura.ano || chave_mes.mes != abertura.mes) {
       // The day text of the 1st of that month without its "-01": an unchecked day number
@@ -441,14 +342,18 @@ void tabela_dos_meses(Metricas& m, const Leitura& l) {
   }
 }
 
-void tabelas_de_ativo_e_stop(Metricas& m, const Leitura& l) {
-  std::vector<ResumoGrupo> por_ativo(l.ativos().size());
-  for (const Item& it : l.itens) {
+void tabelas_de_ativo_e_stop(Metricas& m, const Entrada& e) {
+  if (e.medidas == Medidas::comparaveis) {
+    for (const Item& it : e.itens) contar_stop(m, *it.op, it.r);
+    return;
+  }
+  std::vector<ResumoGrupo> por_ativo(e.ativos.size());
+  for (const Item& it : e.itens) {
     somar(por_ativo[it.ativo], it.r);
     contar_stop(m, *it.op, it.r);
   }
-  for (std::size_t i = 0; i < l.ativos().size(); ++i)
-    if (por_ativo[i].n) m.por_ativo.emplace(std::string(l.ativos()[i]), por_ativo[i]);
+  for (std::size_t i = 0; i < e.ativos.size(); ++i)
+    if (por_ativo[i].n) m.por_ativo.emplace(std::string(e.ativos[i]), por_ativo[i]);
 }
 
 void curva_e_queda(Metricas& m) {
@@ -467,9 +372,9 @@ void curva_e_queda(Metricas& m) {
   }
 }
 
-void duracoes(Metricas& m, std::span<const Item> itens) {
+void duracoes(Metricas& m, const Entrada& e) {
   double soma_ganho = 0, soma_perda = 0;
-  for (const Item& it : itens) {
+  for (const Item& it : e.itens) {
     const double d = it.abertura_lida() && it.fechamento_lido
                          ? static_cast<double>(it.min_fechamento - it.min_abertura)
                          : 0;
@@ -482,8 +387,8 @@ void duracoes(Metricas& m, std::span<const Item> itens) {
 
 // Distinct volumes counted as ascending order would meet them: -0 is +0 and each NaN stands
 // alone. Neighbours mostly share a volume, so the set is asked only when it changes.
-// `volume[i]`: the volume of item i.
-void volumes(Metricas& m, std::span<const double> volume) {
+void volumes(Metricas& m, const Entrada& e) {
+  const std::span<const double> volume = e.volume;
   std::unordered_set<std::uint64_t> vistos;
   // An account trades a few sizes: a value met lately is found here without asking the set.
   // A NaN's bits mark an empty place (NaNs are counted apart, never kept).
@@ -520,9 +425,11 @@ std::vector<std::uint32_t> ordem_dos_grupos(std::span<const Item> itens,
                                             const std::vector<std::size_t>& limite,
                                             const Paralelo* paralelo) {
   std::vector<std::int64_t> fechamentos(itens.size());
-  cada_pedaco(itens.size(), paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t i = de; i < ate; ++i) fechamentos[i] = itens[i].min_fechamento;
-  });
+  repartir_em_pedacos(itens.size(), ITENS_POR_PEDACO, paralelo,
+                      [&](std::size_t, std::size_t de, std::size_t ate) {
+                        for (std::size_t i = de; i < ate; ++i)
+                          fechamentos[i] = itens[i].min_fechamento;
+                      });
   const std::vector<std::uint32_t> por_fechamento = ordem_estavel(fechamentos, paralelo);
   fechamentos = {};
   // Each piece of that order counts its groups' items, then puts them after the earlier
@@ -531,7 +438,7 @@ std::vector<std::uint32_t> ordem_dos_grupos(std::span<const Item> itens,
   // per operation) the counts would outweigh the items: one piece then.
   const std::size_t n = itens.size(), grupos = limite.size() - 1, passo = (grupos + 7) / 8 * 8 + 8;
   const std::size_t por_pedaco = passo <= ITENS_POR_PEDACO ? ITENS_POR_PEDACO : n;
-  const std::size_t pedacos = (n + por_pedaco - 1) / por_pedaco;
+  const std::size_t pedacos = pedacos_de(n, por_pedaco);
   std::vector<std::size_t> lugar(pedacos * passo);
   repartir_em_pedacos(n, por_pedaco, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
     std::size_t* quantos = lugar.data() + p * passo;
@@ -581,13 +488,14 @@ std::vector<std::int64_t> numerar_robos(std::vector<std::uint32_t>& grupo,
     magic[g] = magics[presentes[por_magic[g]]];
     posto[poucos ? presentes[por_magic[g]] : por_magic[g]] = g;
   }
-  cada_pedaco(grupo.size(), paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t i = de; i < ate; ++i)
-      grupo[i] = poucos ? posto[grupo[i]]
-                        : posto[static_cast<std::size_t>(
-                              std::lower_bound(presentes.begin(), presentes.end(), grupo[i]) -
-                              presentes.begin())];
-  });
+  repartir_em_pedacos(
+      grupo.size(), ITENS_POR_PEDACO, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
+        for (std::size_t i = de; i < ate; ++i)
+          grupo[i] = poucos ? posto[grupo[i]]
+                            : posto[static_cast<std::size_t>(
+                                  std::lower_bound(presentes.begin(), presentes.end(), grupo[i]) -
+                                  presentes.begin())];
+      });
   return magic;
 }
 
@@ -620,14 +528,16 @@ void guardar_por_robo(Metricas& m, std::span<const std::int64_t> magic,
   }
 }
 
-void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
-  std::span<const Item> itens = l.itens;
+void grupos_de_robo(Metricas& m, const Entrada& e) {
+  const std::span<const Item> itens = e.itens;
+  const Paralelo* paralelo = e.paralelo;
   // Each item's robot, then its group: the robots in ascending magic order.
   std::vector<std::uint32_t> grupo(itens.size());
-  cada_pedaco(itens.size(), paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t i = de; i < ate; ++i) grupo[i] = itens[i].robo;
-  });
-  const std::vector<std::int64_t> magic = numerar_robos(grupo, l.robos(), paralelo);
+  repartir_em_pedacos(itens.size(), ITENS_POR_PEDACO, paralelo,
+                      [&](std::size_t, std::size_t de, std::size_t ate) {
+                        for (std::size_t i = de; i < ate; ++i) grupo[i] = itens[i].robo;
+                      });
+  const std::vector<std::int64_t> magic = numerar_robos(grupo, e.robos, paralelo);
   const std::size_t grupos = magic.size();
   m.operadores = grupos;
   std::vector<ResumoGrupo> soma(grupos);
@@ -672,9 +582,7 @@ void grupos_de_robo(Metricas& m, const Leitura& l, const Paralelo* paralelo) {
         const Item& p = itens[ordem[k - 1]];
         const std::int64_t intervalo = q.min_abertura - minuto_so_do_fechamento(p);
         const bool perda_antes = p.r < 0;
-        // `subiu` on the two risks (an absent risk is held as 0).
-        const bool risco_maior =
-            p.tem_risco & q.tem_risco & (q.risco >= FATOR_RISCO_SUBIU * p.risco - EPSILON);
+        const bool risco_maior = p.tem_risco & q.tem_risco & subiu(p.risco, q.risco);
         const bool depois = intervalo >= 0;
         if (depois & (intervalo <= JANELA_VINGANCA_MIN) & perda_antes & risco_maior) {
           c.vingancas.push_back(q.r);
@@ -733,18 +641,25 @@ void dias_normais_e_cheios(Metricas& m) {
   m.perda_media_dia = negativos ? soma_negativos / static_cast<double>(negativos) : 0;
 }
 
-void volume_minimo(Metricas& m, const Leitura& l, std::span<const double> volume) {
-  std::vector<double> menor(l.ativos().size());
-  std::vector<bool> visto(l.ativos().size());
-  for (std::size_t i = 0; i < l.itens.size(); ++i) {
-    const Item& it = l.itens[i];
+void dias_e_curva(Metricas& m, const Entrada& e) {
+  tabela_dos_dias(m, e, e.com_detalhe);
+  curva_e_queda(m);
+  if (e.medidas == Medidas::todas) dias_normais_e_cheios(m);
+}
+
+void volume_minimo(Metricas& m, const Entrada& e) {
+  const std::span<const double> volume = e.volume;
+  std::vector<double> menor(e.ativos.size());
+  std::vector<bool> visto(e.ativos.size());
+  for (std::size_t i = 0; i < e.itens.size(); ++i) {
+    const Item& it = e.itens[i];
     if (!visto[it.ativo] || volume[i] < menor[it.ativo]) menor[it.ativo] = volume[i];
     visto[it.ativo] = true;
   }
   std::uint64_t com_risco = 0, no_minimo = 0;
   double soma_risco = 0;
-  for (std::size_t i = 0; i < l.itens.size(); ++i) {
-    const Item& it = l.itens[i];
+  for (std::size_t i = 0; i < e.itens.size(); ++i) {
+    const Item& it = e.itens[i];
     if (!it.tem_risco) continue;
     ++com_risco;
     if (volume[i] <= menor[it.ativo] * TOLERANCIA_VOLUME) {
@@ -759,7 +674,9 @@ void volume_minimo(Metricas& m, const Leitura& l, std::span<const double> volume
 
 // Mean and population standard deviation of the risk and of the result in risks (R) over the
 // items with a risk: two passes for both, each sum taken in list order.
-void riscos(Metricas& m, std::span<const Item> itens, double saldo) {
+void riscos(Metricas& m, const Entrada& e) {
+  const std::span<const Item> itens = e.itens;
+  const double saldo = e.saldo;
   double soma_risco = 0, soma_r = 0;
   for (const Item& it : itens) {
     if (!it.tem_risco) continue;
@@ -800,7 +717,7 @@ void riscos(Metricas& m, std::span<const Item> itens, double saldo) {
   m.risco_pct = coletados ? soma_pct / static_cast<double>(coletados) : 0;
 }
 
-void ruina(Metricas& m) {
+void ruina(Metricas& m, const Entrada&) {
   if (m.n < MIN_OPS_RUINA || !(m.risco_pct > 0) || m.ganhos == 0 || m.perdas == 0) return;
   const double p = static_cast<double>(m.ganhos) / static_cast<double>(m.n);
   const double r = m.ganho_medio / std::max(std::abs(m.perda_media), EPSILON);
@@ -815,17 +732,28 @@ void ruina(Metricas& m) {
 }
 
 // Costs and the gross profit they are weighed against: a pass of its own.
-void custos(Metricas& m, std::span<const Item> itens, double& bruto) {
-  for (const Item& it : itens) {
+void custos(Metricas& m, const Entrada& e) {
+  double bruto = 0;
+  for (const Item& it : e.itens) {
     m.custos += it.op->commission + it.op->swap;
     bruto += std::max(it.op->profit, 0.0);
   }
+  m.pedagio = bruto > EPSILON ? std::abs(m.custos) * 100 / bruto : 0;
 }
 
-void razoes_finais(Metricas& m, double bruto) {
+void razoes_finais(Metricas& m, const Entrada&) {
   m.retorno_queda = m.queda > EPSILON ? m.resultado / m.queda : 0;
-  m.pedagio = bruto > EPSILON ? std::abs(m.custos) * 100 / bruto : 0;
   m.dependencia = m.resultado > EPSILON ? m.maior_ganho * 100 / m.resultado : 0;
+}
+
+// The items of `lidas`; `paralelo` only for a list long enough to be worth it.
+Entrada entrada(const OperacoesLidas& lidas, const Paralelo* paralelo) {
+  Entrada e;
+  e.itens = lidas.itens();
+  e.ativos = lidas.ativos();
+  e.robos = lidas.robos();
+  e.paralelo = lidas.size() >= ITENS_PARA_OUTROS_NUCLEOS ? paralelo : nullptr;
+  return e;
 }
 
 }  // namespace
@@ -854,135 +782,14 @@ std::optional<double> risco_em_dinheiro(const Operacao& op) {
 }
 
 bool risco_subiu(const Operacao& anterior, const Operacao& posterior) {
-  return subiu(risco_em_dinheiro(anterior), risco_em_dinheiro(posterior));
+  const std::optional<double> a = risco_em_dinheiro(anterior), p = risco_em_dinheiro(posterior);
+  return a && p && subiu(*a, *p);
 }
 
 std::optional<double> resultado_em_r(const Operacao& op) {
   const auto risco = risco_em_dinheiro(op);
   if (!risco) return std::nullopt;
   return resultado_liquido(op) / *risco;
-}
-
-struct OperacoesLidas::Dados {
-  Leitura leitura;
-};
-
-OperacoesLidas::OperacoesLidas() : dados_(std::make_unique<Dados>()) {}
-OperacoesLidas::OperacoesLidas(std::unique_ptr<Dados> dados) : dados_(std::move(dados)) {}
-OperacoesLidas::OperacoesLidas(OperacoesLidas&&) noexcept = default;
-OperacoesLidas& OperacoesLidas::operator=(OperacoesLidas&&) noexcept = default;
-OperacoesLidas::~OperacoesLidas() = default;
-
-std::size_t OperacoesLidas::size() const {
-  return dados_ ? dados_->leitura.itens.size() : 0;
-}
-
-OperacoesLidas ler_para_metricas(std::span<const Operacao* const> operacoes,
-                                 const Paralelo* paralelo) {
-  if (operacoes.size() < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
-  auto dados = std::make_unique<OperacoesLidas::Dados>();
-  if (!operacoes.empty()) dados->leitura = ler_itens(operacoes, paralelo);
-  return OperacoesLidas(std::move(dados));
-}
-
-// A part of `l`: a stretch of its items, or items of their own held by `dono`.
-OperacoesLidas parte_de(const Leitura& l, std::span<const Item> itens,
-                        std::shared_ptr<const void> dono = nullptr) {
-  auto dados = std::make_unique<OperacoesLidas::Dados>();
-  Leitura& parte = dados->leitura;
-  parte.nomes = l.nomes;
-  parte.itens = itens;
-  parte.dono = dono ? std::move(dono) : l.dono;
-  return OperacoesLidas(std::move(dados));
-}
-
-namespace {
-
-CamposLidos campos_de(const Leitura& l, const Item& it) {
-  return {l.robos()[it.robo], l.ativos()[it.ativo], it.momento_abertura.lido()};
-}
-
-}  // namespace
-
-// A stable sort of a part of a list is that part of the list's stable sort: filtering the items
-// in their order gives what reading the part alone gives.
-OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
-                                const std::function<bool(const CamposLidos&)>& fica,
-                                const Paralelo* paralelo) {
-  const Leitura& l = lidas.dados().leitura;
-  const std::size_t n = l.itens.size();
-  if (n < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
-  const std::size_t pedacos = pedacos_de(n);
-  // Which items stay, then each piece copies its own into place.
-  std::vector<std::uint8_t> fica_item(n);
-  std::vector<std::size_t> inicio(pedacos + 1);
-  cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
-    // Counted here, written once: neighbouring pieces' counts share a cache line.
-    std::size_t ficam_no_pedaco = 0;
-    for (std::size_t i = de; i < ate; ++i) {
-      fica_item[i] = fica(campos_de(l, l.itens[i]));
-      ficam_no_pedaco += fica_item[i];
-    }
-    inicio[p + 1] = ficam_no_pedaco;
-  });
-  for (std::size_t p = 0; p < pedacos; ++p) inicio[p + 1] += inicio[p];
-  const std::size_t ficam = inicio[pedacos];
-  // One stretch (a window of time over a list in time order): no copy.
-  const std::size_t primeiro = static_cast<std::size_t>(
-      std::find(fica_item.begin(), fica_item.end(), 1) - fica_item.begin());
-  const std::size_t depois_do_ultimo = static_cast<std::size_t>(
-      fica_item.rend() - std::find(fica_item.rbegin(), fica_item.rend(), 1));
-  if (ficam == 0 || depois_do_ultimo - primeiro == ficam)
-    return parte_de(l, l.itens.subspan(ficam ? primeiro : 0, ficam));
-  const std::shared_ptr<ItensProprios> dono = itens_novos(ficam, paralelo);
-  ItensProprios& copiados = *dono;
-  cada_pedaco(n, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
-    std::size_t destino = inicio[p];
-    for (std::size_t i = de; i < ate; ++i)
-      if (fica_item[i]) copiados[destino++] = l.itens[i];
-  });
-  return parte_de(l, copiados.itens(), dono);
-}
-
-std::vector<std::pair<std::int64_t, OperacoesLidas>> dividir_leitura(
-    const OperacoesLidas& lidas, const std::function<std::int64_t(const CamposLidos&)>& chave,
-    const Paralelo* paralelo) {
-  const Leitura& l = lidas.dados().leitura;
-  const std::size_t n = l.itens.size();
-  if (n < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
-  std::vector<std::int64_t> chaves(n);
-  cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t i = de; i < ate; ++i) chaves[i] = chave(campos_de(l, l.itens[i]));
-  });
-  std::vector<std::pair<std::int64_t, OperacoesLidas>> partes;
-  // Keys that follow the list's order (weeks and days of the open time) make stretches of it.
-  if (std::is_sorted(chaves.begin(), chaves.end())) {
-    for (std::size_t i = 0; i < chaves.size();) {
-      const std::size_t fim =
-          static_cast<std::size_t>(std::upper_bound(chaves.begin() + static_cast<std::ptrdiff_t>(i),
-                                                    chaves.end(), chaves[i]) -
-                                   chaves.begin());
-      partes.emplace_back(chaves[i], parte_de(l, l.itens.subspan(i, fim - i)));
-      i = fim;
-    }
-    return partes;
-  }
-  // Each key's items copied out in list order, the keys ascending, into one block the parts
-  // share: a part per key costs its items, not room of its own (a robot per operation makes a
-  // million parts).
-  const std::vector<std::uint32_t> ordem = ordem_estavel(chaves, paralelo);
-  const std::shared_ptr<ItensProprios> dono = itens_novos(n, paralelo);
-  ItensProprios& copiados = *dono;
-  cada_pedaco(n, paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t k = de; k < ate; ++k) copiados[k] = l.itens[ordem[k]];
-  });
-  for (std::size_t i = 0; i < n;) {
-    std::size_t fim = i + 1;
-    while (fim < n && chaves[ordem[fim]] == chaves[ordem[i]]) ++fim;
-    partes.emplace_back(chaves[ordem[i]], parte_de(l, copiados.itens().subspan(i, fim - i), dono));
-    i = fim;
-  }
-  return partes;
 }
 
 Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo,
@@ -992,7 +799,8 @@ Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double sa
     m.saldo_base = saldo;
     return m;
   }
-  return calcular_metricas(ler_para_metricas(operacoes, opcoes.paralelo), saldo, opcoes);
+  return calcular_metricas(ler_para_metricas(registros_emprestados(), operacoes, opcoes.paralelo),
+                           saldo, opcoes);
 }
 
 Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetricas opcoes) {
@@ -1000,82 +808,52 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
   m.saldo_base = saldo;
   if (lidas.empty()) return m;
 
-  const Leitura& l = lidas.dados().leitura;
-  const Paralelo* paralelo =
-      l.itens.size() >= ITENS_PARA_OUTROS_NUCLEOS ? opcoes.paralelo : nullptr;
-  totais(m, l.itens);
-  double bruto = 0;
-  if (opcoes.medidas == Medidas::comparaveis) {
-    const std::function<void()> passos[] = {
-        [&] {
-          tabela_dos_dias(m, l, false);
-          curva_e_queda(m);
-        },
-        [&] {
-          for (const Item& it : l.itens) contar_stop(m, *it.op, it.r);
-        },
-        [&] { riscos(m, l.itens, saldo); },
-        [&] { custos(m, l.itens, bruto); },
-    };
-    repartir(paralelo, std::size(passos), [&](std::size_t i) { passos[i](); });
-    razoes_finais(m, bruto);
-    return m;
+  const bool todas = opcoes.medidas == Medidas::todas;
+  auto mede = [&](const Passo& p) { return todas || !p.comparaveis.empty(); };
+  std::array<const Passo*, std::size(PASSADAS)> passadas{};
+  std::size_t quantas = 0;
+  bool le_volumes = false;
+  for (const Passo& p : PASSADAS) {
+    if (!mede(p)) continue;
+    passadas[quantas++] = &p;
+    le_volumes |= p.le_volumes;
   }
-  // The volumes, read from the records once for the two passes that need them.
-  std::vector<double> volume(l.itens.size());
-  cada_pedaco(l.itens.size(), paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t i = de; i < ate; ++i) volume[i] = l.itens[i].op->volume;
-  });
-  // Independent passes: each writes its own fields.
-  const bool com_detalhe = opcoes.detalhe == DetalheDosDias::com;
-  const std::function<void()> passos[] = {
-      [&] {
-        tabela_dos_dias(m, l, com_detalhe);
-        curva_e_queda(m);
-        dias_normais_e_cheios(m);
-      },
-      [&] { tabelas_da_hora_e_da_semana(m, l); },
-      [&] { tabela_dos_meses(m, l); },
-      [&] { tabelas_de_ativo_e_stop(m, l); },
-      [&] { grupos_de_robo(m, l, paralelo); },
-      [&] { volumes(m, volume); },
-      [&] { duracoes(m, l.itens); },
-      [&] { volume_minimo(m, l, volume); },
-      [&] { riscos(m, l.itens, saldo); },
-      [&] { custos(m, l.itens, bruto); },
-  };
-  repartir(paralelo, std::size(passos), [&](std::size_t i) { passos[i](); });
-  ruina(m);
-  razoes_finais(m, bruto);
+  Entrada e = entrada(lidas, opcoes.paralelo);
+  e.saldo = saldo;
+  e.medidas = opcoes.medidas;
+  e.com_detalhe = todas && opcoes.detalhe == DetalheDosDias::com;
+  TOTAIS.medir(m, e);
+  // The volumes, read from the records once for the passes that ask.
+  std::vector<double> volume(le_volumes ? e.itens.size() : 0);
+  repartir_em_pedacos(volume.size(), ITENS_POR_PEDACO, e.paralelo,
+                      [&](std::size_t, std::size_t de, std::size_t ate) {
+                        for (std::size_t i = de; i < ate; ++i) volume[i] = e.itens[i].op->volume;
+                      });
+  e.volume = volume;
+  repartir(e.paralelo, quantas, [&](std::size_t i) { passadas[i]->medir(m, e); });
+  for (const Passo& p : DEPOIS)
+    if (mede(p)) p.medir(m, e);
   return m;
 }
-
-namespace {
-
-Metricas calendario_da_leitura(const Leitura& l, const Paralelo* paralelo) {
-  Metricas m;
-  repartir(paralelo, 2, [&](std::size_t i) {
-    if (i == 0)
-      tabela_dos_dias(m, l, false);
-    else
-      tabela_dos_meses(m, l);
-  });
-  return m;
-}
-
-}  // namespace
 
 Metricas metricas_do_calendario(std::span<const Operacao* const> operacoes,
                                 const Paralelo* paralelo) {
   if (operacoes.empty()) return {};
-  if (operacoes.size() < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
-  return calendario_da_leitura(ler_itens(operacoes, paralelo), paralelo);
+  return metricas_do_calendario(ler_para_metricas(registros_emprestados(), operacoes, paralelo),
+                                paralelo);
 }
 
 Metricas metricas_do_calendario(const OperacoesLidas& lidas, const Paralelo* paralelo) {
-  if (lidas.empty()) return {};
-  if (lidas.size() < ITENS_PARA_OUTROS_NUCLEOS) paralelo = nullptr;
-  return calendario_da_leitura(lidas.dados().leitura, paralelo);
+  Metricas m;
+  if (lidas.empty()) return m;
+  const Entrada e = entrada(lidas, paralelo);
+  repartir(e.paralelo, 2, [&](std::size_t i) {
+    if (i == 0)
+      tabela_dos_dias(m, e, false);
+    else
+      tabela_dos_meses(m, e);
+  });
+  return m;
 }
 
 Metricas calcular_metricas(const Operacao* const* operacoes, std::size_t quantidade, double saldo) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "metricas/leitura.hpp"
 #include "operacao.hpp"
 #include "repartir.hpp"
 
@@ -151,9 +152,10 @@ struct Metricas {
 // read them, and on a long history they are most of the work. Every other field is the same.
 enum class DetalheDosDias { com, sem };
 
-// Which fields are measured: all, or only those `metricas_comparaveis` reads (the weekly history
-// and the comparisons measure hundreds of lists for a handful of figures each). Those are then
-// the same as in the whole record; every other field stays as in an empty one.
+// Which fields are measured: all, or the totals (`n` to `payoff_empate`) and those
+// `metricas_comparaveis` reads (the weekly history, the comparisons and the rows of a long list
+// of robots measure hundreds of lists for a handful of figures each). Those are then the same as
+// in the whole record; other fields may stay as in an empty one.
 enum class Medidas { todas, comparaveis };
 
 struct OpcoesMetricas {
@@ -167,44 +169,7 @@ struct OpcoesMetricas {
 Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo,
                            OpcoesMetricas opcoes = {});
 
-// A list read once for the statistics: each operation's dates, result and risk, in the order
-// the statistics walk. A list and its parts (the trader's own operations of a period, the weeks
-// of a history) are measured from one reading: a part measures exactly as its operations read
-// on their own.
-class OperacoesLidas {
- public:
-  OperacoesLidas();
-  OperacoesLidas(OperacoesLidas&&) noexcept;
-  OperacoesLidas& operator=(OperacoesLidas&&) noexcept;
-  ~OperacoesLidas();
-  std::size_t size() const;
-  bool empty() const { return size() == 0; }
-
-  struct Dados;
-  const Dados& dados() const { return *dados_; }
-  explicit OperacoesLidas(std::unique_ptr<Dados> dados);
-
- private:
-  std::unique_ptr<Dados> dados_;
-};
-
-OperacoesLidas ler_para_metricas(std::span<const Operacao* const> operacoes,
-                                 const Paralelo* paralelo = nullptr);
-// What a part or a split of a reading asks of each operation, taken from the reading itself:
-// the records are not walked again.
-struct CamposLidos {
-  std::int64_t magic = 0;
-  std::string_view symbol;
-  std::optional<DataHora> abertura;  // as `ler_momento` reads it
-};
-// The operations of `lidas` that `fica` keeps.
-OperacoesLidas parte_da_leitura(const OperacoesLidas& lidas,
-                                const std::function<bool(const CamposLidos&)>& fica,
-                                const Paralelo* paralelo = nullptr);
-// `lidas` split by `chave`: each key's operations, keys ascending.
-std::vector<std::pair<std::int64_t, OperacoesLidas>> dividir_leitura(
-    const OperacoesLidas& lidas, const std::function<std::int64_t(const CamposLidos&)>& chave,
-    const Paralelo* paralelo = nullptr);
+// `lidas` measured: the same record as its operations give on their own.
 Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetricas opcoes = {});
 // Only the day and month tables (`dias`, `por_mes`), equal to those of `calcular_metricas` on
 // the same list: what the calendar of a whole history needs, at a fraction of the cost.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
@@ -421,7 +422,8 @@ TEST(CalcularMetricas, SemDetalheDosDiasECalendarioSoMudamOQueDeixamDeFora) {
   const Metricas calendario = metricas_do_calendario(refs);
   EXPECT_EQ(calendario.dias, completa.dias);
   EXPECT_EQ(calendario.por_mes, completa.por_mes);
-  EXPECT_TRUE(metricas_do_calendario(ler_para_metricas(refs)) == calendario);
+  EXPECT_TRUE(metricas_do_calendario(ler_para_metricas(registros_emprestados(), refs)) ==
+              calendario);
   completa.dias_detalhe.clear();
   EXPECT_TRUE(calcular_metricas(refs, 10000, {DetalheDosDias::sem}) == completa);
 }
@@ -435,7 +437,7 @@ TEST(CalcularMetricas, PartesDeUmaLeituraIguaisASuaLeituraSozinha) {
   ops[17].abertura = "2024.05.xx";  // unreadable dates sort first
   ops[18].fechamento = "";
   const std::vector<const Operacao*> refs = referencias(ops);
-  const OperacoesLidas todas = ler_para_metricas(refs);
+  const OperacoesLidas todas = ler_para_metricas(registros_emprestados(), refs);
   ASSERT_EQ(todas.size(), ops.size());
   EXPECT_TRUE(calcular_metricas(todas, 10000) == calcular_metricas(refs, 10000));
 
@@ -489,6 +491,35 @@ TEST(CalcularMetricas, PartesDeUmaLeituraIguaisASuaLeituraSozinha) {
   }
 }
 
+// A reading keeps the records it points into: its parts measure as before once every other
+// owner of the records is gone (the sanitizer tree sees a record or a symbol's text read after it
+// went). A reading moved from holds nothing.
+TEST(CalcularMetricas, LeituraGuardaOsRegistrosQueLe) {
+  std::mt19937 gerador(9);
+  auto registros = std::make_shared<std::vector<Operacao>>(conta_variada(gerador));
+  std::shuffle(registros->begin(), registros->end(), gerador);
+  const std::vector<const Operacao*> refs = referencias(*registros);
+  std::vector<const Operacao*> do_robo;
+  for (const Operacao* op : refs)
+    if (op->magic == 1) do_robo.push_back(op);
+  const Metricas esperada = calcular_metricas(do_robo, 10000);
+
+  OperacoesLidas lidas = ler_para_metricas(registros, refs);
+  const OperacoesLidas parte =
+      parte_da_leitura(lidas, [](const CamposLidos& op) { return op.magic == 1; });
+  const auto por_robo = dividir_leitura(lidas, [](const CamposLidos& op) { return op.magic; });
+  OperacoesLidas movida = std::move(lidas);
+  EXPECT_TRUE(lidas.empty());
+  EXPECT_TRUE(lidas.ativos().empty());
+  EXPECT_EQ(movida.size(), refs.size());
+  registros.reset();
+  movida = OperacoesLidas();
+
+  EXPECT_TRUE(calcular_metricas(parte, 10000) == esperada);
+  ASSERT_EQ(por_robo.size(), 3u);
+  EXPECT_TRUE(calcular_metricas(por_robo[1].second, 10000) == esperada);
+}
+
 // A long list's items are made on the cores lent: when handing the pieces over fails, the
 // failure reaches the caller and the items' room goes back with it.
 TEST(CalcularMetricas, FalhaAoRepartirUmaListaLongaChegaAQuemPediu) {
@@ -496,7 +527,8 @@ TEST(CalcularMetricas, FalhaAoRepartirUmaListaLongaChegaAQuemPediu) {
   const Paralelo sem_lugar = [](std::size_t, const std::function<void(std::size_t)>&) {
     throw std::bad_alloc();
   };
-  EXPECT_THROW(ler_para_metricas(referencias(ops), &sem_lugar), std::bad_alloc);
+  EXPECT_THROW(ler_para_metricas(registros_emprestados(), referencias(ops), &sem_lugar),
+               std::bad_alloc);
 }
 
 // ---- Behaviour ----
@@ -979,8 +1011,8 @@ TEST(Comportamento, MuitosRobosNumaListaLongaComoCadaUmSozinho) {
   EXPECT_EQ(m.n_outros_robos, ROBOS - MAX_ROBOS_POR_ROBO);
 
   const std::vector<const Operacao*> refs = referencias(ops);
-  const auto partes =
-      dividir_leitura(ler_para_metricas(refs), [](const CamposLidos& op) { return op.magic; });
+  const auto partes = dividir_leitura(ler_para_metricas(registros_emprestados(), refs),
+                                      [](const CamposLidos& op) { return op.magic; });
   ASSERT_EQ(partes.size(), static_cast<std::size_t>(ROBOS));
   for (const std::size_t i : {std::size_t{0}, std::size_t{776}, std::size_t{31337}}) {
     std::vector<const Operacao*> do_robo;

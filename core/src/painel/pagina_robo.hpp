@@ -37,6 +37,7 @@ struct LinhaDoRobo {
   double fator_lucro = 0;
   double expectativa = 0;
   double queda = 0;
+  friend bool operator==(const LinhaDoRobo&, const LinhaDoRobo&) = default;
 };
 // From the statistics of the robot's cut (the comparable measures are enough).
 LinhaDoRobo linha_do_robo(const Metricas& m);

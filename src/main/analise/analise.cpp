@@ -267,12 +267,12 @@ Recorte cortar(const ContaPreparada& preparada, std::int64_t dias, std::string_v
 
 // The trader's own operations (magic 0) of the period, in its order: read in pieces at once.
 std::vector<const Operacao*> manuais_do_periodo(std::span<const Operacao* const> periodo) {
-  constexpr std::size_t POR_PEDACO = 1 << 16;
-  std::vector<std::vector<const Operacao*>> de_cada((periodo.size() + POR_PEDACO - 1) / POR_PEDACO);
-  em_trechos(periodo.size(), POR_PEDACO, [&](std::size_t p, std::size_t de, std::size_t ate) {
-    for (const Operacao* op : periodo.subspan(de, ate - de))
-      if (op->magic == 0) de_cada[p].push_back(op);
-  });
+  std::vector<std::vector<const Operacao*>> de_cada(pedacos_de(periodo.size()));
+  repartir_em_pedacos(periodo.size(), ITENS_POR_PEDACO, &paralelo_do_programa(),
+                      [&](std::size_t p, std::size_t de, std::size_t ate) {
+                        for (const Operacao* op : periodo.subspan(de, ate - de))
+                          if (op->magic == 0) de_cada[p].push_back(op);
+                      });
   std::vector<const Operacao*> manuais;
   for (const auto& d : de_cada) manuais.insert(manuais.end(), d.begin(), d.end());
   return manuais;
@@ -352,7 +352,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   memoria.lidas = &lidas_base;
   juntos(
       [&] {
-        lidas_periodo = ler_para_metricas(periodo, &paralelo_do_programa());
+        lidas_periodo = ler_para_metricas(preparada.registros(), periodo, &paralelo_do_programa());
         m_periodo =
             calcular_metricas(lidas_periodo, saldo, {detalhe_do_periodo, &paralelo_do_programa()});
         // The robots' page measures the robots' part.

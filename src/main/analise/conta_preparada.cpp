@@ -18,14 +18,15 @@ namespace vuro {
 namespace fs = std::filesystem;
 
 ContaPreparada::ContaPreparada(ContaCarregada conta)
-    : conta_(std::move(conta)), indice_(indexar_dias(conta_.operacoes, &paralelo_do_programa())) {
-  todas_.reserve(conta_.operacoes.size());
-  for (const Operacao& op : conta_.operacoes) todas_.push_back(&op);
+    : conta_(std::make_shared<const ContaCarregada>(std::move(conta))),
+      indice_(indexar_dias(conta_->operacoes, &paralelo_do_programa())) {
+  todas_.reserve(conta_->operacoes.size());
+  for (const Operacao& op : conta_->operacoes) todas_.push_back(&op);
 }
 
 const std::vector<double>& ContaPreparada::resultados_posteriores() const {
   std::call_once(posteriores_feito_,
-                 [&] { posteriores_ = vuro::resultados_posteriores(conta_.operacoes, indice_); });
+                 [&] { posteriores_ = vuro::resultados_posteriores(conta_->operacoes, indice_); });
   return posteriores_;
 }
 

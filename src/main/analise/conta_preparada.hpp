@@ -28,7 +28,10 @@ class ContaPreparada {
   ContaPreparada(const ContaPreparada&) = delete;
   ContaPreparada& operator=(const ContaPreparada&) = delete;
 
-  const ContaCarregada& conta() const { return conta_; }
+  const ContaCarregada& conta() const { return *conta_; }
+  // Keeps the records that `todas` and every list of this account point into: a reading of
+  // them for the statistics holds it, and cannot outlive them.
+  std::shared_ptr<const void> registros() const { return conta_; }
   const IndiceDeDias& indice() const { return indice_; }
   std::span<const Operacao* const> todas() const { return todas_; }
 
@@ -46,7 +49,7 @@ class ContaPreparada {
   void guardar_estado(const std::string& chave, std::shared_ptr<const EstadoDaVisao> estado) const;
 
  private:
-  ContaCarregada conta_;
+  std::shared_ptr<const ContaCarregada> conta_;
   IndiceDeDias indice_;
   std::vector<const Operacao*> todas_;
 

@@ -82,11 +82,11 @@ const OpcoesMetricas SO_COMPARAVEIS{DetalheDosDias::sem, &paralelo_do_programa()
 // `base` read in pieces at once: each piece's `ler(trecho)`, in list order.
 template <class T, class F>
 std::vector<T> por_pedacos(std::span<const Operacao* const> base, F ler) {
-  constexpr std::size_t POR_PEDACO = 1 << 16;
-  std::vector<T> lidos((base.size() + POR_PEDACO - 1) / POR_PEDACO);
-  em_trechos(base.size(), POR_PEDACO, [&](std::size_t p, std::size_t de, std::size_t ate) {
-    lidos[p] = ler(base.subspan(de, ate - de));
-  });
+  std::vector<T> lidos(pedacos_de(base.size()));
+  repartir_em_pedacos(base.size(), ITENS_POR_PEDACO, &paralelo_do_programa(),
+                      [&](std::size_t p, std::size_t de, std::size_t ate) {
+                        lidos[p] = ler(base.subspan(de, ate - de));
+                      });
   return lidos;
 }
 
@@ -258,7 +258,8 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
   if (!referencia) return {};
   const std::int64_t corte = *referencia - janela;
   const OperacoesLidas lidas_aqui =
-      lidas ? OperacoesLidas() : ler_para_metricas(base, &paralelo_do_programa());
+      lidas ? OperacoesLidas()
+            : ler_para_metricas(registros_emprestados(), base, &paralelo_do_programa());
   // Earlier (0) and recent (1) operations; those whose open time does not read (-1) belong to
   // neither side.
   auto lados = dividir_leitura(
@@ -424,7 +425,8 @@ std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> 
        }))
     primeira.insert(do_trecho.begin(), do_trecho.end());
   const OperacoesLidas lidas_aqui =
-      lidas ? OperacoesLidas() : ler_para_metricas(base, &paralelo_do_programa());
+      lidas ? OperacoesLidas()
+            : ler_para_metricas(registros_emprestados(), base, &paralelo_do_programa());
   std::vector<std::pair<std::int64_t, OperacoesLidas>> por_semana = dividir_leitura(
       lidas ? *lidas : lidas_aqui,
       [](const CamposLidos& op) { return semana_da_abertura(op.abertura); },

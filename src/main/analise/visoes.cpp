@@ -150,14 +150,16 @@ struct PorRobo {
 PorRobo por_robo(std::span<const Operacao* const> lista, std::span<const std::int64_t> magics) {
   constexpr std::uint32_t NENHUM = UINT32_MAX;
   std::vector<std::uint32_t> robo(lista.size());
-  em_trechos(lista.size(), std::size_t{1} << 16, [&](std::size_t, std::size_t de, std::size_t ate) {
-    for (std::size_t i = de; i < ate; ++i) {
-      const auto achado = std::lower_bound(magics.begin(), magics.end(), lista[i]->magic);
-      robo[i] = achado != magics.end() && *achado == lista[i]->magic
-                    ? static_cast<std::uint32_t>(achado - magics.begin())
-                    : NENHUM;
-    }
-  });
+  repartir_em_pedacos(lista.size(), ITENS_POR_PEDACO, &paralelo_do_programa(),
+                      [&](std::size_t, std::size_t de, std::size_t ate) {
+                        for (std::size_t i = de; i < ate; ++i) {
+                          const auto achado =
+                              std::lower_bound(magics.begin(), magics.end(), lista[i]->magic);
+                          robo[i] = achado != magics.end() && *achado == lista[i]->magic
+                                        ? static_cast<std::uint32_t>(achado - magics.begin())
+                                        : NENHUM;
+                        }
+                      });
   PorRobo p;
   p.inicio.assign(magics.size() + 1, 0);
   for (const std::uint32_t r : robo)
@@ -282,7 +284,7 @@ RobosEmOrdem completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r) {
     std::vector<const Operacao*> periodo_robos;
     for (const Operacao* op : e.periodo)
       if (op->magic != 0) periodo_robos.push_back(op);
-    lidas_aqui = ler_para_metricas(periodo_robos, &paralelo_do_programa());
+    lidas_aqui = ler_para_metricas(e.conta.registros(), periodo_robos, &paralelo_do_programa());
   }
   const OperacoesLidas& lidas_robos = e.lidas_robos ? *e.lidas_robos : lidas_aqui;
   std::vector<std::pair<std::int64_t, OperacoesLidas>> lidas_por_robo = dividir_leitura(
