@@ -7,8 +7,12 @@
 set -euo pipefail
 build="${1:-build/release}"; pasta="$2"; respostas="${3:-}"; vezes="${VEZES:-5}"
 trabalho="$(mktemp -d)"; trap 'rm -rf "$trabalho"' EXIT
-# The busiest day of the history unless one is given: the last close date in the file.
-dia="${4:-$(tail -n 1 "$pasta/MQL5/Files/CadrixMonitor/posicoes.csv" 2>/dev/null | cut -d';' -f3 | cut -c1-10 | tr . -)}"
+# The busiest day of the history unless one is given: the last close in the file, on the
+# computer's clock as the program files it (the account file says how far the server is ahead).
+monitor="$pasta/MQL5/Files/CadrixMonitor"
+fechamento="$(tail -n 1 "$monitor/posicoes.csv" 2>/dev/null | cut -d';' -f3 | tr . -)"
+adiantado="$(sed -n 's/^servidor_menos_local_min;\([-0-9]*\).*/\1/p' "$monitor/conta.csv" 2>/dev/null)"
+dia="${4:-$(date -u -d "$fechamento UTC ${adiantado:-0} minutes ago" +%F)}"
 [ -n "$respostas" ] && mkdir -p "$respostas"
 
 medir() {
