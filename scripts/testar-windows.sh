@@ -103,14 +103,16 @@ cmake -S . -B "$pasta" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVURO_CMD_LINUX="$raiz/build/release/src/vuro-cmd" >/dev/null
 
 # The windows that tests open need a display: a private Xvfb, never the user's screen.
+# Xvfb picks a free display itself and says which: two runs at once never take the same one.
 unset WAYLAND_DISPLAY
-tela=90
-while [ -e "/tmp/.X11-unix/X$tela" ] || [ -e "/tmp/.X$tela-lock" ]; do tela=$((tela + 1)); done
-Xvfb ":$tela" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+mkdir -p "$pasta"
+: >"$pasta/tela"
+Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$pasta/tela" >/dev/null 2>&1 &
 xvfb=$!
 trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
-export DISPLAY=":$tela"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$tela" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$pasta/tela" ] && break; sleep 0.1; done
+[ -s "$pasta/tela" ] || { echo "o Xvfb não começou"; exit 1; }
+export DISPLAY=":$(head -1 "$pasta/tela")"
 
 # One Wine server for the whole run: each program then starts in a fraction of a second.
 export WINEPREFIX="$pasta/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
