@@ -141,6 +141,11 @@ wine "$pasta/src/programa_testes.exe" --gtest_filter='JanelasWindows.*' </dev/nu
 ctest --test-dir "$pasta" --output-on-failure -j "$nucleos" --timeout 600 \
   -E '^(ClienteHttp\.FalhasSeparamEnvioDeCorpo|analise_vuro_cmd)$' || {
   echo "== windows tests: what failed runs once more"
-  ctest --test-dir "$pasta" --output-on-failure --rerun-failed --timeout 600
+  # By name: with tests left out above, CTest's numbers differ from run to run, and
+  # --rerun-failed would run other tests in their place.
+  falhas="$(sed -n 's/^[0-9]*://p' "$pasta/Testing/Temporary/LastTestsFailed.log" |
+    sed 's/[][\\.*^$+?(){}|]/\\&/g' | paste -sd'|')"
+  [ -n "$falhas" ] || { echo "nenhum teste falhou, e mesmo assim o CTest falhou"; exit 1; }
+  ctest --test-dir "$pasta" --output-on-failure --timeout 600 --no-tests=error -R "^($falhas)$"
 }
 echo "== windows tests passed"
