@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A large account analysed in an address space bounded by `ulimit -v`, from 120 MB to 1,200 MB:
 # at every bound vuro-cmd answers the analysis (the same as without a bound) or one sentence,
-# never an abort, a signal or a hang (5 minutes at most). One line per bound, then how many answered what; exit 1 when one
-# bound failed. Run from the repository with a release tree:
+# never an abort, a signal or a hang (5 minutes at most). One line per bound, then how many
+# answered what; exit 1 when one bound failed. Run from the repository with a release tree:
 #   bash bench/memoria_limitada.sh build/release [linhas] [de MB] [até MB] [passo MB]
 set -euo pipefail
 build="$(cd "${1:-build/release}" && pwd)"
@@ -17,6 +17,10 @@ argumentos="{\"caminho\":\"$pasta/posicoes.csv\",\"filtro\":\"conta\",\"dias\":0
 
 analises=0; frases=0; falhas=0
 declare -A vistas=()
+falhou() {
+  falhas=$((falhas + 1))
+  echo "$mb MB: FALHOU, código $codigo$( [ "$codigo" -eq 137 ] && echo " (travou)"): $linha $relato"
+}
 for mb in $(seq "$de" "$passo" "$ate"); do
   codigo=0
   inicio="$(date +%s%N)"
@@ -29,15 +33,13 @@ for mb in $(seq "$de" "$passo" "$ate"); do
   # The sentence: the command's rejection, or the analysis' own (an account it could not read).
   frase="$(sed -nE '1s/^("[^"]*")$/\1/p; 1s/^\{"ok":false,"erro":("[^"]*").*/\1/p' "$pasta/saida")"
   if [ "$(wc -l <"$pasta/saida")" -ne 1 ] || [ -n "$relato" ] || [ "$codigo" -gt 1 ]; then
-    falhas=$((falhas + 1))
-    echo "$mb MB: FALHOU, código $codigo$( [ "$codigo" -eq 137 ] && echo " (travou)"): $linha $relato"
+    falhou
   elif [ -n "$frase" ] && ! grep -qiE 'falha inesperada|unavailable|resource|memory' <<<"$frase"; then
     frases=$((frases + 1)); vistas["$frase"]=1; echo "$mb MB: $frase ($ms ms)"
   elif [ "$codigo" -eq 0 ] && [[ "$linha" == '{"ok":true'* ]] && cmp -s "$pasta/saida" "$pasta/esperada"; then
     analises=$((analises + 1)); echo "$mb MB: a análise ($(wc -c <"$pasta/saida") bytes, $ms ms)"
   else
-    falhas=$((falhas + 1))
-    echo "$mb MB: FALHOU, código $codigo$( [ "$codigo" -eq 137 ] && echo " (travou)"): $linha $relato"
+    falhou
   fi
 done
 echo "limites de $de a $ate MB: $analises análises, $frases frases, $falhas falhas"

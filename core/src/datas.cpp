@@ -118,21 +118,17 @@ std::string dia_da_operacao(const Operacao& op) {
   return texto_do_dia(data_hora_da_operacao(op));
 }
 
-namespace {
+namespace {}  // namespace
 
-bool bissexto(std::int64_t ano) {
-  return ano % 4 == 0 && (ano % 100 != 0 || ano % 400 == 0);
+std::uint32_t dias_no_mes(std::int64_t ano, std::uint32_t mes) {
+  static constexpr std::uint32_t DIAS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (mes < 1 || mes > 12) return 0;
+  if (mes == 2 && ano % 4 == 0 && (ano % 100 != 0 || ano % 400 == 0)) return 29;
+  return DIAS[mes - 1];
 }
-
-std::uint32_t dias_do_mes(std::int64_t ano, std::uint32_t mes) {
-  constexpr std::uint32_t DIAS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return mes == 2 && bissexto(ano) ? 29 : DIAS[mes - 1];
-}
-
-}  // namespace
 
 std::optional<DataHora> somar_minutos(const DataHora& d, std::int64_t minutos) {
-  if (d.mes < 1 || d.mes > 12 || d.dia < 1 || d.dia > dias_do_mes(d.ano, d.mes) || d.hora > 23 ||
+  if (d.mes < 1 || d.mes > 12 || d.dia < 1 || d.dia > dias_no_mes(d.ano, d.mes) || d.hora > 23 ||
       d.minuto > 59)
     return std::nullopt;
   // A clock offset moves a moment by less than a day: at most to a neighbouring day, found
@@ -146,14 +142,14 @@ std::optional<DataHora> somar_minutos(const DataHora& d, std::int64_t minutos) {
         --r.dia;
       } else if (r.mes > 1) {
         --r.mes;
-        r.dia = dias_do_mes(r.ano, r.mes);
+        r.dia = dias_no_mes(r.ano, r.mes);
       } else {
         if (r.ano == INT32_MIN) return std::nullopt;
         --r.ano, r.mes = 12, r.dia = 31;
       }
     } else if (no_dia >= 1440) {
       no_dia -= 1440;
-      if (r.dia < dias_do_mes(r.ano, r.mes)) {
+      if (r.dia < dias_no_mes(r.ano, r.mes)) {
         ++r.dia;
       } else if (r.mes < 12) {
         ++r.mes, r.dia = 1;

@@ -36,6 +36,9 @@ std::string dia_da_operacao(const Operacao& op);
 // Same text for an already parsed moment.
 std::string texto_do_dia(const DataHora& d);
 
+// Days of a month (1 to 12) of the proleptic Gregorian calendar; 0 for another month number.
+std::uint32_t dias_no_mes(std::int64_t ano, std::uint32_t mes);
+
 // The moment `minutos` later (earlier when negative). Absent when `d` is not a date and time of
 // the calendar (month 13, day 31 of April, hour 24: damaged input, kept as written) or when the
 // result leaves the years a `DataHora` holds.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -12,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "numeros.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
+#include "texto.hpp"
 
 namespace vuro {
 
@@ -35,23 +36,10 @@ unsigned nucleos_da_afinidade() {
   return 0;
 }
 
-std::vector<std::string_view> separar(std::string_view texto, char separador) {
-  std::vector<std::string_view> partes;
-  for (;;) {
-    const auto fim = texto.find(separador);
-    partes.push_back(texto.substr(0, fim));
-    if (fim == std::string_view::npos) return partes;
-    texto.remove_prefix(fim + 1);
-  }
-}
-
+// A number of a cgroup file, its line end left out.
 std::optional<std::int64_t> inteiro(std::string_view texto) {
   while (!texto.empty() && (texto.back() == '\n' || texto.back() == ' ')) texto.remove_suffix(1);
-  std::int64_t n = 0;
-  const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), n);
-  if (texto.empty() || erro != std::errc() || fim != texto.data() + texto.size())
-    return std::nullopt;
-  return n;
+  return ler_com_sinal(texto);
 }
 
 // Paths in mountinfo have their blanks and backslashes written as octal escapes (\040).
@@ -76,7 +64,7 @@ std::optional<unsigned> cota_da_pasta(const fs::path& pasta, bool versao2) {
   if (versao2) {
     const auto texto = ler_arquivo_inteiro(pasta / "cpu.max");
     if (!texto) return std::nullopt;
-    const auto campos = separar(*texto, ' ');
+    const auto campos = dividir(*texto, ' ');
     if (campos.size() != 2) return std::nullopt;
     cota = inteiro(campos[0]);  // "max" when there is none
     periodo = inteiro(campos[1]);
@@ -99,13 +87,13 @@ std::optional<unsigned> nucleos_da_cota(const fs::path& cgroup, const fs::path& 
   const auto linhas_de_montagem = ler_arquivo_inteiro(montagens);
   if (!grupos || !linhas_de_montagem) return std::nullopt;
   std::optional<unsigned> menor;
-  for (std::string_view montagem : separar(*linhas_de_montagem, '\n')) {
+  for (std::string_view montagem : dividir(*linhas_de_montagem, '\n')) {
     // id parent major:minor root mount-point options [optional fields] - type source options
-    const auto campos = separar(montagem, ' ');
+    const auto campos = dividir(montagem, ' ');
     const auto traco = std::find(campos.begin(), campos.end(), "-");
     if (campos.size() < 5 || traco == campos.end() || campos.end() - traco < 4) continue;
     const std::string_view tipo = traco[1];
-    const auto opcoes = separar(traco[3], ',');
+    const auto opcoes = dividir(traco[3], ',');
     const bool versao2 = tipo == "cgroup2";
     if (!versao2 &&
         (tipo != "cgroup" || std::find(opcoes.begin(), opcoes.end(), "cpu") == opcoes.end()))
@@ -113,11 +101,11 @@ std::optional<unsigned> nucleos_da_cota(const fs::path& cgroup, const fs::path& 
     const std::string raiz = sem_escapes(campos[3]);
     const fs::path ponto = sem_escapes(campos[4]);
     // The process's line of that hierarchy: "0::path" in version 2, "n:cpu,cpuacct:path" in 1.
-    for (std::string_view linha : separar(*grupos, '\n')) {
+    for (std::string_view linha : dividir(*grupos, '\n')) {
       const auto a = linha.find(':');
       const auto b = a == std::string_view::npos ? a : linha.find(':', a + 1);
       if (b == std::string_view::npos) continue;
-      const auto controladores = separar(linha.substr(a + 1, b - a - 1), ',');
+      const auto controladores = dividir(linha.substr(a + 1, b - a - 1), ',');
       const bool desta = versao2 ? linha.substr(0, b) == "0:"
                                  : std::find(controladores.begin(), controladores.end(), "cpu") !=
                                        controladores.end();

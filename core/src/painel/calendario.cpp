@@ -72,14 +72,6 @@ std::string mes_seguinte(std::string_view chave) {
   return preencher("{0:04}-01", {static_cast<long long>(am->ano) + 1});
 }
 
-std::uint32_t dias_no_mes(std::int64_t ano, std::uint32_t mes) {
-  static constexpr std::array<std::uint32_t, 12> DIAS = {31, 28, 31, 30, 31, 30,
-                                                         31, 31, 30, 31, 30, 31};
-  if (mes < 1 || mes > 12) return 0;
-  if (mes == 2 && ((ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0)) return 29;
-  return DIAS[mes - 1];
-}
-
 std::string calendario(const Metricas& metricas, std::string_view inicio, std::string_view hoje) {
   // por_mes is a map ordered by its text keys, which is the ascending text order the months
   // need; only real months take part.

@@ -29,7 +29,6 @@ struct AnoMes {
 std::optional<AnoMes> ler_ano_mes(std::string_view chave);
 std::string mes_anterior(std::string_view chave);
 std::string mes_seguinte(std::string_view chave);
-std::uint32_t dias_no_mes(std::int64_t ano, std::uint32_t mes);
 
 // Months from six before the first with operations up to the later of the last one and the
 // current month (the latest 120 at most); days before `inicio` marked outside the window.

@@ -4,6 +4,7 @@
 
 #include <regex>
 
+#include "datas.hpp"
 #include "estrutura_html.hpp"
 #include "metricas/metricas.hpp"
 

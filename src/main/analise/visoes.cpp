@@ -305,7 +305,7 @@ RobosEmOrdem completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r) {
   Metricas m_hist_completa, m_per;
   // Robots a task at a time when there are few, runs of them when there are many.
   const std::size_t por_leva = std::max<std::size_t>(1, quantos / (4 * nucleos_de_calculo()));
-  const std::size_t levas = (quantos + por_leva - 1) / por_leva;
+  const std::size_t levas = pedacos_de(quantos, por_leva);
   em_paralelo(levas + 2, [&](std::size_t i) {
     if (i == levas) {
       m_per =
@@ -376,11 +376,12 @@ RobosEmOrdem completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r) {
   robos.detalhados = detalhados;
   // Every robot's row, written in runs on every core.
   robos.linhas.resize(levas);
-  em_paralelo(levas, [&](std::size_t i) {
-    for (std::size_t p = i * por_leva; p < std::min(quantos, (i + 1) * por_leva); ++p)
-      robos.linhas[i] +=
-          linha_de_comparacao(linhas[ordem[p]], nomes[ordem[p]], magics[ordem[p]], e.ctx);
-  });
+  repartir_em_pedacos(quantos, por_leva, &paralelo_do_programa(),
+                      [&](std::size_t i, std::size_t de, std::size_t ate) {
+                        for (std::size_t p = de; p < ate; ++p)
+                          robos.linhas[i] += linha_de_comparacao(linhas[ordem[p]], nomes[ordem[p]],
+                                                                 magics[ordem[p]], e.ctx);
+                      });
   linhas = std::vector<LinhaDoRobo>();
 
   RobosEmOrdem em_ordem;
