@@ -118,8 +118,6 @@ std::string dia_da_operacao(const Operacao& op) {
   return texto_do_dia(data_hora_da_operacao(op));
 }
 
-namespace {}  // namespace
-
 std::uint32_t dias_no_mes(std::int64_t ano, std::uint32_t mes) {
   static constexpr std::uint32_t DIAS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (mes < 1 || mes > 12) return 0;
@@ -127,10 +125,19 @@ std::uint32_t dias_no_mes(std::int64_t ano, std::uint32_t mes) {
   return DIAS[mes - 1];
 }
 
+bool dia_do_calendario(const DataHora& d) {
+  return d.ano >= PRIMEIRO_ANO && d.ano <= ULTIMO_ANO && d.dia >= 1 &&
+         d.dia <= dias_no_mes(d.ano, d.mes);
+}
+
+std::optional<std::int64_t> dia_do_texto(std::string_view dia) {
+  const std::optional<DataHora> d = ler_data_hora(std::string(dia) + " 00:00");
+  if (!d || !dia_do_calendario(*d)) return std::nullopt;
+  return dias_desde_1970(*d);
+}
+
 std::optional<DataHora> somar_minutos(const DataHora& d, std::int64_t minutos) {
-  if (d.mes < 1 || d.mes > 12 || d.dia < 1 || d.dia > dias_no_mes(d.ano, d.mes) || d.hora > 23 ||
-      d.minuto > 59)
-    return std::nullopt;
+  if (!dia_do_calendario(d) || d.hora > 23 || d.minuto > 59) return std::nullopt;
   // A clock offset moves a moment by less than a day: at most to a neighbouring day, found
   // without day numbers (a million operations move twice each as an account is read).
   if (minutos > -1440 && minutos < 1440) {
@@ -144,7 +151,7 @@ std::optional<DataHora> somar_minutos(const DataHora& d, std::int64_t minutos) {
         --r.mes;
         r.dia = dias_no_mes(r.ano, r.mes);
       } else {
-        if (r.ano == INT32_MIN) return std::nullopt;
+        if (r.ano == PRIMEIRO_ANO) return std::nullopt;
         --r.ano, r.mes = 12, r.dia = 31;
       }
     } else if (no_dia >= 1440) {
@@ -154,7 +161,7 @@ std::optional<DataHora> somar_minutos(const DataHora& d, std::int64_t minutos) {
       } else if (r.mes < 12) {
         ++r.mes, r.dia = 1;
       } else {
-        if (r.ano == INT32_MAX) return std::nullopt;
+        if (r.ano == ULTIMO_ANO) return std::nullopt;
         ++r.ano, r.mes = 1, r.dia = 1;
       }
     }
@@ -162,16 +169,15 @@ std::optional<DataHora> somar_minutos(const DataHora& d, std::int64_t minutos) {
     r.minuto = static_cast<std::uint32_t>(no_dia % 60);
     return r;
   }
-  // Minutes from 1970 fit well inside 64 bits for every 32-bit year and a 64-bit shift of
-  // the size a clock offset has; beyond that the year check below refuses.
-  constexpr std::int64_t LIMITE = std::int64_t{1} << 50;
+  // The calendar spans some 5.3 billion minutes: a larger shift leaves it whatever the start.
+  constexpr std::int64_t LIMITE = (ULTIMO_DIA - PRIMEIRO_DIA + 1) * 1440;
   if (minutos > LIMITE || minutos < -LIMITE) return std::nullopt;
   const std::int64_t total =
       dias_desde_1970(d) * 1440 + std::int64_t{d.hora} * 60 + d.minuto + minutos;
   const std::int64_t dia = total >= 0 ? total / 1440 : -((-total + 1439) / 1440);
+  if (dia < PRIMEIRO_DIA || dia > ULTIMO_DIA) return std::nullopt;
   const std::int64_t minuto_do_dia = total - dia * 1440;
   const DiaCivil c = dia_civil(dia);
-  if (c.ano < INT32_MIN || c.ano > INT32_MAX) return std::nullopt;
   DataHora r = d;
   r.ano = static_cast<std::int32_t>(c.ano);
   r.mes = c.mes;
@@ -183,9 +189,65 @@ std::optional<DataHora> somar_minutos(const DataHora& d, std::int64_t minutos) {
 
 namespace {
 
-// "a-b-c" into its three parts; false for any other number of parts.
+// A day or month text as its numbers: year (a leading '-' is its sign), month and, for a day,
+// the day of the month (0 for a month).
+struct NumerosDoDia {
+  std::int64_t ano = 0;
+  std::uint64_t mes = 0;
+  std::uint64_t dia = 0;
+  auto operator<=>(const NumerosDoDia&) const = default;
+};
+
+std::optional<NumerosDoDia> numeros_do_dia(std::string_view t) {
+  const bool negativo = !t.empty() && t.front() == '-';
+  if (negativo) t.remove_prefix(1);
+  std::uint64_t partes[3] = {0, 0, 0};
+  std::size_t n = 0;
+  const char* p = t.data();
+  const char* const fim = t.data() + t.size();
+  for (;;) {
+    if (n == 3) return std::nullopt;
+    // Digits only, at least one: from_chars takes no sign and no blank.
+    const auto [q, erro] = std::from_chars(p, fim, partes[n]);
+    if (erro != std::errc() || q == p) return std::nullopt;
+    ++n;
+    if (q == fim) break;
+    if (*q != '-') return std::nullopt;
+    p = q + 1;
+  }
+  if (n < 2 || partes[0] > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+  const auto ano = static_cast<std::int64_t>(partes[0]);
+  return NumerosDoDia{negativo ? -ano : ano, partes[1], n == 3 ? partes[2] : 0};
+}
+
+// "YYYY-MM-DD" or "YYYY-MM" with four digits of year: byte order is already number order.
+bool forma_comum(std::string_view t) {
+  if (t.size() != 10 && t.size() != 7) return false;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const bool traco = i == 4 || i == 7;
+    if (traco ? t[i] != '-' : static_cast<unsigned char>(t[i] - '0') > 9) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool dia_antes(std::string_view a, std::string_view b) {
+  if (a.size() == b.size() && forma_comum(a) && forma_comum(b)) return a < b;
+  const auto na = numeros_do_dia(a), nb = numeros_do_dia(b);
+  if (na.has_value() != nb.has_value()) return !na;
+  if (na && *na != *nb) return *na < *nb;
+  return a < b;
+}
+
+namespace {
+
+// "a-b-c" into its three parts; false for any other number of parts. A '-' before a digit at
+// the start is a year's sign, not a separator.
 bool tres_partes(std::string_view dia, std::string_view (&p)[3]) {
-  const std::size_t a = dia.find('-');
+  const bool sinal =
+      dia.size() > 1 && dia[0] == '-' && static_cast<unsigned char>(dia[1] - '0') < 10;
+  const std::size_t a = dia.find('-', sinal ? 1 : 0);
   if (a == std::string_view::npos) return false;
   const std::size_t b = dia.find('-', a + 1);
   if (b == std::string_view::npos || dia.find('-', b + 1) != std::string_view::npos) return false;

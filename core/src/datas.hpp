@@ -39,12 +39,41 @@ std::string texto_do_dia(const DataHora& d);
 // Days of a month (1 to 12) of the proleptic Gregorian calendar; 0 for another month number.
 std::uint32_t dias_no_mes(std::int64_t ano, std::uint32_t mes);
 
+// The calendar's years. A year outside them is no date (a year of five digits, or one a clock
+// move took below year 1): kept as written, like month 13, and never shown as a period's end.
+inline constexpr std::int32_t PRIMEIRO_ANO = 1;
+inline constexpr std::int32_t ULTIMO_ANO = 9999;
+// Day numbers of 0001-01-01 and 9999-12-31.
+inline constexpr std::int64_t PRIMEIRO_DIA = -719162;
+inline constexpr std::int64_t ULTIMO_DIA = 2932896;
+// Whether year, month and day name a day of the calendar (the time is not looked at).
+bool dia_do_calendario(const DataHora& d);
+// Day number of a "YYYY-MM-DD" text (or with '.') that names a day of the calendar; absent for
+// any other text.
+std::optional<std::int64_t> dia_do_texto(std::string_view dia);
+// The day number brought inside the calendar's days.
+inline std::int64_t dentro_do_calendario(std::int64_t dia) {
+  return dia < PRIMEIRO_DIA ? PRIMEIRO_DIA : dia > ULTIMO_DIA ? ULTIMO_DIA : dia;
+}
+
 // The moment `minutos` later (earlier when negative). Absent when `d` is not a date and time of
-// the calendar (month 13, day 31 of April, hour 24: damaged input, kept as written) or when the
-// result leaves the years a `DataHora` holds.
+// the calendar (month 13, day 31 of April, hour 24, year 12024: damaged input, kept as written)
+// or when the result leaves the calendar's years.
 std::optional<DataHora> somar_minutos(const DataHora& d, std::int64_t minutos);
 
-// "2024-03-15" -> "15/03/2024" and "15/03"; other shapes come back unchanged.
+// Day ("YYYY-MM-DD") and month ("YYYY-MM") texts in the order of their numbers: the bytes of a
+// year written with five digits or with a sign do not sort as the year ("12024-03" is before
+// "2024-03" by its bytes). Texts that do not read as such numbers come first, in byte order;
+// equal numbers written differently ("2024-3-1") follow their bytes too.
+bool dia_antes(std::string_view a, std::string_view b);
+// `dia_antes` for ordered containers and searches.
+struct OrdemDosDias {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return dia_antes(a, b); }
+};
+
+// "2024-03-15" -> "15/03/2024" and "15/03" (a year may carry a minus sign); other shapes come
+// back unchanged.
 std::string data_br(std::string_view dia);
 std::string dia_mes_br(std::string_view dia);
 // "15/03" when `dia` is in the year of `referencia` (or either does not read as a day, or

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace vuro {
 namespace {
 
@@ -106,8 +109,64 @@ TEST(DiaDaOperacao, EscolhaDoMomentoETexto) {
   EXPECT_EQ(texto_do_dia(dh(INT32_MIN, 0, 0)), "-2147483648-00-00");
 }
 
+TEST(DiaDoCalendario, AnosDeUmA9999) {
+  EXPECT_EQ(PRIMEIRO_DIA, dias_desde_1970(dh(1, 1, 1)));
+  EXPECT_EQ(ULTIMO_DIA, dias_desde_1970(dh(9999, 12, 31)));
+  struct Caso {
+    const char* dia;
+    std::optional<std::int64_t> numero;
+  };
+  const Caso casos[] = {
+      {"2024-03-15", 19797},        {"2024.03.15", 19797},         {"0001-01-01", PRIMEIRO_DIA},
+      {"9999-12-31", ULTIMO_DIA},   {"10000-01-01", std::nullopt}, {"12024-03-13", std::nullopt},
+      {"0000-06-15", std::nullopt}, {"2025-02-29", std::nullopt},  {"2025-04-31", std::nullopt},
+      {"2024-13-01", std::nullopt}, {"0000-00-00", std::nullopt},  {"lixo", std::nullopt},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(dia_do_texto(c.dia), c.numero) << c.dia;
+  EXPECT_EQ(dentro_do_calendario(INT64_MIN), PRIMEIRO_DIA);
+  EXPECT_EQ(dentro_do_calendario(ULTIMO_DIA + 1), ULTIMO_DIA);
+  EXPECT_EQ(dentro_do_calendario(0), 0);
+}
+
+// Days and months as numbers: a year of five digits comes after 9999, a negative one before
+// year 0, whatever their bytes say.
+TEST(DiaAntes, OrdemDosNumeros) {
+  const std::vector<std::string> em_ordem = {
+      "",
+      "lixo",
+      "-2061-03-01",
+      "-005-01-02",
+      "0000-00-00",
+      "0001-01-01",
+      "2024-03",
+      "2024-03-01",
+      "2024-3-02",
+      "2024-03-15",
+      "2024-12-31",
+      "2024-13-05",
+      "2024-100-01",
+      "2025-01-01",
+      "9999-12-31",
+      "10000-01-01",
+      "12024-03",
+      "12024-03-13",
+  };
+  for (std::size_t i = 0; i < em_ordem.size(); ++i) {
+    EXPECT_FALSE(dia_antes(em_ordem[i], em_ordem[i])) << em_ordem[i];
+    for (std::size_t j = i + 1; j < em_ordem.size(); ++j) {
+      EXPECT_TRUE(dia_antes(em_ordem[i], em_ordem[j])) << em_ordem[i] << " " << em_ordem[j];
+      EXPECT_FALSE(dia_antes(em_ordem[j], em_ordem[i])) << em_ordem[j] << " " << em_ordem[i];
+    }
+  }
+  // Equal numbers written differently stay apart, by their bytes.
+  EXPECT_TRUE(dia_antes("2024-03-01", "2024-3-1"));
+  EXPECT_FALSE(dia_antes("2024-3-1", "2024-03-01"));
+}
+
 TEST(DatasBrasileiras, TresPartesOuIntacto) {
   EXPECT_EQ(data_br("2024-03-15"), "15/03/2024");
+  EXPECT_EQ(data_br("-005-03-13"), "13/03/-005");
+  EXPECT_EQ(intervalo_br("-005-03-13", "-005-04-01"), "13/03 a 01/04");
   EXPECT_EQ(dia_mes_br("2024-03-15"), "15/03");
   EXPECT_EQ(data_br("a-b-c"), "c/b/a");
   EXPECT_EQ(data_br("--"), "//");
@@ -170,7 +229,8 @@ TEST(SomarMinutos, AtravessaDiasMesesEAnos) {
       {"2023.03.01 00:30:00", -60, "2023.02.28 23:30:00"},
       {"2024.02.28 23:00:00", 90, "2024.02.29 00:30:00"},
       {"2024.12.31 22:15:00", 630, "2025.01.01 08:45:00"},
-      {"0001.01.01 00:10:00", -20, "0000.12.31 23:50:00"},
+      {"0001.01.01 00:20:00", -20, "0001.01.01 00:00:00"},
+      {"9999.12.31 22:50:00", 60, "9999.12.31 23:50:00"},
       {"2024.03.15 10:20:60", 5, "2024.03.15 10:25:60"},  // a leap second keeps its second
       {"2024.13.01 10:00:00", -300, nullptr},
       {"2024.04.31 10:00:00", -300, nullptr},
@@ -178,6 +238,14 @@ TEST(SomarMinutos, AtravessaDiasMesesEAnos) {
       {"2024.03.15 24:00:00", -300, nullptr},
       {"2024.03.15 10:60:00", -300, nullptr},
       {"2147483647.12.31 23:00:00", 120, nullptr},  // past the last year a record holds
+      // A move that would leave the calendar's years, or a year outside them, stays as written.
+      {"0001.01.01 00:10:00", -20, nullptr},
+      {"9999.12.31 23:50:00", 60, nullptr},
+      {"9999.12.31 23:50:00", 2147483647, nullptr},
+      {"2025.03.01 10:00:00", -2147483647, nullptr},
+      {"2024.03.15 10:00:00", std::int64_t{1} << 40, nullptr},
+      {"12024.03.13 10:00:00", -60, nullptr},
+      {"0000.06.15 10:00:00", 60, nullptr},
   };
   for (const Caso& c : casos) {
     const auto d = ler_data_hora(c.de);

@@ -35,10 +35,10 @@ IndiceDeDias indexar_dias(std::span<const Operacao> operacoes, const Paralelo* p
           indice.dia_da_op[i] = lugar;
         }
       });
-  // The pieces' days joined in byte order; each piece's places turned into those.
+  // The pieces' days joined in day order; each piece's places turned into those.
   for (std::vector<std::string>& dias : dias_do_pedaco)
     indice.dias.insert(indice.dias.end(), dias.begin(), dias.end());
-  std::sort(indice.dias.begin(), indice.dias.end());
+  std::sort(indice.dias.begin(), indice.dias.end(), OrdemDosDias());
   indice.dias.erase(std::unique(indice.dias.begin(), indice.dias.end()), indice.dias.end());
   repartir_em_pedacos(
       n, ITENS_POR_PEDACO, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
@@ -60,15 +60,13 @@ IndiceDeDias indexar_dias(std::span<const Operacao> operacoes, const Paralelo* p
 
 std::size_t primeiro_dia_desde(const IndiceDeDias& indice, std::string_view dia) {
   return static_cast<std::size_t>(
-      std::lower_bound(indice.dias.begin(), indice.dias.end(), dia,
-                       [](const std::string& a, std::string_view b) { return a < b; }) -
+      std::lower_bound(indice.dias.begin(), indice.dias.end(), dia, OrdemDosDias()) -
       indice.dias.begin());
 }
 
 std::size_t primeiro_dia_apos(const IndiceDeDias& indice, std::string_view dia) {
   return static_cast<std::size_t>(
-      std::upper_bound(indice.dias.begin(), indice.dias.end(), dia,
-                       [](std::string_view a, const std::string& b) { return a < b; }) -
+      std::upper_bound(indice.dias.begin(), indice.dias.end(), dia, OrdemDosDias()) -
       indice.dias.begin());
 }
 

@@ -13,7 +13,7 @@
 namespace vuro {
 
 struct IndiceDeDias {
-  std::vector<std::string> dias;         // distinct `dia_da_operacao` texts, in byte order
+  std::vector<std::string> dias;         // distinct `dia_da_operacao` texts, in day order
   std::vector<std::uint32_t> dia_da_op;  // for each operation of the list, its day's place
   std::vector<std::uint32_t> inicio;     // day d holds ordem[inicio[d] .. inicio[d + 1])
   std::vector<std::uint32_t> ordem;      // places of the operations, by day, list order inside
@@ -21,7 +21,7 @@ struct IndiceDeDias {
 
 IndiceDeDias indexar_dias(std::span<const Operacao> operacoes, const Paralelo* paralelo = nullptr);
 
-// Place of the first day on or after `dia` / after `dia` (bytes), or dias.size().
+// Place of the first day on or after `dia` / after `dia` (`dia_antes`), or dias.size().
 std::size_t primeiro_dia_desde(const IndiceDeDias& indice, std::string_view dia);
 std::size_t primeiro_dia_apos(const IndiceDeDias& indice, std::string_view dia);
 // Place of `dia` itself, or dias.size() when no operation fell on it.

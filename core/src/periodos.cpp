@@ -45,8 +45,9 @@ std::vector<const Operacao*> referencias(std::span<const Operacao> operacoes) {
 const Operacao* proxima_op_no_periodo(std::span<const Operacao* const> operacoes,
                                       std::size_t& posicao, std::string_view de,
                                       std::string_view ate) {
-  return proxima(operacoes, posicao,
-                 [&](const std::string& dia) { return de <= dia && dia <= ate; });
+  return proxima(operacoes, posicao, [&](const std::string& dia) {
+    return !dia_antes(dia, de) && !dia_antes(ate, dia);
+  });
 }
 
 std::vector<const Operacao*> filtrar_periodo(std::span<const Operacao* const> operacoes,
@@ -54,7 +55,7 @@ std::vector<const Operacao*> filtrar_periodo(std::span<const Operacao* const> op
   const std::string inicio = dia_com_hifens(de);
   const std::string fim = dia_com_hifens(ate);
   std::vector<const Operacao*> cortadas;
-  if (inicio.empty() || fim.empty() || inicio > fim) return cortadas;
+  if (inicio.empty() || fim.empty() || dia_antes(fim, inicio)) return cortadas;
   std::size_t posicao = 0;
   while (const Operacao* op = proxima_op_no_periodo(operacoes, posicao, inicio, fim))
     cortadas.push_back(op);
@@ -67,13 +68,13 @@ double saldo_no_inicio(std::span<const Operacao* const> operacoes, double saldo,
   const std::string limite = dia_com_hifens(dia);
   double depois = 0;
   for (const Operacao* op : operacoes)
-    if (dia_de(*op) > limite) depois += resultado_liquido(*op);
+    if (dia_antes(limite, dia_de(*op))) depois += resultado_liquido(*op);
   return saldo - depois;
 }
 
 const Operacao* primeira_op_desde(std::span<const Operacao* const> operacoes, std::size_t& posicao,
                                   std::string_view dia) {
-  return proxima(operacoes, posicao, [&](const std::string& d) { return d >= dia; });
+  return proxima(operacoes, posicao, [&](const std::string& d) { return !dia_antes(d, dia); });
 }
 
 std::optional<Dica> clonar_visiveis(std::span<const Dica> dicas, std::size_t& posicao) {

@@ -1,6 +1,6 @@
 #pragma once
 // Cuts of an account's operations by day text, and the balance at the end of a cut.
-// Day texts are "YYYY-MM-DD" (`dia_da_operacao`), so byte order is calendar order.
+// Day texts are "YYYY-MM-DD" (`dia_da_operacao`), compared as `dia_antes` orders them.
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -18,8 +18,8 @@ std::string dia_com_hifens(std::string_view dia);
 // References to every record of a list, in its order.
 std::vector<const Operacao*> referencias(std::span<const Operacao> operacoes);
 
-// Operations whose day lies in [de, ate] (bytes, both inclusive, '.' read as '-'), in list
-// order. Empty when a limit is empty or `de` sorts after `ate`.
+// Operations whose day lies in [de, ate] (both inclusive, '.' read as '-'), in list order.
+// Empty when a limit is empty or `de` comes after `ate`.
 std::vector<const Operacao*> filtrar_periodo(std::span<const Operacao* const> operacoes,
                                              std::string_view de, std::string_view ate);
 
@@ -35,7 +35,7 @@ double saldo_no_inicio(std::span<const Operacao* const> operacoes, double saldo,
                        std::string_view dia);
 
 // Step of a lazy filter: from `posicao` on, the next operation whose day is on or after `dia`
-// (bytes, `dia` used unchanged); `posicao` moves past it. nullptr when none is left.
+// (`dia` used unchanged); `posicao` moves past it. nullptr when none is left.
 const Operacao* primeira_op_desde(std::span<const Operacao* const> operacoes, std::size_t& posicao,
                                   std::string_view dia);
 

@@ -48,7 +48,11 @@ TEST(FiltrarPeriodo, Limites) {
       {"2024-03-01", "", ""},
       {"0000-00-00", "2024-03-01", "2024-03-01 0000-00-00 "},
       {"0000-00-01", "2024-03-01", "2024-03-01 "},
-      {"2024-03-05", "2024-03-05 23", "2024-03-05 "},  // limits are plain bytes
+      // A limit that is no day text comes before every day.
+      {"2024-03-05", "2024-03-05 23", ""},
+      // Days as numbers: a year of five digits comes after 2024, not before it.
+      {"2024-03-04", "12024-01-01", "2024-03-04 2024-03-05 "},
+      {"10000-01-01", "12024-01-01", ""},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.de) + ".." + c.ate);
@@ -76,9 +80,11 @@ TEST(PrimeiraOpDesde, PassoAPasso) {
   while (const Operacao* op = primeira_op_desde(refs, pos, "2024-03-04")) achadas.push_back(op);
   EXPECT_EQ(dias(achadas), "2024-03-04 2024-03-05 ");
   EXPECT_EQ(pos, refs.size());
-  // Used unchanged: a limit with points is a different text.
+  // Used unchanged: a limit with points is no day text, before every day.
   pos = 0;
-  EXPECT_EQ(primeira_op_desde(refs, pos, "2024.03.04"), nullptr);
+  EXPECT_EQ(primeira_op_desde(refs, pos, "2024.03.04"), &ops[0]);
+  pos = 0;
+  EXPECT_EQ(primeira_op_desde(refs, pos, "12024-01-01"), nullptr);
 }
 
 TEST(ProximaOpNoPeriodo, PassoAPasso) {

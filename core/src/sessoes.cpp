@@ -9,7 +9,7 @@ namespace {
 
 std::optional<std::int32_t> ler_minutos(std::optional<std::string_view> texto) {
   if (!texto) return std::nullopt;
-  const auto v = ler_com_sinal(*texto, INT32_MIN, INT32_MAX);
+  const auto v = ler_com_sinal(*texto, -DISTANCIA_MAXIMA_MIN, DISTANCIA_MAXIMA_MIN);
   if (!v) return std::nullopt;
   return static_cast<std::int32_t>(*v);
 }

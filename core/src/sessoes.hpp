@@ -38,11 +38,16 @@ inline std::int32_t registros_menos_utc_min(const FusoConta& f) {
   return static_cast<std::int32_t>(d < INT32_MIN || d > INT32_MAX ? d % 1440 : d);
 }
 
+// Two clocks on Earth are at most 26 hours apart (UTC-12 to UTC+14): a larger distance is
+// damage, not a clock.
+inline constexpr std::int32_t DISTANCIA_MAXIMA_MIN = 26 * 60;
+
 inline constexpr std::string_view CHAVE_SERVIDOR_MENOS_LOCAL = "servidor_menos_local_min";
 inline constexpr std::string_view CHAVE_FUSO_SERVIDOR = "fuso_servidor_min";
 
 // From the two values of the account file (trimmed; absent when the key is missing). Each is
-// a signed 32-bit whole number of minutes; anything else leaves its flag false.
+// a signed whole number of minutes, at most DISTANCIA_MAXIMA_MIN from zero; anything else
+// leaves its flag false.
 FusoConta fuso_da_conta(std::optional<std::string_view> servidor_menos_local,
                         std::optional<std::string_view> fuso_servidor);
 

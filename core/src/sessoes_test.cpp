@@ -20,8 +20,11 @@ TEST(FusoDaConta, ChavesDoArquivoDaConta) {
       {std::nullopt, "0", {0, 0, false, true}},
       {"60", "", {60, 0, true, false}},
       {"60", "1.5", {60, 0, true, false}},
-      {"2147483647", "-2147483648", {2147483647, -2147483648, true, true}},
       {"2147483648", " 60", {0, 0, false, false}},
+      // Two clocks are at most 26 hours apart: anything further is unknown.
+      {"1560", "-1560", {1560, -1560, true, true}},
+      {"1561", "-1561", {0, 0, false, false}},
+      {"2147483647", "-2147483648", {0, 0, false, false}},
   };
   for (const Caso& c : casos) EXPECT_EQ(fuso_da_conta(c.local, c.servidor), c.esperado);
 

@@ -12,11 +12,16 @@
 #include <string_view>
 #include <vector>
 
+#include "datas.hpp"
 #include "metricas/leitura.hpp"
 #include "operacao.hpp"
 #include "repartir.hpp"
 
 namespace vuro {
+
+// A table by day ("YYYY-MM-DD") or month ("YYYY-MM") text, in the order of the days' numbers.
+template <class Valor>
+using PorDia = std::map<std::string, Valor, OrdemDosDias>;
 
 // Totals of one group: the value of every table.
 struct ResumoGrupo {
@@ -96,11 +101,11 @@ struct Metricas {
   double queda = 0;
   double queda_pct = 0;   // of the profit accumulated at the peak, not of the balance
   double queda_pico = 0;  // the curve's peak the largest drawdown fell from
-  std::map<std::string, ResumoGrupo> dias;
-  std::map<std::string, DiaResumo> dias_detalhe;
+  PorDia<ResumoGrupo> dias;
+  PorDia<DiaResumo> dias_detalhe;
   std::map<std::uint32_t, ResumoGrupo> por_hora;
   std::array<ResumoGrupo, 7> por_dia_semana{};  // Monday first
-  std::map<std::string, ResumoGrupo> por_mes;   // "YYYY-MM"
+  PorDia<ResumoGrupo> por_mes;                  // "YYYY-MM"
   std::map<std::string, ResumoGrupo> por_ativo;
   // By magic number, 0 = manual: the trader and, of the robots, the MAX_ROBOS_POR_ROBO that
   // weigh most on the result (a robot that puts a new magic on every order would make a group

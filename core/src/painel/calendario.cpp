@@ -34,11 +34,11 @@ AnoMes do_indice(std::int64_t i) {
   return {static_cast<std::int32_t>(ano), static_cast<std::int32_t>(i - ano * 12 + 1)};
 }
 
-// A key of a real month. An unreadable date lands in "0000-00", which must not drag the
-// calendar back to year 0.
+// A key of a month of the calendar. An unreadable date lands in "0000-00" and a year written
+// with five digits in "12024-03": neither may stretch the calendar to its year.
 std::optional<std::int64_t> indice_valido(std::string_view chave) {
-  auto am = ler_ano_mes(chave);
-  if (!am || am->mes < 1 || am->mes > 12) return std::nullopt;
+  const auto am = mes_do_calendario(chave);
+  if (!am) return std::nullopt;
   return indice(*am);
 }
 
@@ -58,6 +58,13 @@ std::optional<AnoMes> ler_ano_mes(std::string_view chave) {
   return std::nullopt;
 }
 
+std::optional<AnoMes> mes_do_calendario(std::string_view chave) {
+  auto am = ler_ano_mes(chave);
+  if (!am || am->mes < 1 || am->mes > 12 || am->ano < PRIMEIRO_ANO || am->ano > ULTIMO_ANO)
+    return std::nullopt;
+  return am;
+}
+
 std::string mes_anterior(std::string_view chave) {
   auto am = ler_ano_mes(chave);
   if (!am) return std::string(chave);
@@ -73,13 +80,11 @@ std::string mes_seguinte(std::string_view chave) {
 }
 
 std::string calendario(const Metricas& metricas, std::string_view inicio, std::string_view hoje) {
-  // por_mes is a map ordered by its text keys, which is the ascending text order the months
-  // need; only real months take part.
   std::optional<std::int64_t> primeiro, ultimo;
   for (const auto& [chave, grupo] : metricas.por_mes) {
     if (auto i = indice_valido(chave)) {
-      if (!primeiro) primeiro = i;
-      ultimo = i;
+      if (!primeiro || *i < *primeiro) primeiro = i;
+      if (!ultimo || *i > *ultimo) ultimo = i;
     }
   }
   const std::string_view mes_de_hoje = hoje.size() >= 7 ? hoje.substr(0, 7) : std::string_view{};
@@ -91,17 +96,18 @@ std::string calendario(const Metricas& metricas, std::string_view inicio, std::s
     if (!hoje_i) return {};
     de = ate = *hoje_i;
   } else {
-    de = *primeiro - 6;
+    // The months before the first stay in the calendar's years.
+    de = std::max(*primeiro - 6, indice({PRIMEIRO_ANO, 1}));
     ate = *ultimo;
     if (hoje_i && *hoje_i > ate) ate = *hoje_i;
     // Keep the latest months: a long history must still end on the current one.
     de = std::max(de, ate - static_cast<std::int64_t>(MAX_MESES_CALENDARIO) + 1);
   }
 
-  // The first day with operations, for the "sem registro" note (unreadable days skipped).
+  // The first day with operations, for the "sem registro" note (days off the calendar skipped).
   std::string primeiro_dia;
   for (const auto& [dia, grupo] : metricas.dias) {
-    if (indice_valido(dia.substr(0, 7))) {
+    if (dia_do_texto(dia)) {
       primeiro_dia = dia;
       break;
     }
@@ -139,7 +145,7 @@ std::string calendario(const Metricas& metricas, std::string_view inicio, std::s
     const std::uint32_t total = dias_no_mes(am.ano, static_cast<std::uint32_t>(am.mes));
     for (std::uint32_t d = 1; d <= total; ++d) {
       const std::string t = preencher("{0:04}-{1:02}-{2:02}", {am.ano, am.mes, d});
-      const std::string_view fora = !inicio.empty() && t < inicio ? " fora-periodo" : "";
+      const std::string_view fora = !inicio.empty() && dia_antes(t, inicio) ? " fora-periodo" : "";
       auto dia = metricas.dias.find(t);
       if (dia != metricas.dias.end()) {
         const ResumoGrupo& g = dia->second;

@@ -27,6 +27,8 @@ struct AnoMes {
 // Year and month of a "YYYY-MM" key: the first two "-"-separated pieces that read as signed
 // 32-bit numbers; absent with fewer than two.
 std::optional<AnoMes> ler_ano_mes(std::string_view chave);
+// The same for a month of the calendar only (month 1 to 12 of the years 1 to 9999).
+std::optional<AnoMes> mes_do_calendario(std::string_view chave);
 std::string mes_anterior(std::string_view chave);
 std::string mes_seguinte(std::string_view chave);
 

@@ -184,5 +184,28 @@ TEST(Calendario, MesesQueNaoExistemSaoIgnorados) {
   EXPECT_EQ(calendario(Metricas{}, "", "zzzzzzz"), "");
 }
 
+// Months off the calendar's years, as a damaged line writes them: "12024-03" sorts before
+// "2024-03" by its bytes and made the month count negative. The calendar stays in years 1 to
+// 9999 and finds its first and last months by their numbers.
+TEST(Calendario, AnosForaDoCalendarioSaoIgnorados) {
+  Metricas m;
+  for (const char* dia : {"12024-03-13", "2024-03-13", "0000-06-15"}) {
+    m.dias[dia] = {1, 5, 1};
+    m.por_mes[std::string(dia, std::string_view(dia).size() - 3)] = {1, 5, 1};
+  }
+  std::vector<std::string> blocos = meses(calendario(m, "", "2024-03-20"));
+  ASSERT_EQ(blocos.size(), 7u);
+  EXPECT_EQ(chave(blocos.front()), "2023-09");
+  EXPECT_EQ(chave(blocos.back()), "2024-03");
+  EXPECT_NE(blocos.front().find("antes de 13/03/2024."), std::string::npos);
+
+  // The months before the first stay in year 1.
+  Metricas primeiro_ano;
+  operacao(primeiro_ano, "0001-02-10", 5);
+  blocos = meses(calendario(primeiro_ano, "", ""));
+  ASSERT_EQ(blocos.size(), 2u);
+  EXPECT_EQ(chave(blocos.front()), "0001-01");
+}
+
 }  // namespace
 }  // namespace vuro

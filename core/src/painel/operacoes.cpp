@@ -87,13 +87,13 @@ HoraLocal hora_local(std::string_view texto, std::int32_t desvio_min, bool conve
 
 std::string deslocar_dia(std::string_view dia, std::int64_t dias) {
   if (dias == 0) return std::string(dia);
-  std::string texto(dia);
-  std::replace(texto.begin(), texto.end(), '-', '.');
-  auto data = ler_data_hora(texto + " 00:00:00");
-  std::int64_t numero = 0;
-  if (!data || __builtin_add_overflow(dias_desde_1970(*data), dias, &numero))
+  // A day off the calendar, or a move that would leave it, stays as written.
+  const std::optional<std::int64_t> numero = dia_do_texto(dia);
+  std::int64_t movido = 0;
+  if (!numero || __builtin_add_overflow(*numero, dias, &movido) ||
+      movido != dentro_do_calendario(movido))
     return std::string(dia);
-  return texto_do_dia_civil(numero);
+  return texto_do_dia_civil(movido);
 }
 
 std::string tabela_operacoes(const ContextoPainel& contexto, std::span<const OperacaoDia> linhas,

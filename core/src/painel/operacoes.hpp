@@ -21,7 +21,8 @@ struct HoraLocal {
 // `texto` ("HH:MM", server clock) moved by `desvio_min` (server minus computer); unchanged when
 // `converter` is false, the offset is 0 or the text does not read as two integers.
 HoraLocal hora_local(std::string_view texto, std::int32_t desvio_min, bool converter);
-// "YYYY-MM-DD" moved by `dias` days; unchanged when it does not read as a date.
+// "YYYY-MM-DD" moved by `dias` days; unchanged when it is no day of the calendar or the move
+// would leave the calendar.
 std::string deslocar_dia(std::string_view dia, std::int64_t dias);
 
 // `dia` is the day the list belongs to (empty for lists spanning days); `alvo` is what the

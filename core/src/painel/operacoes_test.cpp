@@ -49,6 +49,10 @@ TEST(DeslocarDia, AnoBissextoViradaDeAnoEDiasIlegiveis) {
       {"lixo", 1, "lixo"},
       {"2024-03", 1, "2024-03"},
       {"2024-03-10", INT64_MAX, "2024-03-10"},
+      {"9999-12-31", 1, "9999-12-31"},
+      {"0001-01-01", -1, "0001-01-01"},
+      {"12024-03-13", -1, "12024-03-13"},
+      {"2025-02-29", 1, "2025-02-29"},
   };
   for (const Caso& c : casos) EXPECT_EQ(deslocar_dia(c.dia, c.dias), c.esperado) << c.dia;
 }

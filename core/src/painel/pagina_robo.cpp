@@ -124,10 +124,10 @@ constexpr std::string_view CARTAO_ROBO_DO_DIA =
     "class='{8}'>{9}</span></label><div "
     "class='robo-corpo'>{10}</div></div>";
 
-// "mar/25"; a key without year and month keeps its own text.
+// "mar/25"; a key that is no month of the calendar keeps its own text.
 std::string rotulo_do_mes(const std::string& chave) {
-  const auto am = ler_ano_mes(chave);
-  if (!am || am->mes < 1 || am->mes > 12) return chave;
+  const auto am = mes_do_calendario(chave);
+  if (!am) return chave;
   return preencher(
       "{0}/{1}", {NOMES_MESES[static_cast<std::size_t>(am->mes - 1)].substr(0, 3), am->ano % 100});
 }
@@ -226,9 +226,8 @@ std::string linha_de_comparacao(const LinhaDoRobo& l, std::string_view nome, std
                     dinheiro_da_pagina(contexto.moeda, l.queda), classe_ou_zero("neg", l.queda)});
 }
 
-std::vector<OperacaoDia> operacoes_dos_robos(
-    std::span<const std::map<std::string, DiaResumo>* const> dias) {
-  using Dias = std::map<std::string, DiaResumo>;
+std::vector<OperacaoDia> operacoes_dos_robos(std::span<const PorDia<DiaResumo>* const> dias) {
+  using Dias = PorDia<DiaResumo>;
   // The days are walked from the earliest across the robots' tables, and the walk stops when
   // the list is full.
   std::vector<Dias::const_iterator> proximo;
@@ -239,7 +238,7 @@ std::vector<OperacaoDia> operacoes_dos_robos(
   while (lista.size() < MAX_LINHAS_LISTA) {
     const std::string* dia = nullptr;
     for (std::size_t i = 0; i < dias.size(); ++i)
-      if (!fim(i) && (!dia || proximo[i]->first < *dia)) dia = &proximo[i]->first;
+      if (!fim(i) && (!dia || dia_antes(proximo[i]->first, *dia))) dia = &proximo[i]->first;
     if (!dia) break;
     const std::string hoje = *dia;
     linhas.clear();
@@ -326,7 +325,7 @@ std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<B
                              VisoesDosDias onde) {
   RobosDaPagina robos;
   robos.quantos = blocos.size();
-  std::vector<const std::map<std::string, DiaResumo>*> dias;
+  std::vector<const PorDia<DiaResumo>*> dias;
   std::string& linhas = robos.linhas.emplace_back();
   for (const BlocoRobo& b : blocos) {
     linhas += linha_de_comparacao(linha_do_robo(b.metricas_periodo), b.nome, b.magic, contexto);

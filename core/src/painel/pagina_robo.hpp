@@ -69,8 +69,7 @@ std::string pagina_modo_robo(const ContextoPainel& contexto, const std::vector<B
 // The robots' rows of the cut, day by day in time order, at most MAX_LINHAS_LISTA: `dias`, each
 // robot's day tables (`dias_detalhe` of its cut) in display order; only the days the list
 // reaches are read.
-std::vector<OperacaoDia> operacoes_dos_robos(
-    std::span<const std::map<std::string, DiaResumo>* const> dias);
+std::vector<OperacaoDia> operacoes_dos_robos(std::span<const PorDia<DiaResumo>* const> dias);
 
 // The robots' block of one day of the journal: a card per robot that traded that day.
 std::string robos_do_dia(std::string_view dia, const ContextoPainel& contexto,

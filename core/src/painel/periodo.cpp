@@ -52,17 +52,17 @@ std::string caixa_periodo(std::int64_t dias) {
 
 std::string inicio_da_janela(const Metricas& m, std::int64_t dias, std::string_view hoje) {
   if (dias < 1) return {};
-  std::string base;
-  if (hoje.size() >= 10)
-    base = hoje;
-  else if (!m.dias.empty())
-    base = m.dias.rbegin()->first;
-  else
-    return {};
-  DataHora d = ler_data_hora(base + " 00:00:00").value_or(DataHora{});
+  std::optional<std::int64_t> fim;
+  if (hoje.size() >= 10) {
+    fim = dias_desde_1970(ler_data_hora(std::string(hoje) + " 00:00:00").value_or(DataHora{}));
+  } else {
+    // The last day of the calendar with operations: a year of five digits ends no window.
+    for (auto it = m.dias.rbegin(); it != m.dias.rend() && !fim; ++it)
+      fim = dia_do_texto(it->first);
+  }
   std::int64_t inicio = 0;
-  if (__builtin_sub_overflow(dias_desde_1970(d), dias_antes_do_fim(dias), &inicio)) return {};
-  return texto_do_dia_civil(inicio);
+  if (!fim || __builtin_sub_overflow(*fim, dias_antes_do_fim(dias), &inicio)) return {};
+  return texto_do_dia_civil(dentro_do_calendario(inicio));
 }
 
 std::string inicio_do_recorte(const Metricas& m, const ContextoPainel& contexto) {

@@ -137,11 +137,19 @@ std::string aviso_robo_parou(std::string_view atualizado, const FusoConta& fuso,
       {tempo, escapar_html(momento_do_registro(atualizado, fuso, HORA_DO_SERVIDOR_NO_AVISO))});
 }
 
+// Place of the last day of the calendar among the index's places [de, ate), or `ate`: days off
+// the calendar (an unreadable date's 0000-00-00, a year of five digits) are never a period's end.
+std::size_t ultimo_dia_do_calendario(const IndiceDeDias& indice, std::size_t de, std::size_t ate) {
+  for (std::size_t d = ate; d > de; --d)
+    if (dia_da_data(indice.dias[d - 1])) return d - 1;
+  return ate;
+}
+
 std::string aviso_sem_operar(const IndiceDeDias& indice, std::int64_t dias) {
-  // The latest day with operations is the last of the index (byte order is calendar order).
-  const std::string ultimo = indice.dias.empty() ? std::string() : indice.dias.back();
+  const std::size_t lugar = ultimo_dia_do_calendario(indice, 0, indice.dias.size());
+  const std::string ultimo = lugar < indice.dias.size() ? indice.dias[lugar] : std::string();
   std::int64_t n_ultimo = dia_da_data(ultimo).value_or(0);
-  std::string antes = texto_da_data(somar_saturado(n_ultimo, -(dias - 1)));
+  std::string antes = texto_da_data(dentro_do_calendario(somar_saturado(n_ultimo, -(dias - 1))));
   return preencher(AVISO_SEM_OPERAR, {data_br(ultimo), antes, ultimo});
 }
 
@@ -215,26 +223,26 @@ struct Recorte {
   std::vector<const Operacao*> periodo;
 };
 
-// The first and last readable days of the index's places [de, ate).
+// The first and last days of the calendar among the index's places [de, ate).
 void dias_do_historico(const IndiceDeDias& indice, std::size_t de, std::size_t ate,
                        std::string& primeiro, std::string& ultimo) {
-  // An operation without a readable time is filed under 0000-00-00, before every real day.
-  while (de < ate && indice.dias[de] == "0000-00-00") ++de;
-  if (de == ate) return;
+  const std::size_t fim = ultimo_dia_do_calendario(indice, de, ate);
+  if (fim == ate) return;
+  while (!dia_da_data(indice.dias[de])) ++de;
   primeiro = indice.dias[de];
-  ultimo = indice.dias[ate - 1];
+  ultimo = indice.dias[fim];
 }
 
 Recorte cortar(const ContaPreparada& preparada, std::int64_t dias, std::string_view de,
                std::string_view ate, std::string_view hoje) {
   const IndiceDeDias& indice = preparada.indice();
   Recorte c;
-  c.escolhido = !de.empty() && !ate.empty() && de <= ate;
+  c.escolhido = !de.empty() && !ate.empty() && !dia_antes(ate, de);
   c.dias_efetivos = dias < 0 ? 0 : dias;  // a negative window is the whole history
   c.dia_ate = indice.dias.size();
   if (c.escolhido) {
     const std::string inicio = dia_com_hifens(de), fim = dia_com_hifens(ate);
-    if (inicio.empty() || fim.empty() || inicio > fim) {
+    if (inicio.empty() || fim.empty() || dia_antes(fim, inicio)) {
       c.dia_ate = 0;
     } else {
       c.dia_de = primeiro_dia_desde(indice, inicio);
@@ -250,14 +258,17 @@ Recorte cortar(const ContaPreparada& preparada, std::int64_t dias, std::string_v
     }
   } else if (c.dias_efetivos > 0) {
     // Without today's date, the window ends on the latest day with operations.
-    const std::string referencia = hoje.size() < 10
-                                       ? (indice.dias.empty() ? std::string() : indice.dias.back())
-                                       : std::string(hoje);
+    std::string referencia(hoje);
+    if (hoje.size() < 10) {
+      const std::size_t ultimo = ultimo_dia_do_calendario(indice, 0, indice.dias.size());
+      referencia = ultimo < indice.dias.size() ? indice.dias[ultimo] : std::string();
+    }
+    const std::int64_t fim = dia_da_data(referencia).value_or(0);
     const std::string inicio = texto_da_data(
-        somar_saturado(dia_da_data(referencia).value_or(0), -dias_antes_do_fim(c.dias_efetivos)));
+        dentro_do_calendario(somar_saturado(fim, -dias_antes_do_fim(c.dias_efetivos))));
     c.dia_de = primeiro_dia_desde(indice, inicio);
     c.primeiro = inicio;
-    c.ultimo = texto_da_data(dia_da_data(referencia).value_or(0));
+    c.ultimo = texto_da_data(fim);
   } else {
     dias_do_historico(indice, c.dia_de, c.dia_ate, c.primeiro, c.ultimo);
   }

@@ -185,13 +185,7 @@ std::string texto_da_data(std::int64_t dia) {
 }
 
 std::optional<std::int64_t> dia_da_data(std::string_view texto) {
-  std::string s(texto);
-  for (char& c : s) {
-    if (c == '-') c = '.';
-  }
-  auto d = ler_data_hora(s + " 00:00:00");
-  if (!d) return std::nullopt;
-  return dias_desde_1970(*d);
+  return dia_do_texto(texto);
 }
 
 std::string data_no_relogio(std::int64_t segundos_utc, std::int64_t vies_min) {

@@ -9,13 +9,8 @@
 namespace vuro {
 
 DiaDaOperacao ler_dia_da_operacao(const Operacao& op) {
-  // The reader never gives a negative year, so the text always reads back to the same date.
   const DataHora d = momento_da_operacao(op);
   return {texto_do_dia(d), dias_desde_1970(d)};
-}
-
-std::int64_t numero_do_dia(std::string_view dia) {
-  return dia_da_data(dia).value_or(DIA_ILEGIVEL);
 }
 
 std::string limite_de_dia(std::string_view dia) {

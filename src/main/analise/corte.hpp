@@ -6,22 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "datas.hpp"
 #include "operacao.hpp"
 
 namespace vuro {
-
-// A day that does not read as a date: far before any real one, with room to subtract a period
-// length from it without overflow.
-inline constexpr std::int64_t DIA_ILEGIVEL = INT64_MIN / 4;
 
 struct DiaDaOperacao {
   std::string texto;    // as `dia_da_operacao` writes it
   std::int64_t numero;  // that text's day number
 };
 DiaDaOperacao ler_dia_da_operacao(const Operacao& op);
-
-// Day number of a YYYY-MM-DD text; DIA_ILEGIVEL when it does not read.
-std::int64_t numero_do_dia(std::string_view dia);
 
 // A day limit as the cuts compare it: every '.' read as '-'.
 std::string limite_de_dia(std::string_view dia);
@@ -32,14 +26,16 @@ bool eh_dia_ou_vazio(std::string_view texto);
 inline constexpr std::string_view DATAS_INVALIDAS = "escolha uma data inicial e uma final válidas";
 
 // A period [de, ate] of day texts, both included, as the account-wide cut takes it: it holds
-// nothing when a limit is empty or `de` sorts after `ate`.
+// nothing when a limit is empty or `de` comes after `ate`.
 class PeriodoDeDias {
  public:
   PeriodoDeDias(std::string_view de, std::string_view ate)
       : de_(limite_de_dia(de)), ate_(limite_de_dia(ate)) {
-    valido_ = !de_.empty() && !ate_.empty() && de_ <= ate_;
+    valido_ = !de_.empty() && !ate_.empty() && !dia_antes(ate_, de_);
   }
-  bool contem(std::string_view dia) const { return valido_ && de_ <= dia && dia <= ate_; }
+  bool contem(std::string_view dia) const {
+    return valido_ && !dia_antes(dia, de_) && !dia_antes(ate_, dia);
+  }
 
  private:
   std::string de_;
@@ -53,7 +49,7 @@ class SaldoNoFim {
  public:
   explicit SaldoNoFim(std::string_view dia) : limite_(limite_de_dia(dia)) {}
   void somar(const Operacao& op, std::string_view dia) {
-    if (dia > limite_) depois_ += resultado_liquido(op);
+    if (dia_antes(limite_, dia)) depois_ += resultado_liquido(op);
   }
   // 0 when the account's balance is unknown.
   double saldo(double saldo_atual) const { return saldo_atual > 0 ? saldo_atual - depois_ : 0; }

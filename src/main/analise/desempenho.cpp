@@ -1,7 +1,8 @@
 #include "main/analise/desempenho.hpp"
 
-#include "main/analise/conta_preparada.hpp"
+#include <algorithm>
 
+#include "main/analise/conta_preparada.hpp"
 #include "main/analise/corte.hpp"
 #include "metricas/metricas.hpp"
 #include "modelo.hpp"
@@ -71,20 +72,19 @@ ResultadoComparacao montar_comparacao(const ContaCarregada& conta, std::string_v
   if (conta.operacoes.empty()) return comparacao_com_erro(std::string(SEM_OPERACOES));
   const double saldo_atual = saldo_da_conta(conta.campos);
   const std::string moeda = moeda_como_esta(conta.campos);
-  if (de.empty() || ate.empty() || de > ate) {
+  const std::optional<std::int64_t> d = dia_da_data(de), fim = dia_da_data(ate);
+  if (!d || !fim || *fim < *d) {
     return comparacao_com_erro(std::string(DATAS_INVALIDAS));
   }
 
-  // The previous period has the chosen one's length and ends the day before it. Real day
-  // numbers stay within a few hundred billion and an unreadable date is a quarter of the range
-  // away, so none of this can overflow.
-  const std::int64_t d = numero_do_dia(de);
-  const std::int64_t dias = numero_do_dia(ate) - d + 1;
-  const std::int64_t primeiro_ant = d - dias;
+  // The previous period has the chosen one's length and ends the day before it; it begins no
+  // earlier than the calendar does (and is empty when the chosen one begins there).
+  const std::int64_t dias = *fim - *d + 1;
+  const std::int64_t primeiro_ant = std::max(*d - dias, PRIMEIRO_DIA);
   const std::string de_ant = texto_da_data(primeiro_ant);
-  const std::string ate_ant = texto_da_data(d - 1);
+  const std::string ate_ant = texto_da_data(std::max(*d - 1, PRIMEIRO_DIA));
 
-  Cortes c = cortar(conta.operacoes, de, ate, primeiro_ant, d, ate_ant, saldo_atual);
+  Cortes c = cortar(conta.operacoes, de, ate, primeiro_ant, *d, ate_ant, saldo_atual);
   if (c.escolhidas.size() < MIN_OPERACOES) {
     return comparacao_com_erro(preencher(POUCAS_NO_ESCOLHIDO, {c.escolhidas.size()}));
   }

@@ -49,12 +49,15 @@ TEST(MontarComparacao, RecusasNaOrdemDosPassos) {
       {conta_com(nove), "", "2024-03-31", std::string(DATAS)},
       {conta_com(nove), "2024-03-01", "", std::string(DATAS)},
       {conta_com(nove), "2024-03-02", "2024-03-01", std::string(DATAS)},
-      // Compared as bytes: '.' sorts after '-'.
-      {conta_com(nove), "2024.03.01", "2024-03-31", std::string(DATAS)},
-      // Passes the byte test, but as days '2024-03-02' comes after '2024-03-01': nothing chosen.
-      {conta_com(nove), "2024-03-02", "2024.03.01",
-       "o período escolhido tem 0 operações, e a comparação precisa de pelo menos 10 para "
+      // Compared as days: dots or hyphens, the same day.
+      {conta_com(nove), "2024.03.01", "2024-03-31",
+       "o período escolhido tem 9 operações, e a comparação precisa de pelo menos 10 para "
        "não virar sorte. Experimente um período maior."},
+      {conta_com(nove), "2024-03-02", "2024.03.01", std::string(DATAS)},
+      // No day of the calendar, whatever its bytes say ("10000-01-01" sorts before "2025").
+      {conta_com(nove), "2025-01-02", "10000-01-01", std::string(DATAS)},
+      {conta_com(nove), "0000-06-01", "2024-03-31", std::string(DATAS)},
+      {conta_com(nove), "2024-02-30", "2024-03-31", std::string(DATAS)},
       {conta_com(nove), "2024-03-01", "2024-03-31",
        "o período escolhido tem 9 operações, e a comparação precisa de pelo menos 10 para "
        "não virar sorte. Experimente um período maior."},
@@ -167,8 +170,26 @@ TEST(MontarComparacao, DatasIlegiveisNaoQuebram) {
                          std::pair{"0000-00-00", "2024-03-31"}}) {
     ResultadoComparacao r = montar_comparacao(conta_com(ops), de, ate);
     EXPECT_FALSE(r.ok) << de;
-    EXPECT_TRUE(r.erro.starts_with("o período ")) << r.erro;
+    EXPECT_EQ(r.erro, DATAS) << de;
   }
+}
+
+// The previous period begins no earlier than the calendar: from 0001-01-01 on, never in year 0
+// or in a negative year.
+TEST(MontarComparacao, PeriodoAnteriorDentroDoCalendario) {
+  std::vector<Operacao> ops;
+  operacoes_no_dia(ops, "0001-01-01", 10);
+  operacoes_no_dia(ops, "0001-01-03", 10);
+  ResultadoComparacao r = montar_comparacao(conta_com(ops), "0001-01-02", "0001-01-04");
+  ASSERT_TRUE(r.ok) << r.erro;
+  EXPECT_EQ(r.resumo.de_ant, "0001-01-01");
+  EXPECT_EQ(r.resumo.ate_ant, "0001-01-01");
+  EXPECT_EQ(r.resumo.n_ant, 10u);
+  EXPECT_EQ(r.html.find("/0000"), std::string::npos);
+  // Chosen from the first day on, there is no day before it to compare with.
+  EXPECT_EQ(montar_comparacao(conta_com(ops), "0001-01-01", "0001-01-03").erro,
+            "o período anterior de mesmo tamanho tem só 0 operações — não dá para comparar com "
+            "ele. Escolha um período mais antigo, ou um mais longo.");
 }
 
 TEST(SerializarComparacao, ChavesNaOrdemEValoresNaoFinitosComoNull) {

@@ -347,7 +347,7 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
     if (distancia < 2) recentes.push_back(el.chave);
   }
 
-  std::map<std::string, std::vector<const Operacao*>> por_dia;
+  PorDia<std::vector<const Operacao*>> por_dia;
   for (const Operacao* op : e.base) {
     por_dia[texto_do_dia(ler_momento(op->abertura).value_or(DATA_ZERO))].push_back(op);
   }
@@ -560,7 +560,7 @@ CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& e) {
     std::vector<std::pair<std::string, std::string>> pares;  // (date, text)
     for (const auto& g : gravados) pares.emplace_back(g.data, g.texto);
     std::stable_sort(pares.begin(), pares.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+                     [](const auto& a, const auto& b) { return dia_antes(b.first, a.first); });
     std::string linhas;
     for (const auto& [data, texto] : pares) {
       if (!linhas.empty()) linhas += "<br>";

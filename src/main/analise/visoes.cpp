@@ -364,7 +364,7 @@ RobosEmOrdem completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r) {
       dias_dos_robos[j] = calcular_metricas(periodo_por_robo.de(com_linhas[j]), e.saldo,
                                             {DetalheDosDias::com, &paralelo_do_programa()});
     });
-    std::vector<const std::map<std::string, DiaResumo>*> dias;
+    std::vector<const PorDia<DiaResumo>*> dias;
     for (const Metricas& m : dias_dos_robos) dias.push_back(&m.dias_detalhe);
     robos.operacoes = operacoes_dos_robos(dias);
   }
