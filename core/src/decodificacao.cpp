@@ -85,6 +85,16 @@ std::string utf8_substituindo(std::string_view bytes) {
   }
 }
 
+FormaDoTexto forma_do_texto(std::string_view bytes) {
+  if (bytes.size() >= 2 &&
+      ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF')))
+    return FormaDoTexto::utf16_com_marca;
+  // Enough for a header line and many data lines; a NUL further on damages only its own line.
+  constexpr std::size_t INICIO = 64 * 1024;
+  return bytes.substr(0, INICIO).find('\0') == std::string_view::npos ? FormaDoTexto::utf8
+                                                                      : FormaDoTexto::nao_e_texto;
+}
+
 std::string decodificar_texto(std::string_view bytes) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   std::string saida;

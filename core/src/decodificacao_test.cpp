@@ -37,6 +37,29 @@ TEST(DecodificarTexto, PelaMarca) {
   for (const auto& c : casos) EXPECT_EQ(decodificar_texto(c.bytes), c.esperado);
 }
 
+// The mark tells UTF-16; without one, a NUL near the start says the bytes are no UTF-8 text. A
+// byte that is no UTF-8 (Latin-1) is still text: it reads replaced.
+TEST(FormaDoTexto, MarcaOuNul) {
+  struct Caso {
+    std::string bytes;
+    FormaDoTexto forma;
+  };
+  const Caso casos[] = {
+      {"", FormaDoTexto::utf8},
+      {"position_id;abertura\n1;2", FormaDoTexto::utf8},
+      {"\xEF\xBB\xBFposition_id"s, FormaDoTexto::utf8},
+      {"caf\xE9;1"s, FormaDoTexto::utf8},
+      {"\xFF\xFEp\0o\0"s, FormaDoTexto::utf16_com_marca},
+      {"\xFE\xFF\0p\0o"s, FormaDoTexto::utf16_com_marca},
+      {"p\0o\0s\0"s, FormaDoTexto::nao_e_texto},
+      {"\0p\0o\0s"s, FormaDoTexto::nao_e_texto},
+      {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, FormaDoTexto::nao_e_texto},
+      // Only the start is looked at: a NUL far into a large file damages its own line.
+      {std::string(64 * 1024, 'a') + "\0"s, FormaDoTexto::utf8},
+  };
+  for (const auto& c : casos) EXPECT_EQ(forma_do_texto(c.bytes), c.forma) << c.bytes.size();
+}
+
 // Maximal invalid subparts, as Python's decode(errors="replace") counts them.
 TEST(Utf8Substituindo, SubpartesMaximas) {
   struct Caso {

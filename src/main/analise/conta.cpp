@@ -59,10 +59,12 @@ Operacao alargar(const PosicaoRelatorio& p) {
 
 }  // namespace
 
-ContaCarregada conta_do_texto(std::string_view caminho, std::string_view bytes) {
+ContaOuErro conta_do_texto(std::string_view caminho, std::string_view bytes) {
   ContaCarregada conta;
   if (extensao(caminho) == "csv") {
-    conta.operacoes = ler_posicoes_em_paralelo(bytes);
+    auto operacoes = ler_posicoes_do_arquivo(bytes);
+    if (!operacoes) return std::string(ARQUIVO_SEM_TEXTO);
+    conta.operacoes = std::move(*operacoes);
     conta.do_monitor = true;
     return conta;
   }
@@ -106,9 +108,11 @@ ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
   conta.horarios_no_relogio_local = fuso.tem_servidor_menos_local;
   auto bytes = ler_arquivo_grande(*posicoes, &paralelo_do_programa());
   if (!bytes) return std::string("não consegui ler os dados");
-  conta.operacoes = ler_posicoes_em_paralelo(
+  auto operacoes = ler_posicoes_do_arquivo(
       bytes->vista(),
       conta.horarios_no_relogio_local ? -std::int64_t{fuso.servidor_menos_local_min} : 0);
+  if (!operacoes) return std::string(DADOS_SEM_TEXTO);
+  conta.operacoes = std::move(*operacoes);
   conta.do_monitor = true;
   return conta;
 }

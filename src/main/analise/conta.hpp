@@ -33,11 +33,18 @@ using ContaOuErro = std::variant<ContaCarregada, std::string>;
 inline constexpr std::string_view SEM_MEMORIA_PARA_LER =
     "não há memória livre bastante para ler os dados desta conta";
 
+// A positions file whose bytes are no text (`forma_do_texto`): chosen by hand, or the monitor's.
+inline constexpr std::string_view ARQUIVO_SEM_TEXTO =
+    "não consegui ler este arquivo como texto: salve-o como CSV UTF-8 ou como Texto Unicode e "
+    "abra de novo";
+inline constexpr std::string_view DADOS_SEM_TEXTO =
+    "não consegui ler os dados desta conta: o arquivo de operações do monitor não está em texto";
+
 // `tipo` "arquivo" (exactly) reads one chosen file; anything else is a platform folder.
 ContaOuErro carregar_conta(std::string_view tipo, std::string_view valor);
 
-// A chosen file's text as an account (the file is already read).
-ContaCarregada conta_do_texto(std::string_view caminho, std::string_view bytes);
+// A chosen file's bytes as an account (the file is already read), or the sentence for the user.
+ContaOuErro conta_do_texto(std::string_view caminho, std::string_view bytes);
 
 std::string texto_do_campo(const CamposConta& campos, std::string_view chave,
                            std::string_view padrao);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "main/analise/analise.hpp"
 #include "pasta_temporaria.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 
@@ -108,7 +109,9 @@ TEST(CarregarConta, ExtensaoDecideOLeitor) {
 TEST(CarregarConta, RelatorioDoTerminalAlargado) {
   auto bytes =
       teste::ler_arquivo(std::filesystem::path(VURO_DIR_DADOS) / "relatorio/relatorio_en.html");
-  ContaCarregada c = conta_do_texto("relatorio.html", bytes);
+  const ContaOuErro lida = conta_do_texto("relatorio.html", bytes);
+  ASSERT_TRUE(std::holds_alternative<ContaCarregada>(lida));
+  const ContaCarregada& c = std::get<ContaCarregada>(lida);
   EXPECT_FALSE(c.do_monitor);
   EXPECT_EQ(c.campos.at("conta"), "7712345");
   EXPECT_EQ(c.campos.at("corretora"), "example markets ltd");
@@ -122,6 +125,98 @@ TEST(CarregarConta, RelatorioDoTerminalAlargado) {
     EXPECT_FALSE(op.sl_mudancas.has_value());
     EXPECT_TRUE(op.tem_dados_stop);
     EXPECT_EQ(op.status_stop, StatusStop::Desconhecido);
+  }
+}
+
+// What the pages read of an operation, field by field.
+std::string campos_lidos(const Operacao& op) {
+  std::string t = std::to_string(op.position_id) + "|" + texto_do_momento(op.abertura) + "|" +
+                  texto_do_momento(op.fechamento) + "|" + std::string(op.symbol.vista()) + "|" +
+                  std::string(op.type.vista()) + "|" + std::string(op.comment.vista()) + "|" +
+                  std::to_string(op.magic) + "|" + std::to_string(static_cast<int>(op.status_stop));
+  for (double x :
+       {op.volume, op.preco_ent, op.preco_sai, op.profit, op.commission, op.swap,
+        op.sl_inicial.value_or(-1), op.sl_ultimo.value_or(-1), op.saldo_abertura.value_or(-1)})
+    t += "|" + std::to_string(x);
+  return t;
+}
+
+std::vector<std::string> lidas(const ContaOuErro& conta) {
+  std::vector<std::string> r;
+  if (const auto* c = std::get_if<ContaCarregada>(&conta))
+    for (const Operacao& op : c->operacoes) r.push_back(campos_lidos(op));
+  return r;
+}
+
+// A positions file saved as UTF-16 with its mark (a spreadsheet's "Texto Unicode", either byte
+// order) reads as its UTF-8 twin: the same operations, the same page. Chosen by hand or as the
+// monitor's file.
+TEST(CarregarConta, PosicoesEmUtf16ComMarcaComoAGemeaUtf8) {
+  const std::filesystem::path dados = std::filesystem::path(VURO_DIR_DADOS) / "codificacao";
+  teste::PastaTemporaria app;
+  teste::Ambiente amb;
+  amb.definir("APPDATA", app.caminho().string());
+  const ContaOuErro gemea = carregar_conta("arquivo", (dados / "posicoes_utf8.csv").string());
+  ASSERT_EQ(lidas(gemea).size(), 4u);
+  EXPECT_NE(lidas(gemea)[1].find("XAUUSD.ç|sell|Robô Ação|77001"), std::string::npos);
+  const Relogio relogio{1715212800, "2024-05-09"};
+  const ResultadoAnalise pagina =
+      montar_analise(std::get<ContaCarregada>(gemea), "conta", 0, "", "", false, relogio);
+  ASSERT_TRUE(pagina.ok) << pagina.erro;
+  for (const char* nome : {"posicoes_utf16le.csv", "posicoes_utf16be.csv"}) {
+    SCOPED_TRACE(nome);
+    teste::PastaTemporaria tmp;
+    escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/posicoes.csv",
+                     teste::ler_arquivo(dados / nome));
+    for (const ContaOuErro& conta : {carregar_conta("arquivo", (dados / nome).string()),
+                                     carregar_conta("pasta", tmp.caminho().string())}) {
+      ASSERT_TRUE(std::holds_alternative<ContaCarregada>(conta)) << std::get<std::string>(conta);
+      EXPECT_EQ(lidas(conta), lidas(gemea));
+      const ResultadoAnalise r =
+          montar_analise(std::get<ContaCarregada>(conta), "conta", 0, "", "", false, relogio);
+      EXPECT_EQ(r.html, pagina.html);
+      EXPECT_EQ(r.periodo, pagina.periodo);
+    }
+  }
+}
+
+// Bytes that are no text, UTF-16 without its mark among them, get a sentence, never an account
+// of zeros; a byte that is no UTF-8 (Latin-1) is still text and costs only itself.
+TEST(CarregarConta, ArquivoQueNaoETextoUmaFrase) {
+  using namespace std::string_literals;
+  const std::string utf8 = std::string(CABECALHO) + LINHA;
+  std::string sem_marca_be;
+  for (char c : utf8) sem_marca_be += std::string{'\0', c};
+  struct Caso {
+    const char* nome;
+    std::string bytes;
+    std::size_t operacoes;  // 0: refused with the sentence
+  };
+  const Caso casos[] = {
+      {"utf16le sem marca", teste::utf16le(utf8).substr(2), 0},
+      {"utf16be sem marca", sem_marca_be, 0},
+      {"binario", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR;;;;;;;;;;;;;\n"s + LINHA, 0},
+      {"latin1",
+       std::string(CABECALHO) + "7;2024.03.15 10:00:00;2024.03.15 11:00:00;EURUSD;buy;1;"
+                                "1.1;1.2;10;-1;0;0;revis\xE3o;1.0;1.0;1;;0;0;1000;0\n",
+       1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    teste::PastaTemporaria tmp;
+    escrever_arquivo(tmp / "posicoes.csv", c.bytes);
+    escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/posicoes.csv", c.bytes);
+    const ContaOuErro arquivo = carregar_conta("arquivo", (tmp / "posicoes.csv").string());
+    const ContaOuErro pasta = carregar_conta("pasta", tmp.caminho().string());
+    if (c.operacoes == 0) {
+      ASSERT_TRUE(std::holds_alternative<std::string>(arquivo));
+      EXPECT_EQ(std::get<std::string>(arquivo), ARQUIVO_SEM_TEXTO);
+      ASSERT_TRUE(std::holds_alternative<std::string>(pasta));
+      EXPECT_EQ(std::get<std::string>(pasta), DADOS_SEM_TEXTO);
+    } else {
+      EXPECT_EQ(lidas(arquivo).size(), c.operacoes);
+      EXPECT_EQ(lidas(pasta).size(), c.operacoes);
+    }
   }
 }
 

@@ -74,4 +74,17 @@ std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes, std::int6
   return ops;
 }
 
+std::optional<std::vector<Operacao>> ler_posicoes_do_arquivo(std::string_view bytes,
+                                                             std::int64_t mover_min) {
+  switch (forma_do_texto(bytes)) {
+    case FormaDoTexto::utf8:
+      return ler_posicoes_em_paralelo(bytes, mover_min);
+    case FormaDoTexto::utf16_com_marca:
+      return ler_posicoes_em_paralelo(decodificar_texto(bytes), mover_min);
+    case FormaDoTexto::nao_e_texto:
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace vuro
