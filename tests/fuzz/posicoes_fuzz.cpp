@@ -1,33 +1,67 @@
-// Any bytes, read as a positions file is read: replaced UTF-8, then the reader; plus the date
-// functions of every record, which see the same unvalidated texts. The lines are read once more
-// with their times moved to a computer's clock, and a moment moved and moved back is the same.
+// Any bytes, read as a positions file is read: UTF-16 by its mark, no text at all refused,
+// otherwise replaced UTF-8, then the reader; plus the date functions of every record, which see
+// the same unvalidated texts. The lines are read once more with their times moved to a
+// computer's clock by a distance the first bytes choose: a moved moment is a moment of the
+// calendar or the one written, and a moment moved and moved back is the same. Day texts, in
+// whatever years the lines hold, keep one order.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "datas.hpp"
 #include "decodificacao.hpp"
 #include "operacao.hpp"
+#include "sessoes.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
-  const std::string texto =
-      vuro::utf8_substituindo(std::string_view(reinterpret_cast<const char*>(dados), tamanho));
-  for (const vuro::Operacao& op : vuro::ler_posicoes_csv(texto)) {
+  const std::string_view bytes(reinterpret_cast<const char*>(dados), tamanho);
+  std::int32_t distancia = -330;
+  if (tamanho >= sizeof distancia) std::memcpy(&distancia, dados, sizeof distancia);
+  if (distancia > vuro::DISTANCIA_MAXIMA_MIN || distancia < -vuro::DISTANCIA_MAXIMA_MIN)
+    distancia %= vuro::DISTANCIA_MAXIMA_MIN;
+  std::string texto;
+  switch (vuro::forma_do_texto(bytes)) {
+    case vuro::FormaDoTexto::utf16_com_marca:
+      texto = vuro::decodificar_texto(bytes);
+      if (!vuro::utf8_e_valido(texto)) __builtin_trap();
+      break;
+    case vuro::FormaDoTexto::utf8:
+      texto = vuro::utf8_substituindo(bytes);
+      break;
+    case vuro::FormaDoTexto::nao_e_texto:
+      if (bytes.substr(0, 64 * 1024).find('\0') == std::string_view::npos) __builtin_trap();
+      return 0;
+  }
+  const std::vector<vuro::Operacao> lidas = vuro::ler_posicoes_csv(texto);
+  std::string anterior;
+  for (const vuro::Operacao& op : lidas) {
     const vuro::DataHora d = vuro::data_hora_da_operacao(op);
     const std::int64_t dia = vuro::dias_desde_1970(d);
     (void)vuro::dia_da_semana(dia);
     (void)vuro::semana_desde_1970(dia);
-    (void)vuro::data_br(vuro::dia_da_operacao(op));
+    const std::string texto_do_dia = vuro::dia_da_operacao(op);
+    (void)vuro::data_br(texto_do_dia);
     if (op.tem_dados_stop == false && op.status_stop != vuro::StatusStop::Desconhecido)
       __builtin_trap();
+    // A day of the calendar reads back to its number; two days are in one order.
+    if (const auto numero = vuro::dia_do_texto(texto_do_dia); numero && *numero != dia)
+      __builtin_trap();
+    if (vuro::dia_antes(texto_do_dia, texto_do_dia) ||
+        (vuro::dia_antes(anterior, texto_do_dia) && vuro::dia_antes(texto_do_dia, anterior)))
+      __builtin_trap();
+    anterior = texto_do_dia;
   }
   const std::string_view linhas = std::string_view(texto).substr(vuro::inicio_das_linhas(texto));
   std::vector<vuro::Operacao> movidas(vuro::linhas_possiveis(linhas));
-  movidas.resize(vuro::ler_linhas_de_posicoes(linhas, movidas, -330));
-  for (const vuro::Operacao& op : movidas) {
-    const auto d = op.abertura.lido();
+  movidas.resize(vuro::ler_linhas_de_posicoes(linhas, movidas, distancia));
+  if (movidas.size() != lidas.size()) __builtin_trap();
+  for (std::size_t i = 0; i < movidas.size(); ++i) {
+    const auto d = movidas[i].abertura.lido();
+    if (d.has_value() != lidas[i].abertura.legivel()) __builtin_trap();
     if (!d) continue;
+    if (!(*d == *lidas[i].abertura.lido()) && !vuro::dia_do_calendario(*d)) __builtin_trap();
     if (const auto ida = vuro::somar_minutos(*d, 1439)) {
       const auto volta = vuro::somar_minutos(*ida, -1439);
       if (!volta || !(*volta == *d)) __builtin_trap();
