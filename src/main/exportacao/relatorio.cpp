@@ -7,6 +7,7 @@
 #include "datas.hpp"
 #include "formatacao.hpp"
 #include "main/analise/analise.hpp"
+#include "main/analise/corte.hpp"
 #include "main/exportacao/arquivos.hpp"
 #include "modelo.hpp"
 #include "numeros.hpp"
@@ -35,6 +36,9 @@ RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escop
   std::vector<const Operacao*> recorte;
   std::string_view ultimo_dia;
   if (r.ativo) {
+    // A limit that is no day of the calendar would be printed as the period's end.
+    if ((!de.empty() && !dia_da_data(de)) || (!ate.empty() && !dia_da_data(ate)))
+      return std::string(DATAS_INVALIDAS);
     recorte = filtrar_periodo(todas, de, ate);
     std::erase_if(recorte, [alvo](const Operacao* op) { return op->symbol != alvo; });
     r.contexto.texto_periodo = preencher("{0} · {1} a {2}", {alvo, data_br(de), data_br(ate)});

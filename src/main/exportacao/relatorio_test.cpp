@@ -95,6 +95,13 @@ TEST(RecorteDoRelatorio, FalhasAntesDeQualquerArquivo) {
   }
   auto sem = montar_recorte(ContaCarregada{}, "dia", "2024-05-13", "", "");
   EXPECT_EQ(std::get<std::string>(sem), "não encontrei operações");
+  // A limit that is no day of the calendar is never printed as the period's end.
+  for (const auto& [de, ate] :
+       {std::pair{"2024-05-01", "10000-01-01"}, std::pair{"0000-12-31", "2024-05-31"}}) {
+    auto fora = montar_recorte(conta, "ativo", "WIN$N", de, ate);
+    ASSERT_TRUE(std::holds_alternative<std::string>(fora)) << de << ' ' << ate;
+    EXPECT_EQ(std::get<std::string>(fora), "escolha uma data inicial e uma final válidas");
+  }
 }
 
 TEST(RecorteDoRelatorio, FatosDaContaAusentes) {
