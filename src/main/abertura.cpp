@@ -9,7 +9,7 @@ namespace vuro {
 std::string motivo_do_sistema(int codigo) {
   std::string texto = "o ";
   texto += nome_do_sistema();
-  texto += " não conseguiu abrir (código " + std::to_string(codigo) + ")";
+  texto += " respondeu com o código " + std::to_string(codigo);
   return texto;
 }
 

@@ -21,7 +21,7 @@ struct Abertura {
   std::string se_falhou;
 };
 
-// The system's reason for a failure it gave a code to: "o Linux não conseguiu abrir (código 4)".
+// The system's reason for a failure it gave a code to: "o Linux respondeu com o código 4".
 std::string motivo_do_sistema(int codigo);
 
 // The answer of `abertura` once the opener went as `falha` says: `se_abriu`; for a resource

@@ -62,6 +62,35 @@ class Abridores : public ::testing::Test {
   }
 };
 
+// An opener that fails is told in one sentence: what could not be opened, then the system's
+// reason, each said once. The report's opener gives the reason alone, after the page's own
+// "Não consegui abrir o relatório: ".
+TEST_F(Abridores, FalhaEhUmaFraseSo) {
+  abridor("exit 4", 4);
+  const std::string motivo = teste::nao_abriu(4);
+#ifndef _WIN32
+  EXPECT_EQ(motivo, "o Linux respondeu com o código 4");
+#endif
+  struct Caso {
+    const char* comando;
+    Json argumentos;
+    std::string frase;
+  };
+  const Caso casos[] = {
+      {"abrir_link", Json{{"url", enderecos::PAGINA_NOVIDADES}},
+       "não consegui abrir o navegador: " + motivo},
+      {"abrir_arquivo", Json{{"caminho", relatorio.string()}}, motivo},
+      {"abrir_mt5", Json{{"pasta", portatil.string()}},
+       "não consegui abrir o MetaTrader: " + motivo},
+      {"abrir_mt5", Json{{"pasta", conta.string()}}, "não consegui abrir o cTrader: " + motivo},
+  };
+  for (const Caso& caso : casos) {
+    EXPECT_EQ(chamar_comando(caso.comando, caso.argumentos), recusa(caso.frase)) << caso.comando;
+  }
+  EXPECT_EQ(teste::respondido(instalar_monitor_ctrader("algo")),
+            recusa("não consegui entregar o cBot ao cTrader: " + motivo));
+}
+
 #ifndef _WIN32
 // Twenty clicks on "Abrir relatório" whose opener hangs hold no thread: the other long waits
 // (installing the monitor, the wide search) and a link whose opener answers at once are all

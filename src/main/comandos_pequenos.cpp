@@ -28,7 +28,6 @@ constexpr std::string_view NAO_EH_ARQUIVO = "isso não é um arquivo";
 constexpr std::string_view TIPO_NAO_PERMITIDO = "só abro planilhas e relatórios";
 constexpr std::string_view PERFIL_NAO_ACHADO = "não achei a sua pasta de usuário";
 constexpr std::string_view FORA_DO_PERFIL = "só abro arquivos que estão na sua pasta de usuário";
-constexpr std::string_view FALHA_ABRIR = "não consegui abrir: ";
 
 constexpr double ZOOM_MINIMO = 0.8;
 constexpr double ZOOM_MAXIMO = 1.5;
@@ -86,8 +85,10 @@ Desfecho abrir_arquivo(const std::string& caminho, const std::optional<std::stri
   fs::path pasta = fs::canonical(caminho_de_texto(*perfil), erro);
   if (erro) return falha(PERFIL_NAO_ACHADO);
   if (!esta_dentro(arquivo, pasta)) return falha(FORA_DO_PERFIL);
+  // The page says which file it was ("Não consegui abrir o relatório: "), so the system's
+  // reason comes alone.
   return Abertura{texto_do_caminho(arquivo), std::nullopt, std::nullopt, resposta_valor(nullptr),
-                  std::string(FALHA_ABRIR)};
+                  ""};
 }
 
 double fator_de_zoom(double fator) {

@@ -83,6 +83,7 @@ TEST(AbrirLink, SoEnderecosDaConfiguracaoByteAByte) {
   }
 }
 
+// A failure of the browser's opener is one sentence: what failed, then the system's reason.
 TEST(AbrirLink, FalhaDoNavegador) {
   Config config = config_padrao();
   Desfecho desfecho = abrir_link(config.redes[1].url, config);
@@ -206,11 +207,13 @@ TEST_F(AbrirArquivo, SemPastaDeUsuario) {
   EXPECT_TRUE(abridor.chamadas.empty());
 }
 
+// The page says which file could not be opened ("Não consegui abrir o relatório: "): the
+// command gives the system's reason alone.
 TEST_F(AbrirArquivo, FalhaAoAbrir) {
   Desfecho desfecho = abrir_arquivo((perfil / "Downloads" / "dia.csv").string(), perfil.string());
   ASSERT_TRUE(std::holds_alternative<Abertura>(desfecho));
   EXPECT_EQ(resposta_da_abertura(std::get<Abertura>(desfecho), FalhaAoAbrir{{}, 2}).valor,
-            "não consegui abrir: " + teste::nao_abriu(2));
+            teste::nao_abriu(2));
 }
 
 // The texts are UTF-8 on every system: a profile and a file with accents are the folders they
@@ -359,8 +362,7 @@ TEST_F(ComandosPequenos, AbrirArquivoNoPerfilDoAmbiente) {
             recusa("só abro arquivos que estão na sua pasta de usuário"));
   {
     AmbienteTemporario sem_abridor("VURO_ABRIDOR", (raiz / "nao-existe").string());
-    EXPECT_EQ(chamar("abrir_arquivo", dentro.dump().c_str()),
-              recusa(std::string("não consegui abrir: ") + teste::nao_abriu(2)));
+    EXPECT_EQ(chamar("abrir_arquivo", dentro.dump().c_str()), recusa(teste::nao_abriu(2)));
   }
   AmbienteTemporario outro_perfil("USERPROFILE", (raiz / "falta").string());
   EXPECT_EQ(chamar("abrir_arquivo", dentro.dump().c_str()),

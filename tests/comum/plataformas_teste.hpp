@@ -51,10 +51,10 @@ inline void definir_escrita(const std::filesystem::path& caminho, std::uint64_t 
 #endif
 }
 
-// The sentence of an opener that failed with `codigo`, naming the running system.
+// The system's reason for an opener that failed with `codigo`, naming the running system.
 inline std::string nao_abriu(int codigo) {
-  return "o " + std::string(nome_do_sistema()) + " não conseguiu abrir (código " +
-         std::to_string(codigo) + ")";
+  return "o " + std::string(nome_do_sistema()) + " respondeu com o código " +
+         std::to_string(codigo);
 }
 
 // Hands `alvo` to the system's opener (inside the Wine prefix `prefixo` when given) and waits for
