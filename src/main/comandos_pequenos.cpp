@@ -50,10 +50,6 @@ bool esta_dentro(const fs::path& arquivo, const fs::path& pasta) {
   return fim_pasta == pasta.end();
 }
 
-Resposta falha(std::string_view frase) {
-  return resposta_texto(frase);
-}
-
 }  // namespace
 
 std::vector<std::string> enderecos_permitidos(const Config& config) {
@@ -67,24 +63,24 @@ std::vector<std::string> enderecos_permitidos(const Config& config) {
 Desfecho abrir_link(const std::string& url, const Config& config) {
   std::vector<std::string> permitidos = enderecos_permitidos(config);
   if (std::find(permitidos.begin(), permitidos.end(), url) == permitidos.end()) {
-    return falha(ENDERECO_NAO_PERMITIDO);
+    return resposta_texto(ENDERECO_NAO_PERMITIDO);
   }
   return Abertura{url, std::nullopt, std::nullopt, resposta_valor(nullptr),
                   std::string(FALHA_NAVEGADOR)};
 }
 
 Desfecho abrir_arquivo(const std::string& caminho, const std::optional<std::string>& perfil) {
-  if (tem_nul(caminho)) return falha(ARQUIVO_NAO_ACHADO);
+  if (tem_nul(caminho)) return resposta_texto(ARQUIVO_NAO_ACHADO);
   std::error_code erro;
   fs::path arquivo = fs::canonical(caminho_de_texto(caminho), erro);
-  if (erro) return falha(ARQUIVO_NAO_ACHADO);
-  if (!fs::is_regular_file(arquivo, erro)) return falha(NAO_EH_ARQUIVO);
+  if (erro) return resposta_texto(ARQUIVO_NAO_ACHADO);
+  if (!fs::is_regular_file(arquivo, erro)) return resposta_texto(NAO_EH_ARQUIVO);
   std::string tipo = extensao(arquivo);
-  if (tipo != "xlsx" && tipo != "html" && tipo != "csv") return falha(TIPO_NAO_PERMITIDO);
-  if (!perfil || !utf8_e_valido(*perfil)) return falha(PERFIL_NAO_ACHADO);
+  if (tipo != "xlsx" && tipo != "html" && tipo != "csv") return resposta_texto(TIPO_NAO_PERMITIDO);
+  if (!perfil || !utf8_e_valido(*perfil)) return resposta_texto(PERFIL_NAO_ACHADO);
   fs::path pasta = fs::canonical(caminho_de_texto(*perfil), erro);
-  if (erro) return falha(PERFIL_NAO_ACHADO);
-  if (!esta_dentro(arquivo, pasta)) return falha(FORA_DO_PERFIL);
+  if (erro) return resposta_texto(PERFIL_NAO_ACHADO);
+  if (!esta_dentro(arquivo, pasta)) return resposta_texto(FORA_DO_PERFIL);
   // The page says which file it was ("Não consegui abrir o relatório: "), so the system's
   // reason comes alone.
   return Abertura{texto_do_caminho(arquivo), std::nullopt, std::nullopt, resposta_valor(nullptr),
