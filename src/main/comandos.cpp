@@ -28,10 +28,10 @@ constexpr Parametro P_ANALISAR_ARQUIVO[] = {{"caminho", T::texto},
                                             {"dias", T::inteiro},
                                             {"de", T::texto_opcional},
                                             {"ate", T::texto_opcional}};
-constexpr Parametro P_CONTEUDO_DO_DIA[] = {
-    {"tipo", T::texto},           {"valor", T::texto},          {"filtro", T::texto},
-    {"dias", T::inteiro},         {"de", T::texto_opcional},    {"ate", T::texto_opcional},
-    {"dia", T::texto}};
+constexpr Parametro P_CONTEUDO_DO_DIA[] = {{"tipo", T::texto},        {"valor", T::texto},
+                                           {"filtro", T::texto},      {"dias", T::inteiro},
+                                           {"de", T::texto_opcional}, {"ate", T::texto_opcional},
+                                           {"dia", T::texto}};
 constexpr Parametro P_ANALISAR_ATIVO[] = {{"tipo", T::texto},
                                           {"valor", T::texto},
                                           {"ativo", T::texto},
@@ -62,8 +62,8 @@ constexpr Modo B = Modo::bloqueante;
   }
 
 // Everything that reads an account or writes an export runs as a task, and whatever waits on
-// another program (the system's opener, the terminal's compiler, the disk walk) on the blocking
-// pool: the window keeps painting while it works.
+// the disk walk or another program (the terminal's compiler; the system's opener, whose start
+// alone takes the thread) on the blocking pool: the window keeps painting while it works.
 const std::array<Comando, 31> TABELA = {
     VURO_COMANDO(canal, NENHUM, I),
     VURO_COMANDO(versao_do_app, NENHUM, I),
@@ -175,13 +175,28 @@ void responder(Chamada& chamada, const Resposta& resposta) {
   chamada.responder(falha);
 }
 
-Resposta executar(const Comando& comando, const Argumentos& argumentos, Chamada& chamada) {
+Desfecho executar(const Comando& comando, const Argumentos& argumentos, Chamada& chamada) {
   Contexto contexto{chamada.anfitriao};
   try {
     return comando.executar(argumentos, contexto);
   } catch (const std::exception& e) {
     // A command's fault must not take the runtime down; the page gets the reason.
     return resposta_de_falha(e);
+  }
+}
+
+// Answers the call now, or, when the command handed something to the system's opener, once
+// the opener has said how it went.
+void concluir(Chamada& chamada, Desfecho desfecho) {
+  auto* abertura = std::get_if<Abertura>(&desfecho);
+  if (abertura == nullptr) return responder(chamada, std::get<Resposta>(desfecho));
+  std::shared_ptr<Chamada> aberta;
+  try {
+    aberta = std::make_shared<Chamada>(std::move(chamada));
+    abrir_pelo_windows(std::move(*abertura),
+                       [aberta](const Resposta& r) { responder(*aberta, r); });
+  } catch (const std::exception& e) {
+    responder(aberta ? *aberta : chamada, resposta_de_falha(e));
   }
 }
 
@@ -196,8 +211,8 @@ void servir_tarefa(const Comando& comando, Argumentos argumentos, Chamada chamad
   try {
     pedido = std::make_shared<Pedido>(&comando, std::move(argumentos), std::move(chamada));
     if (executar_em([pedido] {
-          responder(pedido->chamada,
-                    executar(*pedido->comando, pedido->argumentos, pedido->chamada));
+          concluir(pedido->chamada,
+                   executar(*pedido->comando, pedido->argumentos, pedido->chamada));
         }))
       return;
     // No thread to run it, and the window's own must not.
@@ -304,22 +319,22 @@ bool despachar_comando(Chamada chamada) {
 }
 
 void servir_comando(const Comando& comando, Chamada chamada) {
-  Resposta resposta;
+  Desfecho desfecho;
   try {
     std::string erro;
     auto argumentos = Argumentos::ler(comando.nome, comando.parametros, chamada.argumentos, erro);
     if (!argumentos) {
-      resposta = resposta_texto(erro);
+      desfecho = resposta_texto(erro);
     } else if (comando.modo != Modo::imediato) {
       servir_tarefa(comando, std::move(*argumentos), std::move(chamada));
       return;
     } else {
-      resposta = executar(comando, *argumentos, chamada);
+      desfecho = executar(comando, *argumentos, chamada);
     }
   } catch (const std::exception& e) {
-    resposta = resposta_de_falha(e);
+    desfecho = resposta_de_falha(e);
   }
-  responder(chamada, resposta);
+  concluir(chamada, std::move(desfecho));
 }
 
 }  // namespace vuro

@@ -8,8 +8,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "main/abertura.hpp"
 #include "main/resposta.hpp"
 
 namespace vuro {
@@ -30,8 +32,8 @@ enum class Tipo {
 enum class Modo {
   imediato,  // runs inside the handler, on the event-loop thread, and answers before it returns
   tarefa,    // runs on the asynchronous runtime and answers when it ends
-  // Like a task, on the pool kept for long waits (the disk walk, the terminal's compiler), so
-  // the analyses never queue behind them.
+  // Like a task, on the pool kept for long waits (the disk walk, the terminal's compiler) and
+  // for the commands that start another program, so the analyses never queue behind them.
   bloqueante,
 };
 
@@ -81,7 +83,11 @@ struct Contexto {
   std::shared_ptr<Anfitriao> anfitriao;
 };
 
-using Manipulador = Resposta (*)(const Argumentos& argumentos, Contexto& contexto);
+// What a command's work ends in: its answer, or a target for the system's opener, the call then
+// being answered once the opener has said how it went (no thread waits for it meanwhile).
+using Desfecho = std::variant<Resposta, Abertura>;
+
+using Manipulador = Desfecho (*)(const Argumentos& argumentos, Contexto& contexto);
 
 struct Comando {
   std::string_view nome;

@@ -11,7 +11,6 @@
 #include "main/busca.hpp"
 #include "main/manipuladores.hpp"
 #include "mt5/pasta_app.hpp"
-#include "plataforma/abrir.hpp"
 #include "plataforma/ambiente.hpp"
 #include "plataforma/caminho.hpp"
 #include "texto.hpp"
@@ -29,7 +28,6 @@ constexpr std::string_view NAO_EH_ARQUIVO = "isso não é um arquivo";
 constexpr std::string_view TIPO_NAO_PERMITIDO = "só abro planilhas e relatórios";
 constexpr std::string_view PERFIL_NAO_ACHADO = "não achei a sua pasta de usuário";
 constexpr std::string_view FORA_DO_PERFIL = "só abro arquivos que estão na sua pasta de usuário";
-constexpr std::string_view FALHA_ABRIR = "não consegui abrir: ";
 
 constexpr double ZOOM_MINIMO = 0.8;
 constexpr double ZOOM_MAXIMO = 1.5;
@@ -52,23 +50,7 @@ bool esta_dentro(const fs::path& arquivo, const fs::path& pasta) {
   return fim_pasta == pasta.end();
 }
 
-std::optional<std::string> falha(std::string_view inicio, const std::string& motivo = {}) {
-  return std::string(inicio) + motivo;
-}
-
 }  // namespace
-
-std::optional<std::string> abrir_pelo_windows(const std::string& alvo,
-                                              const std::optional<std::filesystem::path>& pasta,
-                                              const std::optional<std::filesystem::path>& prefixo) {
-  std::optional<int> codigo =
-      prefixo ? abrir_no_wine(*prefixo, alvo, pasta) : abrir_no_sistema(alvo, pasta);
-  if (!codigo) return std::nullopt;
-  std::string texto = "o ";
-  texto += nome_do_sistema();
-  texto += " não conseguiu abrir (código " + std::to_string(*codigo) + ")";
-  return texto;
-}
 
 std::vector<std::string> enderecos_permitidos(const Config& config) {
   std::vector<std::string> enderecos;
@@ -78,51 +60,37 @@ std::vector<std::string> enderecos_permitidos(const Config& config) {
   return enderecos;
 }
 
-std::optional<std::string> abrir_link(const std::string& url, const Config& config,
-                                      const Abridor& abrir) {
+Desfecho abrir_link(const std::string& url, const Config& config) {
   std::vector<std::string> permitidos = enderecos_permitidos(config);
   if (std::find(permitidos.begin(), permitidos.end(), url) == permitidos.end()) {
-    return falha(ENDERECO_NAO_PERMITIDO);
+    return resposta_texto(ENDERECO_NAO_PERMITIDO);
   }
-  if (auto erro = abrir(url)) return falha(FALHA_NAVEGADOR, *erro);
-  return std::nullopt;
+  return Abertura{url, std::nullopt, std::nullopt, resposta_valor(nullptr),
+                  std::string(FALHA_NAVEGADOR)};
 }
 
-std::optional<std::string> abrir_arquivo(const std::string& caminho,
-                                         const std::optional<std::string>& perfil,
-                                         const Abridor& abrir) {
-  if (tem_nul(caminho)) return falha(ARQUIVO_NAO_ACHADO);
+Desfecho abrir_arquivo(const std::string& caminho, const std::optional<std::string>& perfil) {
+  if (tem_nul(caminho)) return resposta_texto(ARQUIVO_NAO_ACHADO);
   std::error_code erro;
   fs::path arquivo = fs::canonical(caminho_de_texto(caminho), erro);
-  if (erro) return falha(ARQUIVO_NAO_ACHADO);
-  if (!fs::is_regular_file(arquivo, erro)) return falha(NAO_EH_ARQUIVO);
+  if (erro) return resposta_texto(ARQUIVO_NAO_ACHADO);
+  if (!fs::is_regular_file(arquivo, erro)) return resposta_texto(NAO_EH_ARQUIVO);
   std::string tipo = extensao(arquivo);
-  if (tipo != "xlsx" && tipo != "html" && tipo != "csv") return falha(TIPO_NAO_PERMITIDO);
-  if (!perfil || !utf8_e_valido(*perfil)) return falha(PERFIL_NAO_ACHADO);
+  if (tipo != "xlsx" && tipo != "html" && tipo != "csv") return resposta_texto(TIPO_NAO_PERMITIDO);
+  if (!perfil || !utf8_e_valido(*perfil)) return resposta_texto(PERFIL_NAO_ACHADO);
   fs::path pasta = fs::canonical(caminho_de_texto(*perfil), erro);
-  if (erro) return falha(PERFIL_NAO_ACHADO);
-  if (!esta_dentro(arquivo, pasta)) return falha(FORA_DO_PERFIL);
-  if (auto motivo = abrir(texto_do_caminho(arquivo))) return falha(FALHA_ABRIR, *motivo);
-  return std::nullopt;
+  if (erro) return resposta_texto(PERFIL_NAO_ACHADO);
+  if (!esta_dentro(arquivo, pasta)) return resposta_texto(FORA_DO_PERFIL);
+  // The page says which file it was ("Não consegui abrir o relatório: "), so the system's
+  // reason comes alone.
+  return Abertura{texto_do_caminho(arquivo), std::nullopt, std::nullopt, resposta_valor(nullptr),
+                  ""};
 }
 
 double fator_de_zoom(double fator) {
   if (!std::isfinite(fator)) return 1.0;
   return std::clamp(fator, ZOOM_MINIMO, ZOOM_MAXIMO);
 }
-
-namespace {
-
-// The commands open with no working folder.
-std::optional<std::string> abrir_sem_pasta(const std::string& alvo) {
-  return abrir_pelo_windows(alvo);
-}
-
-Resposta resposta_de(const std::optional<std::string>& falha_do_comando) {
-  return falha_do_comando ? resposta_texto(*falha_do_comando) : resposta_valor(nullptr);
-}
-
-}  // namespace
 
 VURO_MANIPULADOR(versao_do_app) {
   return resposta_valor(std::string(VERSAO_APP));
@@ -133,12 +101,11 @@ VURO_MANIPULADOR(ler_config) {
 }
 
 VURO_MANIPULADOR(abrir_link) {
-  return resposta_de(abrir_link(argumentos.texto("url"), carregar_config(), abrir_sem_pasta));
+  return abrir_link(argumentos.texto("url"), carregar_config());
 }
 
 VURO_MANIPULADOR(abrir_arquivo) {
-  return resposta_de(abrir_arquivo(argumentos.texto("caminho"), pasta_do_ambiente(Pasta::perfil),
-                                   abrir_sem_pasta));
+  return abrir_arquivo(argumentos.texto("caminho"), pasta_do_ambiente(Pasta::perfil));
 }
 
 VURO_MANIPULADOR(definir_zoom) {

@@ -25,15 +25,16 @@ using teste::AmbienteTemporario;
 using teste::escrever_arquivo;
 using teste::PastaTemporaria;
 
-// Records what would have been handed to the system, and answers a chosen failure.
+// Reads what a guarded opener decided: the sentence of a refused check, or nothing when it hands
+// a target to the system, which is recorded.
 struct AbridorFalso {
   std::vector<std::string> chamadas;
-  std::optional<std::string> falha;
-  Abridor funcao() {
-    return [this](const std::string& alvo) {
-      chamadas.push_back(alvo);
-      return falha;
-    };
+  std::optional<std::string> decidir(const Desfecho& desfecho) {
+    if (const auto* resposta = std::get_if<Resposta>(&desfecho)) {
+      return resposta->valor.get<std::string>();
+    }
+    chamadas.push_back(std::get<Abertura>(desfecho).alvo);
+    return std::nullopt;
   }
 };
 
@@ -48,7 +49,7 @@ TEST(AbrirLink, SoEnderecosDaConfiguracaoByteAByte) {
   for (const std::string& url :
        {config.redes[0].url, config.redes[4].url, novidades, config.baixar_app->url}) {
     AbridorFalso abridor;
-    EXPECT_EQ(abrir_link(url, config, abridor.funcao()), std::nullopt) << url;
+    EXPECT_EQ(abridor.decidir(abrir_link(url, config)), std::nullopt) << url;
     EXPECT_EQ(abridor.chamadas, std::vector<std::string>{url});
   }
 
@@ -67,7 +68,7 @@ TEST(AbrirLink, SoEnderecosDaConfiguracaoByteAByte) {
   };
   for (const std::string& url : recusados) {
     AbridorFalso abridor;
-    EXPECT_EQ(abrir_link(url, config, abridor.funcao()), "endereço não permitido") << url;
+    EXPECT_EQ(abridor.decidir(abrir_link(url, config)), "endereço não permitido") << url;
     EXPECT_TRUE(abridor.chamadas.empty()) << url;
   }
 
@@ -77,17 +78,18 @@ TEST(AbrirLink, SoEnderecosDaConfiguracaoByteAByte) {
   sem.baixar_app.reset();
   for (const std::string& url : {config.redes[4].url, config.baixar_app->url}) {
     AbridorFalso abridor;
-    EXPECT_EQ(abrir_link(url, sem, abridor.funcao()), "endereço não permitido") << url;
+    EXPECT_EQ(abridor.decidir(abrir_link(url, sem)), "endereço não permitido") << url;
     EXPECT_TRUE(abridor.chamadas.empty());
   }
 }
 
+// A failure of the browser's opener is one sentence: what failed, then the system's reason.
 TEST(AbrirLink, FalhaDoNavegador) {
-  AbridorFalso abridor;
-  abridor.falha = "o Linux não conseguiu abrir (código 2)";
   Config config = config_padrao();
-  EXPECT_EQ(abrir_link(config.redes[1].url, config, abridor.funcao()),
-            "não consegui abrir o navegador: o Linux não conseguiu abrir (código 2)");
+  Desfecho desfecho = abrir_link(config.redes[1].url, config);
+  ASSERT_TRUE(std::holds_alternative<Abertura>(desfecho));
+  EXPECT_EQ(resposta_da_abertura(std::get<Abertura>(desfecho), FalhaAoAbrir{{}, 2}).valor,
+            "não consegui abrir o navegador: " + teste::nao_abriu(2));
 }
 
 // A profile folder beside a sibling whose name extends it, and a place outside both.
@@ -121,7 +123,7 @@ class AbrirArquivo : public ::testing::Test {
 
   std::optional<std::string> abrir(const fs::path& caminho,
                                    std::optional<std::string> pasta_perfil) {
-    return abrir_arquivo(caminho.string(), pasta_perfil, abridor.funcao());
+    return abridor.decidir(abrir_arquivo(caminho.string(), pasta_perfil));
   }
   std::optional<std::string> abrir(const fs::path& caminho) {
     return abrir(caminho, perfil.string());
@@ -205,10 +207,13 @@ TEST_F(AbrirArquivo, SemPastaDeUsuario) {
   EXPECT_TRUE(abridor.chamadas.empty());
 }
 
+// The page says which file could not be opened ("Não consegui abrir o relatório: "): the
+// command gives the system's reason alone.
 TEST_F(AbrirArquivo, FalhaAoAbrir) {
-  abridor.falha = "o Linux não conseguiu abrir (código 2)";
-  EXPECT_EQ(abrir(perfil / "Downloads" / "dia.csv"),
-            "não consegui abrir: o Linux não conseguiu abrir (código 2)");
+  Desfecho desfecho = abrir_arquivo((perfil / "Downloads" / "dia.csv").string(), perfil.string());
+  ASSERT_TRUE(std::holds_alternative<Abertura>(desfecho));
+  EXPECT_EQ(resposta_da_abertura(std::get<Abertura>(desfecho), FalhaAoAbrir{{}, 2}).valor,
+            teste::nao_abriu(2));
 }
 
 // The texts are UTF-8 on every system: a profile and a file with accents are the folders they
@@ -220,7 +225,7 @@ TEST(AbrirArquivoAcentuado, PerfilEArquivoComAcentos) {
   escrever_arquivo(arquivo, "<html></html>");
   AbridorFalso abridor;
   const std::string texto = texto_do_caminho(fs::canonical(arquivo));
-  EXPECT_EQ(abrir_arquivo(texto, texto_do_caminho(perfil), abridor.funcao()), std::nullopt);
+  EXPECT_EQ(abridor.decidir(abrir_arquivo(texto, texto_do_caminho(perfil))), std::nullopt);
   EXPECT_EQ(abridor.chamadas, std::vector<std::string>{texto});
   EXPECT_NE(texto.find("Usuários"), std::string::npos);
 }
@@ -357,8 +362,7 @@ TEST_F(ComandosPequenos, AbrirArquivoNoPerfilDoAmbiente) {
             recusa("só abro arquivos que estão na sua pasta de usuário"));
   {
     AmbienteTemporario sem_abridor("VURO_ABRIDOR", (raiz / "nao-existe").string());
-    EXPECT_EQ(chamar("abrir_arquivo", dentro.dump().c_str()),
-              recusa(std::string("não consegui abrir: ") + teste::nao_abriu(2)));
+    EXPECT_EQ(chamar("abrir_arquivo", dentro.dump().c_str()), recusa(teste::nao_abriu(2)));
   }
   AmbienteTemporario outro_perfil("USERPROFILE", (raiz / "falta").string());
   EXPECT_EQ(chamar("abrir_arquivo", dentro.dump().c_str()),

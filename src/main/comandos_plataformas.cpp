@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "main/busca.hpp"
-#include "main/comandos_pequenos.hpp"
 #include "main/instalacao.hpp"
 #include "main/manipuladores.hpp"
 #include "mt5/agentes.hpp"
@@ -196,12 +195,9 @@ VURO_MANIPULADOR(abrir_mt5) {
   }
   // Only the program found inside the platform's own folders is started, never a page text;
   // one inside a Wine prefix starts in that prefix.
-  if (auto erro = abrir_pelo_windows(texto_do_caminho(*programa), programa->parent_path(),
-                                     prefixo_wine(*programa))) {
-    return resposta_texto(
-        (ctrader ? "não consegui abrir o cTrader: " : "não consegui abrir o MetaTrader: ") + *erro);
-  }
-  return resposta_valor(texto_do_caminho(*programa));
+  return Abertura{texto_do_caminho(*programa), programa->parent_path(), prefixo_wine(*programa),
+                  resposta_valor(texto_do_caminho(*programa)),
+                  ctrader ? "não consegui abrir o cTrader: " : "não consegui abrir o MetaTrader: "};
 }
 
 VURO_MANIPULADOR(buscar_mt5_amplo) {

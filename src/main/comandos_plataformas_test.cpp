@@ -605,8 +605,7 @@ TEST_F(ComAbridor, PastaProtegidaDaOConselhoComONomeDoArquivo) {
 TEST_F(ComAbridor, InstalarNoCtrader) {
   const std::string sem_ctrader = "não encontrei o cTrader neste computador";
   auto instalar = [](std::optional<std::string_view> algo) {
-    auto r = instalar_monitor_ctrader(algo);
-    return teste::Respondido{r.ok, r.valor};
+    return teste::respondido(instalar_monitor_ctrader(algo));
   };
   EXPECT_EQ(instalar("algo"), recusa(sem_ctrader));
   EXPECT_EQ(instalar(std::nullopt), recusa(sem_ctrader));
@@ -805,8 +804,7 @@ TEST_F(ComWine, CtraderNoPrefixo) {
   EXPECT_EQ(ler_arquivo(registro_wine), prefixo.string() + "\n" + programa.parent_path().string() +
                                             "\nstart /unix " + programa.string());
   // The package reaches the cTrader of that prefix through the prefix's own file association.
-  auto entregue = instalar_monitor_ctrader("algo");
-  EXPECT_EQ((teste::Respondido{entregue.ok, entregue.valor}),
+  EXPECT_EQ(teste::respondido(instalar_monitor_ctrader("algo")),
             ok("o cTrader vai pedir para confirmar a instalação"));
   EXPECT_EQ(ler_arquivo(registro_wine).substr(ler_arquivo(registro_wine).rfind('\n') + 1),
             "start /unix " + (pasta_do_app() / "CadrixMonitor.algo").string());

@@ -166,7 +166,7 @@ TEST(Despacho, CanalRespondeNaHora) {
   EXPECT_EQ(escrever_resposta(*resposta).json, R"("site")");
 }
 
-Resposta tarefa_de_teste(const Argumentos&, Contexto& contexto) {
+Desfecho tarefa_de_teste(const Argumentos&, Contexto& contexto) {
   contexto.anfitriao->emitir("mt5-achado", Json{{"pasta_dados", "A"}});
   std::ostringstream id;
   id << std::this_thread::get_id();

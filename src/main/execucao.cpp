@@ -5,6 +5,7 @@
 
 #include "main/busca.hpp"
 #include "main/equipe.hpp"
+#include "plataforma/abrir.hpp"
 #include "plataforma/nucleos.hpp"
 
 namespace vuro {
@@ -39,9 +40,12 @@ void encerrar_execucao() {
   // A search still walking the disk would hold the end for minutes.
   BUSCA_CANCELADA = true;
   // Pools never made run nothing; making them now could fail for want of memory.
-  if (!pools_feitas) return;
-  pools().trabalhadores.encerrar();
-  pools().bloqueantes.encerrar();
+  if (pools_feitas) {
+    pools().trabalhadores.encerrar();
+    pools().bloqueantes.encerrar();
+  }
+  // The openers still running are no longer listened to.
+  encerrar_abridores();
 }
 
 }  // namespace vuro

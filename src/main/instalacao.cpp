@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "main/comandos_pequenos.hpp"
 #include "mt5/agentes.hpp"
 #include "mt5/compilacao.hpp"
 #include "mt5/listas.hpp"
@@ -88,7 +87,7 @@ Resposta instalar_monitor_metatrader(const std::string& pasta,
   return resposta_valor(orientacao_metaeditor(experts));
 }
 
-Resposta instalar_monitor_ctrader(std::optional<std::string_view> algo) {
+Desfecho instalar_monitor_ctrader(std::optional<std::string_view> algo) {
   const fs::path fonte = arquivo_do_app(CBOT_CS);
   auto falha_fonte = gravar_arquivo_atomico(fonte, fonte_carregada(CBOT_CS));
   const auto ctrader = achar_ctrader_exe();
@@ -103,11 +102,9 @@ Resposta instalar_monitor_ctrader(std::optional<std::string_view> algo) {
   }
   // The file association hands the package to cTrader, which asks the user to confirm; under
   // Wine, the association of the prefix that cTrader lives in.
-  if (auto erro =
-          abrir_pelo_windows(texto_do_caminho(pacote), std::nullopt, prefixo_wine(*ctrader))) {
-    return resposta_texto("não consegui entregar o cBot ao cTrader: " + *erro);
-  }
-  return resposta_valor("o cTrader vai pedir para confirmar a instalação");
+  return Abertura{texto_do_caminho(pacote), std::nullopt, prefixo_wine(*ctrader),
+                  resposta_valor("o cTrader vai pedir para confirmar a instalação"),
+                  "não consegui entregar o cBot ao cTrader: "};
 }
 
 Resposta instalar_ferramenta_valdor(const std::string& pasta, std::optional<std::string_view> ex5) {

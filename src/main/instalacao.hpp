@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/resposta.hpp"
+#include "main/comandos.hpp"
 
 namespace vuro {
 
@@ -15,11 +15,11 @@ namespace vuro {
 inline constexpr std::string_view INICIO_DA_ORIENTACAO = "copiei o código ";
 
 // MetaTrader (`pasta` a data folder): the full path of the monitor ready to run, or guidance.
-Resposta instalar_monitor_metatrader(const std::string& pasta,
-                                     std::optional<std::string_view> ex5);
+Resposta instalar_monitor_metatrader(const std::string& pasta, std::optional<std::string_view> ex5);
 
-// cTrader: the carried package handed to cTrader, or the source and how to build it there.
-Resposta instalar_monitor_ctrader(std::optional<std::string_view> algo);
+// cTrader: the carried package handed to cTrader (answered once the system's opener has said
+// how that went), or the source and how to build it there.
+Desfecho instalar_monitor_ctrader(std::optional<std::string_view> algo);
 
 // The order-ticket tool; without the carried file nothing is written.
 Resposta instalar_ferramenta_valdor(const std::string& pasta, std::optional<std::string_view> ex5);

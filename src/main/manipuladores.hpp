@@ -7,7 +7,7 @@
 namespace vuro {
 
 #define VURO_MANIPULADOR(nome) \
-  Resposta comando_##nome(const Argumentos& argumentos, Contexto& contexto)
+  Desfecho comando_##nome(const Argumentos& argumentos, Contexto& contexto)
 
 // Small commands.
 VURO_MANIPULADOR(canal);

@@ -10,6 +10,8 @@ namespace vuro {
 
 namespace {
 
+constexpr std::string_view SEM_MEMORIA = "não há memória livre bastante para terminar este pedido";
+
 // Bytes that end a plain run: quote, backslash, control characters and the start of a UTF-8
 // sequence (checked for validity).
 constexpr std::array<bool, 256> PARA_CORRIDA = [] {
@@ -41,13 +43,27 @@ bool anexar_texto_json(std::string& saida, const std::string& texto) {
     }
     saida.append(texto, inicio, i - inicio);
     switch (c) {
-      case '"': saida += "\\\""; break;
-      case '\\': saida += "\\\\"; break;
-      case '\b': saida += "\\b"; break;
-      case '\f': saida += "\\f"; break;
-      case '\n': saida += "\\n"; break;
-      case '\r': saida += "\\r"; break;
-      case '\t': saida += "\\t"; break;
+      case '"':
+        saida += "\\\"";
+        break;
+      case '\\':
+        saida += "\\\\";
+        break;
+      case '\b':
+        saida += "\\b";
+        break;
+      case '\f':
+        saida += "\\f";
+        break;
+      case '\n':
+        saida += "\\n";
+        break;
+      case '\r':
+        saida += "\\r";
+        break;
+      case '\t':
+        saida += "\\t";
+        break;
       default:
         saida += "\\u00";
         saida.push_back(HEX[c >> 4]);
@@ -105,16 +121,20 @@ Resposta resposta_sem_recursos() {
   return resposta_texto("o sistema não liberou recursos bastantes para terminar este pedido");
 }
 
-Resposta resposta_de_falha(const std::exception& e) {
-  const auto* sistema = dynamic_cast<const std::system_error*>(&e);
-  if (dynamic_cast<const std::bad_alloc*>(&e) ||
-      (sistema && sistema->code() == std::errc::not_enough_memory))
-    return resposta_texto("não há memória livre bastante para terminar este pedido");
+std::optional<Resposta> resposta_de_recurso_recusado(std::error_code erro) {
+  if (erro == std::errc::not_enough_memory) return resposta_texto(SEM_MEMORIA);
   // A thread, a process or a file the system would not give (its limits, a full address space).
-  if (sistema && (sistema->code() == std::errc::resource_unavailable_try_again ||
-                  sistema->code() == std::errc::too_many_files_open ||
-                  sistema->code() == std::errc::too_many_files_open_in_system))
+  if (erro == std::errc::resource_unavailable_try_again || erro == std::errc::too_many_files_open ||
+      erro == std::errc::too_many_files_open_in_system)
     return resposta_sem_recursos();
+  return std::nullopt;
+}
+
+Resposta resposta_de_falha(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return resposta_texto(SEM_MEMORIA);
+  if (const auto* sistema = dynamic_cast<const std::system_error*>(&e)) {
+    if (auto recusa = resposta_de_recurso_recusado(sistema->code())) return *recusa;
+  }
   return resposta_texto(std::string("falha inesperada: ") + e.what());
 }
 
@@ -123,11 +143,13 @@ Resposta resposta_de_falha(const std::exception& e) {
 std::size_t tamanho_provavel(const Json& valor) {
   switch (valor.type()) {
     case Json::value_t::string:
-      return valor.get_ref<const std::string&>().size() + valor.get_ref<const std::string&>().size() / 16 + 2;
+      return valor.get_ref<const std::string&>().size() +
+             valor.get_ref<const std::string&>().size() / 16 + 2;
     case Json::value_t::array:
     case Json::value_t::object: {
       std::size_t total = 2;
-      for (const auto& [chave, item] : valor.items()) total += chave.size() + 4 + tamanho_provavel(item);
+      for (const auto& [chave, item] : valor.items())
+        total += chave.size() + 4 + tamanho_provavel(item);
       return total;
     }
     default:

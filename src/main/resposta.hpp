@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vuro {
 
@@ -30,6 +31,10 @@ Resposta resposta_de_falha(const std::exception& e);
 
 // The rejection of a request the system refused a resource to (a thread, open files).
 Resposta resposta_sem_recursos();
+
+// The rejection for an error that says the system refused a resource (memory, or a thread, a
+// process or a file: the sentences above); nothing for another error.
+std::optional<Resposta> resposta_de_recurso_recusado(std::error_code erro);
 
 // The compact JSON text of a value, with the keys in the record's order and a float that is
 // not finite written as null. Nothing when the value cannot be written (a text that is not

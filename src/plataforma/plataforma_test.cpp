@@ -90,7 +90,7 @@ TEST(AbrirNoSistema, AlvoViraUmArgumentoSemPassarPorShell) {
 
   std::string alvo =
       "https://exemplo.example.com/a b?c=$(touch " + (pasta / "invadiu").string() + ");d";
-  EXPECT_EQ(abrir_no_sistema(alvo, pasta.caminho()), std::nullopt);
+  EXPECT_EQ(teste::abrir_e_esperar(alvo, pasta.caminho()), std::nullopt);
   auto canonica = std::filesystem::canonical(pasta.caminho()).string();
   EXPECT_EQ(esperar_arquivo(registro), "1|" + alvo + "|" + canonica + "\n");
   EXPECT_FALSE(std::filesystem::exists(pasta / "invadiu"));
@@ -100,11 +100,11 @@ TEST(AbrirNoSistema, FalhaAoIniciarDaOCodigoDoSistema) {
   PastaTemporaria pasta;
   {
     AmbienteTemporario abridor("VURO_ABRIDOR", (pasta / "nao-existe").string());
-    EXPECT_EQ(abrir_no_sistema("arquivo.xlsx"), ENOENT);
+    EXPECT_EQ(teste::abrir_e_esperar("arquivo.xlsx"), ENOENT);
   }
   AmbienteTemporario abridor("VURO_ABRIDOR", "/bin/true");
-  EXPECT_EQ(abrir_no_sistema("x", pasta / "pasta-que-falta"), ENOENT);
-  EXPECT_EQ(abrir_no_sistema("x", pasta.caminho()), std::nullopt);
+  EXPECT_EQ(teste::abrir_e_esperar("x", pasta / "pasta-que-falta"), ENOENT);
+  EXPECT_EQ(teste::abrir_e_esperar("x", pasta.caminho()), std::nullopt);
 }
 
 // A handler that fails says so through its exit status: that is the answer, not a success.
@@ -130,7 +130,8 @@ TEST(AbrirNoSistema, EsperaOFimDoAbridorPorUmTempoLimitado) {
   for (const auto& caso : casos) {
     AmbienteTemporario variavel("VURO_ABRIDOR", abridor("a" + std::to_string(n++), caso.corpo));
     auto inicio = std::chrono::steady_clock::now();
-    EXPECT_EQ(abrir_no_sistema("x", std::nullopt, std::chrono::milliseconds(300)), caso.esperado)
+    EXPECT_EQ(teste::abrir_e_esperar("x", std::nullopt, std::chrono::milliseconds(300)),
+              caso.esperado)
         << caso.corpo;
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5)) << caso.corpo;
   }
@@ -144,7 +145,7 @@ TEST(AbrirNoSistema, FalhaLentaDoAbridorAindaEFalha) {
   teste::escrever_arquivo(script, "#!/bin/sh\nsleep 7\nexit 4\n");
   ::chmod(script.c_str(), 0755);
   AmbienteTemporario variavel("VURO_ABRIDOR", script.string());
-  EXPECT_EQ(abrir_no_sistema("x"), 4);
+  EXPECT_EQ(teste::abrir_e_esperar("x"), 4);
 }
 
 TEST(AbrirNoWine, NoPrefixoComStartUnix) {
@@ -158,7 +159,9 @@ TEST(AbrirNoWine, NoPrefixoComStartUnix) {
   AmbienteTemporario variavel("VURO_WINE", wine.string());
   AmbienteTemporario outro("WINEPREFIX", "/outro");
   auto canonica = std::filesystem::canonical(pasta.caminho()).string();
-  EXPECT_EQ(abrir_no_wine("/prefixo", "/a b/terminal64.exe", pasta.caminho()), std::nullopt);
+  EXPECT_EQ(
+      teste::abrir_e_esperar("/a b/terminal64.exe", pasta.caminho(), ESPERA_DO_ABRIDOR, "/prefixo"),
+      std::nullopt);
   EXPECT_EQ(teste::ler_arquivo(registro),
             "/prefixo|" + canonica + "|start /unix /a b/terminal64.exe");
 }

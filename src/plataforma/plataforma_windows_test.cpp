@@ -167,10 +167,10 @@ TEST(AbrirWindows, FalhaDaOCodigoDoShell) {
   PastaTemporaria pasta;
   AmbienteTemporario sem_abridor("VURO_ABRIDOR", std::nullopt);
   // ShellExecute's "file not found".
-  EXPECT_EQ(abrir_no_sistema(texto_do_caminho(pasta / "nao-existe.xlsx")), 2);
+  EXPECT_EQ(teste::abrir_e_esperar(texto_do_caminho(pasta / "nao-existe.xlsx")), 2);
   // A program of the tests that cannot be started: the system's error.
   AmbienteTemporario abridor("VURO_ABRIDOR", texto_do_caminho(pasta / "nao-existe.exe"));
-  EXPECT_EQ(abrir_no_sistema("x"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(teste::abrir_e_esperar("x"), ERROR_FILE_NOT_FOUND);
 }
 
 // The tests' opener fails through its exit status, as on Linux; one still busy at the end of
@@ -187,7 +187,8 @@ TEST(AbrirWindows, EsperaOFimDoAbridorPorUmTempoLimitado) {
        {Caso{std::nullopt, std::nullopt}, Caso{"4", 4}, Caso{"dormir", std::nullopt}}) {
     AmbienteTemporario saida("VURO_SAIDA_ABRIDOR", caso.saida);
     auto inicio = std::chrono::steady_clock::now();
-    EXPECT_EQ(abrir_no_sistema("x", std::nullopt, std::chrono::milliseconds(1500)), caso.esperado)
+    EXPECT_EQ(teste::abrir_e_esperar("x", std::nullopt, std::chrono::milliseconds(1500)),
+              caso.esperado)
         << caso.saida.value_or("0");
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(8));
   }
@@ -199,7 +200,7 @@ TEST(AbrirWindows, FalhaLentaDoAbridorAindaEFalha) {
   AmbienteTemporario abridor("VURO_ABRIDOR", VURO_ABRIDOR_TESTE);
   AmbienteTemporario registro("VURO_REGISTRO_ABRIDOR", texto_do_caminho(pasta / "r.txt"));
   AmbienteTemporario saida("VURO_SAIDA_ABRIDOR", "lento");
-  EXPECT_EQ(abrir_no_sistema("x"), 4);
+  EXPECT_EQ(teste::abrir_e_esperar("x"), 4);
 }
 
 TEST(InstaladorWindows, MsiexecPassivoComOPacoteEntreAspas) {

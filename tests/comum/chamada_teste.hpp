@@ -42,6 +42,22 @@ inline void PrintTo(const Respondido& r, std::ostream* saida) {
   *saida << (r.ok ? "ok " : "recusa ") << r.valor.dump();
 }
 
+// What a command's work ends in, once answered: at once, or when the opener it hands a target
+// to has said how it went.
+inline Respondido respondido(Desfecho desfecho) {
+  if (const auto* resposta = std::get_if<Resposta>(&desfecho))
+    return {resposta->ok, resposta->valor};
+  auto promessa = std::make_shared<std::promise<Resposta>>();
+  auto futuro = promessa->get_future();
+  abrir_pelo_windows(std::get<Abertura>(std::move(desfecho)),
+                     [promessa](const Resposta& r) { promessa->set_value(r); });
+  if (futuro.wait_for(std::chrono::seconds(90)) != std::future_status::ready) {
+    return {false, "sem resposta"};
+  }
+  Resposta resposta = futuro.get();
+  return {resposta.ok, resposta.valor};
+}
+
 inline Respondido chamar_comando(std::string nome, Json argumentos = Json::object(),
                                  std::shared_ptr<Anfitriao> anfitriao = nullptr) {
   if (!anfitriao) anfitriao = std::make_shared<AnfitriaoGravador>();

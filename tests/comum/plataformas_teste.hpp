@@ -11,8 +11,11 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +23,7 @@
 
 #include "mt5/status.hpp"
 #include "pasta_temporaria.hpp"
+#include "plataforma/abrir.hpp"
 #include "plataforma/ambiente.hpp"
 #include "plataforma/relogio.hpp"
 
@@ -47,10 +51,31 @@ inline void definir_escrita(const std::filesystem::path& caminho, std::uint64_t 
 #endif
 }
 
-// The sentence of an opener that failed with `codigo`, naming the running system.
+// The system's reason for an opener that failed with `codigo`, naming the running system.
 inline std::string nao_abriu(int codigo) {
-  return "o " + std::string(nome_do_sistema()) + " não conseguiu abrir (código " +
-         std::to_string(codigo) + ")";
+  return "o " + std::string(nome_do_sistema()) + " respondeu com o código " +
+         std::to_string(codigo);
+}
+
+// Hands `alvo` to the system's opener (inside the Wine prefix `prefixo` when given) and waits for
+// the watcher's answer: the failure's code, or nothing when the handler took the target; -1
+// when no answer came at all.
+inline std::optional<int> abrir_e_esperar(
+    const std::string& alvo, const std::optional<std::filesystem::path>& pasta = std::nullopt,
+    std::chrono::milliseconds espera = ESPERA_DO_ABRIDOR,
+    const std::optional<std::filesystem::path>& prefixo = std::nullopt) {
+  auto promessa = std::make_shared<std::promise<std::optional<int>>>();
+  auto futuro = promessa->get_future();
+  AoAbrir ao_terminar = [promessa](const std::optional<FalhaAoAbrir>& falha) {
+    promessa->set_value(falha ? std::optional<int>(falha->codigo()) : std::nullopt);
+  };
+  if (prefixo) {
+    abrir_no_wine(*prefixo, alvo, pasta, std::move(ao_terminar), espera);
+  } else {
+    abrir_no_sistema(alvo, pasta, std::move(ao_terminar), espera);
+  }
+  if (futuro.wait_for(espera + std::chrono::seconds(60)) != std::future_status::ready) return -1;
+  return futuro.get();
 }
 
 // So many seconds (tenths allowed) before now.

@@ -10,7 +10,7 @@ import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node
 import path from 'node:path';
 import * as comum from './comum.mjs';
 
-let aberto, origem, navegador, pagina, casa, pastas, wine;
+let aberto, origem, navegador, pagina, casa, pastas, wine, saidaDoAbridor;
 
 const { dois, diaLocal, br } = comum;
 const ddmm = (iso) => br(iso).slice(0, 5);
@@ -83,7 +83,11 @@ before(async () => {
     ],
     videos: [{ titulo: 'Primeiro passo', arquivo: 'um.mp4' }, { titulo: 'Segundo passo', arquivo: 'dois.mp4' }],
   }));
-  aberto = await comum.abrirComPerfil(casa, roaming, { PATH: wine.PATH });
+  // The system's opener ends with the code the file `saidaDoAbridor` holds (0 without it).
+  saidaDoAbridor = path.join(wine.raiz, 'saida-do-abridor');
+  const abridor = path.join(wine.raiz, 'abridor.sh');
+  writeFileSync(abridor, `#!/bin/sh\nexit "$(cat '${saidaDoAbridor}' 2>/dev/null || echo 0)"\n`, { mode: 0o755 });
+  aberto = await comum.abrirComPerfil(casa, roaming, { PATH: wine.PATH, VURO_ABRIDOR: abridor });
   ({ origem, pagina, navegador } = aberto);
 });
 
@@ -579,13 +583,20 @@ test('lista de operações: páginas, ordem por coluna em três cliques, detalhe
   assert.match(await texto('.caixa-planilha .caminho'), /cadrix-relatorio-.*\.html$/);
   assert.deepEqual([await texto('.caixa-planilha h3'), await texto('.caixa-planilha .abre')],
     ['Relatório salvo', 'Abrir relatório']);
+  // An opener that fails is told in one sentence, and the button is back for another try.
+  writeFileSync(saidaDoAbridor, '4');
+  await pagina.click('.caixa-planilha .abre');
+  await pagina.waitForFunction(() => !document.querySelector('.caixa-planilha .abre').disabled);
+  assert.equal(await texto('#recado-flutua'), 'Não consegui abrir o relatório: o Linux respondeu com o código 4');
+  assert.deepEqual(await pagina.$eval('.caixa-planilha .abre', (b) => [b.textContent, b.disabled]), ['Abrir relatório', false]);
+  rmSync(saidaDoAbridor);
   // The system's opener may take seconds to say whether it managed: the button shows the wait
   // and takes no second click; once opened, the box closes.
   await fetch(origem + '/__vuro/teste/atrasar', { method: 'POST', body: JSON.stringify({ nome: 'abrir_arquivo', ms: [800] }) });
   await pagina.click('.caixa-planilha .abre');
   assert.deepEqual(await pagina.$eval('.caixa-planilha .abre', (b) => [b.textContent, b.disabled]), ['Abrindo…', true]);
   await pagina.waitForSelector('.caixa-planilha', { state: 'detached' });
-  assert.equal((await args('abrir_arquivo')).length, 1);
+  assert.equal((await args('abrir_arquivo')).length, 2);
   await pagina.click(`${lista} .bt-exporta`);
   await pagina.waitForSelector('.caixa-planilha');
   await pagina.click('.caixa-planilha .ok');
