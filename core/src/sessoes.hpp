@@ -21,6 +21,9 @@ struct FusoConta {
   // that a trader's day is the day of the clock the pages show (the offsets above still say
   // how the server's clock stands).
   bool registros_no_relogio_local = false;
+  // The offsets were looked for in a monitor folder's account file: one missing there is one an
+  // older monitor did not write.
+  bool pasta_do_monitor = false;
   friend bool operator==(const FusoConta&, const FusoConta&) = default;
 };
 

@@ -12,6 +12,15 @@ constexpr std::string_view NOTA_SEM_FUSO =
     "Esta fonte não diz em que fuso está o servidor da corretora, e sem isso não dá para saber em "
     "que sessão cada operação caiu. Conectando pelo MetaTrader (com o CadrixMonitor), esta divisão "
     "aparece.";
+constexpr std::string_view NOTA_SEM_FUSO_DO_MONITOR =
+    "O CadrixMonitor desta conta é de uma versão que não diz em que fuso está o servidor da "
+    "corretora, e sem isso não dá para saber em que sessão cada operação caiu. A versão mais nova "
+    "do CadrixMonitor traz essa informação, e com ela esta divisão aparece.";
+constexpr std::string_view NOTA_HORA_DO_SERVIDOR =
+    "As operações desta conta estão no <b>horário do servidor da corretora</b>: não foi possível "
+    "saber quanto ele está adiantado ou atrasado em relação ao seu computador. As sessões são "
+    "marcadas pela abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), então cada "
+    "operação cai na sessão certa mesmo assim.";
 constexpr std::string_view NOTA_BASE =
     "As faixas acima estão no <b>horário do seu computador</b>. As sessões são marcadas pela "
     "abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), então elas não mudam de lugar "
@@ -31,8 +40,11 @@ std::int64_t resto_do_dia(std::int64_t minuto) {
 }  // namespace
 
 std::string nota_do_fuso(const FusoConta& fuso) {
-  if (!fuso.tem_fuso_servidor) return std::string(NOTA_SEM_FUSO);
-  if (fuso.tem_servidor_menos_local && fuso.servidor_menos_local_min != 0) {
+  // What a newer monitor writes, an older one is told about; a chosen file never says it.
+  if (!fuso.tem_fuso_servidor)
+    return std::string(fuso.pasta_do_monitor ? NOTA_SEM_FUSO_DO_MONITOR : NOTA_SEM_FUSO);
+  if (!fuso.tem_servidor_menos_local) return std::string(NOTA_HORA_DO_SERVIDOR);
+  if (fuso.servidor_menos_local_min != 0) {
     std::int64_t m = std::llabs(static_cast<std::int64_t>(fuso.servidor_menos_local_min));
     std::int64_t h = m / 60, r = m % 60;
     std::string quanto =

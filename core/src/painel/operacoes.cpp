@@ -44,8 +44,8 @@ constexpr std::string_view BLOCO =
     "class='recado-exporta' hidden></p><p class='nota-fuso'>{6}</p>{7}</div></div>";
 
 constexpr std::string_view NOTA_SERVIDOR =
-    "Horários no relógio do servidor da corretora — não foi possível descobrir o fuso deste "
-    "computador.";
+    "Horários no relógio do servidor da corretora — não foi possível descobrir a diferença entre "
+    "ele e o relógio deste computador.";
 constexpr std::string_view NOTA_MESMO_FUSO =
     "Horários de acordo com a hora do sistema (o servidor da corretora está no mesmo fuso).";
 constexpr std::string_view NOTA_CONVERTIDO =

@@ -149,8 +149,10 @@ TEST(TabelaOperacoes, NotaDoRelogio) {
   std::vector<OperacaoDia> linhas = {linha("01:30", "2024-03-10")};
   std::string sem_fuso = tabela_operacoes(contexto(180, false), linhas, "2024-03-10", "x", "t");
   EXPECT_NE(sem_fuso.find("data-abriu='2024-03-10 01:30'"), std::string::npos);
+  // What is unknown is the distance between the two clocks, not the computer's own zone.
   EXPECT_NE(sem_fuso.find("<p class='nota-fuso'>Horários no relógio do servidor da corretora — "
-                          "não foi possível descobrir o fuso deste computador.</p>"),
+                          "não foi possível descobrir a diferença entre ele e o relógio deste "
+                          "computador.</p>"),
             std::string::npos);
   std::string mesmo = tabela_operacoes(contexto(0, true), linhas, "2024-03-10", "x", "t");
   EXPECT_NE(mesmo.find("<p class='nota-fuso'>Horários de acordo com a hora do sistema (o "

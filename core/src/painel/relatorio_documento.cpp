@@ -126,8 +126,8 @@ constexpr std::string_view DOCUMENTO =
 constexpr std::string_view RELOGIO_DO_COMPUTADOR =
     "<b>Horários no relógio do seu computador</b>, convertidos do servidor da corretora.";
 constexpr std::string_view RELOGIO_DO_SERVIDOR =
-    "<b>Horários e dias no relógio do servidor da corretora</b> — não foi possível descobrir o "
-    "fuso deste computador.";
+    "<b>Horários e dias no relógio do servidor da corretora</b> — não foi possível descobrir a "
+    "diferença entre ele e o relógio deste computador.";
 
 // A key figure: the document's own boxes quote with '"', the detail block with '\''.
 constexpr std::string_view KPI_DUPLA =

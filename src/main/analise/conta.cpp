@@ -100,6 +100,7 @@ ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
       conta.campos = ler_campos_conta(decodificar_texto(*texto));
     }
   }
+  conta.pasta_do_monitor = true;
   // With the two clocks' distance known, a trader's day is the computer's day: the times move
   // once here, and every day, week, hour and cut made of them agrees with the times shown.
   const FusoConta fuso = fuso_da_conta(conta.campos);
@@ -118,6 +119,7 @@ ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
 FusoConta fuso_da_conta(const ContaCarregada& conta) {
   FusoConta fuso = fuso_da_conta(conta.campos);
   fuso.registros_no_relogio_local = conta.horarios_no_relogio_local;
+  fuso.pasta_do_monitor = conta.pasta_do_monitor;
   return fuso;
 }
 

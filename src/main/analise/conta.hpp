@@ -22,6 +22,8 @@ struct ContaCarregada {
   // The operations' times were moved from the server's clock to the computer's as they were
   // read (a monitor folder whose account file says how far apart the two clocks are).
   bool horarios_no_relogio_local = false;
+  // Read from a monitor folder (not a chosen file).
+  bool pasta_do_monitor = false;
 };
 
 // The account's clock offsets, and on which clock its operations' times now are.
