@@ -24,6 +24,12 @@ struct FusoConta {
   // The offsets were looked for in a monitor folder's account file: one missing there is one an
   // older monitor did not write.
   bool pasta_do_monitor = false;
+  // The monitor kept the history of the distance and it changed along it: each moment was moved
+  // by the distance of its own time, not by today's.
+  bool distancia_mudou = false;
+  // Operations older than the first distance the monitor saw, moved by that one (nothing knows
+  // an earlier one): the day, on the computer's clock, it was first seen.
+  std::optional<std::int64_t> dia_da_primeira_distancia;
   friend bool operator==(const FusoConta&, const FusoConta&) = default;
 };
 
@@ -43,6 +49,7 @@ inline std::int32_t registros_menos_utc_min(const FusoConta& f) {
 
 inline constexpr std::string_view CHAVE_SERVIDOR_MENOS_LOCAL = "servidor_menos_local_min";
 inline constexpr std::string_view CHAVE_FUSO_SERVIDOR = "fuso_servidor_min";
+inline constexpr std::int32_t DISTANCIA_MAXIMA_MIN = 26 * 60;
 
 // From the two values of the account file (trimmed; absent when the key is missing). Each is
 // a signed 32-bit whole number of minutes; anything else leaves its flag false.

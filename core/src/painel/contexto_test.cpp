@@ -65,6 +65,30 @@ TEST(NotaDoFuso, CadaSituacaoDoRelogio) {
   for (const Caso& c : casos) EXPECT_EQ(nota_do_fuso(c.fuso), c.esperado);
 }
 
+// What the move by the monitor's history of distances could not know is said where asked, once.
+TEST(NotaDoFuso, HistoriaDoRelogioSoOndeAPaginaPede) {
+  FusoConta f = do_monitor(fuso(300, true, 120, true));
+  f.registros_no_relogio_local = true;
+  EXPECT_EQ(historia_do_relogio(f), "");
+  EXPECT_EQ(nota_do_fuso(f, true), com_diferenca("5h adiantado"));
+  const std::string mudou =
+      "A diferença entre os dois relógios já mudou (numa troca de horário de verão, por exemplo): "
+      "cada operação foi convertida pela diferença que valia quando ela aconteceu.";
+  const std::string antes =
+      "⚠ As operações de antes de 01/06/2026 (quando o CadrixMonitor começou a anotar a diferença "
+      "entre o relógio do servidor e o do seu computador) foram convertidas pela primeira "
+      "diferença anotada: se um dos dois relógios mudou de horário de verão antes disso, elas "
+      "podem estar uma hora adiantadas ou atrasadas.";
+  f.distancia_mudou = true;
+  EXPECT_EQ(historia_do_relogio(f), mudou);
+  f.dia_da_primeira_distancia = 20605;  // 2026-06-01
+  EXPECT_EQ(historia_do_relogio(f), mudou + " " + antes);
+  EXPECT_EQ(nota_do_fuso(f), com_diferenca("5h adiantado"));
+  EXPECT_EQ(nota_do_fuso(f, true), com_diferenca("5h adiantado") + "<br>" + mudou + " " + antes);
+  f.distancia_mudou = false;
+  EXPECT_EQ(historia_do_relogio(f), antes);
+}
+
 TEST(RotuloDaSessao, HorasNoRelogioDoComputadorSoComOsDoisDesvios) {
   struct Caso {
     FusoConta fuso;

@@ -158,6 +158,20 @@ TEST(TabelaOperacoes, NotaDoRelogio) {
   EXPECT_NE(mesmo.find("<p class='nota-fuso'>Horários de acordo com a hora do sistema (o "
                        "servidor da corretora está no mesmo fuso).</p>"),
             std::string::npos);
+  // The clock's history goes with a list of many days (its page's one list), not a day's.
+  ContextoPainel c = contexto(300, true);
+  c.fuso.registros_no_relogio_local = true;
+  c.fuso.dia_da_primeira_distancia = 20605;
+  const std::string convertido =
+      "<p class='nota-fuso'>Horários de acordo com a hora do sistema, já convertidos do servidor "
+      "da corretora.";
+  const std::string historia = historia_do_relogio(c.fuso);
+  ASSERT_NE(historia, "");
+  EXPECT_NE(tabela_operacoes(c, linhas, "2024-03-10", "x", "t").find(convertido + "</p>"),
+            std::string::npos);
+  EXPECT_NE(
+      tabela_operacoes(c, linhas, "", "EURUSD", "t").find(convertido + "<br>" + historia + "</p>"),
+      std::string::npos);
 }
 
 TEST(TabelaOperacoes, CelulasDeDuracaoResultadoEOrigem) {

@@ -11,8 +11,10 @@
 namespace vuro {
 
 // Raw bytes of posicoes.csv (invalid UTF-8 replaced piece by piece) to records, their times
-// moved by `mover_min` minutes as they are read.
-std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes, std::int64_t mover_min = 0);
+// moved as `mover` says as they are read; `antes_do_historico` as `ler_linhas_de_posicoes` sets it.
+std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes,
+                                               const MoverRelogio& mover = {},
+                                               bool* antes_do_historico = nullptr);
 
 // Where the pieces of `linhas` end: at most `partes` cuts, each just after a line end, the last
 // being the end of the text.
