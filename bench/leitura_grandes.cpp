@@ -1,13 +1,15 @@
 // leitura_grandes [operations]: the positions reader on a generated file (one million
 // operations by default), on one core and on every core the program uses, with the program's
 // own memory settings, and on every core with the times moved to the computer's clock (a
-// server 5 h ahead). Prints the best of five rounds of each in MB/s.
+// server 5 h ahead; then by a monitor's history of ten distances, a change of summer time every
+// few months). Prints the best of five rounds of each in MB/s.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 
+#include "distancias.hpp"
 #include "gerador.hpp"
 #include "main/analise/leitura_paralela.hpp"
 #include "main/paralelo.hpp"
@@ -46,5 +48,20 @@ int main(int argc, char** argv) {
       melhor_de_cinco([&] { return vuro::ler_posicoes_em_paralelo(texto, -300).size(); }, lidas);
   std::printf("%zu núcleos, horários movidos: %.3f s: %.0f MB/s (%+.0f ms)\n",
               vuro::nucleos_de_calculo(), movidas, mb / movidas, (movidas - todos) * 1000);
-  return lidas == n ? 0 : 1;
+  // The generated history runs from 2023-01-02 over two years.
+  const std::vector<vuro::DistanciaDesde> historico = vuro::ler_historico_de_distancias(
+      "2023.02.01 10:00:00=300,2023.03.26 03:00:05=360,2023.06.01 00:00:05=300,"
+      "2023.08.15 12:00:05=360,2023.10.29 03:00:05=300,2024.01.10 08:00:05=360,"
+      "2024.03.31 03:00:05=300,2024.06.20 03:00:05=360,2024.09.01 03:00:05=300,"
+      "2024.10.27 03:00:05=360");
+  const vuro::MoverRelogio pelo_historico(historico);
+  bool antes = false;
+  const double com_historico = melhor_de_cinco(
+      [&] { return vuro::ler_posicoes_em_paralelo(texto, pelo_historico, &antes).size(); }, lidas);
+  std::printf(
+      "%zu núcleos, movidos por um histórico de %zu distâncias: %.3f s: %.0f MB/s (%+.0f "
+      "ms)\n",
+      vuro::nucleos_de_calculo(), historico.size(), com_historico, mb / com_historico,
+      (com_historico - todos) * 1000);
+  return lidas == n && antes ? 0 : 1;
 }

@@ -259,14 +259,23 @@ std::optional<DataHora> movido(const std::optional<DataHora>& d, std::int64_t mi
 // False when the line cannot make an operation: it lacks the fields of a record, or a volume,
 // price or money value that is not a finite number would carry "inf" or "NaN" into every sum and
 // page.
-bool ler_linha(Linha& c, Operacao& op, TextosDaLeitura& textos, std::int64_t mover_min) {
+bool ler_linha(Linha& c, Operacao& op, TextosDaLeitura& textos, CursorDoRelogio& relogio,
+               bool& antes_do_historico) {
   op.position_id = c.sem_sinal().value_or(0);
-  if (mover_min == 0) {
+  if (!relogio.move()) {
     op.abertura = aparar_campo(c.campo());
     op.fechamento = aparar_campo(c.campo());
   } else {
-    op.abertura = Momento(movido(ler_momento(aparar_campo(c.campo())), mover_min));
-    op.fechamento = Momento(movido(ler_momento(aparar_campo(c.campo())), mover_min));
+    // Open and close each by the distance of its own time: a change of summer time may lie
+    // between them.
+    const auto no_relogio = [&](const std::optional<DataHora>& d) {
+      if (!d) return Momento(d);
+      const std::int64_t minutos = relogio.minutos_em(*d);
+      antes_do_historico = antes_do_historico || relogio.antes_do_primeiro();
+      return Momento(movido(d, minutos));
+    };
+    op.abertura = no_relogio(ler_momento(aparar_campo(c.campo())));
+    op.fechamento = no_relogio(ler_momento(aparar_campo(c.campo())));
   }
   op.symbol = textos.texto(aparar_campo(c.campo()));
   op.type = textos.tipo(aparar_campo(c.campo()));
@@ -346,16 +355,23 @@ std::size_t linhas_possiveis(std::string_view linhas) {
 }
 
 std::size_t ler_linhas_de_posicoes(std::string_view texto, std::span<Operacao> destino,
-                                   std::int64_t mover_min) {
+                                   const MoverRelogio& mover, bool* antes_do_historico) {
   TextosDaLeitura textos;
+  CursorDoRelogio relogio(mover);
   std::size_t escritas = 0;
+  bool antes = false;
   cada_linha(texto, [&](std::string_view linha) {
     if (escritas == destino.size()) return false;
-    // An unreadable line's record is written over.
+    // An unreadable line's record is written over, and what its times were is forgotten.
     Linha campos(linha);
-    if (ler_linha(campos, destino[escritas], textos, mover_min)) ++escritas;
+    bool antes_da_linha = false;
+    if (ler_linha(campos, destino[escritas], textos, relogio, antes_da_linha)) {
+      ++escritas;
+      antes = antes || antes_da_linha;
+    }
     return true;
   });
+  if (antes_do_historico && antes) *antes_do_historico = true;
   return escritas;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "campos_compactos.hpp"
+#include "distancias.hpp"
 
 namespace vuro {
 
@@ -80,9 +81,11 @@ std::vector<Operacao> ler_linhas_de_posicoes(std::string_view linhas);
 std::size_t linhas_possiveis(std::string_view linhas);
 // The same into records already there (every field is written), one per readable line, in line
 // order; answers how many were written. `destino` holds `linhas_possiveis` records. The times are
-// moved by `mover_min` minutes as they are read (`somar_minutos`: the server's clock to the
-// computer's), in the same pass.
+// moved as `mover` says as they are read (`somar_minutos`: the server's clock to the computer's),
+// in the same pass; `antes_do_historico`, when given, is set when a moment came before the first
+// distance of `mover`'s history.
 std::size_t ler_linhas_de_posicoes(std::string_view linhas, std::span<Operacao> destino,
-                                   std::int64_t mover_min = 0);
+                                   const MoverRelogio& mover = {},
+                                   bool* antes_do_historico = nullptr);
 
 }  // namespace vuro

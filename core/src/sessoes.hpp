@@ -21,6 +21,15 @@ struct FusoConta {
   // that a trader's day is the day of the clock the pages show (the offsets above still say
   // how the server's clock stands).
   bool registros_no_relogio_local = false;
+  // The offsets were looked for in a monitor folder's account file: one missing there is one an
+  // older monitor did not write.
+  bool pasta_do_monitor = false;
+  // The monitor kept the history of the distance and it changed along it: each moment was moved
+  // by the distance of its own time, not by today's.
+  bool distancia_mudou = false;
+  // Operations older than the first distance the monitor saw, moved by that one (nothing knows
+  // an earlier one): the day, on the computer's clock, it was first seen.
+  std::optional<std::int64_t> dia_da_primeira_distancia;
   friend bool operator==(const FusoConta&, const FusoConta&) = default;
 };
 

@@ -3,7 +3,9 @@
 // the same unvalidated texts. The lines are read once more with their times moved to a
 // computer's clock by a distance the first bytes choose: a moved moment is a moment of the
 // calendar or the one written, and a moment moved and moved back is the same. Day texts, in
-// whatever years the lines hold, keep one order.
+// whatever years the lines hold, keep one order. The first line is also read as a monitor's
+// history of distances: the list kept is in time order and within two clocks' reach, and the
+// lines read with it move each moment by the entry a plain search finds.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +14,7 @@
 
 #include "datas.hpp"
 #include "decodificacao.hpp"
+#include "distancias.hpp"
 #include "operacao.hpp"
 #include "sessoes.hpp"
 
@@ -67,5 +70,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       if (!volta || !(*volta == *d)) __builtin_trap();
     }
   }
+
+  const std::string_view primeira = std::string_view(texto).substr(0, texto.find('\n'));
+  const std::vector<vuro::DistanciaDesde> historico = vuro::ler_historico_de_distancias(primeira);
+  for (std::size_t i = 0; i < historico.size(); ++i) {
+    if (historico[i].minutos > vuro::DISTANCIA_MAXIMA_MIN ||
+        historico[i].minutos < -vuro::DISTANCIA_MAXIMA_MIN)
+      __builtin_trap();
+    if (i > 0 && vuro::chave_do_momento(historico[i - 1].desde) >=
+                     vuro::chave_do_momento(historico[i].desde))
+      __builtin_trap();
+  }
+  if (historico.empty()) return 0;
+  const vuro::MoverRelogio mover(historico);
+  std::vector<vuro::Operacao> escritas(vuro::linhas_possiveis(linhas));
+  escritas.resize(vuro::ler_linhas_de_posicoes(linhas, escritas));
+  std::vector<vuro::Operacao> pelo_historico(escritas.size());
+  bool antes = false;
+  if (vuro::ler_linhas_de_posicoes(linhas, pelo_historico, mover, &antes) != escritas.size())
+    __builtin_trap();
+  bool viu_antes = false;
+  for (std::size_t i = 0; i < escritas.size(); ++i) {
+    for (const auto& [de, para] :
+         {std::pair{&escritas[i].abertura, &pelo_historico[i].abertura},
+          std::pair{&escritas[i].fechamento, &pelo_historico[i].fechamento}}) {
+      const auto d = de->lido();
+      if (!d) {
+        if (para->legivel()) __builtin_trap();
+        continue;
+      }
+      std::size_t em_vigor = 0;
+      while (em_vigor + 1 < historico.size() &&
+             vuro::chave_do_momento(historico[em_vigor + 1].desde) <= vuro::chave_do_momento(*d))
+        ++em_vigor;
+      viu_antes =
+          viu_antes || vuro::chave_do_momento(*d) < vuro::chave_do_momento(historico.front().desde);
+      const auto movido = vuro::somar_minutos(*d, -historico[em_vigor].minutos);
+      if (!(para->lido() == (movido ? movido : d))) __builtin_trap();
+    }
+  }
+  if (antes != viu_antes) __builtin_trap();
   return 0;
 }

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "datas.hpp"
 #include "modelo.hpp"
+#include "painel/dia_civil.hpp"
 
 namespace vuro {
 
@@ -12,6 +14,15 @@ constexpr std::string_view NOTA_SEM_FUSO =
     "Esta fonte não diz em que fuso está o servidor da corretora, e sem isso não dá para saber em "
     "que sessão cada operação caiu. Conectando pelo MetaTrader (com o CadrixMonitor), esta divisão "
     "aparece.";
+constexpr std::string_view NOTA_SEM_FUSO_DO_MONITOR =
+    "O CadrixMonitor desta conta é de uma versão que não diz em que fuso está o servidor da "
+    "corretora, e sem isso não dá para saber em que sessão cada operação caiu. A versão mais nova "
+    "do CadrixMonitor traz essa informação, e com ela esta divisão aparece.";
+constexpr std::string_view NOTA_HORA_DO_SERVIDOR =
+    "As operações desta conta estão no <b>horário do servidor da corretora</b>: não foi possível "
+    "saber quanto ele está adiantado ou atrasado em relação ao seu computador. As sessões são "
+    "marcadas pela abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), então cada "
+    "operação cai na sessão certa mesmo assim.";
 constexpr std::string_view NOTA_BASE =
     "As faixas acima estão no <b>horário do seu computador</b>. As sessões são marcadas pela "
     "abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), então elas não mudam de lugar "
@@ -23,16 +34,26 @@ constexpr std::string_view NOTA_DIFERENCA =
 constexpr std::string_view NOTA_MESMA_HORA =
     "{0} O servidor da sua corretora marca a mesma hora que o seu computador.";
 
+constexpr std::string_view DISTANCIA_MUDOU =
+    "A diferença entre os dois relógios já mudou (numa troca de horário de verão, por exemplo): "
+    "cada operação foi convertida pela diferença que valia quando ela aconteceu.";
+constexpr std::string_view ANTES_DO_MONITOR =
+    "⚠ As operações de antes de {0} (quando o CadrixMonitor começou a anotar a diferença entre o "
+    "relógio do servidor e o do seu computador) foram convertidas pela primeira diferença "
+    "anotada: se um dos dois relógios mudou de horário de verão antes disso, elas podem estar uma "
+    "hora adiantadas ou atrasadas.";
+
 std::int64_t resto_do_dia(std::int64_t minuto) {
   std::int64_t r = minuto % 1440;
   return r < 0 ? r + 1440 : r;
 }
 
-}  // namespace
-
-std::string nota_do_fuso(const FusoConta& fuso) {
-  if (!fuso.tem_fuso_servidor) return std::string(NOTA_SEM_FUSO);
-  if (fuso.tem_servidor_menos_local && fuso.servidor_menos_local_min != 0) {
+std::string nota_do_relogio_de_hoje(const FusoConta& fuso) {
+  // What a newer monitor writes, an older one is told about; a chosen file never says it.
+  if (!fuso.tem_fuso_servidor)
+    return std::string(fuso.pasta_do_monitor ? NOTA_SEM_FUSO_DO_MONITOR : NOTA_SEM_FUSO);
+  if (!fuso.tem_servidor_menos_local) return std::string(NOTA_HORA_DO_SERVIDOR);
+  if (fuso.servidor_menos_local_min != 0) {
     std::int64_t m = std::llabs(static_cast<std::int64_t>(fuso.servidor_menos_local_min));
     std::int64_t h = m / 60, r = m % 60;
     std::string quanto =
@@ -42,6 +63,32 @@ std::string nota_do_fuso(const FusoConta& fuso) {
     return preencher(NOTA_DIFERENCA, {NOTA_BASE, quanto, sentido});
   }
   return preencher(NOTA_MESMA_HORA, {NOTA_BASE});
+}
+
+}  // namespace
+
+std::string historia_do_relogio(const FusoConta& fuso) {
+  if (!fuso.registros_no_relogio_local) return {};
+  std::string texto;
+  if (fuso.distancia_mudou) texto = DISTANCIA_MUDOU;
+  if (fuso.dia_da_primeira_distancia) {
+    if (!texto.empty()) texto += ' ';
+    texto +=
+        preencher(ANTES_DO_MONITOR, {data_br(texto_do_dia_civil(*fuso.dia_da_primeira_distancia))});
+  }
+  return texto;
+}
+
+std::string com_historia_do_relogio(std::string nota, const FusoConta& fuso,
+                                    std::string_view separador) {
+  const std::string historia = historia_do_relogio(fuso);
+  if (!historia.empty()) nota.append(separador).append(historia);
+  return nota;
+}
+
+std::string nota_do_fuso(const FusoConta& fuso, bool com_historia) {
+  std::string nota = nota_do_relogio_de_hoje(fuso);
+  return com_historia ? com_historia_do_relogio(std::move(nota), fuso, "<br>") : nota;
 }
 
 std::string rotulo_da_sessao(const FusoConta& fuso, Sessao sessao) {

@@ -27,8 +27,15 @@ struct ContextoPainel {
   bool modo_robos = false;
 };
 
-// The note under the market-session bars (HTML).
-std::string nota_do_fuso(const FusoConta& fuso);
+// The note under the market-session bars (HTML); with `com_historia`, followed by the account's
+// `historia_do_relogio`, where a page says it once.
+std::string nota_do_fuso(const FusoConta& fuso, bool com_historia = false);
+// What the move to the computer's clock did other than by today's distance, and what it could
+// not know (HTML); empty when there is nothing of the kind.
+std::string historia_do_relogio(const FusoConta& fuso);
+// `nota`, and after `separador` the account's `historia_do_relogio` when there is one.
+std::string com_historia_do_relogio(std::string nota, const FusoConta& fuso,
+                                    std::string_view separador);
 // "Europa · 04h–10h" on the computer's clock when both offsets are known, else the bare name.
 std::string rotulo_da_sessao(const FusoConta& fuso, Sessao sessao);
 

@@ -21,11 +21,27 @@ std::string com_diferenca(const std::string& quanto) {
          "bater com o daqui, é essa a diferença — nenhuma das duas está errada.";
 }
 
+FusoConta do_monitor(FusoConta f) {
+  f.pasta_do_monitor = true;
+  return f;
+}
+
+// Each offset known or not, from a monitor folder or from a chosen file: the note says only what
+// is known, and what brings the rest.
 TEST(NotaDoFuso, CadaSituacaoDoRelogio) {
   const std::string sem_fuso =
       "Esta fonte não diz em que fuso está o servidor da corretora, e sem isso não dá para saber "
       "em que sessão cada operação caiu. Conectando pelo MetaTrader (com o CadrixMonitor), esta "
       "divisão aparece.";
+  const std::string monitor_antigo =
+      "O CadrixMonitor desta conta é de uma versão que não diz em que fuso está o servidor da "
+      "corretora, e sem isso não dá para saber em que sessão cada operação caiu. A versão mais "
+      "nova do CadrixMonitor traz essa informação, e com ela esta divisão aparece.";
+  const std::string hora_do_servidor =
+      "As operações desta conta estão no <b>horário do servidor da corretora</b>: não foi "
+      "possível saber quanto ele está adiantado ou atrasado em relação ao seu computador. As "
+      "sessões são marcadas pela abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), "
+      "então cada operação cai na sessão certa mesmo assim.";
   const std::string mesma_hora =
       BASE + " O servidor da sua corretora marca a mesma hora que o seu computador.";
   struct Caso {
@@ -33,14 +49,44 @@ TEST(NotaDoFuso, CadaSituacaoDoRelogio) {
     std::string esperado;
   } casos[] = {
       {fuso(90, true, 0, false), sem_fuso},
+      {fuso(0, false, 0, false), sem_fuso},
+      {do_monitor(fuso(90, true, 0, false)), monitor_antigo},
+      {do_monitor(fuso(0, false, 0, false)), monitor_antigo},
       {fuso(90, true, 120, true), com_diferenca("1h30 adiantado")},
+      {do_monitor(fuso(90, true, 120, true)), com_diferenca("1h30 adiantado")},
       {fuso(-120, true, 120, true), com_diferenca("2h atrasado")},
       {fuso(45, true, 120, true), com_diferenca("0h45 adiantado")},
       {fuso(180, true, 0, true), com_diferenca("3h adiantado")},
       {fuso(0, true, 120, true), mesma_hora},
-      {fuso(0, false, 120, true), mesma_hora},
+      // The distance unknown: the hours are the server's, never "the same hour".
+      {fuso(0, false, 120, true), hora_do_servidor},
+      {do_monitor(fuso(0, false, 120, true)), hora_do_servidor},
   };
   for (const Caso& c : casos) EXPECT_EQ(nota_do_fuso(c.fuso), c.esperado);
+}
+
+// What the move by the monitor's history of distances could not know is said where asked, once.
+TEST(NotaDoFuso, HistoriaDoRelogioSoOndeAPaginaPede) {
+  FusoConta f = do_monitor(fuso(300, true, 120, true));
+  f.registros_no_relogio_local = true;
+  EXPECT_EQ(historia_do_relogio(f), "");
+  EXPECT_EQ(nota_do_fuso(f, true), com_diferenca("5h adiantado"));
+  const std::string mudou =
+      "A diferença entre os dois relógios já mudou (numa troca de horário de verão, por exemplo): "
+      "cada operação foi convertida pela diferença que valia quando ela aconteceu.";
+  const std::string antes =
+      "⚠ As operações de antes de 01/06/2026 (quando o CadrixMonitor começou a anotar a diferença "
+      "entre o relógio do servidor e o do seu computador) foram convertidas pela primeira "
+      "diferença anotada: se um dos dois relógios mudou de horário de verão antes disso, elas "
+      "podem estar uma hora adiantadas ou atrasadas.";
+  f.distancia_mudou = true;
+  EXPECT_EQ(historia_do_relogio(f), mudou);
+  f.dia_da_primeira_distancia = 20605;  // 2026-06-01
+  EXPECT_EQ(historia_do_relogio(f), mudou + " " + antes);
+  EXPECT_EQ(nota_do_fuso(f), com_diferenca("5h adiantado"));
+  EXPECT_EQ(nota_do_fuso(f, true), com_diferenca("5h adiantado") + "<br>" + mudou + " " + antes);
+  f.distancia_mudou = false;
+  EXPECT_EQ(historia_do_relogio(f), antes);
 }
 
 TEST(RotuloDaSessao, HorasNoRelogioDoComputadorSoComOsDoisDesvios) {

@@ -44,16 +44,19 @@ constexpr std::string_view BLOCO =
     "class='recado-exporta' hidden></p><p class='nota-fuso'>{6}</p>{7}</div></div>";
 
 constexpr std::string_view NOTA_SERVIDOR =
-    "Horários no relógio do servidor da corretora — não foi possível descobrir o fuso deste "
-    "computador.";
+    "Horários no relógio do servidor da corretora — não foi possível descobrir a diferença entre "
+    "ele e o relógio deste computador.";
 constexpr std::string_view NOTA_MESMO_FUSO =
     "Horários de acordo com a hora do sistema (o servidor da corretora está no mesmo fuso).";
 constexpr std::string_view NOTA_CONVERTIDO =
     "Horários de acordo com a hora do sistema, já convertidos do servidor da corretora.";
 
-std::string nota_do_relogio(const FusoConta& fuso) {
+// A list of many days (a robot's, a symbol's) is its page's one list: the clock's history is
+// said there.
+std::string nota_do_relogio(const FusoConta& fuso, bool de_muitos_dias) {
   if (!fuso.tem_servidor_menos_local) return std::string(NOTA_SERVIDOR);
-  return std::string(fuso.servidor_menos_local_min == 0 ? NOTA_MESMO_FUSO : NOTA_CONVERTIDO);
+  std::string nota(fuso.servidor_menos_local_min == 0 ? NOTA_MESMO_FUSO : NOTA_CONVERTIDO);
+  return de_muitos_dias ? com_historia_do_relogio(std::move(nota), fuso, "<br>") : nota;
 }
 
 std::string duracao(const std::optional<std::uint64_t>& minutos) {
@@ -155,8 +158,9 @@ std::string tabela_operacoes(const ContextoPainel& contexto, std::span<const Ope
   std::string_view limite = linhas.size() >= MAX_LINHAS_LISTA
                                 ? "<p class='nota-fuso'>Mostrando as 300 primeiras operações.</p>"
                                 : "";
-  return preencher(BLOCO, {titulo, tem_robo ? BOTAO_ORIGEM : "", exporta, sufixo,
-                           dia.empty() ? "data" : "hora", corpo, nota_do_relogio(fuso), limite});
+  return preencher(
+      BLOCO, {titulo, tem_robo ? BOTAO_ORIGEM : "", exporta, sufixo, dia.empty() ? "data" : "hora",
+              corpo, nota_do_relogio(fuso, dia.empty()), limite});
 }
 
 }  // namespace vuro

@@ -153,13 +153,29 @@ TEST(TabelaOperacoes, NotaDoRelogio) {
   std::vector<OperacaoDia> linhas = {linha("01:30", "2024-03-10")};
   std::string sem_fuso = tabela_operacoes(contexto(180, false), linhas, "2024-03-10", "x", "t");
   EXPECT_NE(sem_fuso.find("data-abriu='2024-03-10 01:30'"), std::string::npos);
+  // What is unknown is the distance between the two clocks, not the computer's own zone.
   EXPECT_NE(sem_fuso.find("<p class='nota-fuso'>Horários no relógio do servidor da corretora — "
-                          "não foi possível descobrir o fuso deste computador.</p>"),
+                          "não foi possível descobrir a diferença entre ele e o relógio deste "
+                          "computador.</p>"),
             std::string::npos);
   std::string mesmo = tabela_operacoes(contexto(0, true), linhas, "2024-03-10", "x", "t");
   EXPECT_NE(mesmo.find("<p class='nota-fuso'>Horários de acordo com a hora do sistema (o "
                        "servidor da corretora está no mesmo fuso).</p>"),
             std::string::npos);
+  // The clock's history goes with a list of many days (its page's one list), not a day's.
+  ContextoPainel c = contexto(300, true);
+  c.fuso.registros_no_relogio_local = true;
+  c.fuso.dia_da_primeira_distancia = 20605;
+  const std::string convertido =
+      "<p class='nota-fuso'>Horários de acordo com a hora do sistema, já convertidos do servidor "
+      "da corretora.";
+  const std::string historia = historia_do_relogio(c.fuso);
+  ASSERT_NE(historia, "");
+  EXPECT_NE(tabela_operacoes(c, linhas, "2024-03-10", "x", "t").find(convertido + "</p>"),
+            std::string::npos);
+  EXPECT_NE(
+      tabela_operacoes(c, linhas, "", "EURUSD", "t").find(convertido + "<br>" + historia + "</p>"),
+      std::string::npos);
 }
 
 TEST(TabelaOperacoes, CelulasDeDuracaoResultadoEOrigem) {

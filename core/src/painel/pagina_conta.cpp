@@ -284,7 +284,7 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
       curva_html(m.curva),
       explicacao_da_queda(m, moeda),
       barras_html(linhas_de_sessao(m, contexto.fuso)),
-      nota_do_fuso(contexto.fuso),
+      nota_do_fuso(contexto.fuso, true),
       barras_por_dia_da_semana(linhas_de_dia_da_semana(m)),
       barras_html(linhas_de_ativo(m)),
       barras_html(linhas_de_origem(m)),

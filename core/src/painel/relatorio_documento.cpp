@@ -126,8 +126,13 @@ constexpr std::string_view DOCUMENTO =
 constexpr std::string_view RELOGIO_DO_COMPUTADOR =
     "<b>Horários no relógio do seu computador</b>, convertidos do servidor da corretora.";
 constexpr std::string_view RELOGIO_DO_SERVIDOR =
-    "<b>Horários e dias no relógio do servidor da corretora</b> — não foi possível descobrir o "
-    "fuso deste computador.";
+    "<b>Horários e dias no relógio do servidor da corretora</b> — não foi possível descobrir a "
+    "diferença entre ele e o relógio deste computador.";
+
+std::string nota_do_relogio_do_documento(const FusoConta& fuso) {
+  if (!fuso.tem_servidor_menos_local) return std::string(RELOGIO_DO_SERVIDOR);
+  return com_historia_do_relogio(std::string(RELOGIO_DO_COMPUTADOR), fuso, " ");
+}
 
 // A key figure: the document's own boxes quote with '"', the detail block with '\''.
 constexpr std::string_view KPI_DUPLA =
@@ -280,8 +285,7 @@ std::string documento_relatorio(const ContextoPainel& contexto, const Metricas& 
                                escapar_html(a.registro_longo),
                                escapar_html(VERSAO_APP),
                                escapar_html(hoje_br),
-                               contexto.fuso.tem_servidor_menos_local ? RELOGIO_DO_COMPUTADOR
-                                                                      : RELOGIO_DO_SERVIDOR});
+                               nota_do_relogio_do_documento(contexto.fuso)});
 }
 
 }  // namespace vuro

@@ -102,18 +102,38 @@ ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
       conta.campos = ler_campos_conta(decodificar_texto(*texto));
     }
   }
+  conta.pasta_do_monitor = true;
   // With the two clocks' distance known, a trader's day is the computer's day: the times move
   // once here, and every day, week, hour and cut made of them agrees with the times shown.
   const FusoConta fuso = fuso_da_conta(conta.campos);
   conta.horarios_no_relogio_local = fuso.tem_servidor_menos_local;
+  std::vector<DistanciaDesde> historico;
+  if (conta.horarios_no_relogio_local) {
+    if (auto it = conta.campos.find(std::string(CHAVE_HISTORICO_DISTANCIAS));
+        it != conta.campos.end())
+      historico = ler_historico_de_distancias(it->second);
+  }
+  const MoverRelogio mover = !historico.empty() ? MoverRelogio(historico)
+                             : conta.horarios_no_relogio_local
+                                 ? MoverRelogio(-std::int64_t{fuso.servidor_menos_local_min})
+                                 : MoverRelogio();
   auto bytes = ler_arquivo_grande(*posicoes, &paralelo_do_programa());
   if (!bytes) return std::string("não consegui ler os dados");
-  auto operacoes = ler_posicoes_do_arquivo(
-      bytes->vista(),
-      conta.horarios_no_relogio_local ? -std::int64_t{fuso.servidor_menos_local_min} : 0);
+  bool antes_do_historico = false;
+  auto operacoes = ler_posicoes_do_arquivo(bytes->vista(), mover, &antes_do_historico);
   if (!operacoes) return std::string(DADOS_SEM_TEXTO);
   conta.operacoes = std::move(*operacoes);
   conta.do_monitor = true;
+  conta.distancia_mudou = std::any_of(historico.begin(), historico.end(), [&](const auto& d) {
+    return d.minutos != historico.front().minutos;
+  });
+  if (antes_do_historico) {
+    // The first distance began at its own moment moved by itself.
+    const DistanciaDesde& primeira = historico.front();
+    const DataHora local =
+        somar_minutos(primeira.desde, -primeira.minutos).value_or(primeira.desde);
+    conta.dia_da_primeira_distancia = dias_desde_1970(local);
+  }
   return conta;
 }
 
@@ -122,6 +142,9 @@ ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
 FusoConta fuso_da_conta(const ContaCarregada& conta) {
   FusoConta fuso = fuso_da_conta(conta.campos);
   fuso.registros_no_relogio_local = conta.horarios_no_relogio_local;
+  fuso.pasta_do_monitor = conta.pasta_do_monitor;
+  fuso.distancia_mudou = conta.distancia_mudou;
+  fuso.dia_da_primeira_distancia = conta.dia_da_primeira_distancia;
   return fuso;
 }
 

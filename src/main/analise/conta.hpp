@@ -20,8 +20,14 @@ struct ContaCarregada {
   CamposConta campos;
   bool do_monitor = false;
   // The operations' times were moved from the server's clock to the computer's as they were
-  // read (a monitor folder whose account file says how far apart the two clocks are).
+  // read (a monitor folder whose account file says how far apart the two clocks are): by the
+  // distance of each moment when the monitor kept their history.
   bool horarios_no_relogio_local = false;
+  // Read from a monitor folder (not a chosen file).
+  bool pasta_do_monitor = false;
+  // What the move could not know, as `FusoConta` carries it to the pages.
+  bool distancia_mudou = false;
+  std::optional<std::int64_t> dia_da_primeira_distancia;
 };
 
 // The account's clock offsets, and on which clock its operations' times now are.

@@ -27,12 +27,12 @@ std::string ler(const fs::path& p) {
   return s.str();
 }
 
-class DiaDoTrader : public ::testing::Test {
+// A copy of one of the fixtures' monitor folders, opened as the page opens it.
+class ContaDaPasta : public ::testing::Test {
  protected:
-  void SetUp() override {
+  explicit ContaDaPasta(const char* origem) {
     amb.definir("APPDATA", app.caminho().string());
-    const fs::path origem = fs::path(VURO_DIR_DADOS) / "fuso5h";
-    fs::copy(origem, pasta.caminho(), fs::copy_options::recursive);
+    fs::copy(fs::path(VURO_DIR_DADOS) / origem, pasta.caminho(), fs::copy_options::recursive);
   }
   fs::path conta_csv() const { return pasta / "MQL5/Files/CadrixMonitor/conta.csv"; }
   std::shared_ptr<const ContaPreparada> abrir() {
@@ -42,6 +42,11 @@ class DiaDoTrader : public ::testing::Test {
   }
   teste::PastaTemporaria app, pasta;
   teste::Ambiente amb;
+};
+
+class DiaDoTrader : public ContaDaPasta {
+ protected:
+  DiaDoTrader() : ContaDaPasta("fuso5h") {}
 };
 
 // "Hoje" holds the trader's four operations of today; the two of last night (after midnight on
@@ -113,6 +118,128 @@ TEST_F(DiaDoTrader, SemOFusoDoComputadorFicaNoServidor) {
   EXPECT_NE(hoje.relatorio.find("Horários e dias no relógio do servidor da corretora"),
             std::string::npos);
   EXPECT_EQ(hoje.relatorio.find("relógio do seu computador"), std::string::npos);
+}
+
+std::size_t vezes(std::string_view texto, std::string_view trecho) {
+  std::size_t n = 0;
+  for (std::size_t i = texto.find(trecho); i != std::string_view::npos;
+       i = texto.find(trecho, i + trecho.size()))
+    ++n;
+  return n;
+}
+
+// A server at GMT+3 until the night of 01/11/2026 and GMT+2 after, a computer at UTC−3 with no
+// summer time: the account file says 300 today, and the monitor's history of the distance says
+// 360 from 01/06 (when it began keeping it) to that night.
+class HorarioDeVerao : public ContaDaPasta {
+ protected:
+  HorarioDeVerao() : ContaDaPasta("fuso_verao") {}
+};
+
+// Summer trades on the trader's clock in the lists, the calendar, the hour table and the
+// sessions; winter trades as before; the trades from before the monitor kept the distance moved
+// by its first one, and the page says so once.
+TEST_F(HorarioDeVerao, CadaOperacaoPelaDistanciaDoSeuTempo) {
+  auto conta = abrir();
+  EXPECT_EQ(conta->indice().dias,
+            (std::vector<std::string>{"2026-05-20", "2026-09-19", "2026-10-13", "2026-10-15",
+                                      "2026-10-31", "2026-12-14"}));
+  struct Caso {
+    const char* dia;
+    std::vector<const char*> horas;
+  } casos[] = {
+      {"2026-05-20", {">09:30<"}},                      // before 01/06: by the first distance, 360
+      {"2026-09-19", {">22:30<"}},                      // server 20/09 04:30
+      {"2026-10-13", {">23:20<", "Ásia"}},              // server 14/10 05:20
+      {"2026-10-15", {">09:30<", "Europa · 04h–10h"}},  // 12:30 UTC
+      {"2026-10-31", {">17:30<", "240 min"}},           // closed after the change
+      {"2026-12-14", {">09:10<", ">20:18<"}},           // winter: as today
+  };
+  for (const Caso& c : casos) {
+    const ConteudoDoDia dia = conteudo_do_dia(*conta, "conta", 0, "", "", c.dia, RELOGIO);
+    ASSERT_TRUE(dia.ok) << dia.erro;
+    for (const char* trecho : c.horas)
+      EXPECT_NE(dia.visao.find(trecho), std::string::npos) << c.dia << trecho;
+    EXPECT_EQ(dia.visao.find("outro-dia"), std::string::npos) << c.dia;
+  }
+  // 15:30 on the server in summer was 12:30 UTC: Europe, not the Americas of today's distance.
+  EXPECT_EQ(
+      conteudo_do_dia(*conta, "conta", 0, "", "", "2026-10-15", RELOGIO).visao.find("Américas"),
+      std::string::npos);
+
+  const Metricas m = calcular_metricas(conta->todas(), 0);
+  std::vector<std::uint32_t> horas;
+  for (const auto& [hora, grupo] : m.por_hora) horas.push_back(hora);
+  EXPECT_EQ(horas, (std::vector<std::uint32_t>{9, 17, 20, 22, 23}));
+
+  const ResultadoAnalise pagina = montar_analise(
+      *conta, "conta", 0, "", "", OpcoesAnalise{true, VisoesDosDias::na_pagina}, RELOGIO);
+  ASSERT_TRUE(pagina.ok) << pagina.erro;
+  EXPECT_EQ(pagina.periodo,
+            "20/05/2026 a 14/12/2026 · histórico inteiro · dados até 15/12/2026 20:55");
+  for (const std::string& texto : {pagina.html, pagina.relatorio}) {
+    EXPECT_EQ(vezes(texto, "As operações de antes de 01/06/2026 (quando o CadrixMonitor começou"),
+              1u);
+    EXPECT_EQ(vezes(texto, "A diferença entre os dois relógios já mudou"), 1u);
+  }
+}
+
+// The history says which distance held when; without one that reads, every moment moves by
+// today's distance, as it did before the monitors kept it. Also a computer that changes to
+// summer time while the server does not (server at GMT+2, computer at UTC−3 and UTC−2 from 04/10).
+TEST_F(HorarioDeVerao, HistoricoDoArquivoDaConta) {
+  const std::string original = ler(conta_csv());
+  const std::string linha =
+      "servidor_menos_local_historico;2026.06.01 12:00:00=360,2026.11.01 02:00:05=300\n";
+  ASSERT_NE(original.find(linha), std::string::npos);
+  const std::vector<std::string> por_hoje = {"2026-05-20", "2026-09-19", "2026-10-14",
+                                             "2026-10-15", "2026-10-31", "2026-12-14"};
+  // Each account file of its own size, so that no two are taken for the same.
+  struct Caso {
+    std::string historico;
+    std::string hoje;
+    std::vector<std::string> dias;
+    std::vector<std::pair<std::string, std::string>> horas;  // trades on the trader's clock
+    bool com_nota;
+  } casos[] = {
+      {"", "300", por_hoje, {{"2026-10-14", ">00:20<"}}, false},
+      {"servidor_menos_local_historico;ontem=360,2026.11.01 02:00:05=9999\n",
+       "300",
+       por_hoje,
+       {{"2026-10-14", ">00:20<"}},
+       false},
+      {"servidor_menos_local_historico;2026.01.01 00:00:00=360,2026.11.01 02:00:05=300,\n",
+       "300",
+       {"2026-05-20", "2026-09-19", "2026-10-13", "2026-10-15", "2026-10-31", "2026-12-14"},
+       {{"2026-10-13", ">23:20<"}, {"2026-05-20", ">09:30<"}},
+       false},
+      // The computer's own summer time: 20/09 04:30 on the server was 23:30 of the 19th for the
+      // trader (five hours apart then, four today), 14/10 05:20 was 01:20.
+      {"servidor_menos_local_historico;2026.06.01 12:00:00=300,2026.10.04 05:00:07=240\n",
+       "240",
+       por_hoje,
+       {{"2026-09-19", ">23:30<"}, {"2026-10-14", ">01:20<"}},
+       true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.historico);
+    std::string texto = original;
+    texto.replace(texto.find(linha), linha.size(), c.historico);
+    texto.replace(texto.find("servidor_menos_local_min;300"), 28,
+                  "servidor_menos_local_min;" + c.hoje);
+    std::ofstream(conta_csv(), std::ios::binary | std::ios::trunc) << texto;
+    auto conta = abrir();
+    EXPECT_EQ(conta->indice().dias, c.dias);
+    for (const auto& [dia, hora] : c.horas) {
+      const ConteudoDoDia conteudo = conteudo_do_dia(*conta, "conta", 0, "", "", dia, RELOGIO);
+      ASSERT_TRUE(conteudo.ok) << conteudo.erro;
+      EXPECT_NE(conteudo.visao.find(hora), std::string::npos) << dia << hora;
+    }
+    const ResultadoAnalise pagina = montar_analise(
+        *conta, "conta", 0, "", "", OpcoesAnalise{false, VisoesDosDias::na_pagina}, RELOGIO);
+    ASSERT_TRUE(pagina.ok) << pagina.erro;
+    EXPECT_EQ(vezes(pagina.html, "As operações de antes de"), c.com_nota ? 1u : 0u);
+  }
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ std::vector<std::size_t> cortes_em_linhas(std::string_view linhas, std::size_t p
   return cortes;
 }
 
-std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes, std::int64_t mover_min) {
+std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes, const MoverRelogio& mover,
+                                               bool* antes_do_historico) {
   const std::string_view linhas = bytes.substr(inicio_das_linhas(bytes));
   const std::size_t partes =
       std::clamp<std::size_t>(linhas.size() / MENOR_PEDACO, 1, 4 * nucleos_de_calculo());
@@ -53,14 +54,19 @@ std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes, std::int6
   preparar_em_paralelo(ops.data(), ops.capacity() * sizeof(Operacao));
   ops.resize(inicio.back());
   std::vector<std::size_t> lidas(cortes.size());
+  std::vector<char> antes(cortes.size(), 0);
   // A '\n' is never inside a UTF-8 sequence, so each piece decodes as it would in the whole.
   em_paralelo(cortes.size(), [&](std::size_t i) {
     const std::span<Operacao> destino(ops.data() + inicio[i], inicio[i + 1] - inicio[i]);
     const std::string_view texto = pedaco(i);
+    bool antes_aqui = false;
     lidas[i] = utf8_e_valido(texto)
-                   ? ler_linhas_de_posicoes(texto, destino, mover_min)
-                   : ler_linhas_de_posicoes(utf8_substituindo(texto), destino, mover_min);
+                   ? ler_linhas_de_posicoes(texto, destino, mover, &antes_aqui)
+                   : ler_linhas_de_posicoes(utf8_substituindo(texto), destino, mover, &antes_aqui);
+    antes[i] = antes_aqui;
   });
+  if (antes_do_historico && std::find(antes.begin(), antes.end(), 1) != antes.end())
+    *antes_do_historico = true;
   // Blank or unreadable lines leave room behind their piece: close it up.
   std::size_t fim = lidas.empty() ? 0 : lidas[0];
   for (std::size_t i = 1; i < cortes.size(); ++i) {
@@ -75,12 +81,13 @@ std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes, std::int6
 }
 
 std::optional<std::vector<Operacao>> ler_posicoes_do_arquivo(std::string_view bytes,
-                                                             std::int64_t mover_min) {
+                                                             const MoverRelogio& mover,
+                                                             bool* antes_do_historico) {
   switch (forma_do_texto(bytes)) {
     case FormaDoTexto::utf8:
-      return ler_posicoes_em_paralelo(bytes, mover_min);
+      return ler_posicoes_em_paralelo(bytes, mover, antes_do_historico);
     case FormaDoTexto::utf16_com_marca:
-      return ler_posicoes_em_paralelo(decodificar_texto(bytes), mover_min);
+      return ler_posicoes_em_paralelo(decodificar_texto(bytes), mover, antes_do_historico);
     case FormaDoTexto::nao_e_texto:
       break;
   }

@@ -12,15 +12,18 @@
 namespace vuro {
 
 // Raw bytes of posicoes.csv (invalid UTF-8 replaced piece by piece) to records, their times
-// moved by `mover_min` minutes as they are read.
-std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes, std::int64_t mover_min = 0);
+// moved as `mover` says as they are read; `antes_do_historico` as `ler_linhas_de_posicoes` sets it.
+std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes,
+                                               const MoverRelogio& mover = {},
+                                               bool* antes_do_historico = nullptr);
 
 // The whole positions file as records: UTF-8 as above (with or without a byte-order mark, which
 // stays in the header line), or UTF-16 with its mark, as a spreadsheet's "Unicode text" writes
 // it. Absent for bytes that are no text (`forma_do_texto`): an account of zeros read from them
 // would be a lie.
 std::optional<std::vector<Operacao>> ler_posicoes_do_arquivo(std::string_view bytes,
-                                                             std::int64_t mover_min = 0);
+                                                             const MoverRelogio& mover = {},
+                                                             bool* antes_do_historico = nullptr);
 
 // Where the pieces of `linhas` end: at most `partes` cuts, each just after a line end, the last
 // being the end of the text.
