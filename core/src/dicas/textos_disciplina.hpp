@@ -8,7 +8,7 @@ namespace vuro::dicas {
 // sem-stop
 inline constexpr std::string_view SEM_STOP_TITULO = "O stop é o que transforma risco em número";
 inline constexpr std::string_view SEM_STOP_TEXTO =
-    "{0:n} das {1:n} operações entraram sem stop ({2:.0}%). Isso tem uma consequência prática "
+    "{0:n} das {1:n} operações entraram sem stop ({2:%}). Isso tem uma consequência prática "
     "além do risco: sem a distância até o stop não existe cálculo de tamanho de posição — nem eu "
     "nem {3} "
     "conseguimos dizer quanto cada operação estava arriscando. Todo o resto da gestão depende "

@@ -216,7 +216,7 @@ std::string documento_relatorio(const ContextoPainel& contexto, const Metricas& 
   const std::vector<Kpi> numeros = {
       {"Lucro/prejuízo", classe_do_sinal(m.resultado), dinheiro(m.resultado),
        preencher("{0:n} {0|operação|operações}", {m.n})},
-      {"Taxa de acerto", "", preencher("{0:.0}%", {acerto}),
+      {"Taxa de acerto", "", preencher("{0:%}", {acerto}),
        preencher("{0:n} {0|certa|certas} · {1:n} {1|errada|erradas}", {m.ganhos, m.perdas})},
       {"Ganho médio", classe_ou_zero("pos", m.ganho_medio), dinheiro(m.ganho_medio),
        "quando acerta"},
