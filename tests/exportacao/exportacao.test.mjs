@@ -204,6 +204,24 @@ test('exportar_relatorio grava o relatório do período, do dia e do ativo', () 
   assert.equal(de_novo.valor, path.join(downloads, 'cadrix-relatorio-98765_1-2024-03-08-20240310-1200-2.html'));
 });
 
+// A chosen positions file has no account number: the document names the file, and says what to
+// do in words that fit a document (it has no period selector).
+test('exportar_relatorio de um arquivo de posições escolhido', () => {
+  const arquivo = path.join(raiz, 'minhas posições.csv');
+  fs.copyFileSync(path.join(monitor, 'posicoes.csv'), arquivo);
+  const base = { tipo: 'arquivo', valor: arquivo, filtro: 'conta', dias: 0, carimbo: '20240310-1300' };
+  for (const args of [{}, { escopo: 'dia', alvo: '2024-03-08' },
+                      { escopo: 'ativo', alvo: 'WIN$N', de: '2024-03-01', ate: '2024-03-31' }]) {
+    const r = rodar('exportar_relatorio', { ...base, ...args });
+    assert.equal(r.ok, true, r.valor);
+    const html = fs.readFileSync(r.valor, 'utf8');
+    assert.match(html, /<title>Relatório · arquivo minhas posições\.csv · /);
+    assert.ok(html.includes('<div class="quem">arquivo minhas posições.csv · MetaTrader 5 · '), html.slice(0, 4000));
+    assert.ok(!html.includes('seletor'));
+    assert.ok(html.includes('<b>O que fazer:</b> Gerar este relatório de novo com um período mais longo'));
+  }
+});
+
 test('exportar_relatorio falha sem gravar nada', () => {
   const vazio = path.join(raiz, 'perfil-relatorio');
   const base = { tipo: 'pasta', valor: mt5, filtro: 'conta', dias: 0, carimbo: '20240310-1200' };

@@ -43,6 +43,10 @@ inline constexpr std::string_view MAO_TEXTO =
 inline constexpr std::string_view MAO_ACAO_MULTI =
     "Abra o modo robô (o botão ao lado do título) para ver de onde vem o padrão. Regra que só "
     "existe na cabeça — ou escondida no parâmetro de um robô — vira improviso no dia ruim.";
+// The same in a report document, which has no button.
+inline constexpr std::string_view MAO_ACAO_MULTI_DOCUMENTO =
+    "Abra esta conta no modo robô do CADRIX Vuro para ver de onde vem o padrão. Regra que só "
+    "existe na cabeça — ou escondida no parâmetro de um robô — vira improviso no dia ruim.";
 inline constexpr std::string_view MAO_ACAO_VOCE =
     "Se você tem um critério que faz o lote crescer nessas horas, ele está escrito em algum lugar? "
     "Regra que só existe na cabeça vira improviso no dia ruim.";

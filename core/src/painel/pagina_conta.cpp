@@ -33,7 +33,7 @@ constexpr std::string_view PAGINA =
     "<div class=\"topo\">\n"
     "<div><h1>{0}<button class=\"bt-robo{1}\" id=\"bt-robo\" "
     "title=\"{2}\" aria-label=\"{2}\">🤖<sup>?</sup></button>{3}</h1>\n"
-    "<div class=\"meta\">conta {4} · {5} · {6} · {7}</div></div>\n"
+    "<div class=\"meta\">{4} · {5} · {6} · {7}</div></div>\n"
     "<div class=\"meta\">CADRIX Vuro</div>\n"
     "</div>\n"
     "<input type=\"checkbox\" id=\"ver-dicas\" class=\"chave-gaveta\">\n"
@@ -249,7 +249,7 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
       robos ? " on" : "",
       robos ? "Voltar para a conta inteira" : "Ver a análise separada por robô",
       seletor_periodo(contexto.dias),
-      escapar_html(contexto.conta),
+      escapar_html(quem_e_a_conta(contexto)),
       escapar_html(contexto.corretora),
       escapar_html(contexto.texto_periodo),
       escapar_html(contexto.rotulo_origem),

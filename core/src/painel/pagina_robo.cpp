@@ -88,7 +88,7 @@ constexpr std::string_view TOPO =
     "<div class=\"topo\"><div><h1>Modo robô<button class=\"bt-robo on\" id=\"bt-robo\" "
     "title=\"Voltar para a conta inteira\" aria-label=\"Voltar para a conta "
     "inteira\">🤖<sup>?</sup></button>{0}</h1><div "
-    "class=\"meta\">conta "
+    "class=\"meta\">"
     "{1} · {2} · {3} · {4:n} {4|robô identificado|robôs identificados}</div></div><div "
     "class=\"meta\">CADRIX Vuro</div></div>";
 
@@ -301,7 +301,7 @@ std::string pagina_modo_robo(const ContextoPainel& contexto, const RobosDaPagina
   html.reserve(gaveta.size() + meses.size() + tamanho_das_linhas + visoes.size() + lista.size() +
                figuras.size() + cartoes.size() + 65536);
   html += gaveta;
-  html += preencher(TOPO, {seletor_periodo(contexto.dias), escapar_html(contexto.conta),
+  html += preencher(TOPO, {seletor_periodo(contexto.dias), escapar_html(quem_e_a_conta(contexto)),
                            escapar_html(contexto.corretora), escapar_html(contexto.texto_periodo),
                            robos.quantos});
   html += preencher(LINHA_PERIODO, {caixa_periodo(contexto.dias)});

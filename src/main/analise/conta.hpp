@@ -11,6 +11,7 @@
 #include "datas.hpp"
 #include "mt5/monitor.hpp"
 #include "operacao.hpp"
+#include "painel/contexto.hpp"
 #include "sessoes.hpp"
 
 namespace vuro {
@@ -22,6 +23,7 @@ struct ContaCarregada {
   // The operations' times were moved from the server's clock to the computer's as they were
   // read (a monitor folder whose account file says how far apart the two clocks are).
   bool horarios_no_relogio_local = false;
+  std::string arquivo;  // a chosen file's name (not its folder); empty for a monitor folder
 };
 
 // The account's clock offsets, and on which clock its operations' times now are.
@@ -41,6 +43,9 @@ ContaCarregada conta_do_texto(std::string_view caminho, std::string_view bytes);
 
 std::string texto_do_campo(const CamposConta& campos, std::string_view chave,
                            std::string_view padrao);
+// Whose account the pages and documents name: its number, the chosen file's name, and its
+// broker ("MetaTrader 5" when the files do not say).
+void identificar_conta(ContextoPainel& contexto, const ContaCarregada& conta);
 std::optional<std::int32_t> inteiro_do_campo(const CamposConta& campos, std::string_view chave);
 std::string conta_no_arquivo(std::string_view conta);
 // The `saldo` fact as a decimal number; 0 when missing, unreadable or not finite.
