@@ -17,6 +17,8 @@ namespace {
 
 // What a number that is not finite shows: no page writes "inf" or "NaN".
 constexpr std::string_view SEM_NUMERO = "—";
+// A share above zero too small for the decimal shown.
+constexpr std::string_view MENOS_QUE_UM_DECIMO = "menos de 0,1%";
 
 // |x| with two decimals, thousands grouped by '.', ',' before the decimals; the sign only when
 // something is left after rounding (−0.004 is 0,00).
@@ -44,15 +46,34 @@ bool le_como_zero(double x) {
 }
 
 std::string percentual_com_decimal(double pct) {
-  if (pct > 0 && fixo(pct, 1).find_first_not_of("0.") == std::string::npos) return "menos de 0,1%";
+  if (pct > 0 && fixo(pct, 1).find_first_not_of("0.") == std::string::npos)
+    return std::string(MENOS_QUE_UM_DECIMO);
   std::string t = fixo(pct, 1);
   std::replace(t.begin(), t.end(), '.', ',');
   return t + "%";
 }
 
 std::string percentual_curto(double pct) {
+  if (!std::isfinite(pct)) return std::string(SEM_NUMERO);
+  if (pct == 0) return "0%";
+  if (pct < 0) {
+    std::string t = percentual_curto(-pct);
+    return t == MENOS_QUE_UM_DECIMO ? t : "\u2212" + t;
+  }
   if (!(pct >= 9.95)) return percentual_com_decimal(pct);
-  return fixo(pct, 0) + "%";
+  return agrupar_milhares(fixo(pct, 0)) + "%";
+}
+
+std::string percentual_com_sinal(double pct) {
+  std::string t = percentual_curto(pct);
+  if (pct > 0 && std::isfinite(pct) && t != MENOS_QUE_UM_DECIMO) t.insert(t.begin(), '+');
+  return t;
+}
+
+std::string percentual_aproximado(double pct) {
+  std::string t = percentual_curto(pct);
+  if (t == MENOS_QUE_UM_DECIMO || pct == 0 || !std::isfinite(pct)) return t;
+  return "cerca de " + t;
 }
 
 std::string formatar_com_sinal(double x) {

@@ -23,9 +23,15 @@ inline bool le_como_negativo(double x) {
 // A share in % with one decimal ("1,5%"); one above zero too small for that decimal reads
 // "menos de 0,1%", never 0,0%.
 std::string percentual_com_decimal(double pct);
-// A share in whole % from 10 % up ("33%"), below that as `percentual_com_decimal`: a small gain
-// never reads less than the small loss it undoes.
+// The one rule for every share a page, an observation or a document writes: whole % from 10 %
+// up ("33%", "2.400%"), below that as `percentual_com_decimal`, so a small gain never reads less
+// than the small loss it undoes; exactly zero reads "0%", a negative share takes "−" (U+2212) and
+// one too small to show reads "menos de 0,1%" whatever its sign; "—" for what is not a number.
 std::string percentual_curto(double pct);
+// `percentual_curto` with a '+' before a share above zero that shows a figure ("+5,0%", "−27%").
+std::string percentual_com_sinal(double pct);
+// "cerca de 1,5%"; a share too small to show reads only "menos de 0,1%", and zero "0%".
+std::string percentual_aproximado(double pct);
 // `formatar_dinheiro` with a '+' before a figure that reads above zero ("+5,00", "−3,25", "0,00").
 std::string formatar_com_sinal(double x);
 // Five decimals, trailing zeros and point removed, '.' kept: prices in the operations list.

@@ -133,19 +133,46 @@ TEST(Percentuais, NuncaZeroQuandoNaoEh) {
     const char *com_decimal, *curto;
   };
   const Caso casos[] = {
-      {0, "0,0%", "0,0%"},
+      // Exactly nothing needs no decimal.
+      {0, "0,0%", "0%"},
       {0.001, "menos de 0,1%", "menos de 0,1%"},
       {0.04, "menos de 0,1%", "menos de 0,1%"},
       {0.06, "0,1%", "0,1%"},
+      {0.07, "0,1%", "0,1%"},
+      {0.5, "0,5%", "0,5%"},
       {1.44, "1,4%", "1,4%"},
       {9.94, "9,9%", "9,9%"},
       {9.96, "10,0%", "10%"},
+      {10.4, "10,4%", "10%"},
       {33.333, "33,3%", "33%"},
-      {2400, "2400,0%", "2400%"},
+      // Thousands grouped as every figure of the pages is.
+      {2400, "2400,0%", "2.400%"},
   };
   for (const Caso& c : casos) {
     EXPECT_EQ(percentual_com_decimal(c.pct), c.com_decimal) << c.pct;
     EXPECT_EQ(percentual_curto(c.pct), c.curto) << c.pct;
+  }
+  // A sign where a share can go either way; the same rule on its size, "−" as on the pages.
+  struct CasoComSinal {
+    double pct;
+    const char *curto, *com_sinal, *aproximado;
+  };
+  const CasoComSinal com_sinal[] = {
+      {0, "0%", "0%", "0%"},
+      {-0.0, "0%", "0%", "0%"},
+      {0.004, "menos de 0,1%", "menos de 0,1%", "menos de 0,1%"},
+      {-0.004, "menos de 0,1%", "menos de 0,1%", "menos de 0,1%"},
+      {0.07, "0,1%", "+0,1%", "cerca de 0,1%"},
+      {-3.25, "−3,2%", "−3,2%", "cerca de −3,2%"},
+      {-27.4, "−27%", "−27%", "cerca de −27%"},
+      {13668.45, "13.668%", "+13.668%", "cerca de 13.668%"},
+      {std::numeric_limits<double>::quiet_NaN(), "—", "—", "—"},
+      {std::numeric_limits<double>::infinity(), "—", "—", "—"},
+  };
+  for (const CasoComSinal& c : com_sinal) {
+    EXPECT_EQ(percentual_curto(c.pct), c.curto) << c.pct;
+    EXPECT_EQ(percentual_com_sinal(c.pct), c.com_sinal) << c.pct;
+    EXPECT_EQ(percentual_aproximado(c.pct), c.aproximado) << c.pct;
   }
   // A result is judged as it is written: a hair off zero is zero.
   EXPECT_FALSE(le_como_positivo(6.4e-14));

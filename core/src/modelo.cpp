@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "formatacao.hpp"
 #include "numeros.hpp"
 
 namespace vuro {
@@ -17,6 +18,9 @@ ValorModelo::ValorModelo(unsigned long long x)
 
 namespace {
 
+// A share written by the one rule for shares: {k:%}, {k:+%}, {k:~%}.
+enum class Parte : std::uint8_t { nenhuma, simples, com_sinal, aproximada };
+
 struct Espec {
   std::size_t indice = 0;
   bool mais = false;
@@ -25,6 +29,7 @@ struct Espec {
   bool tem_casas = false;
   bool virgula = false;   // {k:,N}
   bool contagem = false;  // {k:n}
+  Parte parte = Parte::nenhuma;
   int casas = 0;
 };
 
@@ -46,8 +51,8 @@ bool ler_inteiro(std::string_view s, std::size_t& i, std::size_t& valor) {
   return i > inicio;
 }
 
-// Inside of a placeholder, without its braces: k, k:n, k:.N, k:,N, k:0W, k:+.N (and their
-// mixes, but for k:n which stands alone).
+// Inside of a placeholder, without its braces: k, k:n, k:%, k:+%, k:~%, k:.N, k:,N, k:0W, k:+.N
+// (and their mixes, but for k:n and the shares, which stand alone).
 bool ler_espec(std::string_view s, Espec& e) {
   std::size_t i = 0;
   if (!ler_inteiro(s, i, e.indice)) return false;
@@ -56,6 +61,11 @@ bool ler_espec(std::string_view s, Espec& e) {
   ++i;
   if (s.substr(i) == "n") {
     e.contagem = true;
+    return true;
+  }
+  const std::string_view resto = s.substr(i);
+  if (resto == "%" || resto == "+%" || resto == "~%") {
+    e.parte = resto == "%" ? Parte::simples : resto == "+%" ? Parte::com_sinal : Parte::aproximada;
     return true;
   }
   if (i < s.size() && s[i] == '+') {
@@ -85,6 +95,13 @@ std::string inteiro_texto(std::int64_t v) {
 }
 
 std::string formatar(const ValorModelo& v, const Espec& e) {
+  if (e.parte != Parte::nenhuma) {
+    const auto* i = std::get_if<std::int64_t>(&v.valor);
+    const double pct = i ? static_cast<double>(*i) : std::get<double>(v.valor);
+    if (e.parte == Parte::com_sinal) return percentual_com_sinal(pct);
+    if (e.parte == Parte::aproximada) return percentual_aproximado(pct);
+    return percentual_curto(pct);
+  }
   if (e.contagem) {
     if (const auto* i = std::get_if<std::int64_t>(&v.valor))
       return agrupar_milhares(inteiro_texto(*i));

@@ -1,6 +1,6 @@
 #pragma once
-// Template filler for the system's texts: {k}, {k:.N}, {k:,N}, {k:0W}, {k:+.N}, {k|um|outros},
-// k counted from 0.
+// Template filler for the system's texts: {k}, {k:n}, {k:%}, {k:+%}, {k:~%}, {k:.N}, {k:,N},
+// {k:0W}, {k:+.N}, {k|um|outros}, k counted from 0.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -28,6 +28,9 @@ struct ValorModelo {
 // {k:n}: a count the trader reads, thousands grouped by '.' ("100.000"; a double is rounded to a
 // whole number first). Years, ids, magic numbers and the numbers of attributes and drawings stay
 // as {k}.
+// {k:%}: a share in %, "%" included, by the one rule for shares (`percentual_curto`: "33%",
+// "1,5%", "menos de 0,1%"); {k:+%} with '+' on a share above zero (`percentual_com_sinal`);
+// {k:~%} after "cerca de " unless it reads "menos de 0,1%" or "0%" (`percentual_aproximado`).
 // {k:.N}: a number in fixed point with N decimals (`fixo`); {k:,N} the same with a decimal comma,
 // for numbers inside Portuguese text; {k:+.N} with '+' on values above zero; {k:0W}: an
 // integer zero-padded to width W (a double is truncated first).

@@ -95,6 +95,32 @@ TEST(Preencher, NumerosComoSeLeemNoTexto) {
   for (const Caso& c : casos) EXPECT_EQ(preencher(c.modelo, {c.x}), c.esperado) << c.modelo;
 }
 
+// A share goes through the one rule for shares, whatever the text around it.
+TEST(Preencher, PercentuaisPelaRegraUnica) {
+  struct Caso {
+    std::string_view modelo;
+    ValorModelo valor;
+    std::string_view esperado;
+  };
+  const Caso casos[] = {
+      {"{0:%} do saldo", 0.0003, "menos de 0,1% do saldo"},
+      {"{0:%} de acerto", 4.44, "4,4% de acerto"},
+      {"{0:%} de acerto", 55.5, "56% de acerto"},
+      {"{0:%}", 0, "0%"},
+      {"{0:%}", std::int64_t{20}, "20%"},
+      {"média de {0:+%}", -27.4, "média de −27%"},
+      {"média de {0:+%}", 3.25, "média de +3,2%"},
+      {"— {0:~%} do que", 0.07, "— cerca de 0,1% do que"},
+      {"— {0:~%} do que", 0.02, "— menos de 0,1% do que"},
+      {"{0:%}", std::numeric_limits<double>::quiet_NaN(), "—"},
+      // A text ignores the rule as it ignores every other form.
+      {"{0:%}", "7", "7"},
+      {"{0:%%}", 1, "{0:%%}"},
+      {"{0:+~%}", 1, "{0:+~%}"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(preencher(c.modelo, {c.valor}), c.esperado) << c.modelo;
+}
+
 // A count of one reads singular, through one choice in the text: {k|one|more}.
 TEST(Preencher, ContagemDeUmNoSingular) {
   struct Caso {

@@ -92,9 +92,16 @@
   }
   // A figure that reads 0,00 is neither gain nor loss.
   function corDoSinal(v) { return dinheiroBr(v) === '0,00' ? 'zero' : Number(v) < 0 ? 'neg' : 'pos'; }
+  // A change as the pages write every share: whole from 10 %, one decimal below, "menos de
+  // 0,1%" for one too small to show, U+2212 for a fall.
   function textoDelta(pct) {
-    var r = Math.round(Number(pct));
-    return 'Δ ' + (r > 0 ? '+' + r : r < 0 ? '\u2212' + Math.abs(r) : '0') + '%';
+    var n = Number(pct);
+    if (!isFinite(n)) return 'Δ —';
+    if (n === 0) return 'Δ 0%';
+    var a = Math.abs(n);
+    var t = a >= 9.95 ? Math.round(a).toLocaleString('pt-BR') : a.toFixed(1).replace('.', ',');
+    if (t === '0,0') return 'Δ menos de 0,1%';
+    return 'Δ ' + (n > 0 ? '+' : '\u2212') + t + '%';
   }
   var COLUNAS_DELTA = [['Taxa de acerto', ['acerto']], ['Ganho médio', ['ganho_medio']], ['Perda média', ['perda_media']],
     ['Payoff', ['payoff']], ['DD', ['queda_pct', 'queda']]];
@@ -107,7 +114,7 @@
       return !!d;
     });
     if (!d) return abre + '—</td>';
-    var cor = Math.round(Number(d.variacao_pct)) === 0 ? 'zero' : d.melhorou ? 'pos' : 'neg';
+    var cor = Number(d.variacao_pct) === 0 ? 'zero' : d.melhorou ? 'pos' : 'neg';
     return abre + '<b class="' + cor + '">' + esc(d.valor) + '</b><small class="' + cor + '">' +
       esc(textoDelta(d.variacao_pct)) + '</small></td>';
   }

@@ -75,6 +75,15 @@ Celula celula_do_valor(std::uint32_t linha, std::uint32_t coluna, std::string_vi
   return nova_celula(linha, coluna, TEXTO, std::string(valor));
 }
 
+// Money as the pages write it, to the cent: the sums' noise (352.59000000000003) would be the
+// cell's value, and −0,004 would be a loss of nothing.
+double em_centavos(double valor) {
+  if (!std::isfinite(valor)) return valor;
+  std::string t = fixo(valor, 2);
+  tirar_sinal_do_zero(t);
+  return ler_numero(t).value_or(valor);
+}
+
 Celula celula_da_variacao(std::uint32_t linha, std::uint32_t coluna, const DeltaExport& delta) {
   const double arredondado = std::round(delta.variacao_pct * 10.0) / 10.0;
   // A change too large for a number cell would make the file unreadable.
@@ -90,7 +99,7 @@ void celulas_da_comparacao(std::vector<Celula>& celulas, std::uint32_t r, const 
   celulas.push_back(nova_celula(r, 2, CONTAGEM, static_cast<double>(linha.n)));
   celulas.push_back(nova_celula(r, 3, CONTAGEM, static_cast<double>(linha.n_ant)));
   for (std::uint32_t k = 0; k < 2; ++k) {
-    const double valor = k == 0 ? linha.resultado : linha.resultado_ant;
+    const double valor = em_centavos(k == 0 ? linha.resultado : linha.resultado_ant);
     celulas.push_back(
         nova_celula(r, 4 + k, valor < 0 ? RESULTADO_NEGATIVO : RESULTADO_POSITIVO, valor));
   }

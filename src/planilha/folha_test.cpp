@@ -40,10 +40,18 @@ TEST(Folha, EscaparXml) {
   EXPECT_EQ(escapar_xml("<Demo & Co> \"x\" 'y' &amp;"),
             "&lt;Demo &amp; Co&gt; &quot;x&quot; 'y' &amp;amp;");
   // Control characters cannot stand in XML 1.0 at all; tab and line ends can.
-  EXPECT_EQ(escapar_xml(std::string("a\x01" "b\x1f" "\tc\nd\re\0f", 12)), "ab\tc\nd\ref");
+  EXPECT_EQ(escapar_xml(std::string("a\x01"
+                                    "b\x1f"
+                                    "\tc\nd\re\0f",
+                                    12)),
+            "ab\tc\nd\ref");
   // Nor U+FFFE, U+FFFF, surrogates (a lone one as CESU-8 writes it) or broken UTF-8; the
   // characters around them, astral ones included, stay.
-  EXPECT_EQ(escapar_xml("a\uFFFEb\uFFFFc\xED\xA0\x80" "d\xED\xBF\xBF" "e\xFF\xC3" "f"), "abcdef");
+  EXPECT_EQ(escapar_xml("a\uFFFEb\uFFFFc\xED\xA0\x80"
+                        "d\xED\xBF\xBF"
+                        "e\xFF\xC3"
+                        "f"),
+            "abcdef");
   EXPECT_EQ(escapar_xml("\uFFFD\uE000\U0001F600\u00E7\x7F\u0085"),
             "\uFFFD\uE000\U0001F600\u00E7\x7F\u0085");
 }
@@ -68,6 +76,30 @@ TEST(Folha, FormaCurtaComUmaComparacao) {
   // Cells of a row come in column order.
   EXPECT_LT(xml.find("<c r=\"F2\""), xml.find("<c r=\"G2\""));
   EXPECT_LT(xml.find("<c r=\"O2\""), xml.find("<c r=\"P2\""));
+}
+
+// Money cells hold the amount to the cent, as the pages write it, not the sums' noise.
+TEST(Folha, DinheiroEmCentavos) {
+  struct Caso {
+    double resultado;
+    int estilo;
+    const char* v;
+  };
+  const Caso casos[] = {
+      {352.59000000000003, 7, "352.59"},
+      {533.6999999999999, 7, "533.7"},
+      {-1500.5, 8, "-1500.5"},
+      {-0.004, 7, "0"},
+      {0.005, 7, "0.01"},
+      {1366844.9699999997, 7, "1366844.97"},
+  };
+  for (const Caso& c : casos) {
+    LinhaExport linha = comparacao();
+    linha.resultado = linha.resultado_ant = c.resultado;
+    const auto xml = folha_xml("1", "B", {linha}, false);
+    EXPECT_EQ(celula(xml, "E2"), numero("E2", c.estilo, c.v)) << c.resultado;
+    EXPECT_EQ(celula(xml, "F2"), numero("F2", c.estilo, c.v)) << c.resultado;
+  }
 }
 
 TEST(Folha, FormaCompletaComBlocosDeGrafico) {

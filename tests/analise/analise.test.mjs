@@ -129,6 +129,20 @@ test('relatórios do terminal e arquivo de posições escolhidos', () => {
     assert.equal(r.nota, '');
     assert.ok(r.html.startsWith('<div class="topo">'));
   }
+  // Without an account number the header names the file: a chosen positions file, a terminal
+  // report whose account row is missing.
+  const posicoes = path.join(raiz, 'minhas posições.csv');
+  escrever(posicoes, [CABECALHO, LINHAS[2], LINHAS[3]].join('\n'));
+  const semConta = path.join(raiz, 'sem conta.html');
+  escrever(semConta, fs.readFileSync(path.join(DADOS, 'relatorio', 'relatorio_en.html'), 'utf8')
+    .split('\n').filter((l) => !l.includes('>Account:<')).join('\n'));
+  for (const [caminho, cabeca] of [[posicoes, 'arquivo minhas posições.csv · MetaTrader 5 · '],
+                                   [semConta, 'arquivo sem conta.html · example markets ltd · ']]) {
+    const r = rodar('analisar_arquivo', { caminho, filtro: 'conta', dias: 0 });
+    assert.equal(r.ok, true, caminho);
+    assert.equal(r.conta, '');
+    assert.ok(r.html.includes(`<div class="meta">${cabeca}`), r.html.slice(0, 600));
+  }
 });
 
 test('frases de falha', () => {

@@ -81,8 +81,11 @@ const COMPARACAO = {
 };
 
 test('exportar_comparacoes grava uma pasta de trabalho que abre', () => {
+  // Sums of cents carry noise (352.59000000000003): the cells hold the money as the pages show it.
+  const segundaLinha = { ...COMPARACAO, de: '2024-06-01', deltas: [], resultado: 352.59000000000003,
+                         resultado_ant: 533.6999999999999 };
   const args = { conta: '<Demo & Co>', corretora: 'Corretora X', carimbo: '20240513-0942',
-                 linhas: [COMPARACAO, { ...COMPARACAO, de: '2024-06-01', deltas: [] }], completa: true };
+                 linhas: [COMPARACAO, segundaLinha], completa: true };
   const r = rodar('exportar_comparacoes', args);
   assert.equal(r.ok, true, r.valor);
   assert.equal(r.valor, path.join(downloads, 'cadrix-comparacoes-_Demo___Co_-20240513-0942.xlsx'));
@@ -108,7 +111,20 @@ test('exportar_comparacoes grava uma pasta de trabalho que abre', () => {
   const numeros = folhaComoCsv(curta.valor);
   assert.equal(numeros[0][0], 'Período');
   assert.equal(numeros[2][0], '01/06/2024 a 31/05/2024');
+  const celulas = parteDoXlsx(curta.valor, 'xl/worksheets/sheet1.xml');
+  assert.match(celulas, /<c r="E3" s="7"><v>352\.59<\/v><\/c><c r="F3" s="7"><v>533\.7<\/v><\/c>/);
+  assert.doesNotMatch(celulas, /0000000|9999999/);
+  // LibreOffice reads them back to the cent, whatever its own decimal mark.
+  assert.deepEqual(numeros[2].slice(4, 6).map((c) => c.replace(',', '.')), ['352.59', '533.70']);
 });
+
+// One part of a workbook, as stored.
+function parteDoXlsx(arquivo, parte) {
+  const r = spawnSync(PYTHON, ['-c', 'import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]).decode())',
+                               arquivo, parte], { encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+  return r.stdout;
+}
 
 // U+FFFE and U+FFFF are valid JSON and valid UTF-8 but no XML 1.0 characters: kept in, the sheet
 // and chart parts stop parsing at them and the spreadsheet shows only what came before.
@@ -186,6 +202,24 @@ test('exportar_relatorio grava o relatório do período, do dia e do ativo', () 
   }
   const de_novo = rodar('exportar_relatorio', { ...base, escopo: 'dia', alvo: '2024-03-08' });
   assert.equal(de_novo.valor, path.join(downloads, 'cadrix-relatorio-98765_1-2024-03-08-20240310-1200-2.html'));
+});
+
+// A chosen positions file has no account number: the document names the file, and says what to
+// do in words that fit a document (it has no period selector).
+test('exportar_relatorio de um arquivo de posições escolhido', () => {
+  const arquivo = path.join(raiz, 'minhas posições.csv');
+  fs.copyFileSync(path.join(monitor, 'posicoes.csv'), arquivo);
+  const base = { tipo: 'arquivo', valor: arquivo, filtro: 'conta', dias: 0, carimbo: '20240310-1300' };
+  for (const args of [{}, { escopo: 'dia', alvo: '2024-03-08' },
+                      { escopo: 'ativo', alvo: 'WIN$N', de: '2024-03-01', ate: '2024-03-31' }]) {
+    const r = rodar('exportar_relatorio', { ...base, ...args });
+    assert.equal(r.ok, true, r.valor);
+    const html = fs.readFileSync(r.valor, 'utf8');
+    assert.match(html, /<title>Relatório · arquivo minhas posições\.csv · /);
+    assert.ok(html.includes('<div class="quem">arquivo minhas posições.csv · MetaTrader 5 · '), html.slice(0, 4000));
+    assert.ok(!html.includes('seletor'));
+    assert.ok(html.includes('<b>O que fazer:</b> Gerar este relatório de novo com um período mais longo'));
+  }
 });
 
 test('exportar_relatorio falha sem gravar nada', () => {

@@ -28,7 +28,7 @@ const { dois, diaLocal } = comum;
 
 // A big account over two years: robots 1000 and 1051, several symbols, nothing yesterday or
 // today, and the last week's result so large that the figures are the longest a page writes (USD 1.366.844,97 on a
-// balance that makes the return +13.668,45%).
+// balance that makes the return +13.668%).
 function posicoesCsv() {
   const cabecalho = 'position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;' +
     'commission;swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;' +

@@ -30,24 +30,44 @@ function posicoesCsv(dias) {
   return linhas.join('\n') + '\n';
 }
 
+// A balance of 1.001.231,50 and a drop of 3,50 after 5.000,00 of profit, every operation with a
+// stop 10,00 away: every share on its cards is far below a tenth of a percent.
+function posicoesSaldoGrande() {
+  const linhas = ['position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;' +
+    'commission;swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;' +
+    'sl_afastamentos;saldo_abertura;posicoes_abertas'];
+  // Day by day: 5.000,00 up, 3,50 down, then back past the top.
+  const lucros = [[-4, 3000], [-4, 2000], [-3, -3.5], [-2, 1], [-2, 1], [-2, 1], [-2, 1], [-2, 1],
+    [-1, 1], [-1, 1], [-1, 1], [-1, 1]];
+  lucros.forEach(([dia, lucro], k) => {
+    const data = diaLocal(dia).replaceAll('-', '.');
+    linhas.push([500 + k, `${data} ${dois(9 + k % 4)}:00:00`, `${data} ${dois(9 + k % 4)}:30:00`, 'EURUSD', 'buy',
+      '0.10', '1.10000', '1.10100', lucro.toFixed(2), '0.00', '0.00', 0, '', '1.09900', '1.09900', '100000.00',
+      '0', '0', '0', '996226.00', '0'].join(';'));
+  });
+  return linhas.join('\n') + '\n';
+}
+
 function escrever(arquivo, texto) {
   mkdirSync(path.dirname(arquivo), { recursive: true });
   writeFileSync(arquivo, texto);
 }
-function terminal(pasta, conta, dias) {
+function terminal(pasta, conta, dias, { posicoes = posicoesCsv(dias), saldo = 5000 } = {}) {
   escrever(path.join(pasta, 'logs', '20260101.log'), `0\t'${conta}' authorized on Alfa-Real through Access Point\n`);
   escrever(path.join(pasta, 'MQL5', 'Experts', 'CadrixMonitor.ex5'), 'ex5');
   const arquivos = path.join(pasta, 'MQL5', 'Files', 'CadrixMonitor');
-  escrever(path.join(arquivos, 'posicoes.csv'), posicoesCsv(dias));
-  escrever(path.join(arquivos, 'conta.csv'), `campo;valor\nea_versao;4\nconta;${conta}\nmoeda;BRL\nsaldo;5000\n`);
+  escrever(path.join(arquivos, 'posicoes.csv'), posicoes);
+  escrever(path.join(arquivos, 'conta.csv'), `campo;valor\nea_versao;4\nconta;${conta}\nmoeda;BRL\nsaldo;${saldo}\n`);
 }
 
 before(async () => {
   casa = mkdtempSync(path.join(tmpdir(), 'vuro-demanda-'));
   const roaming = path.join(casa, 'roaming');
-  pastas = { um: path.join(roaming, 'MetaQuotes', 'Terminal', 'A1UM'), dois: path.join(roaming, 'MetaQuotes', 'Terminal', 'B2DOIS') };
+  pastas = { um: path.join(roaming, 'MetaQuotes', 'Terminal', 'A1UM'), dois: path.join(roaming, 'MetaQuotes', 'Terminal', 'B2DOIS'),
+             grande: path.join(roaming, 'MetaQuotes', 'Terminal', 'C3GRANDE') };
   terminal(pastas.um, '1111', 40);
   terminal(pastas.dois, '2222', 12);
+  terminal(pastas.grande, '3333', 0, { posicoes: posicoesSaldoGrande(), saldo: '1001231.50' });
   for (const p of ['local', 'Documentos', 'programas']) mkdirSync(path.join(casa, p), { recursive: true });
   aberto = await comum.abrirComPerfil(casa, roaming);
   ({ origem, pagina } = aberto);
@@ -212,5 +232,30 @@ test('um dia clicado no calendário não sai de onde foi clicado, nem clicado de
   } finally {
     await pagina.setViewportSize({ width: 1360, height: 900 });
     await pagina.emulateMedia({ reducedMotion: null });
+  }
+});
+
+// The shares of a large balance: a drop of 3,50 is no "0%" and a risk of 10,00 no "0,0%".
+test('saldo grande: os cartões de risco e de queda nunca dizem zero', async () => {
+  await pagina.click('#bt-logo');
+  await pagina.click(cartao('3333'));
+  await pagina.waitForSelector('#tela-painel .topo .meta:text-matches("^conta 3333 ")');
+  const geral = '#tela-painel .pagina-da-aba .visao-geral';
+  // The journal is drawn only near the screen.
+  await pagina.$eval(`${geral} .kpis`, (e) => e.scrollIntoView({ block: 'start' }));
+  await pagina.waitForSelector(`${geral} .explica`);
+  const cartaoDe = (nome) => pagina.textContent(`${geral} .kpi:has(span:text-is("${nome}"))`);
+  assert.equal(await cartaoDe('Risco por operação'), 'Risco por operaçãoBRL 10,00menos de 0,1% do saldo · varia 0% entre operações');
+  assert.match(await cartaoDe('Lucro/prejuízo no período'), /BRL 5\.005,50/);
+  const explica = await pagina.textContent(`${geral} .explica`);
+  assert.match(explica, /Aqui foram BRL 3,50 — cerca de 0,1% do que a conta tinha acumulado naquele ponto\. /);
+  assert.match(explica, /Foram menos de 0,1% do saldo que a conta tinha no ponto mais alto; para voltar a ele, é preciso ganhar menos de 0,1% sobre o que sobrou/);
+  for (const texto of [await pagina.textContent(`${geral} .kpis`), explica]) {
+    assert.doesNotMatch(texto, /cerca de 0%|0,0%/);
+  }
+  if (process.env.VURO_CAPTURAS) {
+    mkdirSync(process.env.VURO_CAPTURAS, { recursive: true });
+    await pagina.locator(`${geral} .kpis`).screenshot({ path: path.join(process.env.VURO_CAPTURAS, 'demanda-saldo-grande-cartoes.png') });
+    await pagina.locator(`${geral} .cartao:has(.explica)`).screenshot({ path: path.join(process.env.VURO_CAPTURAS, 'demanda-saldo-grande-queda.png') });
   }
 });

@@ -481,7 +481,8 @@ test('comparar período: atalhos, salvar uma vez só, mover linhas com os medido
   assert.deepEqual(await periodos(), [[trinta, true], [trintaECinco, false]]);
   assert.equal(await visivel(`#salvas tr.linha-salva[data-id="${trinta}"] + tr.detalhe-salva`), true);
   for (const cel of await pagina.$$eval('#salvas tr.linha-salva td:nth-child(5) small', (ss) => ss.map((x) => x.textContent))) {
-    assert.match(cel, /^Δ (\+\d+|−\d+|0)%$/);
+    // Changes as the pages write every share: whole from 10 %, one decimal below, "−" for a fall.
+    assert.match(cel, /^Δ (0|menos de 0,1|[+−](\d,\d|[1-9]\d{1,2}|[1-9]\d{0,2}(\.\d{3})+))%$/);
   }
   await pagina.click(`#salvas tr.linha-salva[data-id="${trintaECinco}"] .bt-lixo`);
   assert.deepEqual(await periodos(), [[trinta, false]]);
@@ -494,6 +495,30 @@ test('comparar período: atalhos, salvar uma vez só, mover linhas com os medido
   assert.match(await pagina.getAttribute('#selo-personalizado', 'class'), / on$/);
   assert.equal(await pagina.$$eval('#salvas tr.linha-salva', (l) => l.length), 1);
   await pagina.click('#fecha-pesquisa');
+});
+
+// A saved comparison writes its changes as every page writes a share: "−" for a fall, a decimal
+// below 10 %, thousands grouped; no change is no colour.
+test('comparar período: as variações salvas seguem a regra das porcentagens', async () => {
+  const delta = (chave, variacao_pct, melhorou) => ({ chave, valor: '1,00', variacao_pct, melhorou, rotulo: chave });
+  const resumo = { de: diaLocal(-30), ate: diaLocal(0), de_ant: diaLocal(-61), ate_ant: diaLocal(-31), n: 12, n_ant: 10,
+    resultado: 10, resultado_ant: 5, moeda: 'BRL', veredito: 'Foi bom', media_pct: 3,
+    deltas: [delta('acerto', 3.2, true), delta('ganho_medio', -27.4, false), delta('perda_media', 0, true),
+             delta('payoff', 1234.6, true), delta('queda', -0.5, true)] };
+  await fingirRespostas({ pesquisar_desempenho: { ok: true, v: { ok: true, html: '<p>x</p>', cards: '', resumo } } });
+  try {
+    await recarregar({});
+    await abrirConta();
+    await pagina.click('#bt-pesquisa');
+    await pagina.click('#bt-comparar');
+    await pagina.waitForSelector('#pe-salvar:not(.oculto)');
+    await pagina.click('#bt-salvar-comp');
+    const celulas = await pagina.$$eval('#salvas tr.linha-salva td.cel-num small', (ss) => ss.slice(2).map((x) => [x.textContent, x.className]));
+    assert.deepEqual(celulas, [['Δ +3,2%', 'pos'], ['Δ −27%', 'neg'], ['Δ 0%', 'zero'], ['Δ +1.235%', 'pos'], ['Δ −0,5%', 'pos']]);
+    await pagina.click('#fecha-pesquisa');
+  } finally {
+    await pagina.unrouteAll({ behavior: 'ignoreErrors' });
+  }
 });
 
 test('lista de operações: páginas, ordem por coluna em três cliques, detalhe, quem executou, relatório do dia', async () => {

@@ -1,6 +1,8 @@
 #include "dicas/dica.hpp"
 
 #include "dicas/regras.hpp"
+#include "dicas/textos_amostra.hpp"
+#include "dicas/textos_disciplina.hpp"
 
 namespace vuro {
 
@@ -21,6 +23,19 @@ std::string valor_com_moeda(std::string_view moeda, double valor) {
   s += ' ';
   s += formatar_numero(valor);
   return s;
+}
+
+std::string_view acao_no_documento(const Dica& d) {
+  struct Troca {
+    std::string_view na_pagina, no_documento;
+  };
+  static constexpr Troca TROCAS[] = {
+      {dicas::JUNTANDO_ACAO, dicas::JUNTANDO_ACAO_DOCUMENTO},
+      {dicas::MAO_ACAO_MULTI, dicas::MAO_ACAO_MULTI_DOCUMENTO},
+  };
+  for (const Troca& t : TROCAS)
+    if (d.acao == t.na_pagina) return t.no_documento;
+  return d.acao;
 }
 
 Severidade grau_por_faixa(double x, double topo, double meio, double baixo, std::uint64_t c,

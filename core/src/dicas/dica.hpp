@@ -50,6 +50,11 @@ enum class Sentido : std::uint8_t { MaiorPior, MenorPior };
 Severidade grau_por_faixa(double x, double topo, double meio, double baixo, std::uint64_t c,
                           Sentido sentido = Sentido::MaiorPior);
 
+// The action as a report document writes it. A document has no period selector and no robot
+// button: an action that sends the reader to one of the page's controls reads, there, as what to
+// do with the program; every other action is the page's own.
+std::string_view acao_no_documento(const Dica& d);
+
 // Runs the 22 rules in their order, drops praise that is not kept and sorts by grade.
 std::vector<Dica> gerar_dicas(const Metricas& m, std::string_view moeda, const Sujeito& sujeito,
                               const FusoConta& fuso);

@@ -113,9 +113,8 @@ std::optional<Dica> regra_recuo_forte(const Entrada& e) {
   std::string queda_pct;
   if (const auto q = queda_sobre_o_saldo(m)) {
     const auto recuperar = ganho_para_recuperar(*q);
-    queda_pct = recuperar ? preencher(RECUO_QUEDA_PCT,
-                                      {percentual_com_decimal(*q), percentual_curto(*recuperar)})
-                          : preencher(RECUO_QUEDA_PCT_SEM_VOLTA, {percentual_com_decimal(*q)});
+    queda_pct = recuperar ? preencher(RECUO_QUEDA_PCT, {*q, *recuperar})
+                          : preencher(RECUO_QUEDA_PCT_SEM_VOLTA, {*q});
   }
   return montar_dica(
       "recuo-forte", grau, std::string(RECUO_TITULO),

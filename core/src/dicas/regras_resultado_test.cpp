@@ -281,7 +281,7 @@ TEST(RegraSequenciaPerdas, FraseDeComparacaoEProximaSequencia) {
        "próxima sequência de 8."},
       // The expected run (about 227) is longer than the one seen: the action speaks of it.
       {base_sequencia(100, 2, 6),
-       " Para um acerto de 2% em 100 operações, o esperado é justamente algo perto de 227: essa "
+       " Para um acerto de 2,0% em 100 operações, o esperado é justamente algo perto de 227: essa "
        "sequência é ruído estatístico, não um sinal de que algo quebrou.",
        "próxima sequência de 227."},
       {base_sequencia(19, 5, 8), "", "próxima sequência de 8."},
@@ -342,7 +342,7 @@ TEST(RegraRecuoForte, TextoNasDuasVozes) {
         {ATRAPALHA, "O quanto a conta recuou no pior momento",
          "Em algum momento o resultado recuou R$ 600,00 desde o ponto mais alto, e o resultado "
          "do período foi R$ 200,00 — houve um trecho bem pior do que o número final mostra. A "
-         "queda foi de 25,0% do melhor saldo, e desfazer isso pediria 33% de ganho. Esse recuo "
+         "queda foi de 25% do melhor saldo, e desfazer isso pediria 33% de ganho. Esse recuo "
          "merece atenção por uma razão aritmética: cair e voltar não custam a mesma coisa. Uma "
          "queda de 25% exige 33% de ganho para empatar; uma de 50% exige 100%. É por isso que "
          "segurar a queda vem antes de buscar o ganho.",
@@ -360,10 +360,10 @@ TEST(RegraRecuoForte, FraseDaQuedaPercentual) {
   const std::vector<Caso> casos = {
       {"saldo desconhecido: nenhuma porcentagem, mesmo com a do acumulado", 99, 300, 0, ""},
       {"saldo de 1000 no topo: 40%, 67% para voltar", 0, 0, 1100,
-       " A queda foi de 40,0% do melhor saldo, e desfazer isso pediria 67% de ganho."},
+       " A queda foi de 40% do melhor saldo, e desfazer isso pediria 67% de ganho."},
       {"96% do saldo: a volta sem o teto de 95%", 0, 950.0 / 3, 200,
-       " A queda foi de 96,0% do melhor saldo, e desfazer isso pediria 2400% de ganho."},
-      {"todo o saldo: nenhuma volta", 0, 300, 200, " A queda foi de 100,0% do melhor saldo."},
+       " A queda foi de 96% do melhor saldo, e desfazer isso pediria 2.400% de ganho."},
+      {"todo o saldo: nenhuma volta", 0, 300, 200, " A queda foi de 100% do melhor saldo."},
       {"saldo antes do corte zero ou negativo conta como desconhecido", 50, 500, 100.0 - 1e-9, ""},
   };
   for (const Caso& c : casos) {

@@ -16,6 +16,10 @@ inline constexpr std::string_view JUNTANDO_OPERACOES = "{0|operação|operaçõe
 inline constexpr std::string_view JUNTANDO_ACAO =
     "Aumentar a janela de análise no seletor acima costuma resolver, se houver histórico mais "
     "antigo nesta conta. Se não houver, é só continuar: o tempo resolve sozinho.";
+// The same in a report document, which has no selector.
+inline constexpr std::string_view JUNTANDO_ACAO_DOCUMENTO =
+    "Gerar este relatório de novo com um período mais longo costuma resolver, se houver histórico "
+    "mais antigo nesta conta. Se não houver, é só continuar: o tempo resolve sozinho.";
 
 inline constexpr std::string_view BEM_FEITO_TITULO =
     "Você fechou o período no positivo, com o risco sob controle";

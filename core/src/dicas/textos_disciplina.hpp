@@ -8,7 +8,7 @@ namespace vuro::dicas {
 // sem-stop
 inline constexpr std::string_view SEM_STOP_TITULO = "O stop é o que transforma risco em número";
 inline constexpr std::string_view SEM_STOP_TEXTO =
-    "{0:n} das {1:n} operações entraram sem stop ({2:.0}%). Isso tem uma consequência prática "
+    "{0:n} das {1:n} operações entraram sem stop ({2:%}). Isso tem uma consequência prática "
     "além do risco: sem a distância até o stop não existe cálculo de tamanho de posição — nem eu "
     "nem {3} "
     "conseguimos dizer quanto cada operação estava arriscando. Todo o resto da gestão depende "
@@ -42,6 +42,10 @@ inline constexpr std::string_view MAO_TEXTO =
     "mas vale saber que aconteceu.{2}";
 inline constexpr std::string_view MAO_ACAO_MULTI =
     "Abra o modo robô (o botão ao lado do título) para ver de onde vem o padrão. Regra que só "
+    "existe na cabeça — ou escondida no parâmetro de um robô — vira improviso no dia ruim.";
+// The same in a report document, which has no button.
+inline constexpr std::string_view MAO_ACAO_MULTI_DOCUMENTO =
+    "Abra esta conta no modo robô do CADRIX Vuro para ver de onde vem o padrão. Regra que só "
     "existe na cabeça — ou escondida no parâmetro de um robô — vira improviso no dia ruim.";
 inline constexpr std::string_view MAO_ACAO_VOCE =
     "Se você tem um critério que faz o lote crescer nessas horas, ele está escrito em algum lugar? "

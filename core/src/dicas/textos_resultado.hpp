@@ -13,20 +13,20 @@ inline constexpr std::string_view PAYOFF_TITULO_ACERTO_MEDIO =
 inline constexpr std::string_view PAYOFF_TITULO_ACERTO_BAIXO =
     "{0} acerta poucas vezes, e cada acerto não compensa";
 inline constexpr std::string_view PAYOFF_ABERTURA_ACERTO_ALTO =
-    "Acertar {0:.0}% é bastante — {1} acerta bem mais vezes do que erra, e mesmo assim a conta "
+    "Acertar {0:%} é bastante — {1} acerta bem mais vezes do que erra, e mesmo assim a conta "
     "não fecha.";
 inline constexpr std::string_view PAYOFF_ABERTURA_ACERTO_MEDIO =
-    "{0} acerta {1:.0}% das vezes, quase o mesmo tanto que erra. Esse número sozinho não diz se a "
+    "{0} acerta {1:%} das vezes, quase o mesmo tanto que erra. Esse número sozinho não diz se a "
     "conta fecha.";
 inline constexpr std::string_view PAYOFF_ABERTURA_ACERTO_BAIXO =
-    "Acertar {0:.0}% é pouco — e uma frequência assim só fecha a conta se cada acerto valer bem "
+    "Acertar {0:%} é pouco — e uma frequência assim só fecha a conta se cada acerto valer bem "
     "mais que cada erro.";
 inline constexpr std::string_view PAYOFF_PERDA_APAGA = "cada perda apaga {0} ganhos";
 inline constexpr std::string_view PAYOFF_GANHO_COBRE = "cada ganho cobre {0} perdas";
 inline constexpr std::string_view PAYOFF_TEXTO =
     "{0} O resultado não vem do quanto {1} acerta, vem do tamanho de cada acerto contra o tamanho "
     "de cada erro. Os ganhos valem em média {2} e as perdas {3}: {4}. Com essa proporção, seria "
-    "preciso acertar {5:.0}% para ficar no zero a zero — e cada operação hoje custa, em média, "
+    "preciso acertar {5:%} para ficar no zero a zero — e cada operação hoje custa, em média, "
     "{6}.";  // {6}: what it costs, without a sign
 inline constexpr std::string_view PAYOFF_ACAO =
     "Escolha UMA das duas pontas para mexer neste mês — deixar o ganho correr mais, ou encurtar a "
@@ -36,7 +36,7 @@ inline constexpr std::string_view PAYOFF_ACAO =
 inline constexpr std::string_view ATIVO_SANGRA_TITULO =
     "A perda não está espalhada — está num lugar só";
 inline constexpr std::string_view ATIVO_SANGRA_TEXTO =
-    "O {0} responde por {1:.0}% do prejuízo do período, em {2:n} operações ({3}). Isso é uma boa "
+    "O {0} responde por {1:%} do prejuízo do período, em {2:n} operações ({3}). Isso é uma boa "
     "notícia disfarçada: problema concentrado é problema fácil de testar. Ativos diferentes pedem "
     "stops e tamanhos diferentes, e o que funciona num pode simplesmente não caber no outro.";
 inline constexpr std::string_view ATIVO_SANGRA_ACAO =
@@ -46,10 +46,10 @@ inline constexpr std::string_view ATIVO_SANGRA_ACAO =
 // sequencia-perdas
 inline constexpr std::string_view SEQUENCIA_TITULO = "Sequência ruim não é, por si, um sinal";
 inline constexpr std::string_view SEQUENCIA_ACIMA_DO_ESPERADO =
-    " Para um acerto de {0:.0}% em {1:n} operações, o esperado seria algo perto de {2:n} — a sua "
+    " Para um acerto de {0:%} em {1:n} operações, o esperado seria algo perto de {2:n} — a sua "
     "passou disso.";
 inline constexpr std::string_view SEQUENCIA_DENTRO_DO_ESPERADO =
-    " Para um acerto de {0:.0}% em {1:n} operações, o esperado é justamente algo perto de {2:n}: "
+    " Para um acerto de {0:%} em {1:n} operações, o esperado é justamente algo perto de {2:n}: "
     "essa sequência é ruído estatístico, não um sinal de que algo quebrou.";
 inline constexpr std::string_view SEQUENCIA_TEXTO =
     "A maior sequência de erros no período foi de {0:n} operações — contra {1:n} "
@@ -65,10 +65,10 @@ inline constexpr std::string_view SEQUENCIA_ACAO =
 // recuo-forte
 inline constexpr std::string_view RECUO_TITULO = "O quanto a conta recuou no pior momento";
 inline constexpr std::string_view RECUO_QUEDA_PCT =
-    " A queda foi de {0} do melhor saldo, e desfazer isso pediria {1} de ganho.";
+    " A queda foi de {0:%} do melhor saldo, e desfazer isso pediria {1:%} de ganho.";
 // The balance went to zero or below at the bottom: no gain brings it back.
 inline constexpr std::string_view RECUO_QUEDA_PCT_SEM_VOLTA =
-    " A queda foi de {0} do melhor saldo.";
+    " A queda foi de {0:%} do melhor saldo.";
 inline constexpr std::string_view RECUO_TEXTO =
     "Em algum momento o resultado recuou {0} desde o ponto mais alto, e o resultado do período "
     "foi {1} — houve um trecho bem pior do que o número final mostra.{2} Esse recuo merece atenção "
@@ -83,7 +83,7 @@ inline constexpr std::string_view RECUO_ACAO =
 inline constexpr std::string_view DEPENDE_TITULO_ACIMA_DE_TUDO =
     "Uma única operação rendeu mais que o período inteiro";
 inline constexpr std::string_view DEPENDE_TITULO_PERCENTUAL =
-    "{0:.0}% do lucro veio de uma única operação";
+    "{0:%} do lucro veio de uma única operação";
 inline constexpr std::string_view DEPENDE_TEXTO =
     "A melhor operação sozinha rendeu {0}, e o período inteiro fechou em {1}. Sem ela o resultado "
     "seria {2} — o que está medido aqui pode ser mais sorte do que método que se repete.";

@@ -13,7 +13,7 @@ inline constexpr std::string_view FAIXA_DE_RISCO_PRIORIDADE = "muito fora do sau
 // risco-alto, heavy asset
 inline constexpr std::string_view RISCO_PESADO_TITULO = "O ativo é pesado para o tamanho da conta";
 inline constexpr std::string_view RISCO_PESADO_TEXTO =
-    "Cada operação coloca em média {0} em risco — {1:,1}% do saldo. Só que esse percentual não é "
+    "Cada operação coloca em média {0} em risco — {1:%} do saldo. Só que esse percentual não é "
     "uma escolha: as operações já estão no menor tamanho possível, e não existe meio lote. O que "
     "você vê aqui é a divisão entre um ativo pesado e um capital pequeno — para essa mesma "
     "operação "
@@ -30,7 +30,7 @@ inline constexpr std::string_view RISCO_PESADO_ACAO =
 inline constexpr std::string_view RISCO_ALTO_TITULO =
     "O tamanho da aposta decide mais que o método";
 inline constexpr std::string_view RISCO_ALTO_TEXTO =
-    "Cada operação coloca em média {0} em risco — {1:,1}% do saldo daquele momento, {2}. Isso "
+    "Cada operação coloca em média {0} em risco — {1:%} do saldo daquele momento, {2}. Isso "
     "importa mais do que parece: com o MESMO sistema — mesmo acerto, mesmo alvo — a chance de "
     "perder um quarto da conta cresce muito rápido conforme o risco por operação sobe. Não é o "
     "método que quebra a conta, é a dose. Quem opera com resultado auditado trabalha entre 1% e "
@@ -45,7 +45,7 @@ inline constexpr std::string_view RISCO_ALTO_ACAO =
 inline constexpr std::string_view RISCO_VAR_TITULO =
     "O valor arriscado muda muito de uma operação para outra";
 inline constexpr std::string_view RISCO_VAR_TEXTO =
-    "O risco médio é {0}, mas varia cerca de {1:.0}% em torno disso — a maior aposta do período "
+    "O risco médio é {0}, mas varia {1:~%} em torno disso — a maior aposta do período "
     "foi "
     "{2}. Quando o tamanho oscila, o resultado passa a depender de QUAIS operações deram certo, "
     "não "
@@ -55,10 +55,10 @@ inline constexpr std::string_view RISCO_VAR_ACAO =
     "dinheiro. Lote fixo com stop variável não é risco fixo.";
 
 // risco-de-ruina
-inline constexpr std::string_view RUINA_TITULO = "Risco de perder metade da conta: {0:.0}%";
+inline constexpr std::string_view RUINA_TITULO = "Risco de perder metade da conta: {0:%}";
 inline constexpr std::string_view RUINA_TEXTO =
     "Mantendo este tamanho de risco e este desempenho, a chance de a conta cair à metade antes de "
-    "crescer é de cerca de {0:.0}%. É uma projeção do padrão atual, não uma previsão — mas ela "
+    "crescer é de {0:~%}. É uma projeção do padrão atual, não uma previsão — mas ela "
     "responde a uma coisa só: o tamanho da aposta.";
 inline constexpr std::string_view RUINA_ACAO =
     "Reduzir o risco por operação pela metade derruba esse número muito mais do que acertar mais "
@@ -78,9 +78,9 @@ inline constexpr std::string_view QUALIDADE_ACAO =
     "não melhora este número.";
 
 // pedagio
-inline constexpr std::string_view PEDAGIO_TITULO = "Custos consumiram {0:.0}% do que {1} ganhou";
+inline constexpr std::string_view PEDAGIO_TITULO = "Custos consumiram {0:%} do que {1} ganhou";
 inline constexpr std::string_view PEDAGIO_TEXTO =
-    "Somando corretagem e swap, {0} saíram da conta no período — {1:.0}% de tudo o que as "
+    "Somando corretagem e swap, {0} saíram da conta no período — {1:%} de tudo o que as "
     "operações vencedoras produziram. Quanto mais curta a operação, maior o peso desse pedágio.";
 inline constexpr std::string_view PEDAGIO_ACAO =
     "O custo acompanha a quantidade de operações e o tempo que cada uma fica aberta. É por aí que "

@@ -41,7 +41,7 @@ inline constexpr Tipo STOP_RESPEITADO{
     20,
     "{0:n} operações seguidas sem afastar o stop",
     "De {0} a {1}, em todas as suas {2:n} últimas operações a perda parou onde você combinou na "
-    "entrada — nenhum stop foi afastado {3}% ou mais.{4} E foi você que fez isso.",
+    "entrada — nenhum stop foi afastado {3:%} ou mais.{4} E foi você que fez isso.",
     "Afastar o stop é adiar a perda, e é o hábito mais caro que existe. Vale anotar o que mudou "
     "na sua rotina — é isso que você vai querer repetir.",
 };

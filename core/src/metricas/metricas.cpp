@@ -697,6 +697,9 @@ void riscos(Metricas& m, const Entrada& e) {
     q_r += d_r * d_r;
   }
   m.risco_var = m.risco_medio > 0 ? std::sqrt(q_risco / n) / m.risco_medio : 0;
+  // Equal risks leave only the sums' rounding in the spread (1e-16 of the mean): that is no
+  // spread, and a page must not write it as a share too small to show.
+  if (m.risco_var < EPSILON) m.risco_var = 0;
   m.r_desvio = std::sqrt(q_r / n);
   if (m.r_desvio > EPSILON)
     m.qualidade = m.r_medio / m.r_desvio *

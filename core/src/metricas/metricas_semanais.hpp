@@ -3,7 +3,10 @@
 // period comparison page, the weekly history file and the evolution notes. One table, so the
 // page and the notes can never disagree on a label or on which way a metric improves.
 #include <array>
+#include <string>
 #include <string_view>
+
+#include "formatacao.hpp"
 
 namespace vuro {
 
@@ -11,7 +14,7 @@ struct MetricaSemanal {
   std::string_view chave;       // key of `metricas_comparaveis`
   std::string_view rotulo;      // label, plain text
   std::string_view possessivo;  // "sua", "seu", "suas": starts the notes' sentences
-  std::string_view unidade;     // "%" or nothing, written right after the value
+  std::string_view unidade;     // "%" for a share, or nothing
   bool maior_melhor;            // a higher value is better
   bool como_perda;              // a positive amount shown with a leading minus
   double limiar;                // relative change that makes a weekly note
@@ -44,5 +47,12 @@ inline constexpr std::array<MetricaSemanal, 8> METRICAS_SEMANAIS = {{
      "A queda cresce quando o tamanho cresce ou quando a perda fica aberta esperando virar. "
      "Reduzir a operação encolhe a queda mais rápido que qualquer outra mudança."},
 }};
+
+// A metric's value as it is written: a share by the rule for shares, any other figure by
+// `numero` (`formatar_dinheiro` on pages, `formatar_numero` in sentences).
+inline std::string texto_da_metrica(const MetricaSemanal& m, double valor,
+                                    std::string (*numero)(double)) {
+  return m.unidade == "%" ? percentual_curto(valor) : numero(valor);
+}
 
 }  // namespace vuro

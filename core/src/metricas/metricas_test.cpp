@@ -810,6 +810,22 @@ TEST(Risco, MedidasDeRisco) {
   EXPECT_NEAR(m.qualidade, 0.894427, 1e-6);
 }
 
+// A stop 0.002 below entries that differ by a point carries the prices' binary noise into each
+// risk: equal risks have no spread, not one too small to show.
+TEST(Risco, RiscosIguaisNaoVariam) {
+  std::vector<Operacao> ops = com_resultados({10, -20, 60, 5, -7, 3, 1, 4, -2, 8});
+  for (std::size_t k = 0; k < ops.size(); ++k) {
+    Operacao& op = ops[k];
+    op.preco_ent = 1.08 + static_cast<double>(k * 7) / 10000;
+    op.sl_inicial = op.preco_ent - 0.002;
+    op.valor_ponto = 100000, op.volume = 0.1;
+  }
+  const Metricas m = calcular(ops);
+  EXPECT_EQ(m.risco_n, 10u);
+  EXPECT_NEAR(m.risco_medio, 20, 1e-9);
+  EXPECT_EQ(m.risco_var, 0);
+}
+
 TEST(Risco, RiscoSobreOSaldo) {
   std::vector<Operacao> ops = {com_risco(no_dia("2024.03.04", 20), 10),
                                com_risco(no_dia("2024.03.05", -10), 20)};

@@ -22,15 +22,15 @@ constexpr std::string_view ARCO =
     "<path d='M {0:.1} {1:.1} A {2} {2} 0 0 1 {3:.1} {4:.1}' fill='none' stroke='{5}' "
     "stroke-width='13' stroke-linecap='butt' opacity='.85'/>";
 constexpr std::string_view VELOCIMETRO =
-    "<svg viewBox='0 0 200 118' class='velocimetro' role='img' aria-label='{0} — {1:.0}% de "
+    "<svg viewBox='0 0 200 118' class='velocimetro' role='img' aria-label='{0} — {1:%} de "
     "melhora'>{2}{3}{4}{5}{6}<circle cx='{7}' cy='{8}' r='6' fill='var(--ink2)'/><line x1='{7}' "
     "y1='{8}' x2='{9:.1}' y2='{10:.1}' stroke='var(--ink)' stroke-width='3.5' "
     "stroke-linecap='round'/><text x='{7}' y='{11:.0}' text-anchor='middle' class='vel-num "
     "{12}'>{13}</text></svg>";
 constexpr std::string_view CARTAO =
     "<div class='cartao vel-cartao'><h4>{0}</h4>{1}<div class='vel-nivel {2}'>{3}</div><p "
-    "class='vel-frase'>{4}</p><p class='vel-agora'>{5}: <b>{6}{7}</b></p><p "
-    "class='vel-antes'>antes, de {8}: <b>{9}{10}</b></p></div>";
+    "class='vel-frase'>{4}</p><p class='vel-agora'>{5}: <b>{6}</b></p><p "
+    "class='vel-antes'>antes, de {7}: <b>{8}</b></p></div>";
 constexpr std::string_view PAGINA =
     "<div class=\"topo\"><div><h1>Como foi este período</h1><div class=\"meta\">{0} a {1} · {2:n} "
     "{2|operação|operações} — comparadas com {3} a {4} · {5:n} "
@@ -39,7 +39,7 @@ constexpr std::string_view PAGINA =
     "matemático</b> entre o período que você escolheu e o período imediatamente anterior, do "
     "mesmo tamanho. <b>Não é recomendação de investimento</b> nem promessa de resultado.</p><div "
     "class=\"hero\"><span class=\"farol {6}\"></span><p><b>No conjunto: {7}</b> — média de "
-    "{8:+.0}% {9|na única medida comparável|entre as {9} medidas comparáveis}. O lucro/prejuízo do "
+    "{8:+%} {9|na única medida comparável|entre as {9} medidas comparáveis}. O lucro/prejuízo do "
     "período foi {10} "
     "{11}.{12}</p></div><h2>Métrica por métrica</h2><div class=\"vel-grade\">{13}</div>";
 constexpr std::string_view SEM_COMPARAVEIS =
@@ -89,8 +89,8 @@ const std::array<std::string, 5>& arcos() {
 }
 
 // A loss is kept as a positive amount and shown with the minus (which rounding may take away).
-std::string texto_do_valor(double x, bool como_perda) {
-  return formatar_dinheiro(como_perda ? -std::fabs(x) : x);
+std::string texto_do_valor(const MetricaSemanal& m, double x) {
+  return texto_da_metrica(m, m.como_perda ? -std::fabs(x) : x, formatar_dinheiro);
 }
 
 }  // namespace
@@ -117,9 +117,9 @@ std::string velocimetro(std::string_view rotulo, double s, double v) {
   if (std::fabs(s) < SEM_MUDANCA)
     legenda = "não mudou";
   else if (v > 0)
-    legenda = preencher("subiu {0:.0}%", {v});
+    legenda = preencher("subiu {0:%}", {v});
   else
-    legenda = preencher("caiu {0:.0}%", {std::fabs(v)});
+    legenda = preencher("caiu {0:%}", {std::fabs(v)});
   const auto& a5 = arcos();
   return preencher(VELOCIMETRO, {escapar_html(rotulo), s, a5[0], a5[1], a5[2], a5[3], a5[4], 100,
                                  92, CENTRO_X + AGULHA * std::cos(a),
@@ -150,12 +150,12 @@ ComparacaoPeriodos pagina_comparacao(const Metricas& anterior, const Metricas& e
     double s = m.maior_melhor ? v : -v;
     if (std::fabs(v) < SEM_MUDANCA) v = s = 0;
     const TextosNivel& g = textos_do_nivel(nivel_de_evolucao(s));
-    const std::string agora = texto_do_valor(e, m.como_perda);
+    const std::string agora = texto_do_valor(m, e);
 
-    r.deltas.push_back({agora + std::string(m.unidade), m.chave, m.rotulo, v, s >= 0});
-    r.cards += preencher(
-        CARTAO, {escapar_html(m.rotulo), velocimetro(m.rotulo, s, v), g.classe, g.nome, g.frase,
-                 agora_dm, agora, m.unidade, antes_dm, texto_do_valor(f, m.como_perda), m.unidade});
+    r.deltas.push_back({agora, m.chave, m.rotulo, v, s >= 0});
+    r.cards +=
+        preencher(CARTAO, {escapar_html(m.rotulo), velocimetro(m.rotulo, s, v), g.classe, g.nome,
+                           g.frase, agora_dm, agora, antes_dm, texto_do_valor(m, f)});
     notas.push_back(s);
   }
   if (notas.empty()) {

@@ -172,12 +172,12 @@ TEST(PaginaComparacao, UmaMetricaPorCasoDoTexto) {
   const Caso casos[] = {
       {"acerto sobe", com_acerto(50), com_acerto(55), "acerto", 10, true, "Está no caminho 😉",
        "subiu 10%",
-       "<p class='vel-agora'>08/03 a 14/03: <b>55,00%</b></p><p class='vel-antes'>antes, de "
-       "01/03 a 07/03: <b>50,00%</b></p>"},
+       "<p class='vel-agora'>08/03 a 14/03: <b>55%</b></p><p class='vel-antes'>antes, de "
+       "01/03 a 07/03: <b>50%</b></p>"},
       {"perda cai", perda_antes, perda_agora, "perda_media", -20, true, "Está no caminho 😉",
        "caiu 20%", "<b>−80,00</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>−100,00</b>"},
       {"risco sobe", risco_antes, risco_agora, "risco_pct", 50, false, "Hora de ajustar",
-       "subiu 50%", "<b>3,00%</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>2,00%</b>"},
+       "subiu 50%", "<b>3,0%</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>2,0%</b>"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -197,8 +197,47 @@ TEST(PaginaComparacao, UmaMetricaPorCasoDoTexto) {
     EXPECT_NE(r.html.find(r.cards), std::string::npos);
     EXPECT_EQ(teste::problemas_de_estrutura(r.html), "");
   }
-  EXPECT_EQ(comparar(com_acerto(50), com_acerto(55)).deltas[0].valor, "55,00%");
+  EXPECT_EQ(comparar(com_acerto(50), com_acerto(55)).deltas[0].valor, "55%");
   EXPECT_EQ(comparar(perda_antes, perda_agora).deltas[0].valor, "−80,00");
+}
+
+// Shares and changes as every page writes them: "−" for a fall, one decimal below 10 %, never
+// "0%" for a share that is not zero.
+TEST(PaginaComparacao, PercentuaisComoNasOutrasPaginas) {
+  struct Caso {
+    std::uint64_t ganhos_antes, ganhos_agora;
+    std::vector<std::string> presentes;
+  };
+  const Caso casos[] = {
+      // 50,0 % -> 36,5 %: 27 % less, a step back.
+      {500,
+       365,
+       {"média de −27% na única medida comparável", "aria-label='taxa de acerto — −27% de melhora'",
+        ">caiu 27%</text>",
+        "<b>36%</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>50%</b>"}},
+      // 50,0 % -> 51,6 %: a small rise keeps its decimal.
+      {500,
+       516,
+       {"média de +3,2% na única medida comparável", "— 3,2% de melhora'", ">subiu 3,2%</text>",
+        "<b>52%</b>"}},
+      // 0,4 % -> 0,7 %: small shares, never "0%".
+      {4, 7, {"<b>0,7%</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>0,4%</b>"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.ganhos_agora);
+    Metricas antes = com_acerto(c.ganhos_antes), agora = com_acerto(c.ganhos_agora);
+    antes.n = agora.n = 1000;
+    const ComparacaoPeriodos r = comparar(antes, agora);
+    for (const std::string& p : c.presentes) EXPECT_NE(r.html.find(p), std::string::npos) << p;
+    EXPECT_FALSE(std::regex_search(r.html, std::regex("-[0-9.,]+%"))) << r.html;
+  }
+  // 0,02 % -> 0,03 %: too small to show.
+  Metricas antes = com_acerto(2), agora = com_acerto(3);
+  antes.n = agora.n = 10000;
+  const ComparacaoPeriodos r = comparar(antes, agora);
+  ASSERT_EQ(r.deltas.size(), 1u);
+  EXPECT_EQ(r.deltas[0].valor, "menos de 0,1%");
+  EXPECT_NE(r.cards.find("antes, de 01/03 a 07/03: <b>menos de 0,1%</b>"), std::string::npos);
 }
 
 TEST(PaginaComparacao, MudancaPequenaContaComoNenhuma) {
@@ -342,7 +381,7 @@ TEST(PaginaComparacao, ValorAnteriorZeroDaMudancaEnorme) {
   const ComparacaoPeriodos r = comparar(antes, agora);
   ASSERT_EQ(r.deltas.size(), 1u);
   EXPECT_DOUBLE_EQ(r.deltas[0].variacao_pct, 1e12);
-  EXPECT_NE(r.cards.find(">subiu 1000000000000%</text>"), std::string::npos);
+  EXPECT_NE(r.cards.find(">subiu 1.000.000.000.000%</text>"), std::string::npos);
   EXPECT_NE(r.cards.find("x2='160.7' y2='92.0'"), std::string::npos);
   sem_numero_quebrado(r.html);
 }

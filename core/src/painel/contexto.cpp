@@ -104,4 +104,10 @@ std::string rotulo_da_sessao(const FusoConta& fuso, Sessao sessao) {
                    {NOME_SESSAO[i], static_cast<long long>(inicio), static_cast<long long>(fim)});
 }
 
+std::string quem_e_a_conta(const ContextoPainel& contexto) {
+  if (!contexto.conta.empty()) return "conta " + contexto.conta;
+  if (!contexto.arquivo.empty()) return "arquivo " + contexto.arquivo;
+  return "conta não identificada";
+}
+
 }  // namespace vuro

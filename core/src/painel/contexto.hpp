@@ -12,7 +12,8 @@ struct Metricas;
 
 // Read-only for the page makers. Texts are plain (escaped on output) except `nota_dicas`.
 struct ContextoPainel {
-  std::string conta;
+  std::string conta;    // the account's number; may be empty
+  std::string arquivo;  // a chosen file's name, which names the account when there is no number
   std::string corretora;
   std::string moeda;
   std::string texto_periodo;
@@ -27,6 +28,9 @@ struct ContextoPainel {
   bool modo_robos = false;
 };
 
+// Whose account a page or document speaks of, as plain text: "conta 123"; without a number, the
+// chosen file ("arquivo posicoes.csv") or "conta não identificada".
+std::string quem_e_a_conta(const ContextoPainel& contexto);
 // The note under the market-session bars (HTML); with `com_historia`, followed by the account's
 // `historia_do_relogio`, where a page says it once.
 std::string nota_do_fuso(const FusoConta& fuso, bool com_historia = false);

@@ -150,17 +150,16 @@ VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std:
   if (le_como_positivo(m.resultado)) {
     // With sizes alike only the rate made it grow.
     if (!perda_maior && !iguais)
-      return {preencher("<b>Período positivo: {0}.</b> {1} acertou {2:.0}% das {3:n} operações, e "
+      return {preencher("<b>Período positivo: {0}.</b> {1} acertou {2:%} das {3:n} operações, e "
                         "quando acertou levou mais do que deixou quando errou. É essa proporção "
                         "que faz a conta crescer.",
                         {dinheiro_da_pagina(moeda, m.resultado), nome, acerto, m.n}),
               "verde"};
-    return {
-        preencher("<b>Período positivo: {0}.</b> {1} acertou {2:.0}% das {3:n} operações, e foi "
-                  "essa frequência que fez a conta crescer, já que cada perda apagou {4} "
-                  "ganhos.",
-                  {dinheiro_da_pagina(moeda, m.resultado), nome, acerto, m.n, perda_apaga}),
-        "verde"};
+    return {preencher("<b>Período positivo: {0}.</b> {1} acertou {2:%} das {3:n} operações, e foi "
+                      "essa frequência que fez a conta crescer, já que cada perda apagou {4} "
+                      "ganhos.",
+                      {dinheiro_da_pagina(moeda, m.resultado), nome, acerto, m.n, perda_apaga}),
+            "verde"};
   }
   if (acerto >= 45) {
     // The win rate that breaks even with these sizes.
@@ -168,24 +167,23 @@ VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std:
     const std::string fechou = dinheiro_da_pagina(moeda, m.resultado);
     // A period that already broke even needs nothing more to break even.
     const std::string para_empatar =
-        zero
-            ? std::string()
-            : preencher(" Com essa proporção, seria preciso acertar cerca de {0:.0}% para empatar.",
-                        {empate_pct});
+        zero ? std::string()
+             : preencher(" Com essa proporção, seria preciso acertar {0:~%} para empatar.",
+                         {empate_pct});
     if (!perda_maior)
-      return {preencher("<b>{0} acerta {1:.0}% das vezes, e o período fechou em {2}.</b> Aqui o "
+      return {preencher("<b>{0} acerta {1:%} das vezes, e o período fechou em {2}.</b> Aqui o "
                         "motivo é a pontaria: cada ganho cobre {3} perdas.",
                         {nome, acerto, fechou, formatar_dinheiro(ganho / std::max(perda, 1e-9))}) +
                   para_empatar,
               "vermelho"};
     // Compared as the rate is written: 49,6 % reads 50 %, not less than half.
     if (acerto >= 49.5)
-      return {preencher("<b>{0} acerta {1:.0}% das vezes — e mesmo assim o período fechou em "
+      return {preencher("<b>{0} acerta {1:%} das vezes — e mesmo assim o período fechou em "
                         "{2}.</b> O motivo não é pontaria: cada perda apaga {3} ganhos.",
                         {nome, acerto, fechou, perda_apaga}) +
                   para_empatar,
               "vermelho"};
-    return {preencher("<b>{0} acerta {1:.0}% das vezes, e o período fechou em {2}.</b> As duas "
+    return {preencher("<b>{0} acerta {1:%} das vezes, e o período fechou em {2}.</b> As duas "
                       "pontas pesam: menos da metade das operações dá certo, e cada perda apaga "
                       "{3} ganhos.",
                       {nome, acerto, fechou, perda_apaga}) +
@@ -194,9 +192,9 @@ VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std:
   }
   // A period that closed on zero is not negative.
   std::string texto = preencher(
-      zero ? "<b>Período no zero a zero: {0}.</b> {1} acerta {2:.0}% das vezes e ganha {3} contra "
+      zero ? "<b>Período no zero a zero: {0}.</b> {1} acerta {2:%} das vezes e ganha {3} contra "
              "perder {4}."
-           : "<b>Período negativo: {0}.</b> {1} acerta {2:.0}% das vezes e ganha {3} contra perder "
+           : "<b>Período negativo: {0}.</b> {1} acerta {2:%} das vezes e ganha {3} contra perder "
              "{4}.",
       {dinheiro_da_pagina(moeda, m.resultado), nome, acerto,
        dinheiro_da_pagina(moeda, m.ganho_medio),

@@ -33,7 +33,7 @@ constexpr std::string_view PAGINA =
     "<div class=\"topo\">\n"
     "<div><h1>{0}<button class=\"bt-robo{1}\" id=\"bt-robo\" "
     "title=\"{2}\" aria-label=\"{2}\">🤖<sup>?</sup></button>{3}</h1>\n"
-    "<div class=\"meta\">conta {4} · {5} · {6} · {7}</div></div>\n"
+    "<div class=\"meta\">{4} · {5} · {6} · {7}</div></div>\n"
     "<div class=\"meta\">CADRIX Vuro</div>\n"
     "</div>\n"
     "<input type=\"checkbox\" id=\"ver-dicas\" class=\"chave-gaveta\">\n"
@@ -74,7 +74,7 @@ constexpr std::string_view PAGINA =
     "<small>{19:n} {19|operação|operações}</small></div>\n"
     "{20}\n"
     "{21}\n"
-    "<div class=\"kpi\"><span>Taxa de acerto</span><b>{22:.0}%</b>\n"
+    "<div class=\"kpi\"><span>Taxa de acerto</span><b>{22:%}</b>\n"
     "<small>{23:n} {23|certa|certas} · {24:n} {24|errada|erradas}</small></div>\n"
     "<div class=\"kpi\"><span>Quando ganha, leva</span><b class=\"{40}\">{25}</b>\n"
     "<small>quando perde, deixa {26}</small></div>\n"
@@ -107,7 +107,7 @@ constexpr std::string_view AVISO_RELATORIO =
     "para separar.</div>";
 
 constexpr std::string_view CARTAO_RETORNO =
-    "<div class=\"kpi\"><span>Retorno no período</span><b class=\"{0}\">{1}%</b><small>sobre o "
+    "<div class=\"kpi\"><span>Retorno no período</span><b class=\"{0}\">{1:+%}</b><small>sobre o "
     "capital do início do período</small></div>";
 constexpr std::string_view CARTAO_FATOR =
     "<div class=\"kpi\"><span>Fator de lucro</span><b "
@@ -120,10 +120,10 @@ constexpr std::string_view NOME_QUEDA =
 constexpr std::string_view CARTAO_RISCO =
     "<div class=\"kpi\"><span>Risco por operação</span><b>{0}</b><small>{1}</small></div>";
 constexpr std::string_view CARTAO_R =
-    "<div class=\"kpi\"><span>Retorno por risco</span><b class=\"{0}\">{1:,2}×</b><small>cada "
+    "<div class=\"kpi\"><span>Retorno por risco</span><b class=\"{0}\">{1}×</b><small>cada "
     "operação devolve isso do que arriscou</small></div>";
 constexpr std::string_view CARTAO_RUINA =
-    "<div class=\"kpi\"><span>Risco de perder metade</span><b class=\"{0}\">{1:.0}%</b><small>"
+    "<div class=\"kpi\"><span>Risco de perder metade</span><b class=\"{0}\">{1:%}</b><small>"
     "mantendo este tamanho de aposta</small></div>";
 constexpr std::string_view EXPLICA_QUEDA =
     "<p class='explica'><b>O que é “maior queda desde o topo”</b> (o mercado chama de "
@@ -135,40 +135,38 @@ constexpr std::string_view EXPLICA_QUEDA =
 std::string cartao_retorno(const Metricas& m) {
   const double base = m.saldo_base - m.resultado;
   if (m.n == 0 || !(m.saldo_base > 0) || !(base > 0)) return {};
-  // Sign and colour follow the percentage as written: +10,00 on a balance of 10.000,40 is 0,00%.
-  const double p = m.resultado * 100 / base;
-  return preencher(CARTAO_RETORNO, {classe_do_sinal(p), formatar_com_sinal(p)});
+  // Sign and colour follow the result as written: +0,40 on a balance of 10.000,40 is a gain
+  // too small to show, a result that reads 0,00 is no return at all.
+  const double p = le_como_zero(m.resultado) ? 0.0 : m.resultado * 100 / base;
+  return preencher(CARTAO_RETORNO, {classe_do_sinal(m.resultado), p});
 }
 
 std::string cartao_fator(const Metricas& m) {
   const double f = m.fator_lucro;
   if (m.n == 0 || !std::isfinite(f) || !(f > 0)) return {};
-  // Judged as written: 0,999… reads 1,00, as much won as lost.
+  // The words follow the money as written, not the rounded ratio: 100,04 won against 100,00
+  // lost reads 1,00 and still won more than it lost; a result that reads 0,00 won as much.
   const std::string texto = formatar_dinheiro(f);
-  if (texto == "1,00") return preencher(CARTAO_FATOR, {"zero", texto, "ganhou o mesmo que perdeu"});
-  const bool bom = f > 1;
-  return preencher(CARTAO_FATOR,
-                   {classe_ou_zero(bom ? "pos" : "neg", f), texto,
-                    bom ? "ganhou isso para cada 1,00 que perdeu" : "devolveu mais do que ganhou"});
+  if (le_como_positivo(m.resultado))
+    return preencher(CARTAO_FATOR, {"pos", texto, "ganhou isso para cada 1,00 que perdeu"});
+  if (le_como_negativo(m.resultado))
+    return preencher(CARTAO_FATOR, {"neg", texto, "devolveu mais do que ganhou"});
+  return preencher(CARTAO_FATOR, {"zero", texto, "ganhou o mesmo que perdeu"});
 }
 
 std::string cartoes_de_risco(const Metricas& m, std::string_view moeda) {
   if (m.risco_n < 10) return {};
   std::string detalhe = m.risco_pct > 0
-                            ? preencher("{0:,1}% do saldo · varia {1:.0}% entre operações",
+                            ? preencher("{0:%} do saldo · varia {1:%} entre operações",
                                         {m.risco_pct, m.risco_var * 100})
-                            : preencher("varia {0:.0}% de uma para outra", {m.risco_var * 100});
+                            : preencher("varia {0:%} de uma para outra", {m.risco_var * 100});
   std::string html =
       preencher(CARTAO_RISCO, {dinheiro_da_pagina(moeda, m.risco_medio), std::move(detalhe)});
-  if (m.r_desvio > 0) html += preencher(CARTAO_R, {classe_do_sinal(m.r_medio), m.r_medio});
+  if (m.r_desvio > 0)
+    html += preencher(CARTAO_R, {classe_do_sinal(m.r_medio), formatar_dinheiro(m.r_medio)});
   if (m.risco_ruina > 0)
     html += preencher(CARTAO_RUINA, {m.risco_ruina >= 15 ? "neg" : "zero", m.risco_ruina});
   return html;
-}
-
-// "cerca de 1,5%", or "menos de 0,1%" for a share too small for its decimal.
-std::string cerca_de(std::string percentual) {
-  return percentual.starts_with("menos") ? percentual : "cerca de " + percentual;
 }
 
 std::string explicacao_da_queda(const Metricas& m, std::string_view moeda) {
@@ -178,17 +176,17 @@ std::string explicacao_da_queda(const Metricas& m, std::string_view moeda) {
   if (q >= 100) {
     parte = " — mais do que tudo o que a conta tinha acumulado até ali";
   } else if (q > 0) {
-    parte = preencher(" — cerca de {0:.0}% do que a conta tinha acumulado naquele ponto", {q});
+    parte = preencher(" — {0:~%} do que a conta tinha acumulado naquele ponto", {q});
   }
   // What it takes to come back is a share of the balance, so it is said only when the balance
   // is known.
   if (const auto no_saldo = queda_sobre_o_saldo(m)) {
     if (const auto ganho = ganho_para_recuperar(*no_saldo))
       recuperar = preencher(
-          " Foram {0} do saldo que a conta tinha no ponto mais alto; para voltar a ele, é "
-          "preciso ganhar {1} sobre o que sobrou — sempre mais do que se perdeu, porque a base "
-          "encolheu junto.",
-          {cerca_de(percentual_com_decimal(*no_saldo)), cerca_de(percentual_curto(*ganho))});
+          " Foram {0:~%} do saldo que a conta tinha no ponto mais alto; para voltar a ele, é "
+          "preciso ganhar {1:~%} sobre o que sobrou — sempre mais do que se perdeu, porque a "
+          "base encolheu junto.",
+          {*no_saldo, *ganho});
   }
   return preencher(EXPLICA_QUEDA, {dinheiro_da_pagina(moeda, m.queda), parte, recuperar});
 }
@@ -251,7 +249,7 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
       robos ? " on" : "",
       robos ? "Voltar para a conta inteira" : "Ver a análise separada por robô",
       seletor_periodo(contexto.dias),
-      escapar_html(contexto.conta),
+      escapar_html(quem_e_a_conta(contexto)),
       escapar_html(contexto.corretora),
       escapar_html(contexto.texto_periodo),
       escapar_html(contexto.rotulo_origem),

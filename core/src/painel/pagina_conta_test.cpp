@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "estrutura_html.hpp"
@@ -155,11 +156,11 @@ TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
        {"<b class=\"zero\">1,00</b><small>ganhou o mesmo que perdeu</small>"},
        {"devolveu mais"}},
       {"fator 1,01",
-       [](Metricas& m) { m.n = 20, m.fator_lucro = 1.006; },
+       [](Metricas& m) { m.n = 20, m.fator_lucro = 1.006, m.resultado = 0.6; },
        {"<b class=\"pos\">1,01</b><small>ganhou isso para cada 1,00 que perdeu</small>"},
        {}},
       {"fator 0.5",
-       [](Metricas& m) { m.n = 20, m.fator_lucro = 0.5; },
+       [](Metricas& m) { m.n = 20, m.fator_lucro = 0.5, m.resultado = -50; },
        {"<b class=\"neg\">0,50</b><small>devolveu mais do que ganhou</small>"},
        {}},
       {"fator infinito",
@@ -168,20 +169,29 @@ TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
        {"Fator de lucro"}},
       {"retorno",
        [](Metricas& m) { m.n = 20, m.resultado = 500, m.saldo_base = 10500; },
-       {"<span>Retorno no período</span><b class=\"pos\">+5,00%</b>"},
+       {"<span>Retorno no período</span><b class=\"pos\">+5,0%</b>"},
        {}},
       {"retorno negativo",
        [](Metricas& m) { m.n = 20, m.resultado = -325, m.saldo_base = 9675; },
-       {"<b class=\"neg\">−3,25%</b>"},
+       {"<b class=\"neg\">−3,2%</b>"},
        {}},
-      // +10,00 and −9,60 on a balance of 10.000,40: 0,004 %, written 0,00 without sign or colour.
-      {"retorno que se lê zero, ganhando",
+      // +10,00 and −9,60 on a balance of 10.000,40: 0,004 % is a gain, too small to show.
+      {"retorno pequeno demais, ganhando",
        [](Metricas& m) { m.n = 2, m.resultado = 0.40, m.saldo_base = 10000.40; },
-       {"<span>Retorno no período</span><b class=\"zero\">0,00%</b>"},
-       {}},
-      {"retorno que se lê zero, perdendo",
+       {"<span>Retorno no período</span><b class=\"pos\">menos de 0,1%</b>"},
+       {"0,00%"}},
+      {"retorno pequeno demais, perdendo",
        [](Metricas& m) { m.n = 2, m.resultado = -0.40, m.saldo_base = 9999.60; },
-       {"<span>Retorno no período</span><b class=\"zero\">0,00%</b>"},
+       {"<span>Retorno no período</span><b class=\"neg\">menos de 0,1%</b>"},
+       {"0,00%"}},
+      // A result that reads 0,00 returned nothing.
+      {"retorno de um resultado que se lê zero",
+       [](Metricas& m) { m.n = 2, m.resultado = 0.004, m.saldo_base = 10000; },
+       {"<span>Retorno no período</span><b class=\"zero\">0%</b>"},
+       {}},
+      {"retorno grande",
+       [](Metricas& m) { m.n = 20, m.resultado = 1366844.97, m.saldo_base = 1376844.97; },
+       {"<b class=\"pos\">+13.668%</b>"},
        {}},
       {"sem ganho nem queda",
        [](Metricas& m) { m.n = 2, m.perdas = 2, m.perda_media = -5; },
@@ -202,7 +212,7 @@ TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
        {"sobre o que sobrou"}},
       {"queda de 100% do acumulado, 50% do saldo",
        [](Metricas& m) { m.queda = 80, m.queda_pct = 100, m.queda_pico = 80, m.saldo_base = 80; },
-       {"acumulado até ali. Foram cerca de 50,0% do saldo que a conta tinha no ponto mais alto; "
+       {"acumulado até ali. Foram cerca de 50% do saldo que a conta tinha no ponto mais alto; "
         "para voltar a ele, é preciso ganhar cerca de 100% sobre o que sobrou"},
        {}},
       // US$ 3,00 on a balance of 100.000: too small a share for its decimal, never "0,0%".
@@ -235,7 +245,7 @@ TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
          m.r_medio = -0.125;
        },
        {"<b>US$ 40,00</b><small>1,2% do saldo · varia 30% entre operações</small>",
-        "<b class=\"neg\">-0,12×</b>"},
+        "<b class=\"neg\">−0,12×</b>"},
        {}},
       {"poucos riscos",
        [](Metricas& m) { m.risco_n = 9, m.risco_ruina = 40; },
@@ -264,7 +274,7 @@ TEST(PaginaMinhaConta, QuedaEmPercentualDoSaldoSoQuandoOSaldoEConhecido) {
   const std::vector<const Operacao*> todas = {&ops[0], &ops[1], &ops[2]};
   const std::string com = visao_geral(calcular_metricas(todas, 6500));
   EXPECT_NE(com.find("Aqui foram <b>US$ 3.000,00</b> — mais do que tudo o que a conta tinha "
-                     "acumulado até ali. Foram cerca de 33,3% do saldo que a conta tinha no ponto "
+                     "acumulado até ali. Foram cerca de 33% do saldo que a conta tinha no ponto "
                      "mais alto; para voltar a ele, é preciso ganhar cerca de 50% sobre o que "
                      "sobrou — sempre mais do que se perdeu, porque a base encolheu junto. É o"),
             std::string::npos)
@@ -275,6 +285,89 @@ TEST(PaginaMinhaConta, QuedaEmPercentualDoSaldoSoQuandoOSaldoEConhecido) {
             std::string::npos)
       << sem;
   EXPECT_EQ(sem.find("% do saldo"), std::string::npos);
+}
+
+// Every share of the general view through the one rule: never "0%" nor "0,0%" for a share that
+// is not zero, whole numbers from 10 %, one decimal below.
+TEST(PaginaMinhaConta, PercentuaisDosCartoesPelaRegraUnica) {
+  struct Caso {
+    double pct;
+    std::string_view texto;
+  };
+  const Caso casos[] = {
+      {0.03, "menos de 0,1%"}, {0.07, "0,1%"}, {0.5, "0,5%"}, {9.96, "10%"}, {10.4, "10%"},
+  };
+  for (const Caso& c : casos) {
+    const std::string t(c.texto);
+    const std::string cerca = c.texto.starts_with("menos") ? t : "cerca de " + t;
+    Metricas m;
+    m.n = 10000;
+    m.ganhos = static_cast<std::uint64_t>(std::llround(c.pct * 100));
+    m.perdas = m.n - m.ganhos;
+    m.queda = 3.5, m.queda_pct = c.pct;
+    m.risco_n = 12, m.risco_medio = 10, m.risco_pct = c.pct, m.risco_var = c.pct / 100;
+    m.risco_ruina = c.pct;
+    const std::string v = visao_geral(m);
+    for (const std::string& esperado :
+         {"<span>Taxa de acerto</span><b>" + t + "</b>",
+          "<b>US$ 3,50</b> — " + cerca + " do que a conta tinha acumulado naquele ponto.",
+          "<small>" + t + " do saldo · varia " + t + " entre operações</small>",
+          "<span>Risco de perder metade</span><b class=\"zero\">" + t + "</b>"})
+      EXPECT_NE(v.find(esperado), std::string::npos) << c.pct << ": " << esperado;
+    for (std::string_view nunca : {">0%", " 0%", "0,0%"})
+      EXPECT_EQ(v.find(nunca), std::string::npos) << c.pct << ": " << nunca;
+  }
+}
+
+// A balance of 1.001.231,50 whose largest drop was 3,50 after a profit of 5.000,00: 0,07 % of
+// what the account had made, a few millionths of its balance, and a risk of 10,00 an operation.
+TEST(PaginaMinhaConta, SaldoGrandeQuedaPequena) {
+  std::vector<Operacao> ops = {teste::operacao("2025.03.03 10:00:00", "2025.03.03 10:30:00", 3000),
+                               teste::operacao("2025.03.03 11:00:00", "2025.03.03 11:30:00", 2000),
+                               teste::operacao("2025.03.04 10:00:00", "2025.03.04 10:30:00", -3.5)};
+  for (int i = 0; i < 9; ++i)
+    ops.push_back(teste::operacao("2025.03.05 1" + std::to_string(i) + ":00:00",
+                                  "2025.03.05 1" + std::to_string(i) + ":30:00", 1));
+  std::vector<const Operacao*> todas;
+  for (Operacao& op : ops) {
+    op = teste::com_risco(op, 10);
+    todas.push_back(&op);
+  }
+  const std::string v = visao_geral(calcular_metricas(todas, 1001231.50));
+  for (std::string_view esperado :
+       {"<span>Lucro/prejuízo no período</span><b class=\"pos\">US$ 5.005,50</b>",
+        "<b>US$ 10,00</b><small>menos de 0,1% do saldo · varia 0% entre operações</small>",
+        "Aqui foram <b>US$ 3,50</b> — cerca de 0,1% do que a conta tinha acumulado naquele "
+        "ponto. Foram menos de 0,1% do saldo que a conta tinha no ponto mais alto; para voltar "
+        "a ele, é preciso ganhar menos de 0,1% sobre o que sobrou",
+        "<span>Retorno no período</span><b class=\"pos\">+0,5%</b>"})
+    EXPECT_NE(v.find(esperado), std::string::npos) << esperado << "\n" << v;
+  for (std::string_view nunca : {"cerca de 0%", "0,0%"})
+    EXPECT_EQ(v.find(nunca), std::string::npos) << nunca;
+}
+
+// The profit factor's words and colour follow the money as written, not the ratio rounded to
+// two decimals: 100,40 won against 100,00 lost reads 1,00 and still won.
+TEST(PaginaMinhaConta, FatorDeLucroSegueODinheiro) {
+  struct Caso {
+    double ganho, perda;
+    std::string_view cartao;
+  };
+  const Caso casos[] = {
+      {100.40, -100, "<b class=\"pos\">1,00</b><small>ganhou isso para cada 1,00 que perdeu"},
+      {100.04, -100, "<b class=\"pos\">1,00</b><small>ganhou isso para cada 1,00 que perdeu"},
+      {100, -100.04, "<b class=\"neg\">1,00</b><small>devolveu mais do que ganhou"},
+      {100, -100, "<b class=\"zero\">1,00</b><small>ganhou o mesmo que perdeu"},
+      {100.003, -100, "<b class=\"zero\">1,00</b><small>ganhou o mesmo que perdeu"},
+  };
+  for (const Caso& c : casos) {
+    const std::vector<Operacao> ops = {
+        teste::operacao("2025.03.03 10:00:00", "2025.03.03 10:30:00", c.ganho),
+        teste::operacao("2025.03.04 10:00:00", "2025.03.04 10:30:00", c.perda)};
+    const std::vector<const Operacao*> todas = {&ops[0], &ops[1]};
+    const std::string v = visao_geral(calcular_metricas(todas, 0));
+    EXPECT_NE(v.find(c.cartao), std::string::npos) << c.ganho << " " << c.perda;
+  }
 }
 
 TEST(PaginaMinhaConta, ContagensAgrupamMilhares) {

@@ -29,13 +29,13 @@ constexpr std::string_view SEM_ROBOS =
 
 constexpr std::string_view LINHA_COMPARACAO =
     "<tr><td><b>{0}</b><small>magic {1}</small></td><td>{2:n}</td><td class='{3}'>{4}</td>"
-    "<td>{5:.0}%</td><td>{6}</td><td class='{7}'>{8}</td><td class='{10}'>{9}</td></tr>";
+    "<td>{5:%}</td><td>{6}</td><td class='{7}'>{8}</td><td class='{10}'>{9}</td></tr>";
 
 constexpr std::string_view CARTAO_ROBO =
     "<div class='robo'><input type='checkbox' id='robo-{0}' class='chave-robo'><label "
     "class='robo-cab' for='robo-{1}'><span class='mais-robo'></span><span class='robo-tit'>{2} "
     "<small>magic {3}</small></span><span class='robo-resumo'>{4:n} {4|operação|operações} · "
-    "{5:.0}% de acerto</span><span class='{6}'>{7}</span></label><div class='robo-corpo'><div "
+    "{5:%} de acerto</span><span class='{6}'>{7}</span></label><div class='robo-corpo'><div "
     "class='kpis'><div class='kpi'><span>Operações</span><b>{8:n}</b><small>{9:n} {9|certa|certas} "
     "· {10:n} {10|errada|erradas}</small></div><div class='kpi'><span>Saldo médio por "
     "operação</span><b "
@@ -70,7 +70,7 @@ constexpr std::string_view FIGURAS =
     "class='{0}'>{1}</b><small>{2}</small></div><div "
     "class='kpi'><span>Operações</span><b>{3:n}</b><small>{4:n} {4|certa|certas} · {5:n} "
     "{5|errada|erradas}</small></div><div "
-    "class='kpi'><span>Taxa de acerto</span><b>{6:.0}%</b><small>somando todos os "
+    "class='kpi'><span>Taxa de acerto</span><b>{6:%}</b><small>somando todos os "
     "robôs</small></div><div class='kpi'><span>Saldo médio por operação</span><b "
     "class='{7}'>{8}</b><small>somando ganhos e perdas</small></div></div>{9}{10}";
 
@@ -88,7 +88,7 @@ constexpr std::string_view TOPO =
     "<div class=\"topo\"><div><h1>Modo robô<button class=\"bt-robo on\" id=\"bt-robo\" "
     "title=\"Voltar para a conta inteira\" aria-label=\"Voltar para a conta "
     "inteira\">🤖<sup>?</sup></button>{0}</h1><div "
-    "class=\"meta\">conta "
+    "class=\"meta\">"
     "{1} · {2} · {3} · {4:n} {4|robô identificado|robôs identificados}</div></div><div "
     "class=\"meta\">CADRIX Vuro</div></div>";
 
@@ -120,7 +120,7 @@ constexpr std::string_view CARTAO_ROBO_DO_DIA =
     "<div class='robo'><input type='checkbox' id='robo-{0}-{1}' class='chave-robo'><label "
     "class='robo-cab' for='robo-{0}-{2}'><span class='mais-robo'></span><span "
     "class='robo-tit'>{3} <small>magic {4}</small></span><span class='robo-resumo'>{5:n} "
-    "{5|operação|operações} · {6:.0}% de acerto · média {7}</span><span "
+    "{5|operação|operações} · {6:%} de acerto · média {7}</span><span "
     "class='{8}'>{9}</span></label><div "
     "class='robo-corpo'>{10}</div></div>";
 
@@ -300,7 +300,7 @@ std::string pagina_modo_robo(const ContextoPainel& contexto, const RobosDaPagina
   html.reserve(gaveta.size() + meses.size() + tamanho_das_linhas + visoes.size() + lista.size() +
                figuras.size() + cartoes.size() + 65536);
   html += gaveta;
-  html += preencher(TOPO, {seletor_periodo(contexto.dias), escapar_html(contexto.conta),
+  html += preencher(TOPO, {seletor_periodo(contexto.dias), escapar_html(quem_e_a_conta(contexto)),
                            escapar_html(contexto.corretora), escapar_html(contexto.texto_periodo),
                            robos.quantos});
   html += preencher(LINHA_PERIODO, {caixa_periodo(contexto.dias)});

@@ -100,10 +100,10 @@ h2{break-after:avoid}
 
 constexpr std::string_view DOCUMENTO =
     "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n<meta "
-    "name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Relatório · conta "
+    "name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Relatório · "
     "{0} · {1}</title>\n<style>{2}</style>\n</head>\n<body>\n<div class=\"folha\">\n<div "
     "class=\"capa\"><div class=\"capa-linha\"><div class=\"capa-txt\"><div class=\"marca\">Orvanel "
-    "· CADRIX Vuro</div><h1>{3}</h1><div class=\"quem\">conta {0} · {4} · {1} · "
+    "· CADRIX Vuro</div><h1>{3}</h1><div class=\"quem\">{0} · {4} · {1} · "
     "{5}</div></div><div class=\"capa-assina\"><div class=\"perfil\"><b>{6}</b><span>{7}</span><a "
     "href=\"{8}\">{9}</a></div><img class=\"retrato\" src=\"{10}\" alt=\"{6}\" width=\"68\" "
     "height=\"68\"></div></div></div>\n<div class=\"hero\"><span class=\"farol "
@@ -221,7 +221,7 @@ std::string documento_relatorio(const ContextoPainel& contexto, const Metricas& 
   const std::vector<Kpi> numeros = {
       {"Lucro/prejuízo", classe_do_sinal(m.resultado), dinheiro(m.resultado),
        preencher("{0:n} {0|operação|operações}", {m.n})},
-      {"Taxa de acerto", "", preencher("{0:.0}%", {acerto}),
+      {"Taxa de acerto", "", preencher("{0:%}", {acerto}),
        preencher("{0:n} {0|certa|certas} · {1:n} {1|errada|erradas}", {m.ganhos, m.perdas})},
       {"Ganho médio", classe_ou_zero("pos", m.ganho_medio), dinheiro(m.ganho_medio),
        "quando acerta"},
@@ -261,11 +261,11 @@ std::string documento_relatorio(const ContextoPainel& contexto, const Metricas& 
   std::string observacoes;
   for (const Dica& d : dicas)
     observacoes += preencher(OBSERVACAO, {escapar_html(d.titulo), texto_de_observacao(d.texto),
-                                          texto_de_observacao(d.acao)});
+                                          texto_de_observacao(acao_no_documento(d))});
   if (dicas.empty()) observacoes = SEM_OBSERVACOES;
 
   const AssinaturaRelatorio& a = ASSINATURA_RELATORIO;
-  return preencher(DOCUMENTO, {escapar_html(contexto.conta),
+  return preencher(DOCUMENTO, {escapar_html(quem_e_a_conta(contexto)),
                                escapar_html(contexto.texto_periodo),
                                ESTILO,
                                escapar_html(titulo),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -227,6 +228,64 @@ TEST(DocumentoRelatorio, NumerosObservacoesETextosEscapados) {
   const std::string sem = documento(Metricas{}, false);
   EXPECT_NE(sem.find("<p class='vazio'>Sem observações para este período"), std::string::npos);
   EXPECT_NE(sem.find("<span>Taxa de acerto</span><b>0%</b>"), std::string::npos);
+}
+
+// A document has no period selector and no robot button: its actions say what to do with the
+// program instead; an action that names none of the page's controls is the page's own.
+TEST(DocumentoRelatorio, AcoesQueCabemNumDocumento) {
+  Metricas poucas;
+  poucas.n = 7, poucas.ganhos = 4, poucas.perdas = 3, poucas.resultado = 10;
+  const std::vector<Dica> dicas = gerar_dicas(poucas, "US$", SUJEITO_VOCE, FusoConta{});
+  const auto juntando = std::find_if(dicas.begin(), dicas.end(),
+                                     [](const Dica& x) { return x.id == "ainda-juntando"; });
+  ASSERT_NE(juntando, dicas.end());
+  // The page keeps its selector.
+  EXPECT_NE(juntando->acao.find("no seletor acima"), std::string::npos);
+  const std::string d = documento(poucas, false, dicas);
+  EXPECT_EQ(d.find("seletor"), std::string::npos);
+  EXPECT_NE(d.find("<b>O que fazer:</b> Gerar este relatório de novo com um período mais longo "
+                   "costuma resolver, se houver histórico mais antigo nesta conta. Se não houver, "
+                   "é só continuar: o tempo resolve sozinho.</p>"),
+            std::string::npos);
+
+  Dica mao;
+  mao.acao =
+      "Abra o modo robô (o botão ao lado do título) para ver de onde vem o padrão. Regra "
+      "que só existe na cabeça — ou escondida no parâmetro de um robô — vira improviso no "
+      "dia ruim.";
+  EXPECT_EQ(acao_no_documento(mao),
+            "Abra esta conta no modo robô do CADRIX Vuro para ver de onde vem o padrão. Regra que "
+            "só existe na cabeça — ou escondida no parâmetro de um robô — vira improviso no dia "
+            "ruim.");
+  Dica outra;
+  outra.acao = "Continue exatamente assim.";
+  EXPECT_EQ(acao_no_documento(outra), "Continue exatamente assim.");
+}
+
+// Whose account: its number; without one, the chosen file's name; without either, said so.
+TEST(DocumentoRelatorio, QuemEAContaNaCapa) {
+  struct Caso {
+    const char *conta, *arquivo, *quem;
+  };
+  const Caso casos[] = {
+      {"4471", "posicoes.csv", "conta 4471"},
+      {"", "minhas <posições>.csv", "arquivo minhas &lt;posições&gt;.csv"},
+      {"", "", "conta não identificada"},
+  };
+  for (const Caso& caso : casos) {
+    ContextoPainel c = contexto_da_conta();
+    c.conta = caso.conta;
+    c.arquivo = caso.arquivo;
+    const std::string d = documento(metricas_base(), false, {}, c);
+    const std::string quem(caso.quem);
+    EXPECT_NE(d.find("<title>Relatório · " + quem + " · 03/03/2025 a 18/03/2025</title>"),
+              std::string::npos)
+        << quem;
+    EXPECT_NE(d.find("<div class=\"quem\">" + quem + " · Corretora &lt;Exemplo&gt; · "),
+              std::string::npos)
+        << quem;
+    EXPECT_EQ(d.find("conta  ·"), std::string::npos);
+  }
 }
 
 TEST(DocumentoRelatorio, SoloDocumentoSemNadaDeFora) {

@@ -20,7 +20,7 @@ constexpr std::string_view VISAO =
     "do dia</span><b class='{1}'>{2}</b><small>{3}</small></div><div "
     "class='kpi'><span>Operações</span><b>{4:n}</b><small>{5:n} {5|certa|certas} · {6:n} "
     "{6|errada|erradas}</small></div><div "
-    "class='kpi'><span>Acerto no dia</span><b>{7:.0}%</b><small>no período todo é outra "
+    "class='kpi'><span>Acerto no dia</span><b>{7:%}</b><small>no período todo é outra "
     "conta</small></div><div class='kpi'><span>Saldo médio por operação</span><b "
     "class='{8}'>{9}</b><small>média do dia</small></div></div>{10}{11}{12}{13}</div>";
 

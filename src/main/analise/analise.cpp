@@ -305,8 +305,8 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
                                 const OpcoesAnalise& opcoes, const Relogio& relogio,
                                 std::shared_ptr<const EstadoDaVisao>& estado_feito) {
   const ContaCarregada& conta = preparada.conta();
-  const std::string nome_conta = texto_do_campo(conta.campos, "conta", "");
-  const std::string corretora = texto_do_campo(conta.campos, "corretora", "MetaTrader 5");
+  ContextoPainel ctx;
+  identificar_conta(ctx, conta);
   const std::string moeda = texto_do_campo(conta.campos, "moeda", "US$");
   if (conta.operacoes.empty()) return falha_de_analise("não encontrei operações neste arquivo");
 
@@ -331,7 +331,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   const std::span<const Operacao* const> base = conta.do_monitor && !manuais.empty()
                                                     ? std::span<const Operacao* const>(manuais)
                                                     : std::span<const Operacao* const>(periodo);
-  EntradaMemoria memoria{conta_no_arquivo(nome_conta),
+  EntradaMemoria memoria{conta_no_arquivo(ctx.conta),
                          moeda,
                          relogio.hoje,
                          dias_efetivos,
@@ -449,9 +449,6 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
     nota = juntar_notas(nota, aviso_sem_operar(preparada.indice(), dias_efetivos));
   }
 
-  ContextoPainel ctx;
-  ctx.conta = nome_conta;
-  ctx.corretora = corretora;
   ctx.moeda = moeda;
   ctx.texto_periodo = periodo_texto;
   ctx.rotulo_origem = std::string(rotulo);
@@ -466,8 +463,8 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
 
   ResultadoAnalise r;
   r.ok = true;
-  r.conta = nome_conta;
-  r.corretora = corretora;
+  r.conta = ctx.conta;
+  r.corretora = ctx.corretora;
   r.periodo = periodo_texto;
   r.n_manual = n_manual;
   r.n_robo = n_robo;

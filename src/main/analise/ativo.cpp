@@ -87,7 +87,7 @@ void anexar_kpis(std::string& html, const Metricas& m, std::string_view ativo, s
        {},
        preencher("{0:n}", {m.n}),
        preencher("{0:n} {0|certa|certas} · {1:n} {1|errada|erradas}", {m.ganhos, m.perdas})},
-      {"Taxa de acerto", {}, fixo(acerto, 0) + "%", "neste ativo, neste período"},
+      {"Taxa de acerto", {}, percentual_curto(acerto), "neste ativo, neste período"},
       {"Quando ganha, leva", classe_ou_zero("pos", m.ganho_medio),
        dinheiro_da_pagina(moeda, m.ganho_medio),
        "quando perde, deixa " + dinheiro_da_pagina(moeda, std::fabs(m.perda_media))},

@@ -61,6 +61,7 @@ Operacao alargar(const PosicaoRelatorio& p) {
 
 ContaOuErro conta_do_texto(std::string_view caminho, std::string_view bytes) {
   ContaCarregada conta;
+  conta.arquivo = texto_do_caminho(caminho_de_texto(caminho).filename());
   if (extensao(caminho) == "csv") {
     auto operacoes = ler_posicoes_do_arquivo(bytes);
     if (!operacoes) return std::string(ARQUIVO_SEM_TEXTO);
@@ -163,6 +164,12 @@ std::string texto_do_campo(const CamposConta& campos, std::string_view chave,
   auto it = campos.find(std::string(chave));
   if (it == campos.end() || it->second.empty()) return std::string(padrao);
   return it->second;
+}
+
+void identificar_conta(ContextoPainel& contexto, const ContaCarregada& conta) {
+  contexto.conta = texto_do_campo(conta.campos, "conta", "");
+  contexto.arquivo = conta.arquivo;
+  contexto.corretora = texto_do_campo(conta.campos, "corretora", "MetaTrader 5");
 }
 
 std::optional<std::int32_t> inteiro_do_campo(const CamposConta& campos, std::string_view chave) {

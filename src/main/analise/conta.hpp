@@ -11,6 +11,7 @@
 #include "datas.hpp"
 #include "mt5/monitor.hpp"
 #include "operacao.hpp"
+#include "painel/contexto.hpp"
 #include "sessoes.hpp"
 
 namespace vuro {
@@ -28,6 +29,7 @@ struct ContaCarregada {
   // What the move could not know, as `FusoConta` carries it to the pages.
   bool distancia_mudou = false;
   std::optional<std::int64_t> dia_da_primeira_distancia;
+  std::string arquivo;  // a chosen file's name (not its folder); empty for a monitor folder
 };
 
 // The account's clock offsets, and on which clock its operations' times now are.
@@ -54,6 +56,9 @@ ContaOuErro conta_do_texto(std::string_view caminho, std::string_view bytes);
 
 std::string texto_do_campo(const CamposConta& campos, std::string_view chave,
                            std::string_view padrao);
+// Whose account the pages and documents name: its number, the chosen file's name, and its
+// broker ("MetaTrader 5" when the files do not say).
+void identificar_conta(ContextoPainel& contexto, const ContaCarregada& conta);
 std::optional<std::int32_t> inteiro_do_campo(const CamposConta& campos, std::string_view chave);
 std::string conta_no_arquivo(std::string_view conta);
 // The `saldo` fact as a decimal number; 0 when missing, unreadable or not finite.

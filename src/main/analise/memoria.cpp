@@ -32,7 +32,7 @@ constexpr std::size_t MIN_OPERACOES = 20;
 const DataHora DATA_ZERO{};
 
 std::string valor_texto(const MetricaSemanal& m, double v) {
-  return formatar_numero(v) + std::string(m.unidade);
+  return texto_da_metrica(m, v, formatar_numero);
 }
 
 // A value that is not finite (a payoff without losses) measures nothing, like a missing one.
@@ -186,7 +186,7 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
       double pct = std::fabs((*ultimo - *prev) / std::max(std::fabs(*prev), 1e-9)) * 100;
       melhoras.push_back(nova_dica(
           preencher("{0} {1} melhorou nesta semana", {ini, m.rotulo}),
-          preencher("Comparando com a semana anterior, {0} saiu de {1} para {2} — {3:.0}% "
+          preencher("Comparando com a semana anterior, {0} saiu de {1} para {2} — {3:%} "
                     "melhor. Pode parecer pouco, mas é assim que uma conta muda de patamar: uma "
                     "semana de cada vez.",
                     {m.rotulo, valor_texto(m, *prev), valor_texto(m, *ultimo), pct}),
@@ -316,7 +316,7 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
     notas.push_back(nova_dica(
         preencher("{0} {1} {2} {3}", {ini, c.m->rotulo, c.melhorou ? "melhorou" : "piorou", frase}),
         preencher(
-            "{0} {1} de {2} para {3} — {4} {5:.0}% comparando {6} ({7:n} operações) com {8} "
+            "{0} {1} de {2} para {3} — {4} {5:%} comparando {6} ({7:n} operações) com {8} "
             "({9:n} operações).{10}",
             {ini, c.m->rotulo, valor_texto(*c.m, c.antes), valor_texto(*c.m, c.agora),
              c.agora > c.antes ? "subiu" : "caiu", c.pct, frase, n_recentes, frase_anterior,

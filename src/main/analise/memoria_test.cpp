@@ -67,7 +67,7 @@ TEST_F(MemoriaTest, HistoricoSemanalEArquivo) {
   const Dica* d = achar(notas, "Sua taxa de acerto melhorou nesta semana");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->texto,
-            "Comparando com a semana anterior, taxa de acerto saiu de 50,00% para 65,00% — 30% "
+            "Comparando com a semana anterior, taxa de acerto saiu de 50% para 65% — 30% "
             "melhor. Pode parecer pouco, mas é assim que uma conta muda de patamar: uma semana de "
             "cada vez.");
   EXPECT_EQ(d->id, "evolucao-boa");
@@ -92,7 +92,7 @@ TEST_F(MemoriaTest, NotasDeComparacaoEmJanelaLonga) {
   const Dica* d = achar(notas, "Sua taxa de acerto melhorou no último mês");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->texto,
-            "Sua taxa de acerto de 40,00% para 70,00% — subiu 75% comparando no último mês (40 "
+            "Sua taxa de acerto de 40% para 70% — subiu 75% comparando no último mês (40 "
             "operações) com o mês anterior (50 operações).");
   // With 19 recent operations nothing is compared.
   ops.resize(50 + 19);
@@ -113,7 +113,7 @@ TEST_F(MemoriaTest, ElogioUmaVezACadaDuasSemanas) {
   ASSERT_FALSE(notas.empty());
   EXPECT_EQ(notas[0].id, "melhora-recente");
   EXPECT_EQ(notas[0].titulo, "Isso aqui está indo para o lado certo");
-  EXPECT_NE(notas[0].texto.find("Sua taxa de acerto saiu de 40,91% para 60,00% nos últimos 3 dias "
+  EXPECT_NE(notas[0].texto.find("Sua taxa de acerto saiu de 41% para 60% nos últimos 3 dias "
                                 "em que você operou."),
             std::string::npos);
   EXPECT_EQ(teste::ler_arquivo(arquivo), preencher("queda;{0}\nacerto;{0}\n", {semana}));
@@ -147,7 +147,7 @@ TEST_F(MemoriaTest, PioraFrequenteNaoSeguida) {
   const Dica* d = achar(notas, "Sua taxa de acerto piora com frequência");
   EXPECT_EQ(d ? d->texto : "(sem nota)",
             "Nos últimos dois meses, taxa de acerto piorou em 3 semanas diferentes — nem sempre "
-            "seguidas, mas sempre voltando: era 60,00% no começo desse período e está 40,00% "
+            "seguidas, mas sempre voltando: era 60% no começo desse período e está 40% "
             "agora. Repetir espaçado também é padrão. Acerto cai quando entramos em situações que "
             "não são as do nosso plano. Vale reler o que você combinou consigo mesmo antes de "
             "entrar.");

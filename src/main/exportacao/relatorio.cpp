@@ -15,16 +15,6 @@
 
 namespace vuro {
 
-namespace {
-
-std::optional<std::string> campo(const CamposConta& campos, std::string_view chave) {
-  auto it = campos.find(std::string(chave));
-  if (it == campos.end()) return std::nullopt;
-  return it->second;
-}
-
-}  // namespace
-
 RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escopo,
                              std::string_view alvo, std::string_view de, std::string_view ate) {
   if (conta.operacoes.empty()) return std::string(TEXTO_SEM_OPERACOES);
@@ -55,8 +45,7 @@ RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escop
   const std::string moeda = moeda_como_esta(campos);
   r.metricas =
       calcular_metricas(recorte, saldo_no_inicio(todas, saldo_da_conta(campos), ultimo_dia));
-  r.contexto.conta = campo(campos, "conta").value_or("");
-  r.contexto.corretora = campo(campos, "corretora").value_or("");
+  identificar_conta(r.contexto, conta);
   r.contexto.moeda = moeda;
   const auto robos = static_cast<std::uint64_t>(std::count_if(
       recorte.begin(), recorte.end(), [](const Operacao* op) { return op->magic != 0; }));

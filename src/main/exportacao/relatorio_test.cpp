@@ -110,7 +110,8 @@ TEST(RecorteDoRelatorio, FatosDaContaAusentes) {
   const auto rel = recorte_ok(montar_recorte(conta, "dia", "2024-05-13", "", ""));
   EXPECT_EQ(rel.contexto.moeda, "");
   EXPECT_EQ(rel.contexto.conta, "");
-  EXPECT_EQ(rel.contexto.corretora, "");
+  // The broker the account page names too: a document's header has no empty place in it.
+  EXPECT_EQ(rel.contexto.corretora, "MetaTrader 5");
   EXPECT_EQ(rel.contexto.fuso, FusoConta{});
   conta.campos.clear();
   EXPECT_EQ(recorte_ok(montar_recorte(conta, "dia", "2024-05-13", "", "")).contexto.moeda, "US$");
