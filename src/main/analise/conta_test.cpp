@@ -156,26 +156,36 @@ TEST(CarregarConta, PosicoesEmUtf16ComMarcaComoAGemeaUtf8) {
   teste::PastaTemporaria app;
   teste::Ambiente amb;
   amb.definir("APPDATA", app.caminho().string());
-  const ContaOuErro gemea = carregar_conta("arquivo", (dados / "posicoes_utf8.csv").string());
-  ASSERT_EQ(lidas(gemea).size(), 4u);
-  EXPECT_NE(lidas(gemea)[1].find("XAUUSD.ç|sell|Robô Ação|77001"), std::string::npos);
   const Relogio relogio{1715212800, "2024-05-09"};
-  const ResultadoAnalise pagina =
-      montar_analise(std::get<ContaCarregada>(gemea), "conta", 0, "", "", false, relogio);
-  ASSERT_TRUE(pagina.ok) << pagina.erro;
-  for (const char* nome : {"posicoes_utf16le.csv", "posicoes_utf16be.csv"}) {
-    SCOPED_TRACE(nome);
+  // Each file under the same name, chosen and as a monitor's: the pages name a chosen file.
+  auto carregar = [&](const char* nome) {
     teste::PastaTemporaria tmp;
+    escrever_arquivo(tmp / "posicoes.csv", teste::ler_arquivo(dados / nome));
     escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/posicoes.csv",
                      teste::ler_arquivo(dados / nome));
-    for (const ContaOuErro& conta : {carregar_conta("arquivo", (dados / nome).string()),
-                                     carregar_conta("pasta", tmp.caminho().string())}) {
+    return std::vector<ContaOuErro>{carregar_conta("arquivo", (tmp / "posicoes.csv").string()),
+                                    carregar_conta("pasta", tmp.caminho().string())};
+  };
+  const std::vector<ContaOuErro> gemeas = carregar("posicoes_utf8.csv");
+  ASSERT_EQ(lidas(gemeas[0]).size(), 4u);
+  EXPECT_NE(lidas(gemeas[0])[1].find("XAUUSD.ç|sell|Robô Ação|77001"), std::string::npos);
+  std::vector<ResultadoAnalise> paginas;
+  for (const ContaOuErro& gemea : gemeas) {
+    paginas.push_back(
+        montar_analise(std::get<ContaCarregada>(gemea), "conta", 0, "", "", false, relogio));
+    ASSERT_TRUE(paginas.back().ok) << paginas.back().erro;
+  }
+  for (const char* nome : {"posicoes_utf16le.csv", "posicoes_utf16be.csv"}) {
+    SCOPED_TRACE(nome);
+    const std::vector<ContaOuErro> contas = carregar(nome);
+    for (std::size_t i = 0; i < contas.size(); ++i) {
+      const ContaOuErro& conta = contas[i];
       ASSERT_TRUE(std::holds_alternative<ContaCarregada>(conta)) << std::get<std::string>(conta);
-      EXPECT_EQ(lidas(conta), lidas(gemea));
+      EXPECT_EQ(lidas(conta), lidas(gemeas[i]));
       const ResultadoAnalise r =
           montar_analise(std::get<ContaCarregada>(conta), "conta", 0, "", "", false, relogio);
-      EXPECT_EQ(r.html, pagina.html);
-      EXPECT_EQ(r.periodo, pagina.periodo);
+      EXPECT_EQ(r.html, paginas[i].html);
+      EXPECT_EQ(r.periodo, paginas[i].periodo);
     }
   }
 }
