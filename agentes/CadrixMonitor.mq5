@@ -9,7 +9,9 @@
 //| quando chega um negocio e de tempos em tempos, na pasta          |
 //| MQL5\Files\CadrixMonitor do terminal:                            |
 //|   posicoes.csv  as posicoes fechadas, lidas pelo aplicativo      |
-//|   conta.csv     os dados da conta, lidos pelo aplicativo         |
+//|   conta.csv     os dados da conta, lidos pelo aplicativo, com as |
+//|                 distancias entre os relogios que o monitor ja'   |
+//|                 viu e desde quando                               |
 //|   stops.csv     a memoria de stops entre reinicios do terminal,  |
 //|                 de cada conta que o terminal ja' mostrou          |
 //| Arquivos em UTF-8 sem BOM, linhas com LF, campos separados por   |
@@ -30,6 +32,7 @@ input bool MostrarPainelNoGrafico = true;  // mostrar o aviso no grafico
 #define ARQ_STOPS "CadrixMonitor\\stops.csv"
 #define AVISO     "CadrixMonitorAviso"
 #define CARENCIA  300   // segundos em que o primeiro stop ainda conta como inicial
+#define DISTANCIAS 50   // distancias entre os relogios guardadas, as mais novas
 
 //--- memoria de stops: um registro por posicao
 struct Rastro
@@ -71,6 +74,10 @@ string   g_outras[];                // linhas de stops.csv de outras contas, int
 bool     g_sujo = false;            // a memoria mudou desde a ultima gravacao
 datetime g_ultima_gravacao = 0;     // relogio do computador (UTC)
 bool     g_negocio_novo = false;    // chegou um negocio depois da ultima gravacao completa
+//--- as distancias (relogio do servidor menos o do computador, em minutos) que o monitor viu
+//--- nesta conta e desde quando (relogio do servidor), da mais velha para a mais nova
+datetime g_desde[];
+long     g_distancias[];
 
 //+------------------------------------------------------------------+
 //| Textos                                                           |
@@ -223,6 +230,104 @@ int Busca(const long &chaves[], const int &indice[], const long chave)
   }
 
 //+------------------------------------------------------------------+
+//| Distancias entre os relogios                                     |
+//+------------------------------------------------------------------+
+//--- os relogios sao lidos um depois do outro: arredonda ao minuto
+long EmMinutos(const long segundos)
+  {
+   return (long)MathRound(segundos / 60.0);
+  }
+
+//--- no relogio do servidor que voltou uma hora, a nova pode vir antes da anterior: fica no
+//--- lugar dela, como o aplicativo le. So' as mais novas ficam
+void Acrescenta(const datetime desde, const long minutos)
+  {
+   int n = ArraySize(g_distancias);
+   if(n > 0 && desde <= g_desde[n - 1])
+      n--;
+   else
+      if(n == DISTANCIAS)
+        {
+         for(int i = 1; i < n; i++)
+           {
+            g_desde[i - 1] = g_desde[i];
+            g_distancias[i - 1] = g_distancias[i];
+           }
+         n--;
+        }
+   ArrayResize(g_desde, n + 1);
+   ArrayResize(g_distancias, n + 1);
+   g_desde[n] = desde;
+   g_distancias[n] = minutos;
+  }
+
+//--- a distancia de agora entra quando mudou de um quarto de hora ou mais: uma mudanca de hora,
+//--- nunca o minuto de diferenca entre duas leituras
+void AnotaDistancia(const datetime servidor, const long minutos)
+  {
+   int n = ArraySize(g_distancias);
+   if(n == 0 || MathAbs(minutos - g_distancias[n - 1]) >= 15)
+      Acrescenta(servidor, minutos);
+  }
+
+string HistoricoDasDistancias()
+  {
+   string texto = "";
+   for(int i = 0; i < ArraySize(g_distancias); i++)
+      texto += (i > 0 ? "," : "") + Quando(g_desde[i]) + "=" + IntegerToString(g_distancias[i]);
+   return texto;
+  }
+
+//--- a lista das distancias continua a da ultima gravacao de conta.csv, se ela e' desta conta.
+//--- Outra conta, ou uma lista que nao se le, comeca uma lista nova
+void CarregaDistancias()
+  {
+   ArrayResize(g_desde, 0);
+   ArrayResize(g_distancias, 0);
+   int arquivo = FileOpen(ARQ_CONTA, FILE_READ | FILE_BIN);
+   if(arquivo == INVALID_HANDLE)
+      return;
+   uchar bytes[];
+   uint lidos = FileReadArray(arquivo, bytes);
+   FileClose(arquivo);
+   string linhas[];
+   int total = StringSplit(CharArrayToString(bytes, 0, (int)lidos, CP_UTF8), '\n', linhas);
+   string conta = "", servidor = "", historico = "";
+   for(int l = 0; l < total; l++)
+     {
+      string campos[];
+      if(StringSplit(linhas[l], ';', campos) != 2)
+         continue;
+      if(campos[0] == "conta")
+         conta = campos[1];
+      if(campos[0] == "servidor")
+         servidor = campos[1];
+      if(campos[0] == "servidor_menos_local_historico")
+         historico = campos[1];
+     }
+   if(conta != IntegerToString(AccountInfoInteger(ACCOUNT_LOGIN)) ||
+      servidor != Limpa(AccountInfoString(ACCOUNT_SERVER)))
+      return;
+   string entradas[];
+   int n = StringSplit(historico, ',', entradas);
+   for(int i = 0; i < n; i++)
+     {
+      string partes[];
+      bool le = StringSplit(entradas[i], '=', partes) == 2;
+      datetime desde = le ? StringToTime(partes[0]) : 0;
+      long distancia = le ? StringToInteger(partes[1]) : 0;
+      if(!le || Quando(desde) != partes[0] || IntegerToString(distancia) != partes[1] ||
+         MathAbs(distancia) > 1560)
+        {
+         ArrayResize(g_desde, 0);
+         ArrayResize(g_distancias, 0);
+         return;
+        }
+      Acrescenta(desde, distancia);
+     }
+  }
+
+//+------------------------------------------------------------------+
 //| Memoria de stops                                                 |
 //+------------------------------------------------------------------+
 //--- do registro mais novo para o mais velho
@@ -270,6 +375,7 @@ void CarregaStops()
    ArrayResize(g_outras, 0);
    g_sujo = false;
    g_conta = AccountInfoInteger(ACCOUNT_LOGIN);
+   CarregaDistancias();
    // lido inteiro e cortado em LF: o arquivo e' gravado com LF sozinho
    int arquivo = FileOpen(ARQ_STOPS, FILE_READ | FILE_BIN);
    if(arquivo == INVALID_HANDLE)
@@ -440,10 +546,9 @@ string Cabecalho()
           "sl_afastamentos;saldo_abertura;posicoes_abertas\n";
   }
 
-//--- os tres relogios sao lidos um depois do outro: arredonda ao minuto
 string Minutos(const long segundos)
   {
-   return IntegerToString((long)MathRound(segundos / 60.0));
+   return IntegerToString(EmMinutos(segundos));
   }
 
 void GravaConta()
@@ -455,11 +560,13 @@ void GravaConta()
    long servidor = (long)TimeTradeServer();
    long local    = (long)TimeLocal();
    long utc      = (long)TimeGMT();
+   long distancia = EmMinutos(servidor - local);
+   AnotaDistancia((datetime)servidor, distancia);
    bool real = AccountInfoInteger(ACCOUNT_TRADE_MODE) == ACCOUNT_TRADE_MODE_REAL;
    string texto = "campo;valor\n" +
                   "ea_versao;4\n" +
                   "conta;" + IntegerToString(AccountInfoInteger(ACCOUNT_LOGIN)) + "\n" +
-                  "servidor_menos_local_min;" + Minutos(servidor - local) + "\n" +
+                  "servidor_menos_local_min;" + IntegerToString(distancia) + "\n" +
                   "fuso_servidor_min;" + Minutos(servidor - utc) + "\n" +
                   "fuso_local_min;" + Minutos(local - utc) + "\n" +
                   "corretora;" + Limpa(AccountInfoString(ACCOUNT_COMPANY)) + "\n" +
@@ -469,7 +576,8 @@ void GravaConta()
                   "saldo;" + Num(AccountInfoDouble(ACCOUNT_BALANCE), 2) + "\n" +
                   "patrimonio;" + Num(AccountInfoDouble(ACCOUNT_EQUITY), 2) + "\n" +
                   "demo;" + (real ? "nao" : "sim") + "\n" +
-                  "atualizado;" + Quando(TimeCurrent()) + "\n";
+                  "atualizado;" + Quando(TimeCurrent()) + "\n" +
+                  "servidor_menos_local_historico;" + HistoricoDasDistancias() + "\n";
    Conclui(arquivo, ARQ_CONTA, EscreveUtf8(arquivo, texto));
   }
 
