@@ -47,7 +47,7 @@ struct Rastro
    double            preco_ent;
    double            saldo_abertura;
    int               posicoes_abertas;
-   long              desvio;           // o do servidor quando o registro foi feito (so' aqui)
+   long              desvio;           // o do servidor quando a posicao abriu
   };
 
 //--- um negocio de compra ou venda do historico
@@ -78,6 +78,10 @@ bool     g_negocio_novo = false;    // chegou um negocio depois da ultima gravac
 //--- nesta conta e desde quando (relogio do servidor), da mais velha para a mais nova
 datetime g_desde[];
 long     g_distancias[];
+//--- o desvio do servidor da ultima gravacao de conta.csv desta conta, lido na partida: vale
+//--- para as posicoes que abriram com o monitor parado
+long     g_desvio_anterior = 0;
+bool     g_tem_desvio_anterior = false;
 
 //+------------------------------------------------------------------+
 //| Textos                                                           |
@@ -278,12 +282,14 @@ string HistoricoDasDistancias()
    return texto;
   }
 
-//--- a lista das distancias continua a da ultima gravacao de conta.csv, se ela e' desta conta.
-//--- Outra conta, ou uma lista que nao se le, comeca uma lista nova
+//--- o que a ultima gravacao de conta.csv diz dos relogios, se ela e' desta conta: a lista das
+//--- distancias continua, e o desvio do servidor de entao vale para as posicoes abertas com o
+//--- monitor parado. Outra conta, ou uma lista que nao se le, comeca uma lista nova
 void CarregaDistancias()
   {
    ArrayResize(g_desde, 0);
    ArrayResize(g_distancias, 0);
+   g_tem_desvio_anterior = false;
    int arquivo = FileOpen(ARQ_CONTA, FILE_READ | FILE_BIN);
    if(arquivo == INVALID_HANDLE)
       return;
@@ -292,7 +298,7 @@ void CarregaDistancias()
    FileClose(arquivo);
    string linhas[];
    int total = StringSplit(CharArrayToString(bytes, 0, (int)lidos, CP_UTF8), '\n', linhas);
-   string conta = "", servidor = "", historico = "";
+   string conta = "", servidor = "", fuso = "", historico = "";
    for(int l = 0; l < total; l++)
      {
       string campos[];
@@ -302,12 +308,20 @@ void CarregaDistancias()
          conta = campos[1];
       if(campos[0] == "servidor")
          servidor = campos[1];
+      if(campos[0] == "fuso_servidor_min")
+         fuso = campos[1];
       if(campos[0] == "servidor_menos_local_historico")
          historico = campos[1];
      }
    if(conta != IntegerToString(AccountInfoInteger(ACCOUNT_LOGIN)) ||
       servidor != Limpa(AccountInfoString(ACCOUNT_SERVER)))
       return;
+   long minutos = StringToInteger(fuso);
+   if(fuso != "" && IntegerToString(minutos) == fuso)
+     {
+      g_desvio_anterior = (long)MathRound(minutos / 15.0) * 900;
+      g_tem_desvio_anterior = true;
+     }
    string entradas[];
    int n = StringSplit(historico, ',', entradas);
    for(int i = 0; i < n; i++)
@@ -325,6 +339,20 @@ void CarregaDistancias()
         }
       Acrescenta(desde, distancia);
      }
+  }
+
+//--- o desvio do servidor quando abriu uma posicao que o monitor so' viu depois, com `desvio`
+//--- o de agora. Aberta com o monitor parado desde a ultima gravacao desta conta: se o servidor
+//--- mudou de hora nesse meio tempo, nada diz se foi antes ou depois dela; vale o de antes, como
+//--- a lista das distancias, a menos que ele a ponha depois de agora (a mudanca veio antes
+//--- dela). Sem gravacao anterior, nada se sabe: vale o de agora
+long DesvioNaAbertura(const long abertura, const long desvio)
+  {
+   if(!g_tem_desvio_anterior || g_desvio_anterior == desvio)
+      return desvio;
+   if(abertura - g_desvio_anterior + desvio > (long)TimeTradeServer())
+      return desvio;
+   return g_desvio_anterior;
   }
 
 //+------------------------------------------------------------------+
@@ -404,14 +432,16 @@ void CarregaStops()
          g_outras[o] = linhas[l];
          continue;
         }
-      int k = Insere(StringToInteger(campos[0]), StringToDouble(campos[1]),
-                     StringToInteger(campos[3]),
+      // linhas gravadas antes do desvio na abertura: o que o monitor sabe dele
+      long abertura = StringToInteger(campos[3]);
+      int k = Insere(StringToInteger(campos[0]), StringToDouble(campos[1]), abertura,
                      n > 4 ? StringToDouble(campos[4]) : 0.0,
                      n > 5 ? (int)StringToInteger(campos[5]) : 0,
                      n > 6 ? (int)StringToInteger(campos[6]) : 0,
                      n > 7 ? StringToDouble(campos[7]) : 0.0,
                      n > 8 ? StringToDouble(campos[8]) : 0.0,
-                     n > 9 ? (int)StringToInteger(campos[9]) : 0, desvio);
+                     n > 9 ? (int)StringToInteger(campos[9]) : 0,
+                     n > 11 ? StringToInteger(campos[11]) : DesvioNaAbertura(abertura, desvio));
       g_rastros[k].sl_ultimo = StringToDouble(campos[2]);
      }
    // uma linha posterior da mesma posicao substitui a anterior
@@ -455,7 +485,8 @@ void SalvaStops()
                      Num(g_rastros[i].preco_ent, 8) + ";" +
                      Num(g_rastros[i].saldo_abertura, 2) + ";" +
                      IntegerToString(g_rastros[i].posicoes_abertas) + ";" +
-                     IntegerToString(g_conta) + "\n";
+                     IntegerToString(g_conta) + ";" +
+                     IntegerToString(g_rastros[i].desvio) + "\n";
       escrito = EscreveUtf8(arquivo, linha);
      }
    if(Conclui(arquivo, ARQ_STOPS, escrito))
@@ -482,13 +513,14 @@ void FotografaStops()
       if(k < 0)
         {
          Insere(id, sl, aberta, tp, 0, 0, preco, AccountInfoDouble(ACCOUNT_BALANCE),
-                MathMax(total - 1, 0), desvio);
+                MathMax(total - 1, 0), DesvioNaAbertura(aberta, desvio));
          g_sujo = true;
          continue;
         }
       // muitos mandam o stop numa segunda ordem logo depois de abrir a mercado. O
       // tempo desde a abertura, no relogio do servidor, desconta a hora que ele
-      // adiantou ou atrasou (horario de verao) desde que a posicao foi vista
+      // adiantou ou atrasou (horario de verao) desde que a posicao abriu, com ou
+      // sem o terminal reiniciado no meio
       long decorrido = (long)agora - g_rastros[k].abertura - (desvio - g_rastros[k].desvio);
       if(g_rastros[k].sl_inicial == 0 && sl != 0 && decorrido <= CARENCIA)
         {
@@ -934,6 +966,8 @@ int OnInit()
       Print("CadrixMonitor: pasta ", PASTA, " ja' existe ou nao pode ser criada");
    CarregaStops();
    FotografaStops();
+   // as posicoes que abriram com o monitor parado ja' foram vistas
+   g_tem_desvio_anterior = false;
    GravaHistorico();
    SalvaStops();
    EventSetTimer(5);
