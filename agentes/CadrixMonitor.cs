@@ -6,7 +6,8 @@
 // (the history keeps neither the first stop nor its changes) and, at a slower pace, rewrites in
 // its data folder, one folder per account (contas\<broker>-<account>):
 //   posicoes.csv    the closed positions, read by the program
-//   conta.csv       the account facts, read by the program
+//   conta.csv       the account facts, read by the program, with the distances between the
+//                   server's clock and the computer's that the cBot has seen and since when
 //   stops.csv       the stop memory between restarts
 //   diagnostico.txt checks for whoever supports the user; the program does not read it
 // Files in UTF-8 without byte-order mark, LF line ends, ';' between fields, numbers in the
@@ -38,6 +39,7 @@ namespace cAlgo.Robots
         private const string ROBO_VERSAO = "1.0";
         private const string AVISO = "CadrixMonitorAviso";
         private const long CARENCIA = 300;  // seconds in which the first stop still counts as initial
+        private const int DISTANCIAS = 50;  // distances between the clocks kept, the newest
 
         private static readonly CultureInfo Inv = CultureInfo.InvariantCulture;
         private static readonly DateTime Epoca = new DateTime(1970, 1, 1, 0, 0, 0, DateTimeKind.Utc);
@@ -67,6 +69,9 @@ namespace cAlgo.Robots
         }
 
         private readonly Dictionary<long, Rastro> _rastros = new Dictionary<long, Rastro>();
+        // The distances (server clock minus the computer's, in minutes) seen on this account and
+        // since when (server time, UTC), oldest first.
+        private readonly List<KeyValuePair<DateTime, long>> _distancias = new List<KeyValuePair<DateTime, long>>();
         private bool _sujo;
         private DateTime _ultimaGravacao = DateTime.MinValue;  // computer's UTC clock
         private string _pasta;
@@ -78,6 +83,7 @@ namespace cAlgo.Robots
             {
                 Directory.CreateDirectory(_pasta);
                 Print("CadrixMonitor: gravando em {0}", Path.GetFullPath(_pasta));
+                CarregaDistancias();
                 CarregaStops();
                 FotografaStops();
                 GravaHistorico();
@@ -170,6 +176,20 @@ namespace cAlgo.Robots
             return (long)LerNumero(texto);
         }
 
+        // The lines of one of its own files; none when it is missing or cannot be read.
+        private string[] Linhas(string nome)
+        {
+            var arquivo = Path.Combine(_pasta, nome);
+            try
+            {
+                return File.Exists(arquivo) ? File.ReadAllLines(arquivo, Utf8SemBom) : new string[0];
+            }
+            catch (Exception)
+            {
+                return new string[0];
+            }
+        }
+
         // Writes beside the final name and moves it into place, so a reader never meets half a file.
         // False when the file kept its previous content.
         private bool Grava(string nome, string texto)
@@ -192,23 +212,73 @@ namespace cAlgo.Robots
             }
         }
 
+        // ---- distances between the clocks ----
+
+        // On this computer the distance changes with its zone (the server's clock is UTC): a
+        // change of a quarter of an hour or more is noted, never reading jitter.
+        private void AnotaDistancia(DateTime servidor, long minutos)
+        {
+            int n = _distancias.Count;
+            if (n == 0 || Math.Abs(minutos - _distancias[n - 1].Value) >= 15)
+                Acrescenta(servidor, minutos);
+        }
+
+        // A time not after the last one takes its place, as the program reads it; only the
+        // newest are kept.
+        private void Acrescenta(DateTime desde, long minutos)
+        {
+            int n = _distancias.Count;
+            if (n > 0 && desde <= _distancias[n - 1].Key)
+                _distancias.RemoveAt(n - 1);
+            else if (n == DISTANCIAS)
+                _distancias.RemoveAt(0);
+            _distancias.Add(new KeyValuePair<DateTime, long>(desde, minutos));
+        }
+
+        private string HistoricoDasDistancias()
+        {
+            return string.Join(",", _distancias.Select(d => Quando(d.Key) + "=" + d.Value.ToString(Inv)));
+        }
+
+        // The list goes on from the last conta.csv when it is this account's; a list that does
+        // not read starts a new one.
+        private void CarregaDistancias()
+        {
+            _distancias.Clear();
+            var campos = new Dictionary<string, string>();
+            foreach (var linha in Linhas("conta.csv"))
+            {
+                var c = linha.Split(';');
+                if (c.Length == 2)
+                    campos[c[0]] = c[1];
+            }
+            string conta, historico;
+            if (!campos.TryGetValue("conta", out conta) || conta != Account.Number.ToString(Inv) ||
+                !campos.TryGetValue("servidor_menos_local_historico", out historico) || historico.Length == 0)
+                return;
+            foreach (var entrada in historico.Split(','))
+            {
+                var partes = entrada.Split('=');
+                DateTime desde;
+                long minutos;
+                if (partes.Length != 2 ||
+                    !DateTime.TryParseExact(partes[0], "yyyy.MM.dd HH:mm:ss", Inv,
+                        DateTimeStyles.AssumeUniversal | DateTimeStyles.AdjustToUniversal, out desde) ||
+                    !long.TryParse(partes[1], NumberStyles.AllowLeadingSign, Inv, out minutos) ||
+                    minutos.ToString(Inv) != partes[1] || Math.Abs(minutos) > 1560)
+                {
+                    _distancias.Clear();
+                    return;
+                }
+                Acrescenta(desde, minutos);
+            }
+        }
+
         // ---- stop memory ----
 
         private void CarregaStops()
         {
-            var arquivo = Path.Combine(_pasta, "stops.csv");
-            string[] linhas;
-            try
-            {
-                if (!File.Exists(arquivo))
-                    return;
-                linhas = File.ReadAllLines(arquivo, Utf8SemBom);
-            }
-            catch (Exception)
-            {
-                return;
-            }
-            foreach (var linha in linhas)
+            foreach (var linha in Linhas("stops.csv"))
             {
                 var c = linha.Split(';');
                 if (c.Length < 4)
@@ -481,6 +551,7 @@ namespace cAlgo.Robots
         private void GravaConta()
         {
             var local = (long)Math.Round(TimeZoneInfo.Local.GetUtcOffset(DateTime.Now).TotalMinutes);
+            AnotaDistancia(Server.Time, -local);
             var corretora = Limpa(Account.BrokerName);
             var sb = new StringBuilder();
             sb.Append("campo;valor\n");
@@ -498,6 +569,7 @@ namespace cAlgo.Robots
             sb.Append("patrimonio;").Append(Num(Account.Equity, 2)).Append('\n');
             sb.Append("demo;").Append(Account.IsLive ? "nao" : "sim").Append('\n');
             sb.Append("atualizado;").Append(Quando(Server.Time)).Append('\n');
+            sb.Append("servidor_menos_local_historico;").Append(HistoricoDasDistancias()).Append('\n');
             Grava("conta.csv", sb.ToString());
         }
 

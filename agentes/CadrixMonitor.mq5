@@ -9,7 +9,9 @@
 //| quando chega um negocio e de tempos em tempos, na pasta          |
 //| MQL5\Files\CadrixMonitor do terminal:                            |
 //|   posicoes.csv  as posicoes fechadas, lidas pelo aplicativo      |
-//|   conta.csv     os dados da conta, lidos pelo aplicativo         |
+//|   conta.csv     os dados da conta, lidos pelo aplicativo, com as |
+//|                 distancias entre os relogios que o monitor ja'   |
+//|                 viu e desde quando                               |
 //|   stops.csv     a memoria de stops entre reinicios do terminal,  |
 //|                 de cada conta que o terminal ja' mostrou          |
 //| Arquivos em UTF-8 sem BOM, linhas com LF, campos separados por   |
@@ -30,6 +32,7 @@ input bool MostrarPainelNoGrafico = true;  // mostrar o aviso no grafico
 #define ARQ_STOPS "CadrixMonitor\\stops.csv"
 #define AVISO     "CadrixMonitorAviso"
 #define CARENCIA  300   // segundos em que o primeiro stop ainda conta como inicial
+#define DISTANCIAS 50   // distancias entre os relogios guardadas, as mais novas
 
 //--- memoria de stops: um registro por posicao
 struct Rastro
@@ -44,7 +47,7 @@ struct Rastro
    double            preco_ent;
    double            saldo_abertura;
    int               posicoes_abertas;
-   long              desvio;           // o do servidor quando o registro foi feito (so' aqui)
+   long              desvio;           // o do servidor quando a posicao abriu
   };
 
 //--- um negocio de compra ou venda do historico
@@ -71,6 +74,14 @@ string   g_outras[];                // linhas de stops.csv de outras contas, int
 bool     g_sujo = false;            // a memoria mudou desde a ultima gravacao
 datetime g_ultima_gravacao = 0;     // relogio do computador (UTC)
 bool     g_negocio_novo = false;    // chegou um negocio depois da ultima gravacao completa
+//--- as distancias (relogio do servidor menos o do computador, em minutos) que o monitor viu
+//--- nesta conta e desde quando (relogio do servidor), da mais velha para a mais nova
+datetime g_desde[];
+long     g_distancias[];
+//--- o desvio do servidor da ultima gravacao de conta.csv desta conta, lido na partida: vale
+//--- para as posicoes que abriram com o monitor parado
+long     g_desvio_anterior = 0;
+bool     g_tem_desvio_anterior = false;
 
 //+------------------------------------------------------------------+
 //| Textos                                                           |
@@ -223,6 +234,128 @@ int Busca(const long &chaves[], const int &indice[], const long chave)
   }
 
 //+------------------------------------------------------------------+
+//| Distancias entre os relogios                                     |
+//+------------------------------------------------------------------+
+//--- os relogios sao lidos um depois do outro: arredonda ao minuto
+long EmMinutos(const long segundos)
+  {
+   return (long)MathRound(segundos / 60.0);
+  }
+
+//--- no relogio do servidor que voltou uma hora, a nova pode vir antes da anterior: fica no
+//--- lugar dela, como o aplicativo le. So' as mais novas ficam
+void Acrescenta(const datetime desde, const long minutos)
+  {
+   int n = ArraySize(g_distancias);
+   if(n > 0 && desde <= g_desde[n - 1])
+      n--;
+   else
+      if(n == DISTANCIAS)
+        {
+         for(int i = 1; i < n; i++)
+           {
+            g_desde[i - 1] = g_desde[i];
+            g_distancias[i - 1] = g_distancias[i];
+           }
+         n--;
+        }
+   ArrayResize(g_desde, n + 1);
+   ArrayResize(g_distancias, n + 1);
+   g_desde[n] = desde;
+   g_distancias[n] = minutos;
+  }
+
+//--- a distancia de agora entra quando mudou de um quarto de hora ou mais: uma mudanca de hora,
+//--- nunca o minuto de diferenca entre duas leituras
+void AnotaDistancia(const datetime servidor, const long minutos)
+  {
+   int n = ArraySize(g_distancias);
+   if(n == 0 || MathAbs(minutos - g_distancias[n - 1]) >= 15)
+      Acrescenta(servidor, minutos);
+  }
+
+string HistoricoDasDistancias()
+  {
+   string texto = "";
+   for(int i = 0; i < ArraySize(g_distancias); i++)
+      texto += (i > 0 ? "," : "") + Quando(g_desde[i]) + "=" + IntegerToString(g_distancias[i]);
+   return texto;
+  }
+
+//--- o que a ultima gravacao de conta.csv diz dos relogios, se ela e' desta conta: a lista das
+//--- distancias continua, e o desvio do servidor de entao vale para as posicoes abertas com o
+//--- monitor parado. Outra conta, ou uma lista que nao se le, comeca uma lista nova
+void CarregaDistancias()
+  {
+   ArrayResize(g_desde, 0);
+   ArrayResize(g_distancias, 0);
+   g_tem_desvio_anterior = false;
+   int arquivo = FileOpen(ARQ_CONTA, FILE_READ | FILE_BIN);
+   if(arquivo == INVALID_HANDLE)
+      return;
+   uchar bytes[];
+   uint lidos = FileReadArray(arquivo, bytes);
+   FileClose(arquivo);
+   string linhas[];
+   int total = StringSplit(CharArrayToString(bytes, 0, (int)lidos, CP_UTF8), '\n', linhas);
+   string conta = "", servidor = "", fuso = "", historico = "";
+   for(int l = 0; l < total; l++)
+     {
+      string campos[];
+      if(StringSplit(linhas[l], ';', campos) != 2)
+         continue;
+      if(campos[0] == "conta")
+         conta = campos[1];
+      if(campos[0] == "servidor")
+         servidor = campos[1];
+      if(campos[0] == "fuso_servidor_min")
+         fuso = campos[1];
+      if(campos[0] == "servidor_menos_local_historico")
+         historico = campos[1];
+     }
+   if(conta != IntegerToString(AccountInfoInteger(ACCOUNT_LOGIN)) ||
+      servidor != Limpa(AccountInfoString(ACCOUNT_SERVER)))
+      return;
+   long minutos = StringToInteger(fuso);
+   if(fuso != "" && IntegerToString(minutos) == fuso)
+     {
+      g_desvio_anterior = (long)MathRound(minutos / 15.0) * 900;
+      g_tem_desvio_anterior = true;
+     }
+   string entradas[];
+   int n = StringSplit(historico, ',', entradas);
+   for(int i = 0; i < n; i++)
+     {
+      string partes[];
+      bool le = StringSplit(entradas[i], '=', partes) == 2;
+      datetime desde = le ? StringToTime(partes[0]) : 0;
+      long distancia = le ? StringToInteger(partes[1]) : 0;
+      if(!le || Quando(desde) != partes[0] || IntegerToString(distancia) != partes[1] ||
+         MathAbs(distancia) > 1560)
+        {
+         ArrayResize(g_desde, 0);
+         ArrayResize(g_distancias, 0);
+         return;
+        }
+      Acrescenta(desde, distancia);
+     }
+  }
+
+//--- o desvio do servidor quando abriu uma posicao que o monitor so' viu depois, com `desvio`
+//--- o de agora. Aberta com o monitor parado desde a ultima gravacao desta conta: se o servidor
+//--- mudou de hora nesse meio tempo, nada diz se foi antes ou depois dela; vale o de antes, como
+//--- a lista das distancias, a menos que ele a ponha depois de agora (a mudanca veio antes
+//--- dela). Sem gravacao anterior, nada se sabe: vale o de agora
+long DesvioNaAbertura(const long abertura, const long desvio)
+  {
+   if(!g_tem_desvio_anterior || g_desvio_anterior == desvio)
+      return desvio;
+   if(abertura - g_desvio_anterior + desvio > (long)TimeTradeServer())
+      return desvio;
+   return g_desvio_anterior;
+  }
+
+//+------------------------------------------------------------------+
 //| Memoria de stops                                                 |
 //+------------------------------------------------------------------+
 //--- do registro mais novo para o mais velho
@@ -270,6 +403,7 @@ void CarregaStops()
    ArrayResize(g_outras, 0);
    g_sujo = false;
    g_conta = AccountInfoInteger(ACCOUNT_LOGIN);
+   CarregaDistancias();
    // lido inteiro e cortado em LF: o arquivo e' gravado com LF sozinho
    int arquivo = FileOpen(ARQ_STOPS, FILE_READ | FILE_BIN);
    if(arquivo == INVALID_HANDLE)
@@ -298,14 +432,16 @@ void CarregaStops()
          g_outras[o] = linhas[l];
          continue;
         }
-      int k = Insere(StringToInteger(campos[0]), StringToDouble(campos[1]),
-                     StringToInteger(campos[3]),
+      // linhas gravadas antes do desvio na abertura: o que o monitor sabe dele
+      long abertura = StringToInteger(campos[3]);
+      int k = Insere(StringToInteger(campos[0]), StringToDouble(campos[1]), abertura,
                      n > 4 ? StringToDouble(campos[4]) : 0.0,
                      n > 5 ? (int)StringToInteger(campos[5]) : 0,
                      n > 6 ? (int)StringToInteger(campos[6]) : 0,
                      n > 7 ? StringToDouble(campos[7]) : 0.0,
                      n > 8 ? StringToDouble(campos[8]) : 0.0,
-                     n > 9 ? (int)StringToInteger(campos[9]) : 0, desvio);
+                     n > 9 ? (int)StringToInteger(campos[9]) : 0,
+                     n > 11 ? StringToInteger(campos[11]) : DesvioNaAbertura(abertura, desvio));
       g_rastros[k].sl_ultimo = StringToDouble(campos[2]);
      }
    // uma linha posterior da mesma posicao substitui a anterior
@@ -349,7 +485,8 @@ void SalvaStops()
                      Num(g_rastros[i].preco_ent, 8) + ";" +
                      Num(g_rastros[i].saldo_abertura, 2) + ";" +
                      IntegerToString(g_rastros[i].posicoes_abertas) + ";" +
-                     IntegerToString(g_conta) + "\n";
+                     IntegerToString(g_conta) + ";" +
+                     IntegerToString(g_rastros[i].desvio) + "\n";
       escrito = EscreveUtf8(arquivo, linha);
      }
    if(Conclui(arquivo, ARQ_STOPS, escrito))
@@ -376,13 +513,14 @@ void FotografaStops()
       if(k < 0)
         {
          Insere(id, sl, aberta, tp, 0, 0, preco, AccountInfoDouble(ACCOUNT_BALANCE),
-                MathMax(total - 1, 0), desvio);
+                MathMax(total - 1, 0), DesvioNaAbertura(aberta, desvio));
          g_sujo = true;
          continue;
         }
       // muitos mandam o stop numa segunda ordem logo depois de abrir a mercado. O
       // tempo desde a abertura, no relogio do servidor, desconta a hora que ele
-      // adiantou ou atrasou (horario de verao) desde que a posicao foi vista
+      // adiantou ou atrasou (horario de verao) desde que a posicao abriu, com ou
+      // sem o terminal reiniciado no meio
       long decorrido = (long)agora - g_rastros[k].abertura - (desvio - g_rastros[k].desvio);
       if(g_rastros[k].sl_inicial == 0 && sl != 0 && decorrido <= CARENCIA)
         {
@@ -440,10 +578,9 @@ string Cabecalho()
           "sl_afastamentos;saldo_abertura;posicoes_abertas\n";
   }
 
-//--- os tres relogios sao lidos um depois do outro: arredonda ao minuto
 string Minutos(const long segundos)
   {
-   return IntegerToString((long)MathRound(segundos / 60.0));
+   return IntegerToString(EmMinutos(segundos));
   }
 
 void GravaConta()
@@ -455,11 +592,13 @@ void GravaConta()
    long servidor = (long)TimeTradeServer();
    long local    = (long)TimeLocal();
    long utc      = (long)TimeGMT();
+   long distancia = EmMinutos(servidor - local);
+   AnotaDistancia((datetime)servidor, distancia);
    bool real = AccountInfoInteger(ACCOUNT_TRADE_MODE) == ACCOUNT_TRADE_MODE_REAL;
    string texto = "campo;valor\n" +
                   "ea_versao;4\n" +
                   "conta;" + IntegerToString(AccountInfoInteger(ACCOUNT_LOGIN)) + "\n" +
-                  "servidor_menos_local_min;" + Minutos(servidor - local) + "\n" +
+                  "servidor_menos_local_min;" + IntegerToString(distancia) + "\n" +
                   "fuso_servidor_min;" + Minutos(servidor - utc) + "\n" +
                   "fuso_local_min;" + Minutos(local - utc) + "\n" +
                   "corretora;" + Limpa(AccountInfoString(ACCOUNT_COMPANY)) + "\n" +
@@ -469,7 +608,8 @@ void GravaConta()
                   "saldo;" + Num(AccountInfoDouble(ACCOUNT_BALANCE), 2) + "\n" +
                   "patrimonio;" + Num(AccountInfoDouble(ACCOUNT_EQUITY), 2) + "\n" +
                   "demo;" + (real ? "nao" : "sim") + "\n" +
-                  "atualizado;" + Quando(TimeCurrent()) + "\n";
+                  "atualizado;" + Quando(TimeCurrent()) + "\n" +
+                  "servidor_menos_local_historico;" + HistoricoDasDistancias() + "\n";
    Conclui(arquivo, ARQ_CONTA, EscreveUtf8(arquivo, texto));
   }
 
@@ -826,6 +966,8 @@ int OnInit()
       Print("CadrixMonitor: pasta ", PASTA, " ja' existe ou nao pode ser criada");
    CarregaStops();
    FotografaStops();
+   // as posicoes que abriram com o monitor parado ja' foram vistas
+   g_tem_desvio_anterior = false;
    GravaHistorico();
    SalvaStops();
    EventSetTimer(5);

@@ -54,7 +54,7 @@ std::vector<std::string> chaves_da_conta(const std::string& juntos, std::size_t 
   for (const std::string& chave :
        palavras("ea_versao plataforma robo_versao conta servidor_menos_local_min "
                 "fuso_servidor_min fuso_local_min corretora servidor titular moeda saldo "
-                "patrimonio demo atualizado")) {
+                "patrimonio demo atualizado servidor_menos_local_historico")) {
     for (const std::string& antes : {std::string("\""), std::string("\\n")}) {
       std::size_t p = juntos.find(antes + chave + ";", inicio);
       if (p != std::string::npos) achadas.emplace_back(p, chave);
@@ -72,7 +72,8 @@ TEST(ArquivosCarregados, ChavesDaContaNaOrdemQueOProgramaLe) {
   ASSERT_NE(inicio, std::string::npos);
   EXPECT_EQ(chaves_da_conta(ea, inicio),
             palavras("ea_versao conta servidor_menos_local_min fuso_servidor_min fuso_local_min "
-                     "corretora servidor titular moeda saldo patrimonio demo atualizado"));
+                     "corretora servidor titular moeda saldo patrimonio demo atualizado "
+                     "servidor_menos_local_historico"));
 
   // The cBot: platform and its own version after the format, no holder's name.
   std::string cbot = literais_juntos(fonte_carregada(CBOT_CS));
@@ -81,7 +82,7 @@ TEST(ArquivosCarregados, ChavesDaContaNaOrdemQueOProgramaLe) {
   EXPECT_EQ(chaves_da_conta(cbot, inicio),
             palavras("ea_versao plataforma robo_versao conta servidor_menos_local_min "
                      "fuso_servidor_min fuso_local_min corretora servidor moeda saldo patrimonio "
-                     "demo atualizado"));
+                     "demo atualizado servidor_menos_local_historico"));
 }
 
 // The two sources always; a compiled file only when the build was given one, and then never

@@ -159,6 +159,9 @@ void conferir(const Roteiro& r, const Resultado& resultado, const std::string& a
       // A reader must never meet half a file; the cBot's sandbox must allow every call.
       EXPECT_EQ(s.escritas_no_lugar, std::vector<std::string>{});
       EXPECT_EQ(s.fora_do_sandbox, std::vector<std::string>{});
+      // An exception that escapes the cBot stops it for good, on the platform as here: never
+      // what an account wants, whatever else it checks; the journal says why.
+      EXPECT_NE(s.estado, "caiu") << ::testing::PrintToString(s.diario);
     }
     for (const Expectativa& e : v.expectativas) {
       std::vector<std::string> p = e.palavras;
@@ -235,7 +238,7 @@ void conferir(const Roteiro& r, const Resultado& resultado, const std::string& a
 
 #ifdef VURO_MONO
 ProgramasCtrader programas() {
-  return {VURO_MONO, VURO_SIMULADOR_CTRADER, VURO_CBOT_DLL, VURO_FAKETIME};
+  return {VURO_MONO, VURO_SIMULADOR_CTRADER, VURO_CBOT_DLL, VURO_FAKETIME, VURO_SONO_MONOTONICO};
 }
 #endif
 

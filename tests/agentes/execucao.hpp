@@ -34,9 +34,10 @@ using Resultado = std::map<int, std::map<std::int64_t, Saida>>;
 Resultado executar_expert_advisor(const Roteiro& roteiro, const std::string& modo,
                                   const std::filesystem::path& pasta);
 
-// The cBot (compiled with Mono against the stand-in API) run by the stand-in platform.
+// The cBot (compiled with Mono against the stand-in API) run by the stand-in platform, on the
+// script's clock (libfaketime, and sono_monotonico.c before it).
 struct ProgramasCtrader {
-  std::filesystem::path mono, simulador, robo, faketime;
+  std::filesystem::path mono, simulador, robo, faketime, sono;
 };
 Resultado executar_cbot(const Roteiro& roteiro, const ProgramasCtrader& programas,
                         const std::filesystem::path& pasta);

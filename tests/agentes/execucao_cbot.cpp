@@ -1,3 +1,4 @@
+#include <cstring>
 #include <stdexcept>
 
 #include "execucao.hpp"
@@ -12,14 +13,6 @@ namespace vuro::agentes {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The computer's zone for a whole-hour offset from UTC (the Etc zones count the other way).
-std::string zona(std::int64_t minutos) {
-  if (minutos % 60 != 0) throw std::runtime_error("fuso local do cBot: só horas inteiras");
-  std::int64_t horas = -minutos / 60;
-  if (horas == 0) return "Etc/UTC";
-  return std::string("Etc/GMT") + (horas > 0 ? "+" : "") + std::to_string(horas);
-}
 
 std::vector<std::string> linhas(const std::optional<std::string>& texto) {
   std::vector<std::string> saida;
@@ -49,11 +42,12 @@ Resultado executar_cbot(const Roteiro& roteiro, const ProgramasCtrader& programa
             gravar_arquivo_atomico(relogio, std::to_string(segundos_de(roteiro.relogio)) + "\n")) {
       throw std::runtime_error(*erro);
     }
+    // Mono's sleeps on the monotonic clock go around libfaketime (sono_monotonico.c).
     Execucao e{programas.mono,
                {programas.simulador.string(), linha_do_tempo.string(), programas.robo.string(),
                 saida.string(), (pasta / "cBots" / "CadrixMonitor").string()},
-               {{"TZ", zona(roteiro.fuso_local_min)},
-                {"LD_PRELOAD", programas.faketime.string()},
+               {{"TZ", zona_do_computador(roteiro.fuso_local_min)},
+                {"LD_PRELOAD", programas.sono.string() + " " + programas.faketime.string()},
                 {"FAKETIME_TIMESTAMP_FILE", relogio.string()},
                 {"FAKETIME_FMT", "%s"},
                 {"FAKETIME_NO_CACHE", "1"},
@@ -62,14 +56,33 @@ Resultado executar_cbot(const Roteiro& roteiro, const ProgramasCtrader& programa
                std::chrono::seconds(120)};
     return executar_e_esperar(e);
   };
+  // A whole run ends with code 0 and the stand-in's mark written after the last step. Without
+  // the mark, or by a signal, it ended early: that is the runtime's doing (Mono aborting writes
+  // its crash report and may end with 0), never the robot's, whose every exception the stand-in
+  // catches and shows as its state at the checkpoints. Such a run goes once more from an empty
+  // folder; a fault that comes back fails here with what is known of it.
+  auto inteira = [&](const FimDaExecucao& fim) {
+    return fim.codigo == 0 && ler_arquivo_inteiro(saida / "fim.txt").has_value();
+  };
+  auto antes_do_fim = [&](const FimDaExecucao& fim) {
+    return !fim.estourou && !fim.erro_ao_iniciar && (!fim.codigo || *fim.codigo == 0);
+  };
   FimDaExecucao fim = rodar();
-  // On a busy machine Mono under libfaketime now and then dies by a signal, outside the robot's
-  // code (whose failures end with a code): the script runs once more from an empty folder.
-  if (!fim.codigo && !fim.estourou && !fim.erro_ao_iniciar) fim = rodar();
-  if (fim.codigo != 0) {
-    throw std::runtime_error(
-        "o simulador do cTrader falhou (" +
-        (fim.codigo ? std::to_string(*fim.codigo) : std::string("sem código")) + ")");
+  if (!inteira(fim) && antes_do_fim(fim)) fim = rodar();
+  if (!inteira(fim)) {
+    std::string como =
+        fim.erro_ao_iniciar ? std::string("não iniciou: ") + std::strerror(*fim.erro_ao_iniciar)
+        : fim.estourou      ? std::string("passou de 120 s")
+        : !fim.codigo       ? std::string("morreu por um sinal, duas vezes")
+        : *fim.codigo == 0
+            ? std::string("terminou com código 0 antes do fim da linha do tempo, duas vezes")
+            : "código " + std::to_string(*fim.codigo);
+    int verificacoes = 0;
+    while (fs::exists(saida / ("verifica-" + std::to_string(verificacoes + 1)))) ++verificacoes;
+    auto erro = ler_arquivo_inteiro(saida / "erro.txt");
+    throw std::runtime_error("o simulador do cTrader falhou (" + como + "; " +
+                             std::to_string(verificacoes) + " verificações gravadas)" +
+                             (erro ? ":\n" + *erro : std::string()));
   }
   auto sandbox = ler_arquivo_inteiro(saida / "sandbox.txt");
   Resultado resultado;

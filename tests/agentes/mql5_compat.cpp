@@ -26,6 +26,16 @@ void data_civil(long dias, int& ano, int& mes, int& dia) {
   ano = static_cast<int>(y + (mes <= 2));
 }
 
+// A civil date (proleptic Gregorian) to days since 1970-01-01.
+long dias_de(long ano, long mes, long dia) {
+  long y = mes <= 2 ? ano - 1 : ano;
+  long era = (y >= 0 ? y : y - 399) / 400;
+  long yoe = y - era * 400;
+  long doy = (153 * (mes > 2 ? mes - 3 : mes + 9) + 2) / 5 + dia - 1;
+  long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
 }  // namespace
 
 namespace {
@@ -61,6 +71,15 @@ bool Programa::TimeToStruct(datetime t, MqlDateTime& s) {
   s.day_of_week = static_cast<int>(((dias % 7) + 11) % 7);  // 1970-01-01 was a Thursday (4)
   s.day_of_year = 0;                                        // not needed by the monitor
   return true;
+}
+
+datetime Programa::StringToTime(const string& texto) {
+  // "yyyy.mm.dd [hh:mi[:ss]]"; what does not read is 0.
+  int ano = 0, mes = 0, dia = 0, hora = 0, minuto = 0, segundo = 0;
+  int lidos = std::sscanf(texto.texto().c_str(), "%d.%d.%d %d:%d:%d", &ano, &mes, &dia, &hora,
+                          &minuto, &segundo);
+  if (lidos < 3 || mes < 1 || mes > 12 || dia < 1 || dia > 31) return 0;
+  return dias_de(ano, mes, dia) * 86400 + hora * 3600 + minuto * 60 + segundo;
 }
 
 string Programa::TimeToString(datetime t, int modo) {

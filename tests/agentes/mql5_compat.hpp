@@ -347,6 +347,7 @@ class Programa {
   datetime TimeGMT() { return t_.ler_time_gmt(); }
   static bool TimeToStruct(datetime t, MqlDateTime& s);
   static string TimeToString(datetime t, int modo = TIME_DATE | TIME_MINUTES);
+  static datetime StringToTime(const string& texto);
 
   // ---- account and symbols
   long AccountInfoInteger(ENUM_ACCOUNT_INFO_INTEGER p) {

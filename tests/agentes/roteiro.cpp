@@ -1,5 +1,6 @@
 #include "roteiro.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -78,7 +79,8 @@ const std::map<std::string, std::size_t> POSICIONAIS = {{"liga", 0},
                                                         {"entrega_desordenada", 1},
                                                         {"renomeia", 2},
                                                         {"retira", 1},
-                                                        {"muda_cultura", 1}};
+                                                        {"muda_cultura", 1},
+                                                        {"coleta_de_lixo", 1}};
 
 const std::set<std::string> EXPECTATIVAS = {
     "operacoes", "ausente", "posicao", "campo",        "recebendo",   "conectado", "stops",
@@ -383,6 +385,14 @@ std::string pasta_da_conta_ctrader(const Conta& conta) {
   return "contas/" + palavra + "-" + std::to_string(conta.login);
 }
 
+std::string zona_do_computador(std::int64_t minutos) {
+  if (minutos % 60 != 0) throw std::runtime_error("fuso local do cBot: só horas inteiras");
+  // The Etc zones count the other way.
+  std::int64_t horas = -minutos / 60;
+  if (horas == 0) return "Etc/UTC";
+  return std::string("Etc/GMT") + (horas > 0 ? "+" : "") + std::to_string(horas);
+}
+
 std::string linha_do_tempo_ctrader(const Roteiro& r) {
   std::ostringstream s;
   if (!r.cultura.empty()) s << "cultura " << r.cultura << "\n";
@@ -526,13 +536,20 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
       s << "retira " << login << " " << nome(passo.palavras[0]) << "\n";
     } else if (v == "muda_cultura") {
       s << "cultura " << passo.palavras[0] << "\n";
+    } else if (v == "coleta_de_lixo") {
+      s << "coleta " << passo.palavras[0] << "\n";
+    } else if (v == "muda_fuso" && passo.tem("local")) {
+      // Its server's clock is UTC: only the computer's zone changes for it.
+      s << "zona " << zona_do_computador(static_cast<std::int64_t>(passo.numero("local"))) << "\n";
     } else if (v == "inverte" || v == "aumenta") {
       throw std::runtime_error("inversão e aumento só existem em contas netting do MetaTrader");
     }
     // mercado, relogio_lento, atraso_cotacao: the cBot reads neither the last quote's time nor
-    // three clocks. renumera: a cTrader position has one number. muda_fuso: its server's clock
-    // is UTC, and the computer's zone is the run's.
+    // three clocks. renumera: a cTrader position has one number.
   }
+  // The stand-in plays this last, once it played every step before: its mark of a whole run.
+  std::string linhas = s.str();
+  s << "fim " << std::count(linhas.begin(), linhas.end(), '\n') << "\n";
   return s.str();
 }
 

@@ -27,13 +27,15 @@
 //        to 0.05, entries P + (k % 50) tens of ticks, exits ((k % 7) - 3) tens of ticks away)
 //   renumera ID TICKET      (MetaTrader: the server gives an open position another ticket, as
 //        brokers that charge swap by re-opening do; its identifier stays)
-//   muda_fuso [servidor MIN] [local MIN]   (daylight saving; MetaTrader: the cBot's server is
-//        UTC and its computer's zone stays what it was for the run)
+//   muda_fuso [servidor MIN] [local MIN]   (daylight saving; the cBot's server is UTC, so it
+//        sees only the computer's zone change)
 //   ajusta_relogio SEGUNDOS (the computer's clock set forward or back; the server's is not)
 //   entrega_desordenada sim|nao (the history is handed over last deal first)
 //   renomeia ATIVO NOVO | retira ATIVO   (the broker renames or removes a symbol: open positions
 //        go on under the new name; the script keeps calling it by its first name)
 //   muda_cultura NOME       (the cBot's culture changes while it runs)
+//   coleta_de_lixo N        (the cBot's runtime collects its garbage, every generation, N times;
+//        MetaTrader: nothing)
 //   verifica   then expectations for the current account:
 //     operacoes N | ausente ID | conta CHAVE VALOR | recebendo sim|nao | conectado sim|nao
 //     stops N (records in stops.csv) | aviso sim | diario TEXTO (a journal line holds it)
@@ -153,5 +155,8 @@ std::string linha_do_tempo_ctrader(const Roteiro& roteiro);
 
 // The cBot's folder for an account: contas/<broker word>-<login>.
 std::string pasta_da_conta_ctrader(const Conta& conta);
+
+// The computer's zone for the cBot's platform, a whole-hour offset from UTC (an Etc zone).
+std::string zona_do_computador(std::int64_t minutos);
 
 }  // namespace vuro::agentes

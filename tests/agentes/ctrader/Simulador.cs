@@ -8,6 +8,9 @@
 // clock file named by FAKETIME_TIMESTAMP_FILE is rewritten before the robot runs whenever the
 // time changed. Each file the robot writes is noted with the computer's time it was written at,
 // for the program's freshness test.
+// The timeline ends with "fim N" (N steps before it). Only after that step, all played, is fim.txt
+// written in the output folder: a run that ends without it ended early, whatever its exit code
+// says. A fault of the stand-in or of the timeline ends it with code 3 and the reason in erro.txt.
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -15,6 +18,7 @@ using System.IO;
 using System.Linq;
 using System.Reflection;
 using System.Reflection.Emit;
+using System.Runtime.InteropServices;
 using System.Text;
 using System.Threading;
 using cAlgo.API.Internals;
@@ -61,26 +65,51 @@ namespace cAlgo.API.Simulacao
 
         public static int Main(string[] args)
         {
-            var linhas = File.ReadAllLines(args[0], new UTF8Encoding(false));
-            var robo = Assembly.LoadFrom(Path.GetFullPath(args[1]));
             var saida = Path.GetFullPath(args[2]);
-            Directory.CreateDirectory(saida);
-            Directory.CreateDirectory(args[3]);
-            Directory.SetCurrentDirectory(args[3]);
+            try
+            {
+                Directory.CreateDirectory(saida);
+                Jogar(File.ReadAllLines(args[0], new UTF8Encoding(false)), args[1], saida, args[3]);
+                return 0;
+            }
+            catch (Exception e)
+            {
+                File.WriteAllText(Path.Combine(saida, "erro.txt"), e.ToString());
+                return 3;
+            }
+        }
+
+        static void Jogar(string[] linhas, string dll, string saida, string pastaDoRobo)
+        {
+            var robo = Assembly.LoadFrom(Path.GetFullPath(dll));
+            Directory.CreateDirectory(pastaDoRobo);
+            Directory.SetCurrentDirectory(pastaDoRobo);
             TipoDoRobo = robo.GetTypes().First(t => t.IsSubclassOf(typeof(Robot)) && !t.IsAbstract);
             File.WriteAllText(Path.Combine(saida, "sandbox.txt"), string.Join("\n", ForaDoSandbox(robo)));
+            int passos = 0;
             foreach (var linha in linhas)
             {
                 var c = Partes(linha);
                 if (c.Count == 0)
                     continue;
+                if (c[0] == "fim")
+                {
+                    if (Int(c[1]) != passos)
+                        throw new InvalidDataException("a linha do tempo tinha " + c[1] + " passos, joguei " + passos);
+                    File.WriteAllText(Path.Combine(saida, "fim.txt"), passos.ToString(Inv) + "\n");
+                    return;
+                }
                 Executar(c, saida);
+                passos++;
                 if (ArquivosMudaram)
                     NotarEscritas();
                 ArquivosMudaram = false;
             }
-            return 0;
+            throw new InvalidDataException("a linha do tempo acabou sem o passo fim");
         }
+
+        [DllImport("libc")]
+        static extern void tzset();
 
         static double Num(string s) { return double.Parse(s, NumberStyles.Float, Inv); }
         static double? NumOuNada(string s) { return s == "-" ? (double?)null : Num(s); }
@@ -93,6 +122,15 @@ namespace cAlgo.API.Simulacao
                 Contas.TryGetValue(login, out p);
             switch (c[0])
             {
+                case "zona":
+                    // The computer's zone changes (summer time): what the robot reads of it next.
+                    // The C library's too, at once: libfaketime turns the clock file's seconds to
+                    // a date and back through it, and with the old zone on one side and the new on
+                    // the other the computer's clock would move by the change.
+                    Environment.SetEnvironmentVariable("TZ", c[1]);
+                    tzset();
+                    TimeZoneInfo.ClearCachedData();
+                    break;
                 case "cultura":
                     var cultura = new CultureInfo(c[1]);
                     Thread.CurrentThread.CurrentCulture = cultura;
@@ -227,6 +265,11 @@ namespace cAlgo.API.Simulacao
                     break;
                 case "verifica":
                     Verificar(Path.Combine(saida, "verifica-" + c[1]));
+                    break;
+                case "coleta":
+                    // The platform's runtime collects its garbage, every generation, that many times.
+                    for (int i = Int(c[1]); i > 0; i--)
+                        GC.Collect();
                     break;
                 default:
                     throw new InvalidDataException("passo desconhecido: " + string.Join(" ", c));
