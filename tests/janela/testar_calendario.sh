@@ -46,6 +46,14 @@ for _ in $(seq 60); do
   sleep 0.15
   caixa="$(semana "$saida/rolando.png")"
 done
+# The wheel scrolls smoothly, and a busy machine draws late: the week is measured once it
+# stands still, or the click lands where the page is about to leave.
+for _ in $(seq 20); do
+  sleep 0.3
+  parada="$(semana "$saida/rolando.png")"
+  [ "$parada" = "$caixa" ] && break
+  caixa="$parada"
+done
 echo "semana destacada antes do clique: $caixa"
 [[ "$caixa" != 0x0* ]] || { echo "a semana destacada não apareceu no calendário"; exit 1; }
 # The first tinted pixel is inside a day of the week's first row: that day is clicked.

@@ -89,7 +89,8 @@ async function capturar(nome) {
 
 test('abrir uma conta: o cartão mostra que está abrindo, o segundo clique não pede de novo', async () => {
   await pagina.waitForSelector(cartao('1111'));
-  await atrasar('analisar_pasta', [1500]);
+  // Long enough for the second click to come while it opens, on a busy machine too.
+  await atrasar('analisar_pasta', [5000]);
   await pagina.click(cartao('1111'));
   await pagina.waitForSelector(`${cartao('1111')}.ocupado[aria-busy="true"]`);
   assert.equal(await pagina.textContent(`${cartao('1111')} .trabalhando`), 'Abrindo a conta…');
@@ -168,7 +169,7 @@ test('período trocado duas vezes: a resposta que chega atrasada não volta a p�
 });
 
 test('modo robô: o dia traz os robôs daquele dia, e o botão não troca duas vezes', async () => {
-  await atrasar('analisar_pasta', [800]);
+  await atrasar('analisar_pasta', [3000]);
   await pagina.click('#tela-painel #bt-robo');
   await pagina.waitForSelector('#tela-painel #bt-robo.ocupado');
   await pagina.click('#tela-painel #bt-robo');
