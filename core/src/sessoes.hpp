@@ -29,7 +29,7 @@ struct FusoConta {
   bool distancia_mudou = false;
   // Operations older than the first distance the monitor saw, moved by that one (nothing knows
   // an earlier one): the day, on the computer's clock, it was first seen.
-  std::optional<std::int64_t> dia_da_primeira_distancia;
+  std::optional<std::int64_t> dia_da_primeira_distancia = std::nullopt;
   friend bool operator==(const FusoConta&, const FusoConta&) = default;
 };
 

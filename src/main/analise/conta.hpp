@@ -28,8 +28,8 @@ struct ContaCarregada {
   bool pasta_do_monitor = false;
   // What the move could not know, as `FusoConta` carries it to the pages.
   bool distancia_mudou = false;
-  std::optional<std::int64_t> dia_da_primeira_distancia;
-  std::string arquivo;  // a chosen file's name (not its folder); empty for a monitor folder
+  std::optional<std::int64_t> dia_da_primeira_distancia = std::nullopt;
+  std::string arquivo = {};  // a chosen file's name (not its folder); empty for a monitor folder
 };
 
 // The account's clock offsets, and on which clock its operations' times now are.
