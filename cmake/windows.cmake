@@ -69,6 +69,9 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
   set(VURO_AMBIENTE_WINE "WINEPREFIX=${VURO_WINEPREFIX}" "WINEPATH=${CMAKE_BINARY_DIR}/icu/dll"
     "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=")
   set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${VURO_AMBIENTE_WINE};${VURO_WINE}")
+  # A program that uses ICU runs at build time (its tests are listed through Wine): the
+  # stand-in must be there before it links.
+  add_dependencies(icu_sistema icu_substituta)
 endif()
 
 # --- libsodium ---------------------------------------------------------------------------------

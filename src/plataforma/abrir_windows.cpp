@@ -97,6 +97,12 @@ void iniciar_abridor(const std::string& programa, const std::string& alvo,
                         pasta ? pasta->c_str() : nullptr, &inicio, &processo)) {
     return ao_terminar(FalhaAoAbrir{erro_ao_iniciar(::GetLastError())});
   }
+  // Wine runs a Linux program outside its process table and gives no handle to wait on: it has
+  // started, and nothing will say how it ends.
+  if (processo.hProcess == nullptr) {
+    if (processo.hThread != nullptr) ::CloseHandle(processo.hThread);
+    return ao_terminar(std::nullopt);
+  }
   Espera& esta = nova.front();
   esta.processo = processo.hProcess;
   esta.ao_terminar = std::move(ao_terminar);
