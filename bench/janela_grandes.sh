@@ -112,8 +112,10 @@ iniciar_janela "$build/src/cadrix-vuro" "$saida"
 esperar_azuis "$saida/inicio.png" "a tela inicial não apareceu"
 sleep 1
 achar_cartao "$saida/inicio.png"
+pings_comecar "$saida/ping.txt"
 clicar "$cartao_x" "$cartao_y"
+pings_clicou
 xdotool mousemove --window "$janela" 900 700
-pings_enquanto_ocupado "$saida/ping.txt"
+pings_terminar
 echo "janela enquanto abre uma conta de $milhao operações em $(nproc) núcleos: $pings pings em" \
   "$ocupados rodadas de 200 ms, $lentos acima de 50 ms, o mais lento em $maior ms (alvo ≤ 100 ms)"

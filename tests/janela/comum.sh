@@ -86,15 +86,22 @@ achar_cartao() {
   cartao_x="${ponto%,*}"; cartao_y="$(( ${ponto#*,} + 120 ))"
 }
 
-# pings_enquanto_ocupado <arquivo>: the window is pinged in rounds of 200 ms for as long as the
-# program's work threads (every thread of its process but the first, the window's) are at it: a
-# round is busy when they took processor time during it or one of them was running or waiting
-# for a core at its start or end (on a machine busy with other work they get a small share of a
-# core, and wait most of the time). 100 rounds at most. Each round's line goes to <arquivo>;
-# leaves `pings` (answered during the busy rounds), `ocupados` (busy rounds), `maior` (the
-# slowest answer in ms; 5000 for a ping never answered) and `lentos` (answers slower than 50 ms).
-pings_enquanto_ocupado() {
-  local antes depois t0 t1 rodada n m l
+# The window is pinged in rounds of 200 ms in the background, from before a click until the
+# work that click started is over: a round is busy when the program's work threads (every thread
+# of its process but the first, the window's) took processor time during it or one of them was
+# running or waiting for a core at its start or end (on a machine busy with other work they get a
+# small share of a core, and wait most of the time). Pinging starts before the click because a
+# machine with many cores reads a large account before a second command could start pinging.
+#   pings_comecar <arquivo>   before the click: each round's line goes to <arquivo>
+#   pings_clicou              right after it: rounds from this one on are the work's
+#   pings_terminar            waits for the first round at rest after a busy one (150 rounds
+#                             at most) and leaves `pings` (answered during the busy rounds),
+#                             `ocupados` (busy rounds), `maior` (the slowest answer in ms from
+#                             the click on; 5000 for a ping never answered) and `lentos`
+#                             (answers slower than 50 ms).
+pings_comecar() {
+  arquivo_pings="$1"
+  rm -f "$1.clique"; : >"$1"
   # "<ticks of processor time> <threads running or waiting for a core>" of the work threads.
   trabalho() {
     local t campos ticks=0 prontas=0
@@ -107,18 +114,41 @@ pings_enquanto_ocupado() {
     done
     echo "$ticks $prontas"
   }
+  (
+    visto=0
+    for _ in $(seq 150); do
+      read -r antes prontas_antes < <(trabalho); t0="$(date +%s%N)"
+      rodada="$("$controle" ping "$janela" 200)"
+      read -r depois prontas_depois < <(trabalho); t1="$(date +%s%N)"
+      # A round that ends after the click is the work's: the click fell in it or before it.
+      fase=antes; [ -e "$1.clique" ] && fase=depois
+      ocupada=0
+      { [ "$depois" -gt "$antes" ] || [ "$prontas_antes" -gt 0 ] || [ "$prontas_depois" -gt 0 ]; } &&
+        ocupada=1
+      echo "$fase ocupada=$ocupada $rodada trabalho=$(( (depois - antes) * 1000 / $(getconf CLK_TCK) ))ms/$(( (t1 - t0) / 1000000 ))ms" \
+        "prontas=$prontas_antes,$prontas_depois" >>"$1"
+      [ "$fase" = depois ] || continue
+      [ "$ocupada" = 1 ] && visto=1 && continue
+      [ "$visto" = 1 ] && break
+    done
+  ) &
+  pinger_pid="$!"
+  pids+=("$pinger_pid")
+}
+
+pings_clicou() { : >"$arquivo_pings.clique"; }
+
+pings_terminar() {
+  local fase ocupada n m l linha
+  wait "$pinger_pid" || true
   pings=0; maior=0; ocupados=0; lentos=0
-  : >"$1"
-  for _ in $(seq 100); do
-    read -r antes prontas_antes < <(trabalho); t0="$(date +%s%N)"
-    rodada="$("$controle" ping "$janela" 200)"
-    read -r depois prontas_depois < <(trabalho); t1="$(date +%s%N)"
-    echo "$rodada trabalho=$(( (depois - antes) * 1000 / $(getconf CLK_TCK) ))ms/$(( (t1 - t0) / 1000000 ))ms" \
-      "prontas=$prontas_antes,$prontas_depois" >>"$1"
-    read -r n m < <(sed -E 's/pings=([0-9]+) maior=([0-9]+).*/\1 \2/' <<<"$rodada")
-    l="$(sed -E 's/.*lentos=//' <<<"$rodada" | wc -w)"
+  while read -r linha; do
+    read -r fase ocupada n m < <(sed -E \
+      's/^([a-z]+) ocupada=([01]) pings=([0-9]+) maior=([0-9]+).*/\1 \2 \3 \4/' <<<"$linha")
+    [ "$fase" = depois ] || continue
     [ "$m" -gt "$maior" ] && maior="$m"
-    [ "$depois" -gt "$antes" ] || [ "$prontas_antes" -gt 0 ] || [ "$prontas_depois" -gt 0 ] || break
+    [ "$ocupada" = 1 ] || continue
+    l="$(sed -E 's/.*lentos=(.*) trabalho=.*/\1/' <<<"$linha" | wc -w)"
     pings=$((pings + n)); ocupados=$((ocupados + 1)); lentos=$((lentos + l))
-  done
+  done <"$arquivo_pings"
 }
