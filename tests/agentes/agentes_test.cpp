@@ -177,8 +177,12 @@ void conferir(const Roteiro& r, const Resultado& resultado, const std::string& a
         EXPECT_EQ(ops.size(), std::stoul(p.at(1))) << s.posicoes.value_or("(sem posicoes.csv)");
       } else if (o == "ausente") {
         for (const auto& op : ops) EXPECT_NE(std::to_string(op.position_id), p.at(1));
-      } else if (o == "posicao") {
+      } else if (o == "posicao" || o == "local") {
         // "posicao 7@2": the second record of position 7 (a netting reversal writes two).
+        // "local": as the program opens the folder, its times already on the computer's clock.
+        const bool local = o == "local";
+        if (local) ASSERT_EQ(s.recusa_do_programa, "");
+        const auto& lista = local ? s.no_programa : ops;
         std::string id = p.at(1);
         std::size_t qual = 1;
         if (auto arroba = id.find('@'); arroba != std::string::npos) {
@@ -186,12 +190,12 @@ void conferir(const Roteiro& r, const Resultado& resultado, const std::string& a
           id.resize(arroba);
         }
         std::vector<const Operacao*> achadas;
-        for (const auto& op : ops) {
+        for (const auto& op : lista) {
           if (std::to_string(op.position_id) == id) achadas.push_back(&op);
         }
         ASSERT_GE(achadas.size(), qual) << "posição " << id << " ausente em\n"
                                         << s.posicoes.value_or("(sem posicoes.csv)");
-        auto visto = campos(*achadas[qual - 1], servidor);
+        auto visto = campos(*achadas[qual - 1], local ? nullptr : servidor);
         for (std::size_t i = 2; i + 1 < p.size(); i += 2) {
           EXPECT_TRUE(visto.count(p[i])) << "campo desconhecido " << p[i];
           EXPECT_PRED2(mesmo_valor, p[i + 1], visto[p[i]]) << "posição " << id << ", " << p[i];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mt5/status.hpp"
+#include "operacao.hpp"
 #include "roteiro.hpp"
 
 namespace vuro::agentes {
@@ -24,7 +25,14 @@ struct Saida {
   std::vector<std::string> escritas_no_lugar;  // Expert Advisor: final files written in place
   std::vector<std::string> fora_do_sandbox;    // cBot: calls its sandbox would refuse
   bool exibida = true;  // Expert Advisor: false while another account holds its terminal
+  // The account as the program opens the agent's folder: its operations with their times on the
+  // computer's clock, or the program's sentence when it refuses it.
+  std::vector<Operacao> no_programa;
+  std::string recusa_do_programa;
 };
+
+// Opens `pasta` (a MetaTrader data folder or a cTrader account folder) as the program does.
+void abrir_como_o_programa(Saida& saida, const std::filesystem::path& pasta);
 
 // Checkpoint number -> account login -> what was there.
 using Resultado = std::map<int, std::map<std::int64_t, Saida>>;

@@ -112,6 +112,7 @@ Resultado executar_cbot(const Roteiro& roteiro, const ProgramasCtrader& programa
       s.stops = ler_arquivo_inteiro(conta / "stops.csv");
       s.diagnostico = ler_arquivo_inteiro(conta / "diagnostico.txt");
       s.status = montar_status(conta, {});
+      abrir_como_o_programa(s, conta);
       std::string login = std::to_string(c.login);
       s.diario = linhas(ler_arquivo_inteiro(aqui / ("diario-" + login + ".txt")));
       s.aviso = ler_arquivo_inteiro(aqui / ("aviso-" + login + ".txt")).value_or("");

@@ -171,6 +171,7 @@ class Jogo {
   }
 
   void executar(const Passo& passo) {
+    if (passo.texto("so", "ea") != "ea") return;
     Terminal& term = terminais_.at(passo.conta);
     TerminalSimulado& t = *term.t;
     const std::string& v = passo.verbo;
@@ -400,6 +401,7 @@ class Jogo {
       if (aviso != t.objetos_texto.end()) s.aviso = aviso->second;
       s.escritas_no_lugar = t.escritas_no_lugar;
       s.exibida = term.exibida;
+      abrir_como_o_programa(s, t.pasta_dados());
       resultado_[numero][login] = std::move(s);
     }
   }

@@ -84,7 +84,7 @@ const std::map<std::string, std::size_t> POSICIONAIS = {{"liga", 0},
 
 const std::set<std::string> EXPECTATIVAS = {
     "operacoes", "ausente", "posicao", "campo",        "recebendo",   "conectado", "stops",
-    "aviso",     "diario",  "estado",  "sem_arquivos", "diagnostico", "idade"};
+    "aviso",     "diario",  "estado",  "sem_arquivos", "diagnostico", "idade",     "local"};
 
 std::string numero_texto(double v) {
   char buf[64];
@@ -281,6 +281,11 @@ Roteiro ler_roteiro(const std::filesystem::path& arquivo) {
       if (p.size() < n + 1) throw falha("faltam palavras");
       passo.palavras.assign(p.begin() + 1, p.begin() + 1 + static_cast<long>(n));
       passo.opcoes = opcoes(n + 1);
+      // Damage is written in each agent's own terms; every other step happens to both.
+      if (passo.tem("so") && (verbo != "estraga" || (passo.texto("so") != "ea" &&
+                                                     passo.texto("so") != "cbot"))) {
+        throw falha("\"so ea\" ou \"so cbot\" só num estrago");
+      }
       // The steps and checks that follow are the account the terminal now shows.
       if (verbo == "troca") atual = static_cast<std::int64_t>(para_numero(p.at(1)));
       if (verbo == "passa") decorrido += static_cast<std::int64_t>(para_numero(p.at(1)));
@@ -424,6 +429,7 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
     const std::int64_t login = passo.conta;
     ContaModelo& m = modelos[login];
     const std::string& v = passo.verbo;
+    if (passo.texto("so", "cbot") != "cbot") continue;
     auto saldo = [&] {
       s << "saldo " << login << " " << numero_texto(arredondar(m.saldo, 2)) << "\n";
     };

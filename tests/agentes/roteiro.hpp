@@ -21,7 +21,8 @@
 //   passa SEGUNDOS [timer SEGUNDOS]
 //   falha gravacao ARQUIVO (until conserta ARQUIVO) | falha historico [vezes N]
 //   falha historico_da_posicao [vezes N] (MetaTrader: only the selection by position fails)
-//   falha grafico [vezes N] | estraga ARQUIVO "LINHA|LINHA" (damage appended to an agent's file)
+//   falha grafico [vezes N] | estraga ARQUIVO "LINHA|LINHA" (damage appended to an agent's file;
+//        followed by "so ea" or "so cbot", for that agent only: each agent's file in its own terms)
 //   serie N ID ATIVO preco P intervalo S   (N positions from identifier ID, each opened and
 //        closed S seconds apart, S seconds between them: buys and sells by turns, volumes of 0.01
 //        to 0.05, entries P + (k % 50) tens of ticks, exits ((k % 7) - 3) tens of ticks away)
@@ -45,6 +46,8 @@
 //     posicao ID campo valor ...  (campos: status, sl_inicial, sl_ultimo, tp, mudancas,
 //       afastamentos, volume, preco_ent, preco_sai, lucro, comissao, swap, magic, comentario,
 //       tipo, ativo, abertura, fechamento, saldo_abertura, abertas; "-" means absent)
+//     local ID campo valor ...  (the same, as the program opens the agent's folder: the times
+//       on the computer's clock, each moved by the distance the agent kept for it)
 #include <cstdint>
 #include <filesystem>
 #include <map>
