@@ -40,6 +40,7 @@ namespace cAlgo.Robots
         private const string AVISO = "CadrixMonitorAviso";
         private const long CARENCIA = 300;  // seconds in which the first stop still counts as initial
         private const int DISTANCIAS = 50;  // distances between the clocks kept, the newest
+        private const long DISTANCIA_MAXIMA = 1560;  // minutes: two clocks are never more than 26 hours apart
 
         private static readonly CultureInfo Inv = CultureInfo.InvariantCulture;
         private static readonly DateTime Epoca = new DateTime(1970, 1, 1, 0, 0, 0, DateTimeKind.Utc);
@@ -265,7 +266,9 @@ namespace cAlgo.Robots
                     !DateTime.TryParseExact(partes[0], "yyyy.MM.dd HH:mm:ss", Inv,
                         DateTimeStyles.AssumeUniversal | DateTimeStyles.AdjustToUniversal, out desde) ||
                     !long.TryParse(partes[1], NumberStyles.AllowLeadingSign, Inv, out minutos) ||
-                    minutos.ToString(Inv) != partes[1] || Math.Abs(minutos) > 1560)
+                    minutos.ToString(Inv) != partes[1] ||
+                    // Math.Abs of the smallest long throws, and the start would stop halfway
+                    minutos < -DISTANCIA_MAXIMA || minutos > DISTANCIA_MAXIMA)
                 {
                     _distancias.Clear();
                     return;

@@ -33,6 +33,7 @@ input bool MostrarPainelNoGrafico = true;  // mostrar o aviso no grafico
 #define AVISO     "CadrixMonitorAviso"
 #define CARENCIA  300   // segundos em que o primeiro stop ainda conta como inicial
 #define DISTANCIAS 50   // distancias entre os relogios guardadas, as mais novas
+#define DISTANCIA_MAXIMA 1560  // minutos: dois relogios nunca ficam mais de 26 horas longe
 
 //--- memoria de stops: um registro por posicao
 struct Rastro
@@ -282,9 +283,16 @@ string HistoricoDasDistancias()
    return texto;
   }
 
+//--- minutos que podem separar dois relogios
+bool DistanciaPossivel(const long minutos)
+  {
+   return minutos >= -DISTANCIA_MAXIMA && minutos <= DISTANCIA_MAXIMA;
+  }
+
 //--- o que a ultima gravacao de conta.csv diz dos relogios, se ela e' desta conta: a lista das
 //--- distancias continua, e o desvio do servidor de entao vale para as posicoes abertas com o
-//--- monitor parado. Outra conta, ou uma lista que nao se le, comeca uma lista nova
+//--- monitor parado. Outra conta, ou uma lista que nao se le, comeca uma lista nova; um desvio
+//--- fora do possivel nao se sabe
 void CarregaDistancias()
   {
    ArrayResize(g_desde, 0);
@@ -317,7 +325,7 @@ void CarregaDistancias()
       servidor != Limpa(AccountInfoString(ACCOUNT_SERVER)))
       return;
    long minutos = StringToInteger(fuso);
-   if(fuso != "" && IntegerToString(minutos) == fuso)
+   if(fuso != "" && IntegerToString(minutos) == fuso && DistanciaPossivel(minutos))
      {
       g_desvio_anterior = (long)MathRound(minutos / 15.0) * 900;
       g_tem_desvio_anterior = true;
@@ -331,7 +339,7 @@ void CarregaDistancias()
       datetime desde = le ? StringToTime(partes[0]) : 0;
       long distancia = le ? StringToInteger(partes[1]) : 0;
       if(!le || Quando(desde) != partes[0] || IntegerToString(distancia) != partes[1] ||
-         MathAbs(distancia) > 1560)
+         !DistanciaPossivel(distancia))
         {
          ArrayResize(g_desde, 0);
          ArrayResize(g_distancias, 0);
@@ -387,6 +395,18 @@ int Insere(const long id, const double sl, const long abertura, const double tp,
    return n;
   }
 
+//--- o desvio do servidor na abertura como o monitor o grava: quartos de hora inteiros, a menos
+//--- de 26 horas do UTC. Outra coisa (lixo, um campo cortado) e' como se faltasse
+bool DesvioLido(const string texto, long &desvio)
+  {
+   long segundos = StringToInteger(texto);
+   if(IntegerToString(segundos) != texto || segundos % 900 != 0 ||
+      !DistanciaPossivel(segundos / 60))
+      return false;
+   desvio = segundos;
+   return true;
+  }
+
 //--- quanto o relogio do servidor esta' a frente do UTC, em quartos de hora
 //--- (lidos um depois do outro, os dois relogios diferem de um segundo)
 long DesvioDoServidor()
@@ -432,16 +452,19 @@ void CarregaStops()
          g_outras[o] = linhas[l];
          continue;
         }
-      // linhas gravadas antes do desvio na abertura: o que o monitor sabe dele
+      // sem o desvio na abertura (linhas de antes dele) ou com ele ilegivel: o que o monitor
+      // sabe dele
       long abertura = StringToInteger(campos[3]);
+      long na_abertura = 0;
+      if(n <= 11 || !DesvioLido(campos[11], na_abertura))
+         na_abertura = DesvioNaAbertura(abertura, desvio);
       int k = Insere(StringToInteger(campos[0]), StringToDouble(campos[1]), abertura,
                      n > 4 ? StringToDouble(campos[4]) : 0.0,
                      n > 5 ? (int)StringToInteger(campos[5]) : 0,
                      n > 6 ? (int)StringToInteger(campos[6]) : 0,
                      n > 7 ? StringToDouble(campos[7]) : 0.0,
                      n > 8 ? StringToDouble(campos[8]) : 0.0,
-                     n > 9 ? (int)StringToInteger(campos[9]) : 0,
-                     n > 11 ? StringToInteger(campos[11]) : DesvioNaAbertura(abertura, desvio));
+                     n > 9 ? (int)StringToInteger(campos[9]) : 0, na_abertura);
       g_rastros[k].sl_ultimo = StringToDouble(campos[2]);
      }
    // uma linha posterior da mesma posicao substitui a anterior
