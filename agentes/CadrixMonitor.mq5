@@ -14,6 +14,8 @@
 //|                 viu e desde quando                               |
 //|   stops.csv     a memoria de stops entre reinicios do terminal,  |
 //|                 de cada conta que o terminal ja' mostrou          |
+//|   relogios.csv  o que conta.csv dizia dos relogios de cada conta |
+//|                 quando o terminal passou a mostrar outra         |
 //| Arquivos em UTF-8 sem BOM, linhas com LF, campos separados por   |
 //| ';', numeros com '.' decimal. Formato dos dados: 4.              |
 //+------------------------------------------------------------------+
@@ -30,10 +32,12 @@ input bool MostrarPainelNoGrafico = true;  // mostrar o aviso no grafico
 #define ARQ_POS   "CadrixMonitor\\posicoes.csv"
 #define ARQ_CONTA "CadrixMonitor\\conta.csv"
 #define ARQ_STOPS "CadrixMonitor\\stops.csv"
+#define ARQ_RELOGIOS "CadrixMonitor\\relogios.csv"
 #define AVISO     "CadrixMonitorAviso"
 #define CARENCIA  300   // segundos em que o primeiro stop ainda conta como inicial
 #define DISTANCIAS 50   // distancias entre os relogios guardadas, as mais novas
 #define DISTANCIA_MAXIMA 1560  // minutos: dois relogios nunca ficam mais de 26 horas longe
+#define CONTAS_LEMBRADAS 100   // contas cujos relogios o terminal guarda, as ultimas deixadas
 
 //--- memoria de stops: um registro por posicao
 struct Rastro
@@ -83,6 +87,11 @@ long     g_distancias[];
 //--- para as posicoes que abriram com o monitor parado
 long     g_desvio_anterior = 0;
 bool     g_tem_desvio_anterior = false;
+//--- as contas que o terminal deixou por outra, uma linha de relogios.csv cada, da deixada ha'
+//--- mais tempo para a mais recente: "conta;servidor;fuso_servidor_min;historico" como o ultimo
+//--- conta.csv delas dizia; sujo quando ainda nao foi gravado
+string   g_relogios[];
+bool     g_relogios_sujo = false;
 
 //+------------------------------------------------------------------+
 //| Textos                                                           |
@@ -289,23 +298,97 @@ bool DistanciaPossivel(const long minutos)
    return minutos >= -DISTANCIA_MAXIMA && minutos <= DISTANCIA_MAXIMA;
   }
 
-//--- o que a ultima gravacao de conta.csv diz dos relogios, se ela e' desta conta: a lista das
-//--- distancias continua, e o desvio do servidor de entao vale para as posicoes abertas com o
-//--- monitor parado. Outra conta, ou uma lista que nao se le, comeca uma lista nova; um desvio
-//--- fora do possivel nao se sabe
+//--- as linhas de um arquivo deste monitor, cortadas em LF; nenhuma se ele nao abre
+int LeLinhas(const string nome, string &linhas[])
+  {
+   ArrayResize(linhas, 0);
+   int arquivo = FileOpen(nome, FILE_READ | FILE_BIN);
+   if(arquivo == INVALID_HANDLE)
+      return 0;
+   uchar bytes[];
+   uint lidos = FileReadArray(arquivo, bytes);
+   FileClose(arquivo);
+   if(lidos == 0)
+      return 0;
+   return StringSplit(CharArrayToString(bytes, 0, (int)lidos, CP_UTF8), '\n', linhas);
+  }
+
+//--- a linha de relogios.csv desta conta, a mais nova, ou -1
+int AchaRelogio(const string conta, const string servidor)
+  {
+   for(int i = ArraySize(g_relogios) - 1; i >= 0; i--)
+     {
+      string campos[];
+      if(StringSplit(g_relogios[i], ';', campos) == 4 && campos[0] == conta &&
+         campos[1] == servidor)
+         return i;
+     }
+   return -1;
+  }
+
+void SalvaRelogios()
+  {
+   if(!g_relogios_sujo)
+      return;
+   int arquivo = AbreTemporario(ARQ_RELOGIOS);
+   if(arquivo == INVALID_HANDLE)
+      return;   // fica sujo: tenta de novo na proxima gravacao
+   bool escrito = true;
+   for(int i = 0; i < ArraySize(g_relogios) && escrito; i++)
+      escrito = EscreveUtf8(arquivo, g_relogios[i] + "\n");
+   if(Conclui(arquivo, ARQ_RELOGIOS, escrito))
+      g_relogios_sujo = false;
+  }
+
+//--- o ultimo conta.csv de uma conta que o terminal deixou: fica no fim, para quando ela voltar;
+//--- passando de CONTAS_LEMBRADAS, sai a deixada ha' mais tempo
+void GuardaRelogio(const string conta, const string servidor, const string fuso,
+                   const string historico)
+  {
+   int n = ArraySize(g_relogios);
+   int sai = AchaRelogio(conta, servidor);
+   if(sai < 0 && n >= CONTAS_LEMBRADAS)
+      sai = 0;
+   if(sai >= 0)
+     {
+      for(int i = sai + 1; i < n; i++)
+         g_relogios[i - 1] = g_relogios[i];
+      n--;
+     }
+   ArrayResize(g_relogios, n + 1);
+   g_relogios[n] = conta + ";" + servidor + ";" + fuso + ";" + historico;
+   g_relogios_sujo = true;
+   SalvaRelogios();
+  }
+
+//--- o que a ultima gravacao de conta.csv desta conta diz dos relogios: a lista das distancias
+//--- continua, e o desvio do servidor de entao vale para as posicoes abertas com o monitor
+//--- parado. Um conta.csv de outra conta e' o ultimo que ela gravou: vai para relogios.csv, e
+//--- desta vale o que la' ficou quando o terminal a deixou. Nada dela, ou uma lista que nao se
+//--- le, comeca uma lista nova; um desvio fora do possivel nao se sabe
 void CarregaDistancias()
   {
    ArrayResize(g_desde, 0);
    ArrayResize(g_distancias, 0);
    g_tem_desvio_anterior = false;
-   int arquivo = FileOpen(ARQ_CONTA, FILE_READ | FILE_BIN);
-   if(arquivo == INVALID_HANDLE)
-      return;
-   uchar bytes[];
-   uint lidos = FileReadArray(arquivo, bytes);
-   FileClose(arquivo);
+   // o que ainda nao foi gravado (o disco recusou) fica como esta' na memoria
    string linhas[];
-   int total = StringSplit(CharArrayToString(bytes, 0, (int)lidos, CP_UTF8), '\n', linhas);
+   if(!g_relogios_sujo)
+     {
+      int lidas = LeLinhas(ARQ_RELOGIOS, linhas);
+      int desde = lidas > CONTAS_LEMBRADAS ? lidas - CONTAS_LEMBRADAS : 0;
+      ArrayResize(g_relogios, 0);
+      for(int l = desde; l < lidas; l++)
+        {
+         string partes[];
+         if(StringSplit(linhas[l], ';', partes) != 4)
+            continue;   // linha danificada: so ela se perde
+         int r = ArraySize(g_relogios);
+         ArrayResize(g_relogios, r + 1, 16);
+         g_relogios[r] = linhas[l];
+        }
+     }
+   int total = LeLinhas(ARQ_CONTA, linhas);
    string conta = "", servidor = "", fuso = "", historico = "";
    for(int l = 0; l < total; l++)
      {
@@ -321,9 +404,20 @@ void CarregaDistancias()
       if(campos[0] == "servidor_menos_local_historico")
          historico = campos[1];
      }
-   if(conta != IntegerToString(AccountInfoInteger(ACCOUNT_LOGIN)) ||
-      servidor != Limpa(AccountInfoString(ACCOUNT_SERVER)))
-      return;
+   string esta = IntegerToString(AccountInfoInteger(ACCOUNT_LOGIN));
+   string deste = Limpa(AccountInfoString(ACCOUNT_SERVER));
+   if(conta != esta || servidor != deste)
+     {
+      if(conta != "")
+         GuardaRelogio(conta, servidor, fuso, historico);
+      int r = AchaRelogio(esta, deste);
+      if(r < 0)
+         return;
+      string campos[];
+      StringSplit(g_relogios[r], ';', campos);
+      fuso = campos[2];
+      historico = campos[3];
+     }
    long minutos = StringToInteger(fuso);
    if(fuso != "" && IntegerToString(minutos) == fuso && DistanciaPossivel(minutos))
      {
@@ -425,16 +519,8 @@ void CarregaStops()
    g_conta = AccountInfoInteger(ACCOUNT_LOGIN);
    CarregaDistancias();
    // lido inteiro e cortado em LF: o arquivo e' gravado com LF sozinho
-   int arquivo = FileOpen(ARQ_STOPS, FILE_READ | FILE_BIN);
-   if(arquivo == INVALID_HANDLE)
-      return;
-   uchar bytes[];
-   uint lidos = FileReadArray(arquivo, bytes);
-   FileClose(arquivo);
-   if(lidos == 0)
-      return;
    string linhas[];
-   int total = StringSplit(CharArrayToString(bytes, 0, (int)lidos, CP_UTF8), '\n', linhas);
+   int total = LeLinhas(ARQ_STOPS, linhas);
    long desvio = DesvioDoServidor();
    for(int l = 0; l < total; l++)
      {
@@ -608,6 +694,7 @@ string Minutos(const long segundos)
 
 void GravaConta()
   {
+   SalvaRelogios();
    int arquivo = AbreTemporario(ARQ_CONTA);
    if(arquivo == INVALID_HANDLE)
       return;

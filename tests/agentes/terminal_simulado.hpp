@@ -100,7 +100,8 @@ class TerminalSimulado {
   // Final files written in place (opened for writing under their own name).
   std::vector<std::string> escritas_no_lugar;
   std::set<std::string> nomes_vigiados = {"CadrixMonitor\\posicoes.csv", "CadrixMonitor\\conta.csv",
-                                          "CadrixMonitor\\stops.csv"};
+                                          "CadrixMonitor\\stops.csv",
+                                          "CadrixMonitor\\relogios.csv"};
 
   struct Handle {
     std::filesystem::path caminho;
