@@ -137,7 +137,10 @@
     var tela = $('#tela-painel');
     var no = paginaDaAba(a);
     if (tela.firstChild !== no || tela.childNodes.length !== 1) tela.replaceChildren(no);
-    if (!a.ligada) barraDeAtualizacao(a);
+    if (!a.ligada) {
+      barraDeAtualizacao(a);
+      faixaDeOutraConta(a);
+    }
     pintaRelendo();
     if (a.modo === 'pesquisa') {
       mostrar('pesquisa');

@@ -5,8 +5,9 @@
   // Leaving the connect screen: the search serves only it.
   function saiDaConexao() {
     if (buscando) pararBusca();
-    if (!pendentes.length) return;
+    if (!pendentes.length && !achadosAbertos) return;
     fechaPendentes();
+    achadosAbertos = false;
     if (!buscando) desenhaMt5(instalacoes, true);
   }
   function fechaPendentes() {
@@ -25,6 +26,7 @@
     parar.addEventListener('click', function () {
       if (buscando) { pararBusca(); return; }
       fechaPendentes();
+      achadosAbertos = false;
       desenhaMt5(instalacoes, true);
     });
     pendentes.forEach(acrescentaPendente);
@@ -96,7 +98,10 @@
   function fimDaBusca(ouvinte) {
     ouvinte.then(function (parar) { if (typeof parar === 'function') parar(); }).catch(ignora);
     buscando = false;
-    if (!telaVisivel('conectar')) pendentes = [];
+    if (!telaVisivel('conectar')) {
+      pendentes = [];
+      achadosAbertos = false;
+    }
     $('#girando').classList.add('oculto');
     $('#bt-parar').classList.add('oculto');
     $('#bt-buscar').disabled = false;
@@ -107,6 +112,7 @@
     $('#bt-parar').classList.remove('oculto');
     $('#bt-buscar').disabled = true;
     buscando = true;
+    achadosAbertos = true;
     desenhaMt5(instalacoes, true);
     fechaPendentes();
     atualizaTituloPendentes();

@@ -16,7 +16,6 @@
     b.classList.add('ocupado');
     b.setAttribute('aria-busy', 'true');
   }
-  var VALDOR_AUSENTE = 'a Valdor não faz parte desta versão do CADRIX Vuro';
   // The list drawn again even when it did not change, so no button stays in its working state.
   function redesenhaMt5() {
     ultimaListaJson = null;
@@ -70,7 +69,8 @@
       });
       if (instalandoEm.has(p)) botaoTrabalhando(ea, trabalhando);
     }
-    if (!ehCtrader(m)) {
+    // Offered only where this version can install it.
+    if (m.valdor_na_versao) {
       var rotuloValdor = function () { return m.valdor_instalada ? 'Reinstalar Valdor' : 'Instalar Valdor'; };
       var valdor = acao(painel, botao('bt', rotuloValdor()), function () {
         valdor.disabled = true;
@@ -80,7 +80,7 @@
           avisa('<b>A Valdor está no ' + esc(m.nome) + '.</b> No terminal, abra o <b>Navegador</b> (Ctrl+N), clique com o ' +
             'botão direito em <b>Expert Advisors</b> e escolha <b>Atualizar</b>; depois arraste o <b>ValdorLote</b> para o ' +
             'gráfico e deixe o <b>Algo Trading</b> ligado — sem ele a ordem não sai.', false);
-        }, function (erro) { avisa(erro === VALDOR_AUSENTE ? esc(erro) : erroEmSpan(erro)); }).then(function () {
+        }, function (erro) { avisa(erroEmSpan(erro)); }).then(function () {
           valdor.disabled = false;
           valdor.textContent = rotuloValdor();
         });
@@ -100,15 +100,15 @@
     }
     var remover = acao(painel, botao('bt bt-remover', 'Remover monitoramento', 'Tira ' + esteItem(m) + ' da lista; o endereço fica guardado'), function () {
       remover.disabled = true;
-      inv('remover_mt5', { pasta: p }).then(function () {
+      inv('remover_mt5', { pasta: p }).then(function (resposta) {
         paineisAbertos.delete(p);
         item.remove();
         instalacoes = instalacoes.filter(function (x) { return x.pasta_dados !== p; });
-        // The row is gone from under the pointer: the confirmation is brought into view.
+        // The row is gone from under the pointer: the confirmation is brought into view. It says
+        // what the program did, which is not always all it tried.
         avisa(ehCtrader(m) ?
           '<b>' + esc(m.nome) + ' saiu da lista.</b> O robô continua instalado no cTrader: para ele parar de gravar esta conta, pare a instância (■) na aba <b>Algo</b>. Em <b>Procurar em todo o computador</b> a conta volta em segundos.' :
-          '<b>' + esc(m.nome) + ' saiu da lista e o monitor foi apagado da pasta dele.</b> ' +
-          (m.ea_instalado ? 'Se ele estiver num gráfico agora, o MetaTrader continua com a cópia em memória até ser <b>reiniciado</b> — e o ícone some do gráfico ao arrastar um robô para esse gráfico ou fechar o terminal. ' : '') +
+          removidoDoMetaTrader(m, resposta) +
           'O endereço ficou guardado: em <b>Procurar em todo o computador</b> ele volta em segundos, sem varrer o disco inteiro.');
       }, function (erro) {
         avisa(erroEmSpan(erro));
@@ -120,6 +120,19 @@
       item.querySelector('.mais-mt5').textContent = '+';
       paineisAbertos.delete(p);
     });
+  }
+
+  function removidoDoMetaTrader(m, resposta) {
+    if (resposta === 'monitor apagado da pasta do MetaTrader') {
+      return '<b>' + esc(m.nome) + ' saiu da lista e o monitor foi apagado da pasta dele.</b> ' +
+        (m.ea_instalado ? 'Se ele estiver num gráfico agora, o MetaTrader continua com a cópia em memória até ser <b>reiniciado</b> — e o ícone some do gráfico ao arrastar um robô para esse gráfico ou fechar o terminal. ' : '');
+    }
+    if (resposta === 'removido do monitoramento') return '<b>' + esc(m.nome) + ' saiu da lista.</b> ';
+    // The monitor's files could not be deleted: the program says so, then which, where and what
+    // to do.
+    var corte = String(resposta).indexOf(': ');
+    if (corte < 0) return '<b>' + esc(m.nome) + '</b> ' + esc(resposta) + ' ';
+    return '<b>' + esc(m.nome + ' ' + resposta.slice(0, corte)) + '.</b> ' + esc(comMaiuscula(resposta.slice(corte + 2))) + ' ';
   }
 
   function editaNome(item, m) {

@@ -28,6 +28,14 @@
     return t.length <= 5 ? t.join('') : '…' + t.slice(-4).join('');
   }
   function contaDaLinha(m) { return m.conta ? 'conta ' + m.conta : 'conta não identificada'; }
+  // The terminal went on to another account than the one whose data the row and its page show.
+  function outraContaNoTerminal(m) {
+    return m.conta_no_terminal ? nomePlat(m) + ' agora na conta ' + m.conta_no_terminal : '';
+  }
+  function porQueOutraConta(m) {
+    return 'Os dados são da conta ' + m.conta + ', os últimos que o monitor gravou. A conta ' + m.conta_no_terminal +
+      ' aparece aqui quando o monitor gravar os dados dela (com o CadrixMonitor num gráfico dessa conta).';
+  }
 
   function desenhaMt5(lista, forcar) {
     if (editandoNome && !forcar) return;
@@ -80,7 +88,7 @@
       });
       caixa.appendChild(mais);
     }
-    if (pendentes.length || buscando) desenhaPendentes(caixa);
+    if (pendentes.length || buscando || achadosAbertos) desenhaPendentes(caixa);
     avisoDePlataformaNova(instalacoes, novas);
   }
 
@@ -120,6 +128,8 @@
       '" aria-label="' + esc('Dar um nome a ' + esteItem(m)) + '">✎</button></div>' +
       '<small>' + esc(nomePlat(m) + ' · ' + contaDaLinha(m)) +
       (m.aberto ? ' · <span class="acento">' + (ehCtrader(m) ? 'gravando agora' : 'aberto agora') + '</span>' : '') +
+      (m.conta_no_terminal ? '<span class="outra-conta" title="' + esc(porQueOutraConta(m)) + '">' +
+        esc(outraContaNoTerminal(m)) + '</span>' : '') +
       '</small></div><div class="flags">' + flagsDe(m) + '</div></div>' +
       '<div class="mt5-acoes' + (aberto ? '' : ' oculto') + '"></div></div>';
     var cab = item.querySelector('.mt5-cab');

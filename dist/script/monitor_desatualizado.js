@@ -1,4 +1,5 @@
-// An outdated monitor: the update strip inside its account and the wait for the new one.
+// Strips inside an account from its platform row: an outdated monitor's update and the wait for
+// the new one; a terminal gone on to another account.
 
   // ---- an outdated monitor, offered an update from inside its account
   function quemDe(m) { return m.nome + (m.conta ? ' (conta ' + m.conta + ')' : ''); }
@@ -15,7 +16,7 @@
     } else {
       html += '<p>Agora, no MetaTrader:</p><ol>' + instalar + '</ol>';
     }
-    return html + '<p class="fraco">Esta lista muda sozinha para <i>conta carregada</i> quando ele começar.</p>';
+    return html + '<p class="fraco">Esta lista muda sozinha para <b>✓ recebendo</b> quando ele começar a mandar dados.</p>';
   }
   function instalacaoDe(pasta) {
     for (var i = 0; i < instalacoes.length; i++) if (instalacoes[i].pasta_dados === pasta) return instalacoes[i];
@@ -52,6 +53,18 @@
     bt.addEventListener('click', function () {
       if (!instalandoEm.has(m.pasta_dados)) acompanha(instalarMonitor(m.pasta_dados));
     });
+  }
+  // The page shows the account the monitor last wrote; the terminal may be on another by now.
+  function faixaDeOutraConta(a) {
+    if (!a.fonte || a.fonte.tipo !== 'pasta') return;
+    var m = instalacaoDe(a.fonte.valor);
+    if (!m || !m.conta_no_terminal) return;
+    var faixa = document.createElement('div');
+    faixa.className = 'faixa-att outra-conta-faixa';
+    faixa.innerHTML = '<div><b>O ' + esc(nomePlat(m)) + ' agora está na conta ' + esc(m.conta_no_terminal) + '.</b> ' +
+      esc(porQueOutraConta(m)) + '</div>';
+    var pagina = a.no || $('#tela-painel');
+    pagina.insertBefore(faixa, pagina.firstChild);
   }
   function esperaRoboAtualizar(faixa, pasta, inicio) {
     setTimeout(function () {

@@ -8,6 +8,9 @@
   var instalacoes = [];
   var pendentes = [];
   var buscando = false;
+  // The found list stays under the platform list from a search's start until it is closed, so
+  // that the search's outcome is said also when it found nothing new.
+  var achadosAbertos = false;
   var editandoNome = false;
   var abas = [];
   var ativa = null;

@@ -64,6 +64,8 @@
       card.innerHTML = '<b>' + esc(m.nome) + '</b><span class="conta-mini">conta ' + esc(m.conta || '—') +
         '</span><span class="estado-mini"><span class="ponto' + (alerta ? ' alerta' : '') + '"></span>' +
         esc(estadoDoMonitor(m, ehVelho) + (m.aberto ? ' · aberto agora' : '')) + '</span>' +
+        (m.conta_no_terminal ? '<span class="outra-conta" title="' + esc(porQueOutraConta(m)) + '">' +
+          esc(outraContaNoTerminal(m)) + '</span>' : '') +
         (abrindo ? '<span class="trabalhando">Abrindo a conta…</span>' : '');
       // A second click while the account is being read changes nothing.
       card.addEventListener('click', function () {

@@ -13,6 +13,7 @@
 #include "mt5/monitor.hpp"
 #include "mt5/pasta_app.hpp"
 #include "mt5/status.hpp"
+#include "plataforma/ambiente.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "plataforma/caminho.hpp"
 #include "plataforma/processo.hpp"
@@ -65,6 +66,36 @@ void por_nos_removidos(const std::string& pasta) {
 // A folder text that no line of a list can hold as it is spelled.
 bool lista_nao_guarda(std::string_view pasta) {
   return tem_nul(pasta) || quebra_linha_de_lista(pasta);
+}
+
+// The folder left the list but the monitor's files stay: which, where, why, and how to stop it.
+std::string monitor_ficou(const fs::path& experts, const std::vector<std::string_view>& arquivos,
+                          std::error_code motivo) {
+  std::string nomes(arquivos.front());
+  for (std::size_t i = 1; i < arquivos.size(); ++i) {
+    nomes += (i + 1 == arquivos.size() ? " e " : ", ");
+    nomes += arquivos[i];
+  }
+  const std::string pasta = texto_do_caminho(experts);
+  // Without its compiled file the terminal cannot start the monitor again.
+  const bool compilado = std::find(arquivos.begin(), arquivos.end(), MONITOR_EX5) != arquivos.end();
+  std::string texto = compilado ? "saiu da lista, mas o monitor continua na pasta do MetaTrader: "
+                                : "saiu da lista e o monitor foi apagado, mas o código dele ficou "
+                                  "na pasta do MetaTrader: ";
+  if (permissao_recusada(motivo)) {
+    texto += "o " + std::string(nome_do_sistema()) + " não deixou apagar " + nomes + " de " +
+             pasta + ", porque o seu usuário não tem permissão para mudar essa pasta.";
+  } else {
+    texto += "não consegui apagar " + nomes + " de " + pasta + " (" + motivo_do_erro(motivo) + ").";
+  }
+  texto += compilado ? " Ele continua gravando enquanto estiver num gráfico, também depois de "
+                       "reiniciar o MetaTrader."
+                     : " Se estiver num gráfico, ele grava até o MetaTrader ser reiniciado.";
+  return texto +
+         " Para tirá-lo: no MetaTrader, clique com o botão direito no gráfico → Lista "
+         "de Expert Advisors, escolha o CadrixMonitor e aperte Remover; depois apague " +
+         (arquivos.size() > 1 ? std::string("esses arquivos") : std::string("esse arquivo")) +
+         " dessa pasta à mão, com um usuário que possa gravar nela.";
 }
 
 }  // namespace
@@ -157,12 +188,21 @@ VURO_MANIPULADOR(remover_mt5) {
   renomear_plataforma(pasta, "");
   por_nos_removidos(pasta);
   int apagados = 0;
+  std::vector<std::string_view> ficaram;
+  std::error_code motivo;
   const fs::path experts = caminho_de_texto(pasta) / "MQL5" / "Experts";
   for (std::string_view nome : {MONITOR_EX5, MONITOR_MQ5}) {
     const fs::path arquivo = experts / std::string(nome);
     std::error_code erro;
-    if (fs::is_regular_file(arquivo, erro) && fs::remove(arquivo, erro)) ++apagados;
+    if (!fs::is_regular_file(arquivo, erro)) continue;
+    if (fs::remove(arquivo, erro)) {
+      ++apagados;
+    } else if (erro) {
+      ficaram.push_back(nome);
+      motivo = erro;
+    }
   }
+  if (!ficaram.empty()) return resposta_valor(monitor_ficou(experts, ficaram, motivo));
   return resposta_valor(apagados > 0 ? "monitor apagado da pasta do MetaTrader"
                                      : "removido do monitoramento");
 }

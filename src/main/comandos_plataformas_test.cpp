@@ -357,13 +357,20 @@ TEST_F(ComAbridor, InstalarNoMetaTraderComOMonitorCarregado) {
   EXPECT_EQ(ler_arquivo(experts / "CadrixMonitor.mq5"), fonte(MONITOR_MQ5));
   EXPECT_FALSE(fs::exists(pasta_do_app() / "CadrixMonitor.cs"));
 
-  // A write the system refuses for another reason than permissions.
+  // A write the system refuses for another reason than permissions: said in the user's words,
+  // whatever language the system speaks.
   fs::remove(experts / "CadrixMonitor.ex5");
   fs::create_directories(experts / "CadrixMonitor.ex5" / "dentro");
-  auto resposta = instalar(a);
-  EXPECT_FALSE(resposta.ok);
-  EXPECT_TRUE(resposta.valor.get<std::string>().starts_with("não consegui copiar o monitor: "))
-      << resposta.valor;
+  EXPECT_EQ(instalar(a), recusa("não consegui copiar o CadrixMonitor.ex5 para " + experts.string() +
+                                ": já existe ali uma pasta com esse nome. Tire essa pasta de lá "
+                                "(ou mude o nome dela) e tente de novo."));
+  fs::remove_all(experts / "CadrixMonitor.ex5");
+  fs::remove(experts / "CadrixMonitor.mq5");
+  fs::create_directories(experts / "CadrixMonitor.mq5");
+  EXPECT_EQ(instalar_monitor_metatrader(a.string(), std::nullopt).valor,
+            "não consegui copiar o CadrixMonitor.mq5 para " + experts.string() +
+                ": já existe ali uma pasta com esse nome. Tire essa pasta de lá (ou mude o nome "
+                "dela) e tente de novo.");
 
   auto valdor = instalar_ferramenta_valdor(a.string(), "valdor");
   EXPECT_EQ(valdor.valor, (experts / "ValdorLote.ex5").string());
@@ -580,26 +587,41 @@ TEST_F(ComAbridor, SemValdorCarregadaNadaEGravado) {
   }
 }
 
-TEST_F(ComAbridor, PastaProtegidaDaOConselhoComONomeDoArquivo) {
-  // A folder the system refuses to write into, even to the administrator.
+// A folder the system refuses to write into, even to the administrator: the sentence fits the
+// installation (portable or not), and the file waits in the app data folder to be copied by hand.
+TEST_F(ComAbridor, PastaProtegidaDizOQueFazerEOndeEstaOArquivo) {
   fs::path protegida = "/sys";
   if (!fs::is_directory(protegida) ||
       gravar_arquivo_atomico_codigo(protegida / "x", "") != std::errc::permission_denied) {
     GTEST_SKIP() << "sem pasta protegida neste sistema";
   }
-  fs::path portatil = pc / "Portatil";
-  fs::create_directories(portatil / "MQL5");
-  if (!vuro::teste::ligar(protegida, portatil / "MQL5" / "Experts"))
-    GTEST_SKIP() << vuro::teste::SEM_LIGACOES;
-  fs::path experts = portatil / "MQL5" / "Experts";
-  auto esperado = mensagem_falha_copia(experts, std::make_error_code(std::errc::permission_denied));
-  EXPECT_TRUE(esperado.ends_with("cole ali o CadrixMonitor.ex5."));
-  // The advice names the file that was to be written.
-  EXPECT_EQ(instalar_monitor_metatrader(portatil.string(), "ex5").valor, esperado);
-  EXPECT_EQ(instalar_monitor_metatrader(portatil.string(), std::nullopt).valor,
-            substituir_todos(esperado, "CadrixMonitor.ex5", "CadrixMonitor.mq5"));
-  EXPECT_EQ(instalar_ferramenta_valdor(portatil.string(), "valdor").valor,
-            substituir_todos(esperado, "CadrixMonitor.ex5", "ValdorLote.ex5"));
+  const auto recusado = std::make_error_code(std::errc::permission_denied);
+  for (bool portatil : {false, true}) {
+    fs::path dados = pc / (portatil ? "Portatil" : "Normal");
+    fs::create_directories(dados / "MQL5");
+    if (portatil) escrever_arquivo(dados / "terminal64.exe", "");
+    if (!vuro::teste::ligar(protegida, dados / "MQL5" / "Experts"))
+      GTEST_SKIP() << vuro::teste::SEM_LIGACOES;
+    fs::path experts = dados / "MQL5" / "Experts";
+    struct Caso {
+      std::string_view arquivo;
+      Resposta resposta;
+      std::string bytes;
+    };
+    const Caso casos[] = {
+        {MONITOR_EX5, instalar_monitor_metatrader(dados.string(), "ex5"), "ex5"},
+        {MONITOR_MQ5, instalar_monitor_metatrader(dados.string(), std::nullopt),
+         fonte(MONITOR_MQ5)},
+        {VALDOR_EX5, instalar_ferramenta_valdor(dados.string(), "valdor"), "valdor"},
+    };
+    for (const auto& caso : casos) {
+      const fs::path copia = pasta_do_app() / std::string(caso.arquivo);
+      EXPECT_FALSE(caso.resposta.ok);
+      EXPECT_EQ(caso.resposta.valor,
+                mensagem_falha_copia(experts, recusado, caso.arquivo, portatil, copia));
+      EXPECT_EQ(ler_arquivo(copia), caso.bytes);
+    }
+  }
 }
 
 TEST_F(ComAbridor, InstalarNoCtrader) {

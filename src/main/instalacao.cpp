@@ -51,9 +51,18 @@ std::error_code gravar_em(const fs::path& pasta, std::string_view nome, std::str
   return gravar_arquivo_atomico_codigo(pasta / std::string(nome), bytes);
 }
 
-// The copy-failure sentence, its advice naming the file to copy by hand.
-std::string falha_de_copia(const fs::path& experts, std::error_code erro, std::string_view nome) {
-  return substituir_todos(mensagem_falha_copia(experts, erro), MONITOR_EX5, nome);
+// The copy-failure sentence. When the system refused the write, the file is left in the app data
+// folder for the user to copy by hand, and the sentence says where.
+std::string falha_de_copia(const std::string& pasta, const fs::path& experts, std::error_code erro,
+                           std::string_view nome, std::string_view bytes) {
+  std::optional<fs::path> copia;
+  if (permissao_recusada(erro)) {
+    const fs::path arquivo = arquivo_do_app(nome);
+    if (!gravar_arquivo_atomico(arquivo, bytes)) copia = arquivo;
+  }
+  std::error_code e;
+  const bool portatil = fs::is_regular_file(caminho_de_texto(pasta) / "terminal64.exe", e);
+  return mensagem_falha_copia(experts, erro, nome, portatil, copia);
 }
 
 }  // namespace
@@ -70,14 +79,15 @@ Resposta instalar_monitor_metatrader(const std::string& pasta,
   const fs::path compilado = experts / std::string(MONITOR_EX5);
   if (ex5) {
     if (auto falha = gravar_em(experts, MONITOR_EX5, *ex5)) {
-      return resposta_texto(mensagem_falha_copia(experts, falha));
+      return resposta_texto(falha_de_copia(pasta, experts, falha, MONITOR_EX5, *ex5));
     }
     gravar_em(experts, MONITOR_MQ5, fonte_carregada(MONITOR_MQ5));  // a courtesy; ignored
     return resposta_valor(texto_do_caminho(compilado));
   }
   // Without a compiled monitor the source is what gets installed.
   if (auto falha = gravar_em(experts, MONITOR_MQ5, fonte_carregada(MONITOR_MQ5))) {
-    return resposta_texto(falha_de_copia(experts, falha, MONITOR_MQ5));
+    return resposta_texto(
+        falha_de_copia(pasta, experts, falha, MONITOR_MQ5, fonte_carregada(MONITOR_MQ5)));
   }
   if (auto metaeditor = achar_metaeditor(caminho_de_texto(pasta))) {
     if (compilar_com_metaeditor(*metaeditor, fonte)) {
@@ -117,7 +127,7 @@ Resposta instalar_ferramenta_valdor(const std::string& pasta, std::optional<std:
   if (tem_nul(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
   if (!fs::is_directory(experts, erro)) return resposta_texto(std::string(SEM_EXPERTS) + pasta);
   if (auto falha = gravar_em(experts, VALDOR_EX5, *ex5)) {
-    return resposta_texto(falha_de_copia(experts, falha, VALDOR_EX5));
+    return resposta_texto(falha_de_copia(pasta, experts, falha, VALDOR_EX5, *ex5));
   }
   return resposta_valor(texto_do_caminho(experts / std::string(VALDOR_EX5)));
 }

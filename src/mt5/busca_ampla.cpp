@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -20,8 +22,16 @@ namespace {
 
 constexpr int PROFUNDIDADE_MAXIMA = 4;
 
-constexpr std::array<std::string_view, 7> PULADAS = {
-    "tmp", "temp", "cache", "windows", "$recycle.bin", "node_modules", "system volume information"};
+// Linux's own cache and trash beside those of Windows: a terminal in the trash is no find.
+constexpr std::array<std::string_view, 9> PULADAS = {"tmp",
+                                                     "temp",
+                                                     "cache",
+                                                     "windows",
+                                                     "$recycle.bin",
+                                                     "node_modules",
+                                                     "system volume information",
+                                                     ".cache",
+                                                     "trash"};
 
 constexpr std::array<Pasta, 5> PASTAS_RAIZES = {Pasta::programas, Pasta::programas_x86,
                                                 Pasta::dados_locais, Pasta::dados_do_app,
@@ -34,12 +44,13 @@ bool pular(const fs::path& nome) {
 }
 
 // The program and user folders, then the drives; each group first as this computer has it, then
-// as every Wine prefix has it.
+// as every Wine prefix has it. The home folder, where prefixes lie, goes with the user folders.
 std::vector<fs::path> raizes() {
   std::vector<fs::path> lista;
   for (Pasta pasta : PASTAS_RAIZES) {
     if (auto caminho = caminho_da_pasta(pasta)) lista.push_back(*caminho);
   }
+  if (auto casa = casa_dos_prefixos()) lista.push_back(*casa);
   for (Pasta pasta : PASTAS_RAIZES) {
     for (auto& caminho : pastas_nos_prefixos(pasta)) lista.push_back(std::move(caminho));
   }
@@ -49,6 +60,25 @@ std::vector<fs::path> raizes() {
   }
   for (auto& unidade : unidades_nos_prefixos()) lista.push_back(std::move(unidade));
   return lista;
+}
+
+// A prefix met on the way is walked from its own Windows folders and drives, as the prefixes
+// known before the search are.
+std::vector<fs::path> raizes_do_prefixo(const fs::path& prefixo) {
+  std::vector<fs::path> lista;
+  for (Pasta pasta : PASTAS_RAIZES) {
+    for (auto& caminho : pastas_do_prefixo(prefixo, pasta)) lista.push_back(std::move(caminho));
+  }
+  for (auto& unidade : unidades_do_prefixo(prefixo)) lista.push_back(std::move(unidade));
+  return lista;
+}
+
+bool dentro_de(const fs::path& pasta, const std::optional<fs::path>& raiz) {
+  if (!raiz) return false;
+  auto [fim_raiz, fim_pasta] =
+      std::mismatch(raiz->begin(), raiz->end(), pasta.begin(), pasta.end());
+  (void)fim_pasta;
+  return fim_raiz == raiz->end();
 }
 
 }  // namespace
@@ -61,12 +91,18 @@ std::vector<StatusInstalacao> varrer_computador(const AoAchar& ao_achar,
   // folder goes by its real path, so one reached again through a link, a trailing separator or
   // the system's views of running processes is the same folder, examined once.
   std::vector<std::pair<fs::path, int>> pilha;
-  for (const fs::path& raiz : raizes()) {
+  auto empilhar_raiz = [&pilha](const fs::path& raiz) {
     std::error_code erro;
     fs::path real = fs::canonical(raiz, erro);
     if (!erro) pilha.emplace_back(std::move(real), 0);
-  }
-  std::set<fs::path> visitadas;
+  };
+  for (const fs::path& raiz : raizes()) empilhar_raiz(raiz);
+  // Wine front-ends keep prefixes deep in hidden folders: the home folder has no depth limit.
+  const std::optional<fs::path> casa = casa_dos_prefixos();
+  // Each folder with the least depth it was examined at: one reached again from a root nearer
+  // to it (the roaming folder of a prefix after its drive C:) is looked at again from there.
+  std::map<fs::path, int> visitadas;
+  std::set<fs::path> achadas;
   std::vector<StatusInstalacao> achados;
 
   while (!pilha.empty()) {
@@ -74,16 +110,23 @@ std::vector<StatusInstalacao> varrer_computador(const AoAchar& ao_achar,
     pilha.pop_back();
     if (cancelada) break;
     if (profundidade > PROFUNDIDADE_MAXIMA || eh_pasta_virtual_do_sistema(pasta)) continue;
-    if (!visitadas.insert(pasta).second) continue;
+    auto [visitada, nova] = visitadas.try_emplace(pasta, profundidade);
+    if (!nova) {
+      if (visitada->second <= profundidade) continue;
+      visitada->second = profundidade;
+    }
     if (eh_pasta_mt5(pasta)) {
       // A folder without a UTF-8 name has no text that names it: shown under a replaced name,
       // it would be stored as a folder that does not exist.
-      if (caminho_tem_texto(pasta)) {
+      if (caminho_tem_texto(pasta) && achadas.insert(pasta).second) {
         StatusInstalacao status = montar_status_mt5(pasta, janelas);
         ao_achar(status);
         achados.push_back(std::move(status));
       }
       continue;  // a data folder is not entered
+    }
+    if (eh_prefixo_wine(pasta)) {
+      for (const fs::path& raiz : raizes_do_prefixo(pasta)) empilhar_raiz(raiz);
     }
     std::error_code erro;
     fs::directory_iterator it(pasta, erro);
@@ -95,7 +138,8 @@ std::vector<StatusInstalacao> varrer_computador(const AoAchar& ao_achar,
         filha = fs::canonical(filha, e);
         if (e) continue;
       }
-      pilha.emplace_back(std::move(filha), profundidade + 1);
+      const int funda = dentro_de(filha, casa) ? 0 : profundidade + 1;
+      pilha.emplace_back(std::move(filha), funda);
     }
   }
 

@@ -71,14 +71,17 @@ TEST_F(BuscaAmpla, ProfundidadeNomesPuladosEPastasDeDadosNaoEntradas) {
   EXPECT_EQ(achados[0].plataforma, "mt5");
 }
 
-TEST_F(BuscaAmpla, PastaJaVisitadaNaoEAndadaDeNovo) {
-  // The roaming folder lies four levels below drive D, which is walked before the APPDATA root.
+TEST_F(BuscaAmpla, PastaAlcancadaDeNovoDeMaisPertoEOlhadaDeLa) {
+  // The roaming folder lies four levels below drive D, which is walked before the APPDATA root:
+  // from its own root the terminal is three levels down, and found, once.
   fs::path roaming = d / "Users" / "ana" / "AppData" / "Roaming";
-  data_folder(roaming / "MetaQuotes" / "Terminal" / "ABC");
+  fs::path terminal = data_folder(roaming / "MetaQuotes" / "Terminal" / "ABC");
   pc.ambiente.definir("APPDATA", roaming.string());
-  EXPECT_TRUE(varrer().empty());
+  std::vector<std::string> na_hora;
+  EXPECT_EQ(teste::pastas_dos_status(varrer(&na_hora)),
+            std::vector<std::string>{terminal.string()});
+  EXPECT_EQ(na_hora, std::vector<std::string>{terminal.string()});
 
-  // Reached first from its own root, it is found.
   pc.ambiente.definir("VURO_UNIDADES", e.string());
   EXPECT_EQ(varrer().size(), 1u);
 }
@@ -138,6 +141,41 @@ TEST_F(BuscaAmpla, OlhaDentroDosPrefixosDoWine) {
   }
   EXPECT_EQ(teste::pastas_dos_status(varrer()),
             (std::vector<std::string>{no_disco.string(), portatil.string()}));
+}
+
+// Terminals in any prefix under the home folder: the usual one (whose drive C: is walked before
+// its roaming folder), a front-end's, and one in a place no front-end uses, deep down; the
+// trash and the caches are no places to look.
+TEST_F(BuscaAmpla, TerminaisEmQualquerPrefixoDaCasa) {
+  const fs::path casa = pc / "casa";
+  auto terminal_em = [&](const fs::path& prefixo, const char* id) {
+    pc.prefixo_wine(prefixo);
+    return data_folder(prefixo / "drive_c" / "users" / "ana" / "AppData" / "Roaming" /
+                           "MetaQuotes" / "Terminal" / id,
+                       id);
+  };
+  fs::path padrao = terminal_em(casa / ".wine", "Padrao");
+  fs::path garrafa =
+      terminal_em(casa / ".local" / "share" / "bottles" / "bottles" / "MT5", "Garrafa");
+  fs::path fundo = terminal_em(casa / "a" / "b" / "c" / "d" / "e" / "prefixo", "Fundo");
+  fs::path solta = data_folder(casa / "a" / "b" / "c" / "d" / "e" / "f" / "MT5", "Solta");
+  data_folder(casa / ".local" / "share" / "Trash" / "files" / "MT5", "Lixo");
+  terminal_em(casa / ".cache" / "x" / "prefixo", "Cache");
+  pc.ambiente.definir("VURO_UNIDADES", "");
+  std::vector<std::string> na_hora;
+  auto achados = varrer(&na_hora);
+  EXPECT_EQ(teste::pastas_dos_status(achados),
+            (std::vector<std::string>{fundo.string(), garrafa.string(), padrao.string(),
+                                      solta.string()}));
+  EXPECT_EQ(na_hora.size(), 4u);
+
+  // Outside the home folder the depth limit holds, but a prefix met there is walked from its
+  // own folders.
+  fs::path longe = terminal_em(d / "x" / "y" / "prefixo", "Longe");
+  pc.ambiente.definir("VURO_UNIDADES", d.string());
+  EXPECT_EQ(varrer().size(), 5u);
+  pc.ambiente.definir("HOME", (pc / "sem-casa").string());
+  EXPECT_EQ(teste::pastas_dos_status(varrer()), std::vector<std::string>{longe.string()});
 }
 
 TEST(PastaVirtualDoSistema, SoAsArvoresDoNucleoEDaExecucao) {
@@ -200,7 +238,7 @@ TEST_F(BuscaAmpla, ComandoEnviaCadaAchadoEResponde) {
   std::vector<std::string> nomes;
   for (const auto& [evento, carga] : eventos) {
     EXPECT_EQ(evento, "mt5-achado");
-    EXPECT_EQ(carga.size(), 17u);  // the row's keys
+    EXPECT_EQ(carga.size(), 19u);  // the row's keys
     nomes.push_back(carga["nome"].get<std::string>());
   }
   EXPECT_EQ(nomes.back(), "Tres");  // drive D after drive E

@@ -53,9 +53,15 @@ TEST(Descoberta, PrefixosDoWineDepoisDosDadosDoUsuario) {
   fs::path no_wine2 = conectada(roaming / "MetaQuotes" / "Terminals" / "W2");
   conectada(prefixo / "drive_c" / "users" / "Public" / "AppData" / "Roaming" / "MetaQuotes" /
             "Terminal" / "P1");
+  // A front-end's prefix, four levels below the home folder.
+  fs::path bottles =
+      pc.prefixo_wine(pc / "casa" / ".local" / "share" / "bottles" / "bottles" / "MT5");
+  fs::path na_garrafa = conectada(bottles / "drive_c" / "users" / "ana" / "AppData" / "Roaming" /
+                                  "MetaQuotes" / "Terminal" / "B1");
   auto achados = descobrir_plataformas({}, {});
   EXPECT_EQ(teste::pastas_dos_status(achados),
-            (std::vector<std::string>{proprio.string(), no_wine.string(), no_wine2.string()}));
+            (std::vector<std::string>{proprio.string(), no_wine.string(), no_wine2.string(),
+                                      na_garrafa.string()}));
 }
 #endif
 

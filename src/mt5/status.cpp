@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 #include "decodificacao.hpp"
+#include "mt5/agentes.hpp"
 #include "mt5/leitura_terminal.hpp"
 #include "mt5/listas.hpp"
 #include "mt5/monitor.hpp"
@@ -110,14 +112,17 @@ std::string ultimo_componente(const std::string& texto) {
   return std::string(nome);
 }
 
+// A key of conta.csv, empty when it is missing.
+std::string campo_da_conta(const CamposConta& campos, const char* chave) {
+  auto it = campos.find(chave);
+  return it == campos.end() ? std::string() : it->second;
+}
+
 StatusInstalacao montar_status_ctrader(const fs::path& pasta,
                                        const std::vector<JanelaTerminal>& janelas) {
   StatusInstalacao status;
   CamposConta campos = ler_conta_csv(pasta);
-  auto campo = [&campos](const char* chave) {
-    auto it = campos.find(chave);
-    return it == campos.end() ? std::string() : it->second;
-  };
+  auto campo = [&campos](const char* chave) { return campo_da_conta(campos, chave); };
   std::optional<std::uint64_t> segundos;
   if (auto quando = escrita_em_tempo_de_arquivo(pasta / "posicoes.csv")) {
     std::uint64_t agora = agora_em_tempo_de_arquivo();
@@ -140,6 +145,9 @@ StatusInstalacao montar_status_ctrader(const fs::path& pasta,
                           eh_arquivo(calgo / "Sources" / "Robots" / "CadrixMonitor.algo");
     if (status.ea_instalado) break;
   }
+  // The cBot runs inside cTrader: one that writes is installed there, wherever cTrader keeps
+  // its package (never a monitor "deleted but still sending", which only a MetaTrader has).
+  status.ea_instalado = status.ea_instalado || status.recebendo;
   status.conectado = eh_arquivo(pasta / "posicoes.csv");
   status.sem_operacoes = status.conectado && so_o_cabecalho(pasta / "posicoes.csv");
   status.removido_antes = esta_em_removidos(status.pasta_dados);
@@ -170,6 +178,8 @@ nlohmann::ordered_json status_em_json(const StatusInstalacao& s) {
       {"plataforma", s.plataforma},
       {"valdor_instalada", s.valdor_instalada},
       {"sem_operacoes", s.sem_operacoes},
+      {"conta_no_terminal", s.conta_no_terminal},
+      {"valdor_na_versao", s.valdor_na_versao},
   };
 }
 
@@ -281,7 +291,21 @@ StatusInstalacao montar_status_mt5(const fs::path& pasta_dados,
   status.dias_sem_uso = dias_desde(ultimo_uso.value_or(INICIO_DE_1970));
 
   status.origem = ler_origin_txt(pasta_dados);
-  std::string empresa;
+  const fs::path experts = pasta_dados / "MQL5" / "Experts";
+  const fs::path arquivos = pasta_dados / "MQL5" / "Files";
+  // The account the monitor last wrote, whose data the account's page shows. Only the first
+  // readable file counts, even when it has no version line.
+  CamposConta monitor;
+  for (const char* sub : PASTAS_DO_MONITOR) {
+    if (auto bytes = ler_arquivo_inteiro(arquivos / sub / "conta.csv")) {
+      const std::string texto = decodificar_texto(*bytes);
+      status.ea_versao = versao_no_texto(texto);
+      monitor = ler_campos_conta(texto);
+      break;
+    }
+  }
+  // The account the terminal is on now: its window's, else its journal's.
+  DadosDoDiario terminal;
   auto janela = std::find_if(janelas.begin(), janelas.end(), [&](const JanelaTerminal& j) {
     std::string pasta = texto_do_caminho(j.pasta);
     const std::string_view p = pasta;
@@ -289,14 +313,29 @@ StatusInstalacao montar_status_mt5(const fs::path& pasta_dados,
   });
   status.aberto = janela != janelas.end();
   if (status.aberto && !janela->sem_titulo) {
-    status.conta = janela->conta;
-    status.servidor = janela->servidor;
-    empresa = janela->ultima;
+    terminal = DadosDoDiario{janela->conta, janela->servidor, janela->ultima};
   } else {
-    DadosDoDiario diario = ler_diarios(pasta_dados);
-    status.conta = std::move(diario.conta);
-    status.servidor = std::move(diario.servidor);
-    empresa = std::move(diario.empresa);
+    terminal = ler_diarios(pasta_dados);
+  }
+  std::string empresa;
+  auto campo = [&monitor](const char* chave) { return campo_da_conta(monitor, chave); };
+  if (std::string conta = campo("conta"); !conta.empty()) {
+    // A row names the account whose data it opens; a terminal logged into another one since
+    // says so apart, until the monitor writes for that one.
+    const bool mesma = terminal.conta == conta;
+    status.conta = std::move(conta);
+    status.servidor = campo("servidor");
+    empresa = campo("corretora");
+    if (mesma) {
+      if (status.servidor.empty()) status.servidor = std::move(terminal.servidor);
+      if (empresa.empty()) empresa = std::move(terminal.empresa);
+    } else {
+      status.conta_no_terminal = std::move(terminal.conta);
+    }
+  } else {
+    status.conta = std::move(terminal.conta);
+    status.servidor = std::move(terminal.servidor);
+    empresa = std::move(terminal.empresa);
   }
 
   if (auto nome = nome_personalizado(status.pasta_dados)) {
@@ -311,23 +350,15 @@ StatusInstalacao montar_status_mt5(const fs::path& pasta_dados,
     status.nome = "MetaTrader 5";
   }
 
-  const fs::path experts = pasta_dados / "MQL5" / "Experts";
-  const fs::path arquivos = pasta_dados / "MQL5" / "Files";
   status.ea_instalado = eh_arquivo(experts / "CadrixMonitor.ex5");
   status.conectado = std::any_of(PASTAS_DO_MONITOR.begin(), PASTAS_DO_MONITOR.end(),
                                  [&](const char* sub) { return pasta_com_algo(arquivos / sub); });
   status.recebendo = monitor_recebendo(pasta_dados);
   status.removido_antes = esta_em_removidos(status.pasta_dados);
   status.pode_abrir = !status.aberto && achar_terminal64(pasta_dados).has_value();
-  // Only the first readable file counts, even when it has no version line.
-  for (const char* sub : PASTAS_DO_MONITOR) {
-    if (auto bytes = ler_arquivo_inteiro(arquivos / sub / "conta.csv")) {
-      status.ea_versao = versao_no_texto(decodificar_texto(*bytes));
-      break;
-    }
-  }
   status.plataforma = "mt5";
   status.valdor_instalada = eh_arquivo(experts / "ValdorLote.ex5");
+  status.valdor_na_versao = arquivo_carregado(VALDOR_EX5).has_value();
   // The same file the analysis reads (the first folder that holds one).
   if (status.conectado) {
     if (auto posicoes = arquivo_do_monitor(pasta_dados, "posicoes.csv"))
@@ -336,20 +367,86 @@ StatusInstalacao montar_status_mt5(const fs::path& pasta_dados,
   return status;
 }
 
-std::string mensagem_falha_copia(const fs::path& pasta, std::error_code erro) {
-  // Windows' access denied (5) and forbidden by its permissions (10013) compare equal to
-  // permission_denied through the system category.
-  const bool recusado =
-      erro == std::errc::permission_denied || erro == std::errc::operation_not_permitted;
-  if (!recusado) return "não consegui copiar o monitor: " + erro.message();
-  return "o " + std::string(nome_do_sistema()) + " não deixou gravar em " +
-         texto_do_caminho(pasta) +
-         ".\n\n         Isso acontece quando o MetaTrader foi instalado em modo PORTÁTIL, dentro "
-         "de uma pasta          protegida do sistema. Dois caminhos, nesta ordem:\n\n         1. "
-         "Use a instalação normal do MetaTrader (a que guarda os dados na sua pasta de         "
-         " usuário) — é a que aparece na lista sem aviso;\n         2. ou copie o arquivo à mão: "
-         "no MetaTrader, Arquivo -> Abrir Pasta de Dados, entre na          pasta MQL5, depois "
-         "Experts, e cole ali o CadrixMonitor.ex5.";
+bool permissao_recusada(std::error_code erro) {
+  return erro == std::errc::permission_denied || erro == std::errc::operation_not_permitted;
+}
+
+std::string motivo_do_erro(std::error_code erro) {
+  struct Motivo {
+    std::errc condicao;
+    const char* texto;
+  };
+  static constexpr Motivo MOTIVOS[] = {
+      {std::errc::permission_denied, "o seu usuário não tem permissão para isso"},
+      {std::errc::operation_not_permitted, "o seu usuário não tem permissão para isso"},
+      {std::errc::no_space_on_device, "o disco está cheio"},
+      {std::errc::read_only_file_system, "o disco dessa pasta só permite leitura"},
+      {std::errc::no_such_file_or_directory, "a pasta não existe mais"},
+      {std::errc::not_a_directory, "uma parte do caminho não é uma pasta"},
+      {std::errc::is_a_directory, "há uma pasta com esse nome no lugar do arquivo"},
+      {std::errc::filename_too_long, "o caminho é longo demais"},
+      {std::errc::device_or_resource_busy, "o arquivo está em uso por outro programa"},
+      {std::errc::io_error, "o disco falhou ao ler ou gravar"},
+      {std::errc::not_enough_memory, "faltou memória"},
+  };
+  for (const Motivo& motivo : MOTIVOS) {
+    if (erro == motivo.condicao) return motivo.texto;
+  }
+#ifdef EDQUOT
+  if (erro == std::error_condition(EDQUOT, std::generic_category()))
+    return "a sua cota de espaço no disco acabou";
+#endif
+  // The system's words, in whatever language it speaks.
+  return erro.message();
+}
+
+std::string mensagem_falha_copia(const fs::path& experts, std::error_code erro,
+                                 std::string_view arquivo, bool portatil,
+                                 const std::optional<fs::path>& copia) {
+  const std::string nome(arquivo);
+  const std::string pasta = texto_do_caminho(experts);
+  if (!permissao_recusada(erro)) {
+    if (erro == std::errc::is_a_directory) {
+      return "não consegui copiar o " + nome + " para " + pasta +
+             ": já existe ali uma pasta com esse nome. Tire essa pasta de lá (ou mude o nome "
+             "dela) e tente de novo.";
+    }
+    return "não consegui copiar o " + nome + " para " + pasta + ": " + motivo_do_erro(erro) + ".";
+  }
+  std::vector<std::string> caminhos;
+  std::string texto =
+      "o " + std::string(nome_do_sistema()) + " não deixou gravar em " + pasta + ".\n\n";
+  if (portatil) {
+    texto +=
+        "Este MetaTrader é portátil: guarda os dados na própria pasta onde foi instalado, e o seu "
+        "usuário não pode gravar nela.";
+    caminhos.push_back(
+        "use uma instalação normal do MetaTrader (a que guarda os dados na sua pasta de usuário) "
+        "— ela aparece na lista sem aviso");
+  } else {
+    texto += "O seu usuário não tem permissão para gravar nessa pasta do MetaTrader.";
+    caminhos.push_back("dê ao seu usuário permissão para gravar nela e tente de novo");
+  }
+  if (copia) {
+    std::string a_mao = "ou copie à mão o arquivo " + texto_do_caminho(*copia) +
+                        " para essa pasta, com um usuário que possa gravar nela";
+    // The source still has to be compiled there.
+    if (nome.ends_with(".mq5")) {
+      a_mao += "; depois, no MetaEditor (tecla F4 no MetaTrader), abra o " + nome +
+               " da pasta Experts e aperte F7 para compilar";
+    }
+    caminhos.push_back(std::move(a_mao));
+  }
+  if (caminhos.size() == 1) {
+    caminhos[0][0] = static_cast<char>(caminhos[0][0] - 'a' + 'A');  // both begin in ASCII
+    return texto + " " + caminhos[0] + ".";
+  }
+  texto += portatil ? " Dois caminhos, nesta ordem:" : " Dois caminhos:";
+  for (std::size_t i = 0; i < caminhos.size(); ++i) {
+    texto +=
+        "\n" + std::to_string(i + 1) + ". " + caminhos[i] + (i + 1 < caminhos.size() ? ";" : ".");
+  }
+  return texto;
 }
 
 }  // namespace vuro

@@ -38,6 +38,11 @@ struct StatusInstalacao {
   // The monitor writes but has not seen a closed operation yet: its positions file holds only
   // its header.
   bool sem_operacoes = false;
+  // The account the terminal is logged into now, when the monitor's data (which `conta` names)
+  // are of another one; empty otherwise.
+  std::string conta_no_terminal;
+  // This version carries the order-ticket tool and the row is a MetaTrader: it can install it.
+  bool valdor_na_versao = false;
 
   bool operator==(const StatusInstalacao&) const = default;
 };
@@ -76,9 +81,21 @@ bool monitor_recebendo(const std::filesystem::path& pasta);
 StatusInstalacao montar_status_mt5(const std::filesystem::path& pasta_dados,
                                    const std::vector<JanelaTerminal>& janelas);
 
-// The sentence an install command answers when a file cannot be written into `pasta` (a
-// terminal's MQL5\Experts): the advice for protected portable installations when the system
-// (named in the sentence) refused the write, else the system's reason.
-std::string mensagem_falha_copia(const std::filesystem::path& pasta, std::error_code erro);
+// What an install command answers when `arquivo` cannot be written into `experts` (a terminal's
+// MQL5\Experts). When the system (named in the sentence) refused the write: what the user can do,
+// which for a portable installation (`portatil`: its data beside its program) is first to use a
+// normal one, and where the file waits to be copied by hand (`copia`, when it could be left
+// somewhere). Otherwise the reason.
+std::string mensagem_falha_copia(const std::filesystem::path& experts, std::error_code erro,
+                                 std::string_view arquivo, bool portatil,
+                                 const std::optional<std::filesystem::path>& copia);
+
+// The system refused for want of permission (on Windows also access denied, 5, and forbidden by
+// its permissions, 10013, which compare equal to it).
+bool permissao_recusada(std::error_code erro);
+
+// Why a file operation failed, in the user's words for the failures a user can act on; the
+// system's own description for the others.
+std::string motivo_do_erro(std::error_code erro);
 
 }  // namespace vuro

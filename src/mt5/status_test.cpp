@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "mt5/agentes.hpp"
 #include "mt5/pasta_app.hpp"
 #include "plataformas_teste.hpp"
 
@@ -99,6 +100,70 @@ TEST(StatusMt5, DiariosDoMaisNovoParaOMaisVelho) {
   s = montar_status_mt5(d, {});
   EXPECT_EQ(s.servidor, "Srv Sem Fim");
   EXPECT_EQ(s.nome, "Srv Sem Fim");
+}
+
+// The terminal logs into another account and the monitor has not written for it yet: the row
+// names the account whose data it opens (the monitor's, with the monitor's broker name) and the
+// one the terminal is on apart.
+TEST(StatusMt5, ContaDoMonitorEContaNovaDoTerminal) {
+  Computador pc;
+  fs::path d = pc.terminal("ABC");
+  escrever_arquivo(
+      d / "logs" / "20260102.log",
+      teste::utf16le("0\t'51234567' authorized on Exemplo-Real through Access Point\r\n"
+                     "1\t'51234567' terminal synchronized with Exemplo Corretora S.A.\r\n"
+                     "2\t'88776655' authorized on Exemplo-Demo through Access Point\r\n"
+                     "3\t'88776655' terminal synchronized with Exemplo Corretora S.A.\r\n"));
+  const fs::path conta_csv = d / "MQL5" / "Files" / "CadrixMonitor" / "conta.csv";
+  escrever_arquivo(d / "MQL5" / "Files" / "CadrixMonitor" / "posicoes.csv", "h\n");
+  struct Caso {
+    std::string conta_csv;
+    std::vector<JanelaTerminal> janelas;
+    std::string conta, servidor, nome, conta_no_terminal;
+  };
+  const std::string monitor_velho =
+      "campo;valor\nea_versao;4\nconta;51234567\ncorretora;Corretora Exemplo S.A.\n"
+      "servidor;Exemplo-Real\n";
+  const Caso casos[] = {
+      // No monitor data: the terminal's account, as before.
+      {"", {}, "88776655", "Exemplo-Demo", "Exemplo Corretora S.A.", ""},
+      {monitor_velho, {}, "51234567", "Exemplo-Real", "Corretora Exemplo S.A.", "88776655"},
+      // The window tells the account now; a window without account says nothing of it.
+      {monitor_velho,
+       {{d, "77", "Srv7", "Empresa 7"}},
+       "51234567",
+       "Exemplo-Real",
+       "Corretora Exemplo S.A.",
+       "77"},
+      {monitor_velho, {{d, "", "", ""}}, "51234567", "Exemplo-Real", "Corretora Exemplo S.A.", ""},
+      // The monitor wrote for the new account: one account again; what it leaves out comes
+      // from the terminal.
+      {"campo;valor\nea_versao;4\nconta;88776655\n",
+       {},
+       "88776655",
+       "Exemplo-Demo",
+       "Exemplo Corretora S.A.",
+       ""},
+      // A monitor file without an account names none.
+      {"campo;valor\nea_versao;4\nconta; \ncorretora;Outra\n",
+       {},
+       "88776655",
+       "Exemplo-Demo",
+       "Exemplo Corretora S.A.",
+       ""},
+  };
+  for (const auto& caso : casos) {
+    if (caso.conta_csv.empty()) {
+      fs::remove(conta_csv);
+    } else {
+      escrever_arquivo(conta_csv, caso.conta_csv);
+    }
+    StatusInstalacao s = montar_status_mt5(d, caso.janelas);
+    EXPECT_EQ(s.conta, caso.conta) << caso.conta_csv;
+    EXPECT_EQ(s.servidor, caso.servidor) << caso.conta_csv;
+    EXPECT_EQ(s.nome, caso.nome) << caso.conta_csv;
+    EXPECT_EQ(s.conta_no_terminal, caso.conta_no_terminal) << caso.conta_csv;
+  }
 }
 
 TEST(StatusMt5, MonitorRecebendoConectadoEVersao) {
@@ -204,6 +269,8 @@ TEST(StatusMt5, DiasSemUsoEArquivosInstalados) {
   StatusInstalacao s = montar_status_mt5(d, {});
   EXPECT_FALSE(s.ea_instalado);
   EXPECT_FALSE(s.valdor_instalada);
+  // The order-ticket tool is offered only by a version that carries it.
+  EXPECT_EQ(s.valdor_na_versao, arquivo_carregado(VALDOR_EX5).has_value());
   EXPECT_FALSE(s.pode_abrir);
   fs::create_directories(d / "MQL5" / "Experts" / "CadrixMonitor.ex5");  // a folder is no file
   escrever_arquivo(d / "MQL5" / "Experts" / "ValdorLote.ex5", "v");
@@ -265,6 +332,7 @@ TEST(StatusCtrader, ContaDoArquivoEIdadeDasPosicoes) {
   EXPECT_FALSE(s.ea_instalado);
   EXPECT_FALSE(s.pode_abrir);
   EXPECT_FALSE(s.valdor_instalada);
+  EXPECT_FALSE(s.valdor_na_versao);
 
   escrever_arquivo(f / "posicoes.csv", "h\n");
   struct Caso {
@@ -285,6 +353,8 @@ TEST(StatusCtrader, ContaDoArquivoEIdadeDasPosicoes) {
     EXPECT_EQ(s.aberto, caso.recebendo);
     EXPECT_EQ(s.pode_abrir, !caso.recebendo);
     EXPECT_EQ(s.dias_sem_uso, caso.dias);
+    // A cBot that writes runs inside cTrader, wherever cTrader keeps its package.
+    EXPECT_EQ(s.ea_instalado, caso.recebendo);
   }
 
   escrever_arquivo(pc / "Documentos" / "cAlgo" / "Sources" / "Robots" / "CadrixMonitor.algo", "");
@@ -307,28 +377,82 @@ TEST(StatusInstalacao, JsonCompactoNaOrdemDasChaves) {
             R"("servidor":"","origem":"","aberto":true,"ea_instalado":false,"conectado":false,)"
             R"("recebendo":false,"removido_antes":false,"dias_sem_uso":18446744073709551615,)"
             R"("pode_abrir":false,"ea_versao":4294967295,"ea_versao_app":4,"plataforma":"mt5",)"
-            R"("valdor_instalada":false,"sem_operacoes":false})");
+            R"("valdor_instalada":false,"sem_operacoes":false,"conta_no_terminal":"",)"
+            R"("valdor_na_versao":false})");
 }
 
-TEST(MensagemFalhaCopia, PermissaoRecusadaTrazOConselho) {
+// What the user reads when the monitor cannot be written: true for the installation at hand,
+// with the file to copy by hand named by its place, in plain lines.
+TEST(MensagemFalhaCopia, DizOQueFazerConformeAInstalacao) {
   const fs::path experts = "/mt5/MQL5/Experts";
-  const std::string conselho =
-      ".\n\n         Isso acontece quando o MetaTrader foi instalado em modo PORTÁTIL, dentro de "
-      "uma "
-      "pasta          protegida do sistema. Dois caminhos, nesta ordem:\n\n         1. Use a "
-      "instalação normal do MetaTrader (a que guarda os dados na sua pasta de          usuário) — "
-      "é a que aparece na lista sem aviso;\n         2. ou copie o arquivo à mão: no MetaTrader, "
-      "Arquivo -> Abrir Pasta de Dados, entre na          pasta MQL5, depois Experts, e cole ali o "
-      "CadrixMonitor.ex5.";
-  ASSERT_EQ(conselho.size(), 475u);
-  for (auto erro : {std::errc::permission_denied, std::errc::operation_not_permitted}) {
-    EXPECT_EQ(mensagem_falha_copia(experts, std::make_error_code(erro)),
-              "o " + std::string(nome_do_sistema()) + " não deixou gravar em /mt5/MQL5/Experts" +
-                  conselho);
+  const fs::path copia = "/app/CadrixMonitor.ex5";
+  const auto recusado = std::make_error_code(std::errc::permission_denied);
+  const std::string inicio =
+      "o " + std::string(nome_do_sistema()) + " não deixou gravar em /mt5/MQL5/Experts.\n\n";
+  struct Caso {
+    std::error_code erro;
+    std::string_view arquivo;
+    bool portatil;
+    std::optional<fs::path> copia;
+    std::string texto;
+  };
+  const Caso casos[] = {
+      {recusado, "CadrixMonitor.ex5", false, copia,
+       inicio +
+           "O seu usuário não tem permissão para gravar nessa pasta do MetaTrader. Dois "
+           "caminhos:\n1. dê ao seu usuário permissão para gravar nela e tente de novo;\n2. ou "
+           "copie à mão o arquivo /app/CadrixMonitor.ex5 para essa pasta, com um usuário que "
+           "possa gravar nela."},
+      {std::make_error_code(std::errc::operation_not_permitted), "CadrixMonitor.mq5", false,
+       fs::path("/app/CadrixMonitor.mq5"),
+       inicio +
+           "O seu usuário não tem permissão para gravar nessa pasta do MetaTrader. Dois "
+           "caminhos:\n1. dê ao seu usuário permissão para gravar nela e tente de novo;\n2. ou "
+           "copie à mão o arquivo /app/CadrixMonitor.mq5 para essa pasta, com um usuário que "
+           "possa gravar nela; depois, no MetaEditor (tecla F4 no MetaTrader), abra o "
+           "CadrixMonitor.mq5 da pasta Experts e aperte F7 para compilar."},
+      {recusado, "ValdorLote.ex5", true, fs::path("/app/ValdorLote.ex5"),
+       inicio +
+           "Este MetaTrader é portátil: guarda os dados na própria pasta onde foi instalado, e o "
+           "seu usuário não pode gravar nela. Dois caminhos, nesta ordem:\n1. use uma instalação "
+           "normal do MetaTrader (a que guarda os dados na sua pasta de usuário) — ela aparece "
+           "na lista sem aviso;\n2. ou copie à mão o arquivo /app/ValdorLote.ex5 para essa pasta, "
+           "com um usuário que possa gravar nela."},
+      // No copy could be left anywhere: only what the user can do.
+      {recusado, "CadrixMonitor.ex5", false, std::nullopt,
+       inicio + "O seu usuário não tem permissão para gravar nessa pasta do MetaTrader. Dê ao seu "
+                "usuário permissão para gravar nela e tente de novo."},
+      {recusado, "CadrixMonitor.ex5", true, std::nullopt,
+       inicio +
+           "Este MetaTrader é portátil: guarda os dados na própria pasta onde foi instalado, e o "
+           "seu usuário não pode gravar nela. Use uma instalação normal do MetaTrader (a que "
+           "guarda os dados na sua pasta de usuário) — ela aparece na lista sem aviso."},
+      // Other failures: the reason in the user's language, whatever the system's.
+      {std::make_error_code(std::errc::is_a_directory), "CadrixMonitor.mq5", false, std::nullopt,
+       "não consegui copiar o CadrixMonitor.mq5 para /mt5/MQL5/Experts: já existe ali uma pasta "
+       "com esse nome. Tire essa pasta de lá (ou mude o nome dela) e tente de novo."},
+      {std::make_error_code(std::errc::no_space_on_device), "CadrixMonitor.ex5", false, copia,
+       "não consegui copiar o CadrixMonitor.ex5 para /mt5/MQL5/Experts: o disco está cheio."},
+      {std::make_error_code(std::errc::read_only_file_system), "ValdorLote.ex5", true, std::nullopt,
+       "não consegui copiar o ValdorLote.ex5 para /mt5/MQL5/Experts: o disco dessa pasta só "
+       "permite leitura."},
+  };
+  for (const auto& caso : casos) {
+    const std::string texto =
+        mensagem_falha_copia(experts, caso.erro, caso.arquivo, caso.portatil, caso.copia);
+    EXPECT_EQ(texto, caso.texto);
+    EXPECT_EQ(texto.find("  "), std::string::npos) << texto;
   }
-  auto cheio = std::make_error_code(std::errc::no_space_on_device);
-  EXPECT_EQ(mensagem_falha_copia(experts, cheio),
-            "não consegui copiar o monitor: " + cheio.message());
+}
+
+TEST(MensagemFalhaCopia, MotivoEmPortugues) {
+  EXPECT_EQ(motivo_do_erro(std::make_error_code(std::errc::no_such_file_or_directory)),
+            "a pasta não existe mais");
+  EXPECT_EQ(motivo_do_erro(std::make_error_code(std::errc::device_or_resource_busy)),
+            "o arquivo está em uso por outro programa");
+  // One no user acts on keeps the system's own description.
+  const auto raro = std::make_error_code(std::errc::protocol_error);
+  EXPECT_EQ(motivo_do_erro(raro), raro.message());
 }
 
 }  // namespace

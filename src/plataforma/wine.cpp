@@ -68,7 +68,39 @@ std::vector<fs::path> prefixos_wine() {
     if (eh_prefixo_wine(pasta)) continue;
     for (const fs::path& dentro : subpastas(pasta)) acrescentar(dentro);
   }
+  // The front-ends keep one prefix per folder inside a folder of their own, deeper than the
+  // look above goes; Proton keeps it in a pfx folder inside each game's.
+  const fs::path dados = variavel_nao_vazia("XDG_DATA_HOME").value_or(raiz / ".local" / "share");
+  struct Guarda {
+    fs::path pasta;
+    const char* dentro;
+  };
+  const Guarda guardas[] = {
+      {dados / "bottles" / "bottles", ""},
+      {raiz / ".var" / "app" / "com.usebottles.bottles" / "data" / "bottles" / "bottles", ""},
+      {raiz / ".PlayOnLinux" / "wineprefix", ""},
+      {dados / "wineprefixes", ""},
+      {raiz / "Games" / "Heroic" / "Prefixes", ""},
+      {raiz / "Games" / "Heroic" / "Prefixes" / "default", ""},
+      {dados / "Steam" / "steamapps" / "compatdata", "pfx"},
+      {raiz / ".steam" / "steam" / "steamapps" / "compatdata", "pfx"},
+  };
+  for (const Guarda& guarda : guardas) {
+    for (const fs::path& pasta : subpastas(guarda.pasta)) {
+      acrescentar(*guarda.dentro ? pasta / guarda.dentro : pasta);
+    }
+  }
   return prefixos;
+}
+
+std::optional<fs::path> casa_dos_prefixos() {
+  auto casa = variavel_nao_vazia("HOME");
+  if (!casa) return std::nullopt;
+  std::error_code erro;
+  fs::path real = fs::canonical(*casa, erro);
+  // A home folder that is the root would make the whole disk one without a depth limit.
+  if (erro || real == real.root_path()) return std::nullopt;
+  return real;
 }
 
 std::optional<fs::path> caminho_no_prefixo(const fs::path& prefixo, std::string_view texto) {
@@ -94,41 +126,56 @@ std::optional<fs::path> caminho_no_prefixo(const fs::path& prefixo, std::string_
   return caminho;
 }
 
-std::vector<fs::path> pastas_nos_prefixos(Pasta pasta) {
+std::vector<fs::path> pastas_do_prefixo(const fs::path& prefixo, Pasta pasta) {
   std::vector<fs::path> lista;
   auto acrescentar = [&lista](fs::path p) {
     if (eh_pasta(p)) lista.push_back(std::move(p));
   };
-  for (const fs::path& prefixo : prefixos_wine()) {
-    const fs::path c = prefixo / "drive_c";
+  const fs::path c = prefixo / "drive_c";
+  switch (pasta) {
+    case Pasta::programas:
+      acrescentar(c / "Program Files");
+      return lista;
+    case Pasta::programas_x86:
+      acrescentar(c / "Program Files (x86)");
+      return lista;
+    default:
+      break;
+  }
+  for (const fs::path& usuario : usuarios(prefixo)) {
     switch (pasta) {
-      case Pasta::programas:
-        acrescentar(c / "Program Files");
-        continue;
-      case Pasta::programas_x86:
-        acrescentar(c / "Program Files (x86)");
-        continue;
+      case Pasta::dados_do_app:
+        acrescentar(usuario / "AppData" / "Roaming");
+        break;
+      case Pasta::dados_locais:
+        acrescentar(usuario / "AppData" / "Local");
+        break;
+      case Pasta::perfil:
+        acrescentar(usuario);
+        break;
+      case Pasta::documentos:
+        acrescentar(usuario / "Documents");
+        break;
       default:
         break;
     }
-    for (const fs::path& usuario : usuarios(prefixo)) {
-      switch (pasta) {
-        case Pasta::dados_do_app:
-          acrescentar(usuario / "AppData" / "Roaming");
-          break;
-        case Pasta::dados_locais:
-          acrescentar(usuario / "AppData" / "Local");
-          break;
-        case Pasta::perfil:
-          acrescentar(usuario);
-          break;
-        case Pasta::documentos:
-          acrescentar(usuario / "Documents");
-          break;
-        default:
-          break;
-      }
-    }
+  }
+  return lista;
+}
+
+std::vector<fs::path> pastas_nos_prefixos(Pasta pasta) {
+  std::vector<fs::path> lista;
+  for (const fs::path& prefixo : prefixos_wine()) {
+    for (auto& p : pastas_do_prefixo(prefixo, pasta)) lista.push_back(std::move(p));
+  }
+  return lista;
+}
+
+std::vector<fs::path> unidades_do_prefixo(const fs::path& prefixo) {
+  std::vector<fs::path> lista;
+  for (char unidade = 'c'; unidade <= 'h'; ++unidade) {
+    fs::path raiz = prefixo / "dosdevices" / (std::string(1, unidade) + ":");
+    if (eh_pasta(raiz)) lista.push_back(std::move(raiz));
   }
   return lista;
 }
@@ -136,10 +183,7 @@ std::vector<fs::path> pastas_nos_prefixos(Pasta pasta) {
 std::vector<fs::path> unidades_nos_prefixos() {
   std::vector<fs::path> lista;
   for (const fs::path& prefixo : prefixos_wine()) {
-    for (char unidade = 'c'; unidade <= 'h'; ++unidade) {
-      fs::path raiz = prefixo / "dosdevices" / (std::string(1, unidade) + ":");
-      if (eh_pasta(raiz)) lista.push_back(std::move(raiz));
-    }
+    for (auto& unidade : unidades_do_prefixo(prefixo)) lista.push_back(std::move(unidade));
   }
   return lista;
 }

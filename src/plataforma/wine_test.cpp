@@ -37,6 +37,28 @@ TEST_F(PrefixosWine, OsDeSempreEOsDaCasaUmaVezCadaNaOrdem) {
   EXPECT_EQ(prefixos_wine(), std::vector<fs::path>{padrao});
 }
 
+// The front-ends keep their prefixes deeper than the home folder's two levels, each in its own
+// place.
+TEST_F(PrefixosWine, OsDasInterfacesDoWine) {
+  const fs::path dados = casa / ".local" / "share";
+  fs::path bottles = pc.prefixo_wine(dados / "bottles" / "bottles" / "MT5");
+  fs::path flatpak = pc.prefixo_wine(casa / ".var" / "app" / "com.usebottles.bottles" / "data" /
+                                     "bottles" / "bottles" / "Corretora");
+  fs::path playonlinux = pc.prefixo_wine(casa / ".PlayOnLinux" / "wineprefix" / "MetaTrader");
+  fs::path winetricks = pc.prefixo_wine(dados / "wineprefixes" / "mt5");
+  fs::path heroic = pc.prefixo_wine(casa / "Games" / "Heroic" / "Prefixes" / "default" / "MT5");
+  fs::path proton = pc.prefixo_wine(dados / "Steam" / "steamapps" / "compatdata" / "123" / "pfx");
+  fs::create_directories(dados / "bottles" / "bottles" / "vazia");
+  fs::create_directories(dados / "Steam" / "steamapps" / "compatdata" / "456" / "pfx");
+  EXPECT_EQ(prefixos_wine(),
+            (std::vector<fs::path>{bottles, flatpak, playonlinux, winetricks, heroic, proton}));
+  // XDG_DATA_HOME moves the front-ends' data folder.
+  pc.ambiente.definir("XDG_DATA_HOME", (pc / "xdg").string());
+  fs::path outro = pc.prefixo_wine(pc / "xdg" / "bottles" / "bottles" / "Outro");
+  EXPECT_EQ(prefixos_wine(), (std::vector<fs::path>{outro, flatpak, playonlinux, heroic}));
+  pc.ambiente.remover("XDG_DATA_HOME");
+}
+
 TEST_F(PrefixosWine, CaminhoWindowsPelasUnidadesDoPrefixo) {
   fs::path p = pc.prefixo_wine(casa / ".wine");
   fs::path c = p / "drive_c";

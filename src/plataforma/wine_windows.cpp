@@ -16,7 +16,19 @@ std::optional<std::filesystem::path> caminho_no_prefixo(const std::filesystem::p
   return std::nullopt;
 }
 
+std::optional<std::filesystem::path> casa_dos_prefixos() {
+  return std::nullopt;
+}
+
+std::vector<std::filesystem::path> pastas_do_prefixo(const std::filesystem::path&, Pasta) {
+  return {};
+}
+
 std::vector<std::filesystem::path> pastas_nos_prefixos(Pasta) {
+  return {};
+}
+
+std::vector<std::filesystem::path> unidades_do_prefixo(const std::filesystem::path&) {
   return {};
 }
 

@@ -10,10 +10,12 @@ import { chromium } from 'playwright-core';
 
 export const SERVIDOR = process.env.VURO_SERVIDOR_TESTE;
 
-// Starts the server with `ambiente` over this process's environment; answers what `encerrar`
-// needs and the page's origin.
-export async function iniciarServidor(ambiente = {}) {
-  const filho = spawn(SERVIDOR, ['0'], {
+// Starts the server with `ambiente` over this process's environment, its command line after
+// `antes` (a program that starts it, as setpriv); answers what `encerrar` needs and the page's
+// origin.
+export async function iniciarServidor(ambiente = {}, antes = []) {
+  const [programa, ...args] = [...antes, SERVIDOR, '0'];
+  const filho = spawn(programa, args, {
     stdio: ['pipe', 'pipe', 'inherit'],
     env: { ...process.env, ...ambiente },
   });
@@ -33,15 +35,15 @@ export async function encerrarServidor(servidor) {
 }
 
 // The server with a user profile under `casa` (its roaming data in `roaming`) and `ambiente`
-// over it, Chromium on the page with its calls recorded, the page started. `fechar` undoes all
-// of it and removes `casa`.
-export async function abrirComPerfil(casa, roaming, ambiente = {}) {
+// over it, started after `antes`, Chromium on the page with its calls recorded, the page started.
+// `fechar` undoes all of it and removes `casa`.
+export async function abrirComPerfil(casa, roaming, ambiente = {}, antes = []) {
   const servidor = await iniciarServidor({
     HOME: casa, USERPROFILE: casa, APPDATA: roaming, LOCALAPPDATA: path.join(casa, 'local'),
     Documents: path.join(casa, 'Documentos'), ProgramFiles: path.join(casa, 'programas'),
     VURO_UNIDADES: path.join(casa, 'disco'), VURO_JANELAS_ABERTAS: '', VURO_ABRIDOR: 'true',
     ...ambiente,
-  });
+  }, antes);
   const navegador = await abrirNavegador(servidor.origem);
   await gravarChamadas(navegador.contexto);
   await abrirPagina(navegador.pagina, servidor.origem);

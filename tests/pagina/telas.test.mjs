@@ -119,6 +119,8 @@ async function capturar(nome) {
 }
 
 const recarregar = (armazenado) => comum.recarregarCom(pagina, armazenado);
+// The order-ticket tool is offered only by a version that carries it.
+const VALDOR = comum.carregado('ValdorLote.ex5') ? ['Instalar Valdor'] : [];
 
 async function conectar() {
   await pagina.click('#bt-conectar');
@@ -181,7 +183,7 @@ test('conectar: a lista das plataformas, suas marcas, as paradas dobradas, o avi
   await pagina.click(`${linha(pastas.novo)} .mt5-cab`);
   assert.equal(await texto(`${linha(pastas.novo)} .mais-mt5`), '−');
   assert.deepEqual(await pagina.$$eval(`${linha(pastas.novo)} .mt5-acoes button`, (bs) => bs.map((b) => b.textContent)),
-    ['Instalar CADRIX', 'Instalar Valdor', 'Remover monitoramento', '×']);
+    ['Instalar CADRIX', ...VALDOR, 'Remover monitoramento', '×']);
   assert.deepEqual(await sinaisSemNome(), []);
   await capturar('conectar');
   assert.match(await texto(`${linha(pastas.novo)} .mt5-caminho`), /B2NOVO$/);
@@ -231,6 +233,9 @@ test('conectar: instalar o monitor sem e com o compilador do terminal, marcas ve
   await pagina.waitForFunction(() => /Monitor instalado em/.test(document.querySelector('#aviso-ea').textContent));
   assert.deepEqual(await args('instalar_ea'), compila ? [{ pasta: pastas.novo }, { pasta: pastas.novo }] : [{ pasta: pastas.novo }]);
   assert.match(await texto('#aviso-ea b'), /^Monitor instalado em Beta-Demo \(conta 777\)\.$/);
+  // It ends naming the flag the row will show.
+  assert.equal(await texto('#aviso-ea p.fraco'), 'Esta lista muda sozinha para ✓ recebendo quando ele começar a mandar dados.');
+  assert.equal(await pagina.$$eval('#aviso-ea b', (bs) => bs.map((b) => b.textContent).at(-1)), '✓ recebendo');
   if (compila) {
     // Compiled inside the terminal's prefix, the source named as Windows sees it.
     assert.equal(readFileSync(wine.chamadas, 'utf8'), `${wine.prefixo}|${path.join(terminal.instalacao, 'metaeditor64.exe')} ` +
@@ -244,7 +249,7 @@ test('conectar: instalar o monitor sem e com o compilador do terminal, marcas ve
     ['× conta', 'ainda não recebi dados desta conta']]);
   assert.equal(await visivel(`${linha(pastas.novo)} .mt5-acoes`), true);
   assert.deepEqual(await pagina.$$eval(`${linha(pastas.novo)} .mt5-acoes button`, (bs) => bs.map((b) => b.textContent)),
-    ['Abrir MetaTrader', 'Instalar Valdor', 'Verificar', 'Remover monitoramento', '×']);
+    ['Abrir MetaTrader', ...VALDOR, 'Verificar', 'Remover monitoramento', '×']);
   await pagina.$eval(linha(pastas.novo), (l) => l.scrollIntoView({ block: 'start' }));
   await capturar('instalar-compilado');
 
@@ -853,25 +858,20 @@ test('novidades: na loja não há faixa; o sobre diz Microsoft Store; sem atuali
   }
 });
 
-test('conectar: a Valdor, ou o aviso de que não faz parte desta versão; remover tira a linha na hora e apaga o monitor; o robô do cTrader', async () => {
+test('conectar: a Valdor só onde esta versão a traz; remover tira a linha na hora e apaga o monitor; o robô do cTrader', async () => {
   await pagina.evaluate((p) => window.__VURO__.invoke('instalar_ea', { pasta: p }), pastas.novo);
   await recarregar({});
   await conectar();
   const experts = path.join(pastas.novo, 'MQL5', 'Experts');
   await pagina.click(`${linha(pastas.novo)} .mt5-cab`);
-  await pagina.click(`${linha(pastas.novo)} .mt5-acoes >> text="Instalar Valdor"`);
   if (comum.carregado('ValdorLote.ex5')) {
+    await pagina.click(`${linha(pastas.novo)} .mt5-acoes >> text="Instalar Valdor"`);
     await pagina.waitForSelector(`${linha(pastas.novo)} .mt5-acoes >> text="Reinstalar Valdor"`);
     assert.match(await texto('#aviso-ea'), /^A Valdor está no Beta-Demo\. No terminal, .* sem ele a ordem não sai\.$/);
     assert.ok(existsSync(path.join(experts, 'ValdorLote.ex5')));
   } else {
-    // Not carried: a plain notice, nothing written, and the button stays as it was.
-    await pagina.waitForFunction(() => document.querySelector('#aviso-ea').textContent ===
-      'a Valdor não faz parte desta versão do CADRIX Vuro');
-    assert.equal(await pagina.$('#aviso-ea .erro'), null);
-    await pagina.waitForSelector(`${linha(pastas.novo)} .mt5-acoes >> text="Instalar Valdor"`);
-    assert.equal(await pagina.$(`${linha(pastas.novo)} .mt5-acoes >> text="Reinstalar Valdor"`), null);
-    assert.equal(existsSync(path.join(experts, 'ValdorLote.ex5')), false);
+    // Not carried: not offered.
+    assert.equal(await pagina.$(`${linha(pastas.novo)} .mt5-acoes >> text=/Valdor/`), null);
   }
 
   // In a small window the confirmation below the list is brought into view; it names the search
