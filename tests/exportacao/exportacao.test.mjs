@@ -186,6 +186,10 @@ test('exportar_relatorio grava o relatório do período, do dia e do ativo', () 
   const casos = [
     [{ de: '2024-03-01', ate: '2024-03-09' }, 'cadrix-relatorio-98765_1-2024-03-01-a-2024-03-09-20240310-1200.html',
      'Como foi o seu período'],
+    // Its figures count the robot's operations too; the document says its observations do not.
+    [{ dias: 0 }, 'cadrix-relatorio-98765_1-historico-20240310-1200.html',
+     '<p class=\'nota-obs\'>As observações abaixo olham apenas as <b>suas 3 operações manuais</b>; ' +
+     'os números acima contam também as 2 de robô, que o modo robô do CADRIX Vuro avalia à parte.</p>'],
     [{ escopo: 'outro', dias: 30 }, 'cadrix-relatorio-98765_1-30dias-20240310-1200.html', 'Como foi o seu período'],
     [{ escopo: 'dia', alvo: '2024-03-08', de: '2024-01-01', ate: '2024-01-02', filtro: 'robos' },
      'cadrix-relatorio-98765_1-2024-03-08-20240310-1200.html', 'Como foi o dia 08/03/2024'],

@@ -38,6 +38,15 @@ constexpr std::string_view NOTA_SO_MANUAIS =
 constexpr std::string_view NOTA_SO_ROBOS =
     "Todas as operações desta conta vieram de robô. As observações sobre cada um estão no        "
     "   <b>modo robô</b> — o botão ao lado do título.";
+// The same two in a report document, which has no button and counts every operation in its
+// figures.
+constexpr std::string_view NOTA_SO_MANUAIS_DOCUMENTO =
+    "As observações abaixo olham apenas {0|a <b>sua 1 operação manual</b>|as <b>suas {0:n} "
+    "operações manuais</b>}; os números acima contam também {1|a 1 de robô|as {1:n} de robô}, que "
+    "o modo robô do CADRIX Vuro avalia à parte.";
+constexpr std::string_view NOTA_SO_ROBOS_DOCUMENTO =
+    "Todas as operações deste período vieram de robô. As observações sobre cada um estão no modo "
+    "robô do CADRIX Vuro.";
 constexpr std::string_view AVISO_RECORTE_CURTO =
     "⚠ Este recorte tem {0}. Abaixo de um mês, trate o que está abaixo como <b>suposição</b>, "
     "não como diagnóstico: tão importante quanto o número de operações é o <b>tempo</b> que elas "
@@ -451,15 +460,17 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
 
   // Observations and the note about whose operations they read.
   std::vector<Dica> dicas;
-  std::string nota_obs;
+  std::string nota_obs, nota_obs_documento;
   if (conta.do_monitor) {
     if (n_robo == 0) {
       dicas = gerar_dicas(m_periodo, moeda, SUJEITO_VOCE_SEM_ROBOS, fuso);
     } else if (n_manual > 0) {
       dicas = gerar_dicas(m_manuais, moeda, SUJEITO_VOCE, fuso);
       nota_obs = preencher(NOTA_SO_MANUAIS, {n_manual, n_robo});
+      nota_obs_documento = preencher(NOTA_SO_MANUAIS_DOCUMENTO, {n_manual, n_robo});
     } else {
       nota_obs = std::string(NOTA_SO_ROBOS);
+      nota_obs_documento = std::string(NOTA_SO_ROBOS_DOCUMENTO);
     }
   } else {
     dicas = gerar_dicas(m_periodo, moeda, sujeito_do_recorte(rotulo), fuso);
@@ -470,8 +481,8 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
                std::make_move_iterator(notas.end()));
   const bool curto = dias_efetivos >= 1 && dias_efetivos <= 29;
   if (curto) suavizar(dicas);
-  const std::string nota_observacoes =
-      curto ? juntar_notas(aviso_recorte_curto(dias_efetivos), nota_obs) : nota_obs;
+  const std::string aviso_curto = curto ? aviso_recorte_curto(dias_efetivos) : std::string();
+  const std::string nota_observacoes = juntar_notas(aviso_curto, nota_obs);
   dicas.insert(dicas.begin(), std::make_move_iterator(cartoes.na_frente.begin()),
                std::make_move_iterator(cartoes.na_frente.end()));
   dicas.insert(dicas.end(), std::make_move_iterator(cartoes.no_fim.begin()),
@@ -490,6 +501,8 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   ctx.rotulo_origem = std::string(rotulo);
   ctx.hoje = relogio.hoje;
   ctx.nota_dicas = nota_observacoes;
+  if (opcoes.com_relatorio)
+    ctx.nota_dicas_documento = juntar_notas(aviso_curto, nota_obs_documento);
   ctx.metricas_historico = m_historico;
   ctx.dias = dias_efetivos;
   if (escolhido) ctx.de = std::string(de);
