@@ -214,10 +214,12 @@ test('exportar_relatorio de um arquivo de posições escolhido', () => {
   const arquivo = path.join(raiz, 'minhas posições.csv');
   fs.copyFileSync(path.join(monitor, 'posicoes.csv'), arquivo);
   const base = { tipo: 'arquivo', valor: arquivo, filtro: 'conta', dias: 0, carimbo: '20240310-1300' };
-  for (const args of [{}, { escopo: 'dia', alvo: '2024-03-08' },
-                      { escopo: 'ativo', alvo: 'WIN$N', de: '2024-03-01', ate: '2024-03-31' }]) {
+  // The file is named after the chosen file, where an account's number would go.
+  for (const [args, nome] of [[{}, 'historico'], [{ escopo: 'dia', alvo: '2024-03-08' }, '2024-03-08'],
+                              [{ escopo: 'ativo', alvo: 'WIN$N', de: '2024-03-01', ate: '2024-03-31' }, 'WIN_N']]) {
     const r = rodar('exportar_relatorio', { ...base, ...args });
     assert.equal(r.ok, true, r.valor);
+    assert.equal(r.valor, path.join(downloads, `cadrix-relatorio-minhas_posi__es-${nome}-20240310-1300.html`));
     const html = fs.readFileSync(r.valor, 'utf8');
     assert.match(html, /<title>Relatório · arquivo minhas posições\.csv · /);
     assert.ok(html.includes('<div class="quem">arquivo minhas posições.csv · MetaTrader 5 · '), html.slice(0, 4000));
