@@ -1,5 +1,6 @@
 #include "decodificacao.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "texto.hpp"
@@ -33,6 +34,24 @@ void anexar_utf16(std::string& saida, std::string_view unidades, bool pequeno) {
     } else {
       anexar_utf8(saida, u);
     }
+  }
+}
+
+// Code points of 4 bytes each; a trailing part of one is dropped. A surrogate or a value beyond
+// U+10FFFF is no character.
+void anexar_utf32(std::string& saida, std::string_view unidades, bool pequeno) {
+  const auto* b = reinterpret_cast<const unsigned char*>(unidades.data());
+  const std::size_t n = unidades.size() / 4;
+  saida.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char* u = b + 4 * i;
+    const char32_t c =
+        pequeno ? (char32_t{u[3]} << 24) | (char32_t{u[2]} << 16) | (char32_t{u[1]} << 8) | u[0]
+                : (char32_t{u[0]} << 24) | (char32_t{u[1]} << 16) | (char32_t{u[2]} << 8) | u[3];
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+      saida.append(SUBSTITUTO);
+    else
+      anexar_utf8(saida, c);
   }
 }
 
@@ -85,29 +104,84 @@ std::string utf8_substituindo(std::string_view bytes) {
   }
 }
 
+namespace {
+
+enum class Marca { nenhuma, utf8, utf16le, utf16be, utf32le, utf32be };
+
+// UTF-32's marks first: FF FE 00 00 begins UTF-16LE's too, where it would be a NUL, which no
+// text begins with.
+Marca marca_de(std::string_view b) {
+  const auto comeca = [&](std::string_view m) { return b.substr(0, m.size()) == m; };
+  using namespace std::string_view_literals;
+  if (comeca("\xFF\xFE\0\0"sv)) return Marca::utf32le;
+  if (comeca("\0\0\xFE\xFF"sv)) return Marca::utf32be;
+  if (comeca("\xFF\xFE"sv)) return Marca::utf16le;
+  if (comeca("\xFE\xFF"sv)) return Marca::utf16be;
+  if (comeca("\xEF\xBB\xBF"sv)) return Marca::utf8;
+  return Marca::nenhuma;
+}
+
+// A line of text holds no NUL and no control byte but the tab and the carriage return.
+bool linha_de_texto(std::string_view linha) {
+  return std::none_of(linha.begin(), linha.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r';
+  });
+}
+
+}  // namespace
+
+std::size_t fim_do_texto(std::string_view texto) {
+  std::size_t fim = texto.size();
+  if (fim == 0 || texto[fim - 1] != '\0') return fim;
+  while (fim > 0 && texto[fim - 1] == '\0') --fim;
+  const std::size_t nl = texto.substr(0, fim).rfind('\n');
+  return nl == std::string_view::npos ? 0 : nl + 1;
+}
+
 FormaDoTexto forma_do_texto(std::string_view bytes) {
-  if (bytes.size() >= 2 &&
-      ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF')))
-    return FormaDoTexto::utf16_com_marca;
-  // Enough for a header line and many data lines; a NUL further on damages only its own line.
+  switch (marca_de(bytes)) {
+    case Marca::utf16le:
+    case Marca::utf16be:
+    case Marca::utf32le:
+    case Marca::utf32be:
+      return FormaDoTexto::com_marca;
+    case Marca::utf8:
+    case Marca::nenhuma:
+      break;
+  }
+  // Enough for a header line and many data lines.
   constexpr std::size_t INICIO = 64 * 1024;
-  return bytes.substr(0, INICIO).find('\0') == std::string_view::npos ? FormaDoTexto::utf8
-                                                                      : FormaDoTexto::nao_e_texto;
+  const std::string_view inicio = bytes.substr(0, std::min(fim_do_texto(bytes), INICIO));
+  if (inicio.find('\0') == std::string_view::npos) return FormaDoTexto::utf8;
+  // UTF-16 or UTF-32 without a mark has a NUL in every line, a binary file NULs and control
+  // bytes in nearly every one; damage leaves most lines whole.
+  std::size_t de_texto = 0, outras = 0;
+  for (std::string_view linha : dividir(inicio, '\n')) {
+    if (linha.empty()) continue;
+    ++(linha_de_texto(linha) ? de_texto : outras);
+  }
+  return de_texto > outras ? FormaDoTexto::utf8 : FormaDoTexto::nao_e_texto;
 }
 
 std::string decodificar_texto(std::string_view bytes) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   std::string saida;
-  if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
-    anexar_utf16(saida, bytes.substr(2), true);
-    return saida;
-  }
-  if (bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) {
-    anexar_utf16(saida, bytes.substr(2), false);
-    return saida;
-  }
-  if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
-    return utf8_substituindo(bytes.substr(3));
+  switch (marca_de(bytes)) {
+    case Marca::utf32le:
+      anexar_utf32(saida, bytes.substr(4), true);
+      return saida;
+    case Marca::utf32be:
+      anexar_utf32(saida, bytes.substr(4), false);
+      return saida;
+    case Marca::utf16le:
+      anexar_utf16(saida, bytes.substr(2), true);
+      return saida;
+    case Marca::utf16be:
+      anexar_utf16(saida, bytes.substr(2), false);
+      return saida;
+    case Marca::utf8:
+      return utf8_substituindo(bytes.substr(3));
+    case Marca::nenhuma:
+      break;
   }
   return utf8_substituindo(bytes);
 }

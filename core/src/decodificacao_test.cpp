@@ -33,31 +33,78 @@ TEST(DecodificarTexto, PelaMarca) {
       {"\xEF\xBB\xBF\xEF\xBB\xBFx"s, "\uFEFFx"},
       {"A\0B\0"s, "A\0B\0"s},  // UTF-16 without a mark reads as UTF-8
       {"caf\xE9 bom"s, "caf" + R + " bom"},
+      // UTF-32 by its marks; FF FE 00 00 is no UTF-16 text that begins with a NUL.
+      {"\xFF\xFE\0\0"s, ""},
+      {"\xFF\xFE\0\0A\0\0\0\x00\xF6\x01\0"s, "A\U0001F600"},
+      {"\0\0\xFE\xFF\0\0\0A\0\x01\xF6\x00"s, "A\U0001F600"},
+      {"\xFF\xFE\0\0A\0\0\0B\0"s, "A"},               // a trailing part of a code point is dropped
+      {"\xFF\xFE\0\0\x00\xD8\0\0A\0\0\0"s, R + "A"},  // a surrogate is no character
+      {"\0\0\xFE\xFF\0\x11\0\0"s, R},                 // nor is a value beyond U+10FFFF
+      {"\xFF\xFE\0"s, ""},                            // too short for UTF-32: UTF-16
   };
   for (const auto& c : casos) EXPECT_EQ(decodificar_texto(c.bytes), c.esperado);
 }
 
-// The mark tells UTF-16; without one, a NUL near the start says the bytes are no UTF-8 text. A
-// byte that is no UTF-8 (Latin-1) is still text: it reads replaced.
-TEST(FormaDoTexto, MarcaOuNul) {
+// The mark tells UTF-16 or UTF-32; without one, NULs and control bytes in most lines say the
+// bytes are no UTF-8 text. A NUL in a few lines, or at the end, is damage: still text. A byte
+// that is no UTF-8 (Latin-1) is still text: it reads replaced.
+TEST(FormaDoTexto, MarcaOuNulsNaMaiorParteDasLinhas) {
+  const std::string linhas = "position_id;abertura\r\n1;2;comentario\r\n3;4;outro\r\n";
+  std::string utf32le, utf32be;
+  for (char c : linhas) {
+    utf32le += std::string{c, '\0', '\0', '\0'};
+    utf32be += std::string{'\0', '\0', '\0', c};
+  }
+  std::string nul_no_comentario = linhas;
+  nul_no_comentario.insert(nul_no_comentario.find("comentario") + 3, "\0"s);
+  const std::string nuls(4096, '\0');
   struct Caso {
+    const char* nome;
     std::string bytes;
     FormaDoTexto forma;
   };
   const Caso casos[] = {
-      {"", FormaDoTexto::utf8},
-      {"position_id;abertura\n1;2", FormaDoTexto::utf8},
-      {"\xEF\xBB\xBFposition_id"s, FormaDoTexto::utf8},
-      {"caf\xE9;1"s, FormaDoTexto::utf8},
-      {"\xFF\xFEp\0o\0"s, FormaDoTexto::utf16_com_marca},
-      {"\xFE\xFF\0p\0o"s, FormaDoTexto::utf16_com_marca},
-      {"p\0o\0s\0"s, FormaDoTexto::nao_e_texto},
-      {"\0p\0o\0s"s, FormaDoTexto::nao_e_texto},
-      {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, FormaDoTexto::nao_e_texto},
-      // Only the start is looked at: a NUL far into a large file damages its own line.
-      {std::string(64 * 1024, 'a') + "\0"s, FormaDoTexto::utf8},
+      {"vazio", "", FormaDoTexto::utf8},
+      {"utf8", linhas, FormaDoTexto::utf8},
+      {"utf8 com marca", "\xEF\xBB\xBFposition_id"s, FormaDoTexto::utf8},
+      {"latin1", "caf\xE9;1"s, FormaDoTexto::utf8},
+      {"utf16le com marca", "\xFF\xFEp\0o\0"s, FormaDoTexto::com_marca},
+      {"utf16be com marca", "\xFE\xFF\0p\0o"s, FormaDoTexto::com_marca},
+      {"utf32le com marca", "\xFF\xFE\0\0"s + utf32le, FormaDoTexto::com_marca},
+      {"utf32be com marca", "\0\0\xFE\xFF"s + utf32be, FormaDoTexto::com_marca},
+      {"utf16le sem marca", "p\0o\0s\0\n\0"s, FormaDoTexto::nao_e_texto},
+      {"utf16be sem marca", "\0p\0o\0s"s, FormaDoTexto::nao_e_texto},
+      {"utf32le sem marca", utf32le, FormaDoTexto::nao_e_texto},
+      {"utf32be sem marca", utf32be, FormaDoTexto::nao_e_texto},
+      {"png", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, FormaDoTexto::nao_e_texto},
+      {"nul num comentário", nul_no_comentario, FormaDoTexto::utf8},
+      {"nuls no fim", linhas + nuls, FormaDoTexto::utf8},
+      {"nuls que cortam a última linha", linhas.substr(0, linhas.size() - 4) + nuls,
+       FormaDoTexto::utf8},
+      {"só nuls", nuls, FormaDoTexto::utf8},
+      {"bloco de nuls no meio", linhas + nuls + linhas, FormaDoTexto::utf8},
+      {"nul depois do começo", std::string(64 * 1024, 'a') + "\0"s, FormaDoTexto::utf8},
   };
-  for (const auto& c : casos) EXPECT_EQ(forma_do_texto(c.bytes), c.forma) << c.bytes.size();
+  for (const auto& c : casos) EXPECT_EQ(forma_do_texto(c.bytes), c.forma) << c.nome;
+}
+
+// The NULs that end a file end its text, and so does the line end before them: the line they
+// cut short is gone. A NUL with text after it is no end.
+TEST(FimDoTexto, AntesDosNulsDoFimEDaLinhaQueCortaram) {
+  struct Caso {
+    std::string texto;
+    std::size_t fim;
+  };
+  const Caso casos[] = {
+      {"", 0},
+      {"a\nb", 3},
+      {"a\nb\n"s + std::string(4096, '\0'), 4},
+      {"a\r\nbc"s + std::string(3, '\0'), 3},
+      {"abc\0"s, 0},
+      {std::string(10, '\0'), 0},
+      {"a\0b\n"s, 4},
+  };
+  for (const auto& c : casos) EXPECT_EQ(fim_do_texto(c.texto), c.fim) << c.texto.size();
 }
 
 // Maximal invalid subparts, as Python's decode(errors="replace") counts them.

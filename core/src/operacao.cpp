@@ -360,8 +360,12 @@ std::size_t ler_linhas_de_posicoes(std::string_view texto, std::span<Operacao> d
   CursorDoRelogio relogio(mover);
   std::size_t escritas = 0;
   bool antes = false;
+  // A NUL stands where a crash lost the line's bytes: that line cannot be trusted, the others
+  // can. Most texts hold none, and then no line is looked at for one.
+  const bool com_nul = std::memchr(texto.data(), '\0', texto.size()) != nullptr;
   cada_linha(texto, [&](std::string_view linha) {
     if (escritas == destino.size()) return false;
+    if (com_nul && std::memchr(linha.data(), '\0', linha.size())) return true;
     // An unreadable line's record is written over, and what its times were is forgotten.
     Linha campos(linha);
     bool antes_da_linha = false;

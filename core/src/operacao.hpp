@@ -74,7 +74,8 @@ std::vector<Operacao> ler_posicoes_csv(std::string_view texto);
 // text when it has none).
 std::size_t inicio_das_linhas(std::string_view texto);
 // Data lines only (no header) to records, in line order. Every line stands alone, so the lines
-// cut at any line end read as the same records piece by piece.
+// cut at any line end read as the same records piece by piece. A line that holds a NUL makes no
+// record.
 std::vector<Operacao> ler_linhas_de_posicoes(std::string_view linhas);
 // How many records `linhas` can hold at most: its lines with the fields of a record. Blank and
 // short lines count for nothing, so room follows what the lines hold, not how many there are.

@@ -97,6 +97,20 @@ TEST(LerPosicoes, NumeroNaoFinitoTornaALinhaIlegivel) {
   EXPECT_EQ(op.saldo_abertura, std::nullopt);
 }
 
+// A NUL anywhere in a line (in any field, even in one that is not read) costs that line, and
+// only that one.
+TEST(LerPosicoes, NulCustaSoASuaLinha) {
+  using namespace std::string_literals;
+  const std::string boa = linha("1.1000", "1.1000", "0", "entrada");
+  for (std::size_t coluna = 0; coluna <= 20; ++coluna) {
+    std::string campo = coluna == 12 ? "entr\0ada"s : "\0"s;
+    const std::string l = trocar_campo(boa, coluna, campo);
+    const auto ops = ler_posicoes_csv(std::string(CABECALHO) + boa + "\n" + l + "\r\n" + boa);
+    EXPECT_EQ(ops.size(), 2u) << coluna;
+  }
+  EXPECT_EQ(ler_posicoes_csv(std::string(CABECALHO) + boa + ";\0\n" + boa).size(), 1u);
+}
+
 TEST(LerPosicoes, LinhasEFinaisMisturados) {
   const std::string a = linha("", "");
   // first line holds data and is skipped like a header; blank and short lines are skipped

@@ -77,7 +77,6 @@ VURO_MANIPULADOR(exportar_relatorio) {
   const ContaCarregada& conta = preparada.conta();
 
   std::string documento;
-  std::string nome_da_conta;
   std::string recorte;
   if (escopo == "dia" || escopo == "ativo") {
     auto montado = montar_recorte(conta, escopo, alvo, de, ate);
@@ -85,7 +84,6 @@ VURO_MANIPULADOR(exportar_relatorio) {
     const auto& r = std::get<RelatorioDoRecorte>(montado);
     documento = documento_relatorio(r.contexto, r.metricas, r.dicas, r.veredito.texto,
                                     r.veredito.farol, data_br(data_de_hoje()), r.titulo, r.ativo);
-    nome_da_conta = r.contexto.conta;
     recorte = alvo;
   } else {
     const std::int64_t dias = argumentos.inteiro("dias");
@@ -96,7 +94,6 @@ VURO_MANIPULADOR(exportar_relatorio) {
     if (!analise.ok) return resposta_texto(analise.erro);
     if (analise.relatorio.empty()) return resposta_texto(TEXTO_SEM_RELATORIO_ROBOS);
     documento = std::move(analise.relatorio);
-    nome_da_conta = std::move(analise.conta);
     recorte = recorte_do_periodo(de, ate, dias);
   }
 
@@ -104,7 +101,8 @@ VURO_MANIPULADOR(exportar_relatorio) {
   if (auto* erro = std::get_if<std::string>(&pasta)) return resposta_texto(*erro);
   auto arquivo = nome_livre(
       std::get<std::filesystem::path>(pasta),
-      base_do_nome_relatorio(nome_da_conta, recorte, argumentos.texto("carimbo")), ".html");
+      base_do_nome_relatorio(conta_do_nome_relatorio(conta), recorte, argumentos.texto("carimbo")),
+      ".html");
   return gravar_exportacao(arquivo, documento);
 }
 

@@ -117,10 +117,12 @@ test('conta do cTrader nunca recebe o aviso do monitor apagado', () => {
 });
 
 test('relatórios do terminal e arquivo de posições escolhidos', () => {
+  // The reports were made on 10/05/2024: the clock is past that day, or their operations would
+  // be dated after today.
   for (const [nome, conta, manual] of [['relatorio_pt.html', '51234567', 5],
                                        ['relatorio_en.html', '7712345', 4]]) {
-    const r = rodar('analisar_arquivo', { caminho: path.join(DADOS, 'relatorio', nome),
-                                          filtro: 'conta', dias: 0 });
+    const r = rodarComando(raiz, '2024-05-11 12:00:00', 'analisar_arquivo',
+                           { caminho: path.join(DADOS, 'relatorio', nome), filtro: 'conta', dias: 0 });
     assert.equal(r.ok, true, nome);
     assert.equal(r.conta, conta);
     assert.equal(r.n_manual, manual);

@@ -186,6 +186,10 @@ test('exportar_relatorio grava o relatório do período, do dia e do ativo', () 
   const casos = [
     [{ de: '2024-03-01', ate: '2024-03-09' }, 'cadrix-relatorio-98765_1-2024-03-01-a-2024-03-09-20240310-1200.html',
      'Como foi o seu período'],
+    // Its figures count the robot's operations too; the document says its observations do not.
+    [{ dias: 0 }, 'cadrix-relatorio-98765_1-historico-20240310-1200.html',
+     '<p class=\'nota-obs\'>As observações abaixo olham apenas as <b>suas 3 operações manuais</b>; ' +
+     'os números acima contam também as 2 de robô, que o modo robô do CADRIX Vuro avalia à parte.</p>'],
     [{ escopo: 'outro', dias: 30 }, 'cadrix-relatorio-98765_1-30dias-20240310-1200.html', 'Como foi o seu período'],
     [{ escopo: 'dia', alvo: '2024-03-08', de: '2024-01-01', ate: '2024-01-02', filtro: 'robos' },
      'cadrix-relatorio-98765_1-2024-03-08-20240310-1200.html', 'Como foi o dia 08/03/2024'],
@@ -210,10 +214,12 @@ test('exportar_relatorio de um arquivo de posições escolhido', () => {
   const arquivo = path.join(raiz, 'minhas posições.csv');
   fs.copyFileSync(path.join(monitor, 'posicoes.csv'), arquivo);
   const base = { tipo: 'arquivo', valor: arquivo, filtro: 'conta', dias: 0, carimbo: '20240310-1300' };
-  for (const args of [{}, { escopo: 'dia', alvo: '2024-03-08' },
-                      { escopo: 'ativo', alvo: 'WIN$N', de: '2024-03-01', ate: '2024-03-31' }]) {
+  // The file is named after the chosen file, where an account's number would go.
+  for (const [args, nome] of [[{}, 'historico'], [{ escopo: 'dia', alvo: '2024-03-08' }, '2024-03-08'],
+                              [{ escopo: 'ativo', alvo: 'WIN$N', de: '2024-03-01', ate: '2024-03-31' }, 'WIN_N']]) {
     const r = rodar('exportar_relatorio', { ...base, ...args });
     assert.equal(r.ok, true, r.valor);
+    assert.equal(r.valor, path.join(downloads, `cadrix-relatorio-minhas_posi__es-${nome}-20240310-1300.html`));
     const html = fs.readFileSync(r.valor, 'utf8');
     assert.match(html, /<title>Relatório · arquivo minhas posições\.csv · /);
     assert.ok(html.includes('<div class="quem">arquivo minhas posições.csv · MetaTrader 5 · '), html.slice(0, 4000));

@@ -1,5 +1,5 @@
-// Any bytes, read as a positions file is read: UTF-16 by its mark, no text at all refused,
-// otherwise replaced UTF-8, then the reader; plus the date functions of every record, which see
+// Any bytes, read as a positions file is read: UTF-16 or UTF-32 by its mark, no text at all
+// refused, otherwise replaced UTF-8 up to the NULs that end it, then the reader; plus the date functions of every record, which see
 // the same unvalidated texts. The lines are read once more with their times moved to a
 // computer's clock by a distance the first bytes choose: a moved moment is a moment of the
 // calendar or the one written, and a moment moved and moved back is the same. Day texts, in
@@ -26,12 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     distancia %= vuro::DISTANCIA_MAXIMA_MIN;
   std::string texto;
   switch (vuro::forma_do_texto(bytes)) {
-    case vuro::FormaDoTexto::utf16_com_marca:
+    case vuro::FormaDoTexto::com_marca:
       texto = vuro::decodificar_texto(bytes);
       if (!vuro::utf8_e_valido(texto)) __builtin_trap();
+      texto.resize(vuro::fim_do_texto(texto));
       break;
     case vuro::FormaDoTexto::utf8:
-      texto = vuro::utf8_substituindo(bytes);
+      texto = vuro::utf8_substituindo(bytes.substr(0, vuro::fim_do_texto(bytes)));
       break;
     case vuro::FormaDoTexto::nao_e_texto:
       if (bytes.substr(0, 64 * 1024).find('\0') == std::string_view::npos) __builtin_trap();

@@ -46,7 +46,8 @@ TEST(DicasFimAFim, ArquivoDePosicoesViraCartoesOrdenados) {
        "Antes de mudar o método, teste mudar só a janela: duas semanas sem operar a sessão das "
        "Américas. Se o resultado melhorar, você achou o ajuste mais barato possível."},
       {PRIORIDADE, "Você rende nas terças; perde nas sextas",
-       "Somando o período: terças deram R$ 420,00 em 12 operações; sextas deram R$ -480,00 em 12.",
+       "Somando o período: as terças deram R$ 420,00 em 12 operações; as sextas deram R$ -480,00 "
+       "em 12.",
        "Vale olhar o que muda na sua sexta — rotina, horário, cansaço. Muitas vezes não é o "
        "mercado, é o dia."},
       {ATRAPALHA, "Você dá mais tempo para a perda do que para o ganho",

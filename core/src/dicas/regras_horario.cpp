@@ -123,10 +123,10 @@ std::optional<Dica> regra_dia_semana(const Entrada& e) {
   const Severidade grau = grau_por_faixa(u, 1, 0.5, PESO_MINIMO, m.n);
   return montar_dica(
       "dia-semana", grau,
-      preencher(DIA_SEMANA_TITULO, {e.sujeito.nome, DIAS_NO_PLURAL[melhor], DIAS_NO_PLURAL[pior]}),
-      preencher(DIA_SEMANA_TEXTO, {DIAS_NO_PLURAL[melhor], e.dinheiro(b.resultado), b.n,
-                                   DIAS_NO_PLURAL[pior], e.dinheiro(w.resultado), w.n}),
-      preencher(DIA_SEMANA_ACAO, {DIAS_NO_SINGULAR[pior]}));
+      preencher(DIA_SEMANA_TITULO, {e.sujeito.nome, NOS_DIAS[melhor], NOS_DIAS[pior]}),
+      preencher(DIA_SEMANA_TEXTO, {OS_DIAS[melhor], e.dinheiro(b.resultado), b.n, OS_DIAS[pior],
+                                   e.dinheiro(w.resultado), w.n}),
+      preencher(DIA_SEMANA_ACAO, {NO_SEU_DIA[pior]}));
 }
 
 }  // namespace dicas

@@ -315,14 +315,61 @@ TEST(RegraDiaSemana, EmpatesFicamComODiaMaisCedo) {
 TEST(RegraDiaSemana, TextoNasDuasVozes) {
   const Metricas m = base_semana(-150, 5);
   const std::string texto =
-      "Somando o período: terças deram R$ 300,00 em 20 operações; sábados deram R$ -150,00 em 15.";
+      "Somando o período: as terças deram R$ 300,00 em 20 operações; os sábados deram R$ -150,00 "
+      "em 15.";
   const std::string acao =
-      "Vale olhar o que muda na sua sábado — rotina, horário, cansaço. Muitas vezes não é o "
+      "Vale olhar o que muda no seu sábado — rotina, horário, cansaço. Muitas vezes não é o "
       "mercado, é o dia.";
   verificar_texto(regra_dia_semana, m, SUJEITO_VOCE,
-                  {PRIORIDADE, "Você rende nas terças; perde nas sábados", texto, acao});
+                  {PRIORIDADE, "Você rende nas terças; perde nos sábados", texto, acao});
   verificar_texto(regra_dia_semana, m, SUJEITO_ROBO,
-                  {PRIORIDADE, "O robô rende nas terças; perde nas sábados", texto, acao});
+                  {PRIORIDADE, "O robô rende nas terças; perde nos sábados", texto, acao});
+}
+
+// Each weekday takes its own article wherever a sentence names it: the weekdays from Monday to
+// Friday are feminine ("nas segundas"), Saturday and Sunday masculine ("nos domingos").
+TEST(RegraDiaSemana, CadaDiaComSeuArtigo) {
+  struct Caso {
+    std::size_t melhor, pior;
+    const char* titulo;
+    const char* texto;
+    const char* acao;  // how the action names the worst day
+  };
+  const Caso casos[] = {
+      {6, 0, "Você rende nos domingos; perde nas segundas",
+       "Somando o período: os domingos deram R$ 300,00 em 20 operações; as segundas deram "
+       "R$ -150,00 em 15.",
+       "na sua segunda"},
+      {0, 6, "Você rende nas segundas; perde nos domingos",
+       "Somando o período: as segundas deram R$ 300,00 em 20 operações; os domingos deram "
+       "R$ -150,00 em 15.",
+       "no seu domingo"},
+      {5, 2, "Você rende nos sábados; perde nas quartas",
+       "Somando o período: os sábados deram R$ 300,00 em 20 operações; as quartas deram "
+       "R$ -150,00 em 15.",
+       "na sua quarta"},
+      {3, 4, "Você rende nas quintas; perde nas sextas",
+       "Somando o período: as quintas deram R$ 300,00 em 20 operações; as sextas deram "
+       "R$ -150,00 em 15.",
+       "na sua sexta"},
+      {4, 1, "Você rende nas sextas; perde nas terças",
+       "Somando o período: as sextas deram R$ 300,00 em 20 operações; as terças deram "
+       "R$ -150,00 em 15.",
+       "na sua terça"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.titulo);
+    Metricas m;
+    m.n = 100;
+    m.resultado = 150;
+    for (auto& d : m.por_dia_semana) d = {13, 0, 6};
+    m.por_dia_semana[c.melhor] = {20, 300, 12};
+    m.por_dia_semana[c.pior] = {15, -150, 5};
+    verificar_texto(regra_dia_semana, m, SUJEITO_VOCE,
+                    {PRIORIDADE, c.titulo, c.texto,
+                     std::string("Vale olhar o que muda ") + c.acao +
+                         " — rotina, horário, cansaço. Muitas vezes não é o mercado, é o dia."});
+  }
 }
 
 }  // namespace

@@ -10,10 +10,16 @@ inline constexpr std::array<std::string_view, 3> SESSAO_COM_ARTIGO = {"da Ásia"
 inline constexpr std::string_view HORARIO_INTERNO = "das {0:02}h às {1:02}h";
 inline constexpr std::string_view HORARIO_NO_RELOGIO = ", {0} no seu relógio,";
 
-inline constexpr std::array<std::string_view, 7> DIAS_NO_PLURAL = {
-    "segundas", "terças", "quartas", "quintas", "sextas", "sábados", "domingos"};
-inline constexpr std::array<std::string_view, 7> DIAS_NO_SINGULAR = {
-    "segunda", "terça", "quarta", "quinta", "sexta", "sábado", "domingo"};
+// Weekdays with their articles: Monday to Friday are feminine, Saturday and Sunday masculine.
+inline constexpr std::array<std::string_view, 7> NOS_DIAS = {
+    "nas segundas", "nas terças",  "nas quartas", "nas quintas",
+    "nas sextas",   "nos sábados", "nos domingos"};
+inline constexpr std::array<std::string_view, 7> OS_DIAS = {
+    "as segundas", "as terças",  "as quartas", "as quintas",
+    "as sextas",   "os sábados", "os domingos"};
+inline constexpr std::array<std::string_view, 7> NO_SEU_DIA = {
+    "na sua segunda", "na sua terça",  "na sua quarta", "na sua quinta",
+    "na sua sexta",   "no seu sábado", "no seu domingo"};
 
 // faixa-horario; {6} is what the worst session lost, without a sign ("perdeu USD 171,86").
 inline constexpr std::string_view FAIXA_TITULO = "O mesmo método rende diferente conforme a hora";
@@ -52,11 +58,10 @@ inline constexpr std::string_view CORTA_ACAO_ROBO =
     "curto demais para um stop largo demais.";
 
 // dia-semana
-inline constexpr std::string_view DIA_SEMANA_TITULO = "{0} rende nas {1}; perde nas {2}";
+inline constexpr std::string_view DIA_SEMANA_TITULO = "{0} rende {1}; perde {2}";
 inline constexpr std::string_view DIA_SEMANA_TEXTO =
     "Somando o período: {0} deram {1} em {2:n} operações; {3} deram {4} em {5:n}.";
 inline constexpr std::string_view DIA_SEMANA_ACAO =
-    "Vale olhar o que muda na sua {0} — rotina, horário, cansaço. Muitas vezes não é o mercado, é "
-    "o dia.";
+    "Vale olhar o que muda {0} — rotina, horário, cansaço. Muitas vezes não é o mercado, é o dia.";
 
 }  // namespace vuro::dicas

@@ -9,6 +9,7 @@
 #include "modelo.hpp"
 #include "numeros.hpp"
 #include "painel/barras.hpp"
+#include "painel/periodo.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -80,16 +81,20 @@ std::string mes_seguinte(std::string_view chave) {
 }
 
 std::string calendario(const Metricas& metricas, std::string_view inicio, std::string_view hoje) {
+  // The calendar ends on the current month: a month after it holds only days after today, which
+  // a wrong clock or file wrote and which would push the real months out of it. The next month
+  // comes in only for an operation of tomorrow, the day a server's clock may be ahead.
+  std::optional<std::int64_t> hoje_i;
+  if (const std::string amanha = ultimo_dia_de_hoje(hoje); !amanha.empty())
+    hoje_i = indice_valido(metricas.dias.contains(amanha) ? std::string_view(amanha).substr(0, 7)
+                                                          : hoje.substr(0, 7));
   std::optional<std::int64_t> primeiro, ultimo;
   for (const auto& [chave, grupo] : metricas.por_mes) {
-    if (auto i = indice_valido(chave)) {
+    if (auto i = indice_valido(chave); i && (!hoje_i || *i <= *hoje_i)) {
       if (!primeiro || *i < *primeiro) primeiro = i;
       if (!ultimo || *i > *ultimo) ultimo = i;
     }
   }
-  const std::string_view mes_de_hoje = hoje.size() >= 7 ? hoje.substr(0, 7) : std::string_view{};
-  const std::optional<std::int64_t> hoje_i =
-      mes_de_hoje.empty() ? std::nullopt : indice_valido(mes_de_hoje);
 
   std::int64_t de = 0, ate = 0;
   if (!primeiro) {

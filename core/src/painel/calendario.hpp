@@ -32,8 +32,9 @@ std::optional<AnoMes> mes_do_calendario(std::string_view chave);
 std::string mes_anterior(std::string_view chave);
 std::string mes_seguinte(std::string_view chave);
 
-// Months from six before the first with operations up to the later of the last one and the
-// current month (the latest 120 at most); days before `inicio` marked outside the window.
+// Months from six before the first with operations up to the current month (up to the last
+// with operations without `hoje`; the latest 120 at most); days before `inicio` marked outside
+// the window.
 std::string calendario(const Metricas& metricas, std::string_view inicio, std::string_view hoje);
 
 }  // namespace vuro

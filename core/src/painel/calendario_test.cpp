@@ -94,14 +94,43 @@ TEST(Calendario, MesesSemRegistroAntesDaPrimeiraOperacao) {
             std::string::npos);
 }
 
-TEST(Calendario, FimNoUltimoMesComOperacoesQuandoPassaDeHoje) {
-  Metricas m;
-  operacao(m, "2025-01-06", 5);
-  operacao(m, "2025-05-02", 5);
-  std::vector<std::string> blocos = meses(calendario(m, "", "2025-03-10"));
-  ASSERT_FALSE(blocos.empty());
-  EXPECT_EQ(chave(blocos.front()), "2024-07");
-  EXPECT_EQ(chave(blocos.back()), "2025-05");
+// A day after today is a wrong clock's or a wrong file's: the calendar ends on the current
+// month, and its real months keep their place whatever year such a day names. Tomorrow, which a
+// server's clock ahead of the computer's already writes, brings the next month in on a month's
+// last day.
+TEST(Calendario, FimNoMesDeHojeComOperacoesDepoisDeHoje) {
+  struct Caso {
+    const char* depois;  // a day after the first operation
+    const char* hoje;
+    const char* ultimo_mes;
+    std::size_t n;
+  };
+  const Caso casos[] = {
+      {"2025-05-02", "2025-03-10", "2025-03", 9},  {"2026-03-10", "2025-03-10", "2025-03", 9},
+      {"9999-12-31", "2025-03-10", "2025-03", 9},  {"2025-03-11", "2025-03-10", "2025-03", 9},
+      {"2025-04-01", "2025-03-31", "2025-04", 10}, {"2025-04-02", "2025-03-31", "2025-03", 9},
+      {"9999-12-31", "", "9999-12", 120},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.depois) + " " + c.hoje);
+    Metricas m;
+    operacao(m, "2025-01-06", 5);
+    operacao(m, c.depois, 5);
+    const std::string html = calendario(m, "", c.hoje);
+    std::vector<std::string> blocos = meses(html);
+    ASSERT_EQ(blocos.size(), c.n);
+    EXPECT_EQ(chave(blocos.back()), c.ultimo_mes);
+    if (*c.hoje) {
+      EXPECT_EQ(chave(blocos.front()), "2024-07");
+      EXPECT_NE(html.find("data-dia='2025-01-06'"), std::string::npos);
+    }
+  }
+  // Every operation after today: the current month alone.
+  Metricas so_depois;
+  operacao(so_depois, "2027-06-01", 5);
+  std::vector<std::string> blocos = meses(calendario(so_depois, "", "2025-03-10"));
+  ASSERT_EQ(blocos.size(), 1u);
+  EXPECT_EQ(chave(blocos[0]), "2025-03");
 }
 
 TEST(Calendario, JanelaMarcaDiasAnterioresAoInicio) {

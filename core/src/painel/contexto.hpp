@@ -20,6 +20,8 @@ struct ContextoPainel {
   std::string rotulo_origem;
   std::string hoje;        // "YYYY-MM-DD" on the computer's clock; may be empty
   std::string nota_dicas;  // HTML, shown at the top of the observations drawer
+  // HTML, the same said above a report document's observations, in a document's words.
+  std::string nota_dicas_documento;
   const Metricas* metricas_historico = nullptr;  // whole history of the origin; only with dias >= 1
   std::int64_t dias = 0;                         // window length; 0 = whole history
   std::string de;  // first day ("YYYY-MM-DD") of a chosen period; empty for a window of days

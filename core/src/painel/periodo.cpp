@@ -50,6 +50,12 @@ std::string caixa_periodo(std::int64_t dias) {
   return preencher(CAIXA, {rotulo, lista, "", ""});
 }
 
+std::string ultimo_dia_de_hoje(std::string_view hoje) {
+  const std::optional<std::int64_t> dia = dia_do_texto(hoje);
+  if (!dia) return {};
+  return texto_do_dia_civil(dentro_do_calendario(*dia + 1));
+}
+
 std::string inicio_da_janela(const Metricas& m, std::int64_t dias, std::string_view hoje) {
   if (dias < 1) return {};
   std::optional<std::int64_t> fim;

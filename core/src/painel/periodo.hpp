@@ -45,6 +45,12 @@ constexpr std::int64_t dias_antes_do_fim(std::int64_t dias) {
   return dias == 1 ? 0 : dias;
 }
 
+// The last day a window of days holds: `hoje` on the computer's clock, and the day after it,
+// which a broker server's clock some hours ahead already writes on today's operations. A later
+// day is a wrong clock or a wrong file, and counts only in the whole history. Empty when `hoje`
+// is no day.
+std::string ultimo_dia_de_hoje(std::string_view hoje);
+
 // -1 in the box's select: a custom range.
 inline constexpr std::int64_t PERIODO_PERSONALIZADO = -1;
 

@@ -71,6 +71,7 @@ h2{font-size:13px;text-transform:uppercase;color:#7f9ba0;letter-spacing:.1em;fon
 .obs h3{font-size:15px;margin:0 0 4px}
 .obs p{font-size:14px;color:#cfdcde;margin:0 0 6px}
 .obs .acao{font-size:13px;color:#9fb4b8;margin:0}
+.nota-obs{font-size:13.5px;color:#9fb4b8;margin:0 0 14px}
 .limites{border-top:1px solid #16323a;margin-top:36px;padding-top:4px}
 .limites p{font-size:12.5px;color:#9fb4b8;max-width:78ch}
 .isencao{border:1px solid #3a2a12;background:#171208;color:#e6d5ae;font-size:12.5px;border-radius:12px;padding:14px 18px;margin:24px 0}
@@ -89,7 +90,7 @@ html,body{background:#fff;color:#111}
 .perfil a::after{content:" · " attr(href);color:#4a5c60}
 .hero,.cartao,.kpi,.obs{background:#fff;border-color:#cfd8da}
 .obs{border-left-color:#5fd0c8}
-.obs p,.obs .acao,.limites p,.assina,.kpi small{color:#3d4d51}
+.obs p,.obs .acao,.nota-obs,.limites p,.assina,.kpi small{color:#3d4d51}
 .p-trilho{background:#e8eef0}
 .isencao{background:#fff;border-color:#caa;color:#3d3420}
 .isencao b{color:#8a5a00}
@@ -263,6 +264,10 @@ std::string documento_relatorio(const ContextoPainel& contexto, const Metricas& 
     observacoes += preencher(OBSERVACAO, {escapar_html(d.titulo), texto_de_observacao(d.texto),
                                           texto_de_observacao(acao_no_documento(d))});
   if (dicas.empty()) observacoes = SEM_OBSERVACOES;
+  // Whose operations the observations read, when that is not every operation counted above.
+  if (!contexto.nota_dicas_documento.empty())
+    observacoes =
+        preencher("<p class='nota-obs'>{0}</p>", {contexto.nota_dicas_documento}) + observacoes;
 
   const AssinaturaRelatorio& a = ASSINATURA_RELATORIO;
   return preencher(DOCUMENTO, {escapar_html(quem_e_a_conta(contexto)),

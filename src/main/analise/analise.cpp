@@ -38,6 +38,15 @@ constexpr std::string_view NOTA_SO_MANUAIS =
 constexpr std::string_view NOTA_SO_ROBOS =
     "Todas as operações desta conta vieram de robô. As observações sobre cada um estão no        "
     "   <b>modo robô</b> — o botão ao lado do título.";
+// The same two in a report document, which has no button and counts every operation in its
+// figures.
+constexpr std::string_view NOTA_SO_MANUAIS_DOCUMENTO =
+    "As observações abaixo olham apenas {0|a <b>sua 1 operação manual</b>|as <b>suas {0:n} "
+    "operações manuais</b>}; os números acima contam também {1|a 1 de robô|as {1:n} de robô}, que "
+    "o modo robô do CADRIX Vuro avalia à parte.";
+constexpr std::string_view NOTA_SO_ROBOS_DOCUMENTO =
+    "Todas as operações deste período vieram de robô. As observações sobre cada um estão no modo "
+    "robô do CADRIX Vuro.";
 constexpr std::string_view AVISO_RECORTE_CURTO =
     "⚠ Este recorte tem {0}. Abaixo de um mês, trate o que está abaixo como <b>suposição</b>, "
     "não como diagnóstico: tão importante quanto o número de operações é o <b>tempo</b> que elas "
@@ -51,6 +60,10 @@ constexpr std::string_view AVISO_SEM_OPERAR =
     "<b>Você não operou nesta janela.</b> A última operação foi em {0}. "
     "<button type=\"button\" class=\"bt bt-ate-ultima\" data-de=\"{1}\" data-ate=\"{2}\">"
     "Ver o mesmo período desde a última operação</button>";
+constexpr std::string_view AVISO_DEPOIS_DE_HOJE =
+    "<b>{0|1 operação tem|{0:n} operações têm} data depois de hoje</b> ({0|em|a mais distante,} "
+    "{1}) e {0|conta|contam} só no histórico inteiro: um relógio ou o arquivo de operações está "
+    "errado.";
 constexpr std::string_view MONITOR_SEM_OPERACAO =
     "O monitor desta conta está funcionando. A página da conta se preenche quando a primeira "
     "operação for fechada.";
@@ -145,9 +158,26 @@ std::size_t ultimo_dia_do_calendario(const IndiceDeDias& indice, std::size_t de,
   return ate;
 }
 
-std::string aviso_sem_operar(const IndiceDeDias& indice, std::int64_t dias) {
-  const std::size_t lugar = ultimo_dia_do_calendario(indice, 0, indice.dias.size());
-  const std::string ultimo = lugar < indice.dias.size() ? indice.dias[lugar] : std::string();
+// Places of the index's days up to the last day of today (`ultimo_dia_de_hoje`): the later ones
+// hold operations a wrong clock or file dated after today. Every place without today's date.
+std::size_t fim_de_hoje(const IndiceDeDias& indice, std::string_view hoje) {
+  const std::string ultimo = ultimo_dia_de_hoje(hoje);
+  return ultimo.empty() ? indice.dias.size() : primeiro_dia_apos(indice, ultimo);
+}
+
+// The operations of the days from `ate_hoje` on: how many, and the farthest day.
+std::string aviso_depois_de_hoje(const IndiceDeDias& indice, std::size_t ate_hoje) {
+  if (ate_hoje >= indice.dias.size()) return {};
+  const std::uint64_t n = indice.inicio.back() - indice.inicio[ate_hoje];
+  return preencher(AVISO_DEPOIS_DE_HOJE, {n, escapar_html(data_br(indice.dias.back()))});
+}
+
+// Offers the window's length up to the last day with operations, not after today; nothing when
+// there is none.
+std::string aviso_sem_operar(const IndiceDeDias& indice, std::int64_t dias, std::size_t ate_hoje) {
+  const std::size_t lugar = ultimo_dia_do_calendario(indice, 0, ate_hoje);
+  if (lugar == ate_hoje) return {};
+  const std::string& ultimo = indice.dias[lugar];
   std::int64_t n_ultimo = dia_da_data(ultimo).value_or(0);
   std::string antes = texto_da_data(dentro_do_calendario(somar_saturado(n_ultimo, -(dias - 1))));
   return preencher(AVISO_SEM_OPERAR, {data_br(ultimo), antes, ultimo});
@@ -267,6 +297,8 @@ Recorte cortar(const ContaPreparada& preparada, std::int64_t dias, std::string_v
     const std::string inicio = texto_da_data(
         dentro_do_calendario(somar_saturado(fim, -dias_antes_do_fim(c.dias_efetivos))));
     c.dia_de = primeiro_dia_desde(indice, inicio);
+    // A window ends today: a day after it counts only in the whole history.
+    c.dia_ate = fim_de_hoje(indice, referencia);
     c.primeiro = inicio;
     c.ultimo = texto_da_data(fim);
   } else {
@@ -331,12 +363,24 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   const std::span<const Operacao* const> base = conta.do_monitor && !manuais.empty()
                                                     ? std::span<const Operacao* const>(manuais)
                                                     : std::span<const Operacao* const>(periodo);
+  // They compare weeks and windows of days, which end today: a cut that reaches days after it
+  // (the whole history) leaves those out of the notes.
+  const std::size_t ate_hoje = fim_de_hoje(preparada.indice(), relogio.hoje);
+  const bool base_inteira = corte.dia_ate <= ate_hoje;
+  std::vector<const Operacao*> base_ate_hoje;
+  if (!base_inteira) {
+    const IndiceDeDias& indice = preparada.indice();
+    const Operacao* const inicio = conta.operacoes.data();
+    for (const Operacao* op : base)
+      if (indice.dia_da_op[static_cast<std::size_t>(op - inicio)] < ate_hoje)
+        base_ate_hoje.push_back(op);
+  }
   EntradaMemoria memoria{conta_no_arquivo(ctx.conta),
                          moeda,
                          relogio.hoje,
                          dias_efetivos,
                          conta.do_monitor && n_manual == 0 ? &SUJEITO_ROBO : &SUJEITO_VOCE,
-                         base,
+                         base_inteira ? base : std::span<const Operacao* const>(base_ate_hoje),
                          todas,
                          conta.do_monitor,
                          nullptr};
@@ -360,7 +404,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   // comparisons are parts of that reading. One long list's passes at a time, for memory.
   OperacoesLidas lidas_periodo, lidas_manuais, lidas_robos;
   const OperacoesLidas& lidas_base = observa_manuais ? lidas_manuais : lidas_periodo;
-  memoria.lidas = &lidas_base;
+  memoria.lidas = base_inteira ? &lidas_base : nullptr;
   juntos(
       [&] {
         lidas_periodo = ler_para_metricas(preparada.registros(), periodo, &paralelo_do_programa());
@@ -388,7 +432,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
                                               {DetalheDosDias::sem, &paralelo_do_programa()});
             },
             [&] {
-              if (!base.empty()) semanas = historico_semanal(base, &lidas_base);
+              if (!memoria.base.empty()) semanas = historico_semanal(memoria.base, memoria.lidas);
             },
             [&] { comparacao = comparacao_da_memoria(memoria); });
       },
@@ -408,7 +452,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
         com_marcos.marcos = &preparada.marcos(moeda);
         cartoes = cartoes_de_marcos(com_marcos);
       });
-  if (!base.empty()) notas = notas_da_memoria(memoria, semanas, std::move(comparacao));
+  if (!memoria.base.empty()) notas = notas_da_memoria(memoria, semanas, std::move(comparacao));
   lidas_periodo = OperacoesLidas();
   lidas_manuais = OperacoesLidas();
   if (com_historico)
@@ -416,15 +460,17 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
 
   // Observations and the note about whose operations they read.
   std::vector<Dica> dicas;
-  std::string nota_obs;
+  std::string nota_obs, nota_obs_documento;
   if (conta.do_monitor) {
     if (n_robo == 0) {
       dicas = gerar_dicas(m_periodo, moeda, SUJEITO_VOCE_SEM_ROBOS, fuso);
     } else if (n_manual > 0) {
       dicas = gerar_dicas(m_manuais, moeda, SUJEITO_VOCE, fuso);
       nota_obs = preencher(NOTA_SO_MANUAIS, {n_manual, n_robo});
+      nota_obs_documento = preencher(NOTA_SO_MANUAIS_DOCUMENTO, {n_manual, n_robo});
     } else {
       nota_obs = std::string(NOTA_SO_ROBOS);
+      nota_obs_documento = std::string(NOTA_SO_ROBOS_DOCUMENTO);
     }
   } else {
     dicas = gerar_dicas(m_periodo, moeda, sujeito_do_recorte(rotulo), fuso);
@@ -435,8 +481,8 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
                std::make_move_iterator(notas.end()));
   const bool curto = dias_efetivos >= 1 && dias_efetivos <= 29;
   if (curto) suavizar(dicas);
-  const std::string nota_observacoes =
-      curto ? juntar_notas(aviso_recorte_curto(dias_efetivos), nota_obs) : nota_obs;
+  const std::string aviso_curto = curto ? aviso_recorte_curto(dias_efetivos) : std::string();
+  const std::string nota_observacoes = juntar_notas(aviso_curto, nota_obs);
   dicas.insert(dicas.begin(), std::make_move_iterator(cartoes.na_frente.begin()),
                std::make_move_iterator(cartoes.na_frente.end()));
   dicas.insert(dicas.end(), std::make_move_iterator(cartoes.no_fim.begin()),
@@ -445,8 +491,9 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   const VereditoPeriodo veredito = veredito_periodo(m_periodo, moeda, sujeito_do_recorte(rotulo));
 
   std::string nota = aviso_robo_parou(atualizado, fuso, relogio.agora_utc_seg);
+  nota = juntar_notas(nota, aviso_depois_de_hoje(preparada.indice(), ate_hoje));
   if (m_periodo.n == 0 && !escolhido && dias_efetivos > 0) {
-    nota = juntar_notas(nota, aviso_sem_operar(preparada.indice(), dias_efetivos));
+    nota = juntar_notas(nota, aviso_sem_operar(preparada.indice(), dias_efetivos, ate_hoje));
   }
 
   ctx.moeda = moeda;
@@ -454,6 +501,8 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   ctx.rotulo_origem = std::string(rotulo);
   ctx.hoje = relogio.hoje;
   ctx.nota_dicas = nota_observacoes;
+  if (opcoes.com_relatorio)
+    ctx.nota_dicas_documento = juntar_notas(aviso_curto, nota_obs_documento);
   ctx.metricas_historico = m_historico;
   ctx.dias = dias_efetivos;
   if (escolhido) ctx.de = std::string(de);

@@ -91,6 +91,39 @@ TEST_F(AnaliseTest, NotaDasObservacoesEAvisoDeRecorteCurto) {
   EXPECT_EQ(r.html.find("as de robô"), std::string::npos);
 }
 
+// The report document says, as the page does, whose operations its observations read: its
+// figures count every operation of the period.
+TEST_F(AnaliseTest, DocumentoDizQueAsObservacoesOlhamSoAsManuais) {
+  auto documento = [&](int manuais, int de_robo, std::int64_t dias) {
+    ContaCarregada c;
+    c.do_monitor = true;
+    for (int i = 0; i < manuais; ++i) c.operacoes.push_back(op("2024-03-08", 0, 10));
+    for (int i = 0; i < de_robo; ++i) c.operacoes.push_back(op("2024-03-08", 77, 10));
+    const ResultadoAnalise r =
+        montar_analise(c, "conta", dias, "", "", true, Relogio{1710072000, "2024-03-10"});
+    EXPECT_TRUE(r.ok) << r.erro;
+    return r.relatorio;
+  };
+  constexpr std::string_view SO_MANUAIS =
+      "<p class='nota-obs'>As observações abaixo olham apenas as <b>suas 5 operações "
+      "manuais</b>; os números acima contam também as 3 de robô, que o modo robô do CADRIX Vuro "
+      "avalia à parte.</p>";
+  EXPECT_NE(documento(5, 3, 0).find(SO_MANUAIS), std::string::npos);
+  EXPECT_NE(documento(1, 1, 0).find("apenas a <b>sua 1 operação manual</b>; os números acima "
+                                    "contam também a 1 de robô, que"),
+            std::string::npos);
+  EXPECT_NE(documento(0, 3, 0).find("<p class='nota-obs'>Todas as operações deste período "
+                                    "vieram de robô. As observações sobre cada um estão no modo "
+                                    "robô do CADRIX Vuro.</p>"),
+            std::string::npos);
+  // A short window's warning comes first, as on the page.
+  const std::string curto = documento(5, 3, 29);
+  EXPECT_NE(curto.find("<p class='nota-obs'>⚠ Este recorte tem cerca de 4 semanas."),
+            std::string::npos);
+  EXPECT_NE(curto.find("<br>As observações abaixo olham apenas"), std::string::npos);
+  EXPECT_EQ(documento(5, 0, 0).find("nota-obs'"), std::string::npos);
+}
+
 TEST_F(AnaliseTest, AbasDosDiasEAtivos) {
   ContaCarregada c;
   c.do_monitor = true;

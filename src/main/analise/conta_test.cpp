@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -149,8 +150,8 @@ std::vector<std::string> lidas(const ContaOuErro& conta) {
 }
 
 // A positions file saved as UTF-16 with its mark (a spreadsheet's "Texto Unicode", either byte
-// order) reads as its UTF-8 twin: the same operations, the same page. Chosen by hand or as the
-// monitor's file.
+// order), or as UTF-32 with its mark, reads as its UTF-8 twin: the same operations, the same
+// page. Chosen by hand or as the monitor's file.
 TEST(CarregarConta, PosicoesEmUtf16ComMarcaComoAGemeaUtf8) {
   const std::filesystem::path dados = std::filesystem::path(VURO_DIR_DADOS) / "codificacao";
   teste::PastaTemporaria app;
@@ -175,7 +176,8 @@ TEST(CarregarConta, PosicoesEmUtf16ComMarcaComoAGemeaUtf8) {
         montar_analise(std::get<ContaCarregada>(gemea), "conta", 0, "", "", false, relogio));
     ASSERT_TRUE(paginas.back().ok) << paginas.back().erro;
   }
-  for (const char* nome : {"posicoes_utf16le.csv", "posicoes_utf16be.csv"}) {
+  for (const char* nome : {"posicoes_utf16le.csv", "posicoes_utf16be.csv", "posicoes_utf32le.csv",
+                           "posicoes_utf32be.csv"}) {
     SCOPED_TRACE(nome);
     const std::vector<ContaOuErro> contas = carregar(nome);
     for (std::size_t i = 0; i < contas.size(); ++i) {
@@ -195,8 +197,12 @@ TEST(CarregarConta, PosicoesEmUtf16ComMarcaComoAGemeaUtf8) {
 TEST(CarregarConta, ArquivoQueNaoETextoUmaFrase) {
   using namespace std::string_literals;
   const std::string utf8 = std::string(CABECALHO) + LINHA;
-  std::string sem_marca_be;
-  for (char c : utf8) sem_marca_be += std::string{'\0', c};
+  std::string sem_marca_be, utf32le_sem_marca, utf32be_sem_marca;
+  for (char c : utf8) {
+    sem_marca_be += std::string{'\0', c};
+    utf32le_sem_marca += std::string{c, '\0', '\0', '\0'};
+    utf32be_sem_marca += std::string{'\0', '\0', '\0', c};
+  }
   struct Caso {
     const char* nome;
     std::string bytes;
@@ -205,6 +211,8 @@ TEST(CarregarConta, ArquivoQueNaoETextoUmaFrase) {
   const Caso casos[] = {
       {"utf16le sem marca", teste::utf16le(utf8).substr(2), 0},
       {"utf16be sem marca", sem_marca_be, 0},
+      {"utf32le sem marca", utf32le_sem_marca, 0},
+      {"utf32be sem marca", utf32be_sem_marca, 0},
       {"binario", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR;;;;;;;;;;;;;\n"s + LINHA, 0},
       {"latin1",
        std::string(CABECALHO) + "7;2024.03.15 10:00:00;2024.03.15 11:00:00;EURUSD;buy;1;"
@@ -227,6 +235,100 @@ TEST(CarregarConta, ArquivoQueNaoETextoUmaFrase) {
       EXPECT_EQ(lidas(arquivo).size(), c.operacoes);
       EXPECT_EQ(lidas(pasta).size(), c.operacoes);
     }
+  }
+}
+
+// Each line of a file with its line end.
+std::vector<std::string> linhas_de(const std::string& texto) {
+  std::vector<std::string> linhas;
+  for (std::size_t i = 0; i < texto.size();) {
+    const std::size_t fim = std::min(texto.find('\n', i), texto.size() - 1) + 1;
+    linhas.push_back(texto.substr(i, fim - i));
+    i = fim;
+  }
+  return linhas;
+}
+
+// A NUL costs only the line that holds it (the bytes a crash never wrote), and the NULs a power
+// cut leaves at the end of a file end its text, with the line they cut short. The rest reads as
+// the clean twin, chosen by hand or as the monitor's file.
+TEST(CarregarConta, UmNulCustaSoASuaLinha) {
+  using namespace std::string_literals;
+  const std::string gemea = teste::ler_arquivo(std::filesystem::path(VURO_DIR_DADOS) /
+                                               "codificacao" / "posicoes_utf8.csv");
+  const std::vector<std::string> l = linhas_de(gemea);
+  ASSERT_EQ(l.size(), 5u);
+  const std::string nuls(4096, '\0');
+  std::string comentario = l[2];
+  comentario.insert(comentario.find("Ação"), "\0"s);
+  std::string cabecalho = l[0];
+  cabecalho[3] = '\0';
+  struct Caso {
+    const char* nome;
+    std::string bytes;
+    std::vector<std::size_t> perdidas;  // operations of the twin that are not read
+  };
+  const Caso casos[] = {
+      {"no comentário", l[0] + l[1] + comentario + l[3] + l[4], {1}},
+      {"no cabeçalho", cabecalho + l[1] + l[2] + l[3] + l[4], {}},
+      {"numa linha só dele", l[0] + l[1] + "\0\r\n"s + l[2] + l[3] + l[4], {}},
+      {"cauda depois da última linha", gemea + nuls, {}},
+      {"cauda que cortou a última linha", gemea.substr(0, gemea.size() - 12) + nuls, {3}},
+      {"bloco no meio", l[0] + l[1] + l[2] + nuls + l[3] + l[4], {2}},
+      {"só nuls", nuls, {0, 1, 2, 3}},
+  };
+  teste::PastaTemporaria app;
+  teste::Ambiente amb;
+  amb.definir("APPDATA", app.caminho().string());
+  const std::vector<std::string> todas = [&] {
+    teste::PastaTemporaria tmp;
+    escrever_arquivo(tmp / "posicoes.csv", gemea);
+    return lidas(carregar_conta("arquivo", (tmp / "posicoes.csv").string()));
+  }();
+  ASSERT_EQ(todas.size(), 4u);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::vector<std::string> esperadas;
+    for (std::size_t i = 0; i < todas.size(); ++i)
+      if (std::find(c.perdidas.begin(), c.perdidas.end(), i) == c.perdidas.end())
+        esperadas.push_back(todas[i]);
+    teste::PastaTemporaria tmp;
+    escrever_arquivo(tmp / "posicoes.csv", c.bytes);
+    escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/posicoes.csv", c.bytes);
+    for (const ContaOuErro& conta : {carregar_conta("arquivo", (tmp / "posicoes.csv").string()),
+                                     carregar_conta("pasta", tmp.caminho().string())}) {
+      ASSERT_TRUE(std::holds_alternative<ContaCarregada>(conta)) << std::get<std::string>(conta);
+      EXPECT_EQ(lidas(conta), esperadas);
+    }
+  }
+}
+
+// A large file read in pieces on every core, one NUL near its start: one line lost.
+TEST(CarregarConta, UmNulNumArquivoGrandeCustaUmaLinha) {
+  constexpr std::size_t N = 56000;
+  std::string texto = CABECALHO;
+  for (std::size_t i = 1; i <= N; ++i) {
+    const std::string dia =
+        "2026.03." + std::string(i % 28 < 9 ? "0" : "") + std::to_string(i % 28 + 1);
+    texto += std::to_string(i) + ";" + dia + " 10:00:00;" + dia +
+             " 11:00:00;EURUSD;buy;0.10;1.08000;1.08100;10.00;-0.50;0;0;uma entrada comum do dia;"
+             "1.07900;1.07900;100000;1.09000;0;0;1000.00;0\r\n";
+  }
+  ASSERT_GT(texto.size(), 8u << 20);
+  texto[980] = '\0';
+  // The line that holds byte 980 is the operation of its number among the data lines.
+  const std::size_t perdida = static_cast<std::size_t>(
+      std::count(texto.begin(), texto.begin() + 980, '\n'));  // the header is line 0
+  teste::PastaTemporaria tmp;
+  escrever_arquivo(tmp / "posicoes.csv", texto);
+  escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/posicoes.csv", texto);
+  for (const ContaOuErro& conta : {carregar_conta("arquivo", (tmp / "posicoes.csv").string()),
+                                   carregar_conta("pasta", tmp.caminho().string())}) {
+    ASSERT_TRUE(std::holds_alternative<ContaCarregada>(conta)) << std::get<std::string>(conta);
+    const std::vector<Operacao>& ops = std::get<ContaCarregada>(conta).operacoes;
+    ASSERT_EQ(ops.size(), N - 1);
+    for (std::size_t i = 0; i < ops.size(); ++i)
+      ASSERT_EQ(ops[i].position_id, i + 1 < perdida ? i + 1 : i + 2) << i;
   }
 }
 

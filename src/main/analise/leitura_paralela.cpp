@@ -85,9 +85,13 @@ std::optional<std::vector<Operacao>> ler_posicoes_do_arquivo(std::string_view by
                                                              bool* antes_do_historico) {
   switch (forma_do_texto(bytes)) {
     case FormaDoTexto::utf8:
-      return ler_posicoes_em_paralelo(bytes, mover, antes_do_historico);
-    case FormaDoTexto::utf16_com_marca:
-      return ler_posicoes_em_paralelo(decodificar_texto(bytes), mover, antes_do_historico);
+      return ler_posicoes_em_paralelo(bytes.substr(0, fim_do_texto(bytes)), mover,
+                                      antes_do_historico);
+    case FormaDoTexto::com_marca: {
+      std::string texto = decodificar_texto(bytes);
+      texto.resize(fim_do_texto(texto));
+      return ler_posicoes_em_paralelo(texto, mover, antes_do_historico);
+    }
     case FormaDoTexto::nao_e_texto:
       break;
   }

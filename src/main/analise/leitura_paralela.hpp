@@ -18,9 +18,10 @@ std::vector<Operacao> ler_posicoes_em_paralelo(std::string_view bytes,
                                                bool* antes_do_historico = nullptr);
 
 // The whole positions file as records: UTF-8 as above (with or without a byte-order mark, which
-// stays in the header line), or UTF-16 with its mark, as a spreadsheet's "Unicode text" writes
-// it. Absent for bytes that are no text (`forma_do_texto`): an account of zeros read from them
-// would be a lie.
+// stays in the header line), or UTF-16 or UTF-32 with its mark, as a spreadsheet's "Unicode
+// text" writes it. The NULs a crash leaves at the end end the text, and a line that holds one
+// is lost alone. Absent for bytes that are no text (`forma_do_texto`): an account of zeros read
+// from them would be a lie.
 std::optional<std::vector<Operacao>> ler_posicoes_do_arquivo(std::string_view bytes,
                                                              const MoverRelogio& mover = {},
                                                              bool* antes_do_historico = nullptr);

@@ -12,6 +12,7 @@
 #include "modelo.hpp"
 #include "numeros.hpp"
 #include "periodos.hpp"
+#include "plataforma/caminho.hpp"
 
 namespace vuro {
 
@@ -61,6 +62,12 @@ std::string recorte_do_periodo(std::string_view de, std::string_view ate, std::i
   if (!de.empty() && !ate.empty()) return preencher("{0}-a-{1}", {de, ate});
   if (dias > 0) return preencher("{0}dias", {dias});
   return "historico";
+}
+
+std::string conta_do_nome_relatorio(const ContaCarregada& conta) {
+  std::string nome = texto_do_campo(conta.campos, "conta", "");
+  if (nome.empty()) nome = texto_do_caminho(caminho_de_texto(conta.arquivo).stem());
+  return nome.empty() ? std::string("conta") : nome;
 }
 
 std::string base_do_nome_relatorio(std::string_view conta, std::string_view recorte,

@@ -37,6 +37,10 @@ RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escop
 // The cut's part of a period report's file name: "<de>-a-<ate>", "<dias>dias" or "historico".
 std::string recorte_do_periodo(std::string_view de, std::string_view ate, std::int64_t dias);
 
+// Whose report a file name says: the account's number; without one, the chosen file's name
+// without its extension (a monitor folder without a number: "conta").
+std::string conta_do_nome_relatorio(const ContaCarregada& conta);
+
 // "cadrix-relatorio-<conta>-<recorte>-<carimbo>", without the collision suffix and extension.
 std::string base_do_nome_relatorio(std::string_view conta, std::string_view recorte,
                                    std::string_view carimbo);

@@ -117,6 +117,32 @@ TEST(RecorteDoRelatorio, FatosDaContaAusentes) {
   EXPECT_EQ(recorte_ok(montar_recorte(conta, "dia", "2024-05-13", "", "")).contexto.moeda, "US$");
 }
 
+// A report's name says whose it is: the account's number, else the chosen file's name.
+TEST(RecorteDoRelatorio, ContaNoNome) {
+  struct Caso {
+    const char* conta;  // nullptr: no such fact
+    const char* arquivo;
+    const char* nome;
+  };
+  const Caso casos[] = {
+      {"12345-6", "posicoes.csv", "12345-6"},
+      {nullptr, "minhas posições.csv", "minhas posições"},
+      {"", "historico-c.csv", "historico-c"},
+      {nullptr, "sem_extensao", "sem_extensao"},
+      {nullptr, "", "conta"},
+  };
+  for (const Caso& c : casos) {
+    ContaCarregada conta;
+    if (c.conta) conta.campos["conta"] = c.conta;
+    conta.arquivo = c.arquivo;
+    EXPECT_EQ(conta_do_nome_relatorio(conta), c.nome) << c.arquivo;
+  }
+  ContaCarregada arquivo;
+  arquivo.arquivo = "historico-c.csv";
+  EXPECT_EQ(base_do_nome_relatorio(conta_do_nome_relatorio(arquivo), "historico", "c"),
+            "cadrix-relatorio-historico_c-historico-c");
+}
+
 TEST(RecorteDoRelatorio, TrechoDoPeriodo) {
   EXPECT_EQ(recorte_do_periodo("2024-05-01", "2024-05-31", 30), "2024-05-01-a-2024-05-31");
   EXPECT_EQ(recorte_do_periodo("", "", 30), "30dias");
