@@ -249,15 +249,15 @@ void dia_sob_controle(const std::vector<Linha>& linhas, std::string_view moeda,
     dias.back().total += l->liquido;
   }
 
-  std::size_t dias_perdidos = 0;
-  double soma_perdida = 0;
+  std::vector<double> perdidos;
   for (const Dia& d : dias)
-    if (d.total < 0) {
-      ++dias_perdidos;
-      soma_perdida += d.total;
-    }
-  if (dias_perdidos < 3) return;
-  const double comum = soma_perdida / static_cast<double>(dias_perdidos);
+    if (d.total < 0) perdidos.push_back(d.total);
+  if (perdidos.size() < 3) return;
+  // The usual losing day is the middle one (of two, the smaller loss): a day that ran away
+  // never widens the limit, as it would a mean, the more the worse it was.
+  const auto meio = perdidos.begin() + static_cast<std::ptrdiff_t>(perdidos.size() / 2);
+  std::nth_element(perdidos.begin(), meio, perdidos.end());
+  const double comum = *meio;
   const double limite = 2 * comum;
   const auto fora_de_controle = [&](const Dia& d) { return d.total < limite; };
 
