@@ -46,6 +46,12 @@ std::string inicio(const MetricaSemanal& m, const Sujeito& s) {
   return inicio_da_frase(m.possessivo, s.voce);
 }
 
+// The verb as the metric's label asks: "operações sem proteção" are many.
+std::string_view concorda(const MetricaSemanal& m, std::string_view singular,
+                          std::string_view plural) {
+  return m.possessivo.ends_with('s') ? plural : singular;
+}
+
 Dica nova_dica(std::string titulo, std::string texto, std::string acao, std::string_view id,
                CorDica cor, Severidade severidade) {
   Dica d;
@@ -174,10 +180,14 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
     if (sequencia >= 2) {
       atencoes.push_back(nova_dica(
           preencher("{0} {1} {2} há {3} semanas",
-                    {ini, m.rotulo, m.maior_melhor ? "vem recuando" : "vem subindo", sequencia}),
-          preencher("{0} passou de {1} para {2} no período. Duas semanas na mesma direção já "
-                    "deixam de ser azar — vale olhar com calma. {3}",
-                    {m.rotulo, valor_texto(m, *prev), valor_texto(m, *ultimo), m.conselho}),
+                    {ini, m.rotulo,
+                     m.maior_melhor ? concorda(m, "vem recuando", "vêm recuando")
+                                    : concorda(m, "vem subindo", "vêm subindo"),
+                     sequencia}),
+          preencher("{0} {1} de {2} para {3} no período. Duas semanas na mesma direção já "
+                    "deixam de ser azar — vale olhar com calma. {4}",
+                    {m.rotulo, concorda(m, "passou", "passaram"), valor_texto(m, *prev),
+                     valor_texto(m, *ultimo), m.conselho}),
           "Isso faz parte do processo: todo mundo tem períodos assim, e perceber cedo é "
           "justamente o que separa um mês ruim de um trimestre ruim. Escolha só esta métrica para "
           "cuidar nesta semana.",
@@ -185,11 +195,13 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
     } else if (direcao(m, *prev, *ultimo) == Direcao::Boa) {
       double pct = std::fabs((*ultimo - *prev) / std::max(std::fabs(*prev), 1e-9)) * 100;
       melhoras.push_back(nova_dica(
-          preencher("{0} {1} melhorou nesta semana", {ini, m.rotulo}),
-          preencher("Comparando com a semana anterior, {0} saiu de {1} para {2} — {3:%} "
+          preencher("{0} {1} {2} nesta semana",
+                    {ini, m.rotulo, concorda(m, "melhorou", "melhoraram")}),
+          preencher("Comparando com a semana anterior, {0} {1} de {2} para {3} — {4:%} "
                     "melhor. Pode parecer pouco, mas é assim que uma conta muda de patamar: uma "
                     "semana de cada vez.",
-                    {m.rotulo, valor_texto(m, *prev), valor_texto(m, *ultimo), pct}),
+                    {m.rotulo, concorda(m, "saiu", "saíram"), valor_texto(m, *prev),
+                     valor_texto(m, *ultimo), pct}),
           s.voce ? "Anote o que você fez diferente nesta semana. O que produziu a melhora é "
                    "exatamente o que você vai querer repetir na semana que vem."
                  : "Se algum parâmetro mudou nesta semana, anote qual. Uma semana boa ainda pode "
@@ -198,12 +210,13 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
     } else if (frequencia >= 3) {
       double valor_inicial = valor_de(r[inicio_freq].valores, m.chave).value_or(*prev);
       atencoes.push_back(nova_dica(
-          preencher("{0} {1} piora com frequência", {ini, m.rotulo}),
-          preencher("Nos últimos dois meses, {0} piorou em {1} semanas diferentes — nem sempre "
-                    "seguidas, mas sempre voltando: era {2} no começo desse período e está {3} "
-                    "agora. Repetir espaçado também é padrão. {4}",
-                    {m.rotulo, frequencia, valor_texto(m, valor_inicial), valor_texto(m, *ultimo),
-                     m.conselho}),
+          preencher("{0} {1} {2} com frequência", {ini, m.rotulo, concorda(m, "piora", "pioram")}),
+          preencher("Nos últimos dois meses, {0} {1} em {2} semanas diferentes — nem sempre "
+                    "seguidas, mas sempre voltando: {3} {4} no começo desse período e {5} {6} "
+                    "agora. Repetir espaçado também é padrão. {7}",
+                    {m.rotulo, concorda(m, "piorou", "pioraram"), frequencia,
+                     concorda(m, "era", "eram"), valor_texto(m, valor_inicial),
+                     concorda(m, "está", "estão"), valor_texto(m, *ultimo), m.conselho}),
           "Não é para mudar tudo: escolha esta única métrica e acompanhe por duas semanas. "
           "Constância aparece devagar, e some quando se tenta consertar cinco coisas ao mesmo "
           "tempo.",
@@ -313,14 +326,20 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
   std::vector<Dica> notas;
   for (const auto& c : candidatos) {
     const std::string ini = inicio(*c.m, s);
+    const MetricaSemanal& m = *c.m;
     notas.push_back(nova_dica(
-        preencher("{0} {1} {2} {3}", {ini, c.m->rotulo, c.melhorou ? "melhorou" : "piorou", frase}),
+        preencher("{0} {1} {2} {3}", {ini, m.rotulo,
+                                      c.melhorou ? concorda(m, "melhorou", "melhoraram")
+                                                 : concorda(m, "piorou", "pioraram"),
+                                      frase}),
         preencher(
-            "{0} {1} de {2} para {3} — {4} {5:%} comparando {6} ({7:n} operações) com {8} "
-            "({9:n} operações).{10}",
-            {ini, c.m->rotulo, valor_texto(*c.m, c.antes), valor_texto(*c.m, c.agora),
-             c.agora > c.antes ? "subiu" : "caiu", c.pct, frase, n_recentes, frase_anterior,
-             n_anteriores, c.melhorou ? "" : " Faz parte: nenhuma conta anda só para um lado."}),
+            "{0} {1} {2} de {3} para {4} — {5} {6:%} comparando {7} ({8:n} operações) com {9} "
+            "({10:n} operações).{11}",
+            {ini, m.rotulo, concorda(m, "passou", "passaram"), valor_texto(m, c.antes),
+             valor_texto(m, c.agora),
+             c.agora > c.antes ? concorda(m, "subiu", "subiram") : concorda(m, "caiu", "caíram"),
+             c.pct, frase, n_recentes, frase_anterior, n_anteriores,
+             c.melhorou ? "" : " Faz parte: nenhuma conta anda só para um lado."}),
         c.melhorou ? std::string("Vale anotar o que mudou nesse período. Melhora que você não "
                                  "sabe explicar não dá para repetir quando a próxima fase apertar.")
                    : std::string(c.m->conselho),
@@ -388,12 +407,12 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
   const Sujeito& s = *e.sujeito;
   return nova_dica(
       "Isso aqui está indo para o lado certo",
-      preencher("{0} {1} saiu de {2} para {3} nos últimos {4} dias em que {5} operou. Não é o "
+      preencher("{0} {1} {2} de {3} para {4} nos últimos {5} dias em que {6} operou. Não é o "
                 "período inteiro ainda, é o comportamento recente — mas é exatamente onde uma "
-                "mudança aparece primeiro.{6}",
-                {inicio(*escolhida, s), escolhida->rotulo, valor_texto(*escolhida, v_antes),
-                 valor_texto(*escolhida, v_agora), 3, s.nome_minusculo,
-                 s.voce ? " E foi você que a fez." : ""}),
+                "mudança aparece primeiro.{7}",
+                {inicio(*escolhida, s), escolhida->rotulo, concorda(*escolhida, "saiu", "saíram"),
+                 valor_texto(*escolhida, v_antes), valor_texto(*escolhida, v_agora), 3,
+                 s.nome_minusculo, s.voce ? " E foi você que a fez." : ""}),
       s.voce ? "Vale anotar o que você fez diferente. Melhora que você não sabe explicar não dá "
                "para repetir quando a semana apertar — e se o número se mantiver por mais uma "
                "semana, deixou de ser sorte e virou o seu jeito de operar."

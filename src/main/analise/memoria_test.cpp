@@ -15,10 +15,17 @@ namespace vuro {
 namespace {
 
 // `n` operations on day `dia` (days since 1970), `ganhos` of them winning 10, the rest losing 10.
-void acrescentar(std::vector<Operacao>& ops, std::int64_t dia, int n, int ganhos) {
+// With `sem_stop` given, every one carries stop data and that many entered without a stop.
+void acrescentar(std::vector<Operacao>& ops, std::int64_t dia, int n, int ganhos,
+                 int sem_stop = -1) {
   DataHora d = dia_para_data(dia);
   for (int i = 0; i < n; ++i) {
     Operacao op;
+    if (sem_stop >= 0) {
+      op.tem_dados_stop = true;
+      op.preco_ent = 1.1;
+      if (i >= sem_stop) op.sl_inicial = op.sl_ultimo = 1.09;
+    }
     std::string data = preencher("{0:04}.{1:02}.{2:02}", {d.ano, d.mes, d.dia});
     op.abertura = data + preencher(" 10:{0:02}:00", {i % 60});
     op.fechamento = data + preencher(" 11:{0:02}:00", {i % 60});
@@ -92,7 +99,7 @@ TEST_F(MemoriaTest, NotasDeComparacaoEmJanelaLonga) {
   const Dica* d = achar(notas, "Sua taxa de acerto melhorou no último mês");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->texto,
-            "Sua taxa de acerto de 40% para 70% — subiu 75% comparando no último mês (40 "
+            "Sua taxa de acerto passou de 40% para 70% — subiu 75% comparando no último mês (40 "
             "operações) com o mês anterior (50 operações).");
   // With 19 recent operations nothing is compared.
   ops.resize(50 + 19);
@@ -152,6 +159,59 @@ TEST_F(MemoriaTest, PioraFrequenteNaoSeguida) {
             "não são as do nosso plano. Vale reler o que você combinou consigo mesmo antes de "
             "entrar.");
   EXPECT_EQ(d ? d->id : "", "evolucao-intermitente");
+}
+
+TEST_F(MemoriaTest, NotasDeSujeitoNoPluralConcordam) {
+  // Every operation carries stop data; only the share entered without a stop moves.
+  const std::int64_t hoje = SEG_2024_03_04 + 16;
+  const auto semanas = [](std::vector<int> sem_stop) {
+    std::vector<Operacao> ops;
+    for (std::size_t k = 0; k < sem_stop.size(); ++k)
+      acrescentar(ops, SEG_2024_03_04 - 7 * static_cast<std::int64_t>(sem_stop.size() - k), 20, 10,
+                  sem_stop[k]);
+    acrescentar(ops, SEG_2024_03_04, 5, 3, 0);  // the newest week, never a row
+    return ops;
+  };
+  std::vector<Operacao> longa;
+  acrescentar(longa, hoje - 50, 50, 20, 5);  // 10 % without a stop before the last 30 days
+  acrescentar(longa, hoje - 5, 40, 28, 12);  // 30 % in them
+  std::vector<Operacao> dias;
+  for (int i = 0; i < 3; ++i) acrescentar(dias, SEG_2024_03_04 + i, 10, 5, 5);  // 50 %
+  for (int i = 3; i < 6; ++i) acrescentar(dias, SEG_2024_03_04 + i, 10, 5, 1);  // 10 %
+  const struct {
+    const char* nome;
+    std::vector<Operacao> ops;
+    std::int64_t dias;
+    std::string titulo, texto;
+  } casos[] = {
+      {"sobe duas semanas", semanas({2, 4, 8}), 14,
+       "Suas operações sem proteção vêm subindo há 2 semanas",
+       "operações sem proteção passaram de 20% para 40% no período."},
+      {"melhora na semana", semanas({8, 8, 4}), 14,
+       "Suas operações sem proteção melhoraram nesta semana",
+       "Comparando com a semana anterior, operações sem proteção saíram de 40% para 20% — 50% "
+       "melhor."},
+      {"piora espaçada", semanas({2, 4, 2, 4, 2, 4, 4}), 14,
+       "Suas operações sem proteção pioram com frequência",
+       "Nos últimos dois meses, operações sem proteção pioraram em 3 semanas diferentes — nem "
+       "sempre seguidas, mas sempre voltando: eram 10% no começo desse período e estão 20% "
+       "agora."},
+      {"janela longa", longa, 90, "Suas operações sem proteção pioraram no último mês",
+       "Suas operações sem proteção passaram de 10% para 30% — subiram 200% comparando no último "
+       "mês (40 operações) com o mês anterior (50 operações). Faz parte: nenhuma conta anda só "
+       "para um lado."},
+      {"elogio dos três dias", dias, 7, "Isso aqui está indo para o lado certo",
+       "Suas operações sem proteção saíram de 50% para 10% nos últimos 3 dias em que você "
+       "operou."},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const auto refs = referencias(caso.ops);
+    const auto notas = notas_da_memoria(entrada(refs, caso.dias));
+    const Dica* d = achar(notas, caso.titulo);
+    ASSERT_NE(d, nullptr) << (notas.empty() ? "(nenhuma nota)" : notas[0].titulo);
+    EXPECT_NE(d->texto.find(caso.texto), std::string::npos) << d->texto;
+  }
 }
 
 TEST_F(MemoriaTest, LeituraDosArquivosGuardados) {
