@@ -357,6 +357,8 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
   const std::string texto = ler_do_app(nome);
   const auto elogios = ler_elogios(texto);
   std::vector<std::string_view> recentes;
+  // The metric this week's praise went to: every opening of the week shows that one, or none.
+  std::optional<std::string_view> da_semana;
   for (const auto& el : elogios) {
     // A damaged line may hold any 64-bit week: the distance saturates instead of wrapping.
     std::int64_t distancia;
@@ -364,6 +366,10 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
       distancia = el.semana < 0 ? INT64_MAX : INT64_MIN;
     }
     if (distancia < 2) recentes.push_back(el.chave);
+    if (distancia == 0 && !da_semana &&
+        std::any_of(METRICAS_SEMANAIS.begin(), METRICAS_SEMANAIS.end(),
+                    [&](const MetricaSemanal& m) { return m.chave == el.chave; }))
+      da_semana = el.chave;
   }
 
   PorDia<std::vector<const Operacao*>> por_dia;
@@ -386,7 +392,9 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
   const MetricaSemanal* escolhida = nullptr;
   double melhor = 0, v_antes = 0, v_agora = 0;
   for (const auto& m : METRICAS_SEMANAIS) {
-    if (std::find(recentes.begin(), recentes.end(), m.chave) != recentes.end()) continue;
+    if (da_semana ? m.chave != *da_semana
+                  : std::find(recentes.begin(), recentes.end(), m.chave) != recentes.end())
+      continue;
     auto a = valor_de(antes, m.chave), b = valor_de(agora, m.chave);
     if (!a || !b) continue;
     double ganho = 100 * (*b - *a) / std::max(std::fabs(*a), 1e-9);
@@ -397,12 +405,14 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
   }
   if (!escolhida) return std::nullopt;
 
-  std::string novo;
-  for (const auto& el : elogios) {
-    if (el.chave != escolhida->chave) novo += preencher("{0};{1}\n", {el.chave, el.semana});
+  if (!da_semana) {
+    std::string novo;
+    for (const auto& el : elogios) {
+      if (el.chave != escolhida->chave) novo += preencher("{0};{1}\n", {el.chave, el.semana});
+    }
+    novo += preencher("{0};{1}\n", {escolhida->chave, semana_atual});
+    gravar_arquivo_atomico(arquivo_do_app(nome), novo);
   }
-  novo += preencher("{0};{1}\n", {escolhida->chave, semana_atual});
-  gravar_arquivo_atomico(arquivo_do_app(nome), novo);
 
   const Sujeito& s = *e.sujeito;
   return nova_dica(

@@ -107,15 +107,21 @@ TEST_F(MemoriaTest, NotasDeComparacaoEmJanelaLonga) {
   EXPECT_TRUE(notas_da_memoria(entrada(refs, 0)).empty());
 }
 
-TEST_F(MemoriaTest, ElogioUmaVezACadaDuasSemanas) {
+// Six days whose last three beat the three before them: the drawdown most, the hit rate too.
+std::vector<Operacao> seis_dias_melhores() {
   std::vector<Operacao> ops;
   for (int i = 0; i < 3; ++i) acrescentar(ops, SEG_2024_03_04 + i, i == 0 ? 8 : 7, 3);  // 22, ~40 %
   for (int i = 3; i < 6; ++i) acrescentar(ops, SEG_2024_03_04 + i, i == 3 ? 9 : 8, 5);  // 25, 60 %
+  return ops;
+}
+
+TEST_F(MemoriaTest, ElogioUmaVezACadaDuasSemanas) {
+  const std::vector<Operacao> ops = seis_dias_melhores();
   auto refs = referencias(ops);
   const auto arquivo = tmp / "CadrixMonitor/elogios-123.csv";
   const std::int64_t semana = semana_desde_1970(SEG_2024_03_04);
-  // The drawdown was praised this week already, so the hit rate is what stands out.
-  teste::escrever_arquivo(arquivo, preencher("queda;{0}\n", {semana}));
+  // The drawdown was praised last week, so the hit rate is what stands out.
+  teste::escrever_arquivo(arquivo, preencher("queda;{0}\n", {semana - 1}));
   auto notas = notas_da_memoria(entrada(refs, 7));
   ASSERT_FALSE(notas.empty());
   EXPECT_EQ(notas[0].id, "melhora-recente");
@@ -123,25 +129,58 @@ TEST_F(MemoriaTest, ElogioUmaVezACadaDuasSemanas) {
   EXPECT_NE(notas[0].texto.find("Sua taxa de acerto saiu de 41% para 60% nos últimos 3 dias "
                                 "em que você operou."),
             std::string::npos);
-  EXPECT_EQ(teste::ler_arquivo(arquivo), preencher("queda;{0}\nacerto;{0}\n", {semana}));
+  EXPECT_EQ(teste::ler_arquivo(arquivo),
+            preencher("queda;{0}\nacerto;{1}\n", {semana - 1, semana}));
 
-  // The same week and the next: not again. Unreadable lines vanish at the next rewrite.
-  auto de_novo = notas_da_memoria(entrada(refs, 7));
-  EXPECT_TRUE(de_novo.empty() || de_novo[0].id != "melhora-recente");
+  // Praised last week and not this one: not again. Unreadable lines vanish at the next rewrite.
   teste::escrever_arquivo(
-      arquivo, preencher("lixo\nacerto;abc\nqueda;{1}\nacerto;{0}\n", {semana - 2, semana - 1}));
+      arquivo, preencher("lixo\nacerto;abc\nqueda;{1}\nacerto;{0}\n", {semana - 1, semana - 2}));
+  notas = notas_da_memoria(entrada(refs, 7));
+  ASSERT_FALSE(notas.empty());
+  EXPECT_EQ(notas[0].id, "melhora-recente");
+  EXPECT_NE(notas[0].texto.find("Sua maior queda desde o topo (drawdown) saiu de"),
+            std::string::npos);
+  EXPECT_EQ(teste::ler_arquivo(arquivo),
+            preencher("acerto;{0}\nqueda;{1}\n", {semana - 1, semana}));
+  teste::escrever_arquivo(arquivo, preencher("queda;{0}\nacerto;{0}\n", {semana - 1}));
+  notas = notas_da_memoria(entrada(refs, 7));
+  EXPECT_TRUE(notas.empty() || notas[0].id != "melhora-recente");
+
+  // A week far in the past is not recent: the distance saturates instead of wrapping around.
+  teste::escrever_arquivo(arquivo,
+                          preencher("queda;{0}\nacerto;-9223372036854775808\n", {semana - 1}));
   notas = notas_da_memoria(entrada(refs, 7));
   ASSERT_FALSE(notas.empty());
   EXPECT_EQ(notas[0].id, "melhora-recente");
   EXPECT_EQ(teste::ler_arquivo(arquivo),
-            preencher("queda;{1}\nacerto;{0}\n", {semana, semana - 1}));
+            preencher("queda;{0}\nacerto;{1}\n", {semana - 1, semana}));
+}
 
-  // A week far in the past is not recent: the distance saturates instead of wrapping around.
-  teste::escrever_arquivo(arquivo, preencher("queda;{0}\nacerto;-9223372036854775808\n", {semana}));
-  notas = notas_da_memoria(entrada(refs, 7));
-  ASSERT_FALSE(notas.empty());
-  EXPECT_EQ(notas[0].id, "melhora-recente");
-  EXPECT_EQ(teste::ler_arquivo(arquivo), preencher("queda;{0}\nacerto;{0}\n", {semana}));
+TEST_F(MemoriaTest, ElogioDaSemanaEmTodaAbertura) {
+  // A fresh folder, the same operations opened three times in the week and once more in a
+  // longer window: the same praise every time, recorded once.
+  const std::vector<Operacao> ops = seis_dias_melhores();
+  auto refs = referencias(ops);
+  const auto arquivo = tmp / "CadrixMonitor/elogios-123.csv";
+  const std::int64_t semana = semana_desde_1970(SEG_2024_03_04);
+  std::vector<std::string> textos;
+  for (std::int64_t dias : {7, 7, 7, 30}) {
+    const auto notas = notas_da_memoria(entrada(refs, dias));
+    ASSERT_FALSE(notas.empty()) << dias;
+    EXPECT_EQ(notas[0].id, "melhora-recente");
+    textos.push_back(notas[0].texto);
+  }
+  EXPECT_NE(textos[0].find("Sua maior queda desde o topo (drawdown) saiu de"), std::string::npos)
+      << textos[0];
+  for (const auto& t : textos) EXPECT_EQ(t, textos[0]);
+  EXPECT_EQ(teste::ler_arquivo(arquivo), preencher("queda;{0}\n", {semana}));
+
+  // The week's praise no longer holds (the metric this week went to does not stand out): none,
+  // not another one in its place.
+  teste::escrever_arquivo(arquivo, preencher("payoff;{0}\n", {semana}));
+  const auto notas = notas_da_memoria(entrada(refs, 7));
+  EXPECT_TRUE(notas.empty() || notas[0].id != "melhora-recente");
+  EXPECT_EQ(teste::ler_arquivo(arquivo), preencher("payoff;{0}\n", {semana}));
 }
 
 TEST_F(MemoriaTest, PioraFrequenteNaoSeguida) {
