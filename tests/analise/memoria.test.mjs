@@ -104,13 +104,16 @@ test('memória da conta entre análises', () => {
 
 test('linhas ilegíveis dos arquivos guardados não travam a análise e somem na reescrita', () => {
   const invalido = Buffer.from([0xff, 0xfe]);  // not UTF-8
+  const antes = ler('marcos-555.csv').split('\n');
   fs.writeFileSync(path.join(app, 'elogios-555.csv'),
                    Buffer.concat([Buffer.from('lixo\nacerto;abc\n'), invalido, Buffer.from(';2\npayoff;1\n')]));
+  // The file damaged: its second copy gives back what the damage took, dates and all.
   fs.writeFileSync(path.join(app, 'marcos-555.csv'),
-                   Buffer.concat([Buffer.from('só;isso\n'), invalido, Buffer.from(';;\nx-10;2024-03-01;Título antigo')]));
+                   Buffer.concat([Buffer.from('só;isso\n'), invalido,
+                                  Buffer.from(';;\nmao-firme-12;2024-03-01;12 semanas sem aum')]));
   const cartoes = analisar('2024-03-27 12:00:00');
-  assert.ok(cartoes.at(-1).startsWith('Suas '));
+  assert.equal(cartoes.at(-1), `Suas ${antes.length + 1} conquistas até aqui`);
   const marcos = ler('marcos-555.csv').split('\n');
-  assert.equal(marcos[0], 'x-10;2024-03-01;Título antigo');
-  assert.ok(marcos.every((l) => l.split(';').length >= 3));
+  assert.deepEqual(marcos, [...antes, 'mao-firme-12;2024-03-01;12 semanas sem aumentar a mão depois de perder']);
+  assert.equal(ler('marcos-555.csv.copia'), marcos.join('\n'));
 });

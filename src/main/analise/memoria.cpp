@@ -498,11 +498,16 @@ std::vector<MarcoGravado> ler_marcos_gravados(std::string_view texto) {
     if (a == std::string_view::npos) continue;
     auto b = linha.find(';', a + 1);
     if (b == std::string_view::npos) continue;
-    MarcoGravado m{std::string(aparar(linha.substr(0, a))),
-                   std::string(aparar(linha.substr(a + 1, b - a - 1))),
-                   std::string(aparar(linha.substr(b + 1)))};
-    if (m.id.empty() || m.data.empty()) continue;
-    lidos.push_back(std::move(m));
+    const std::string_view id = aparar(linha.substr(0, a));
+    const std::string_view data = aparar(linha.substr(a + 1, b - a - 1));
+    // Only a milestone this program names, on a day of the calendar written as it writes one:
+    // anything else is a damaged line. The title is the id's own, so a cut one is whole again.
+    std::optional<std::string> titulo = titulo_do_marco(id);
+    const std::optional<std::int64_t> dia = dia_da_data(data);
+    if (!titulo || !dia || texto_da_data(*dia) != data) continue;
+    if (std::any_of(lidos.begin(), lidos.end(), [&](const MarcoGravado& m) { return m.id == id; }))
+      continue;
+    lidos.push_back({std::string(id), std::string(data), std::move(*titulo)});
   }
   return lidos;
 }
@@ -549,28 +554,36 @@ CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& e) {
   std::vector<Marco> feitos;
   if (!e.marcos) feitos = marcos_das_manuais(e.todas, e.moeda);
   const std::vector<Marco>& marcos = e.marcos ? *e.marcos : feitos;
-  const std::string nome = "marcos-" + e.conta + ".csv";
-  std::vector<MarcoGravado> gravados = ler_marcos_gravados(ler_do_app(nome));
+  // The file and a second copy of it, each rewritten whole: what damages one (a cut, an
+  // emptying, stray bytes) is made good from the other, and no achievement is dated again.
+  const std::filesystem::path arquivo = arquivo_do_app("marcos-" + e.conta + ".csv");
+  std::filesystem::path copia = arquivo;
+  copia += ".copia";
+  const std::string no_arquivo = ler_arquivo_inteiro(arquivo).value_or(std::string());
+  const std::string na_copia = ler_arquivo_inteiro(copia).value_or(std::string());
+  std::vector<MarcoGravado> gravados = ler_marcos_gravados(no_arquivo);
+  std::vector<MarcoGravado> outros = ler_marcos_gravados(na_copia);
+  // The fuller one leads, so the entries keep their order; the other adds what it alone holds.
+  if (outros.size() > gravados.size()) std::swap(gravados, outros);
   auto gravado = [&gravados](std::string_view id) -> const MarcoGravado* {
     for (const auto& g : gravados) {
       if (g.id == id) return &g;
     }
     return nullptr;
   };
-  bool novos = false;
+  for (MarcoGravado& g : outros)
+    if (!gravado(g.id)) gravados.push_back(std::move(g));
   for (const Marco& m : marcos) {
     if (gravado(m.id)) continue;
     gravados.push_back({m.id, e.hoje, trocar_por_espaco(m.titulo, U';', U'\n')});
-    novos = true;
   }
-  if (novos) {
-    std::string texto;
-    for (std::size_t i = 0; i < gravados.size(); ++i) {
-      if (i) texto += '\n';
-      texto += gravados[i].id + ';' + gravados[i].data + ';' + gravados[i].texto;
-    }
-    gravar_arquivo_atomico(arquivo_do_app(nome), texto);
+  std::string texto;
+  for (std::size_t i = 0; i < gravados.size(); ++i) {
+    if (i) texto += '\n';
+    texto += gravados[i].id + ';' + gravados[i].data + ';' + gravados[i].texto;
   }
+  if (texto != no_arquivo) gravar_arquivo_atomico(arquivo, texto);
+  if (texto != na_copia) gravar_arquivo_atomico(copia, texto);
 
   const std::int64_t hoje = dia_da_data(e.hoje).value_or(0);
   const Marco* escolhido = nullptr;

@@ -258,11 +258,24 @@ TEST_F(MemoriaTest, LeituraDosArquivosGuardados) {
   ASSERT_EQ(e.size(), 3u);
   EXPECT_EQ(e[1].chave, "b");
   EXPECT_EQ(e[1].semana, -2);
+  // A milestone this program names, on a day of the calendar; its title is the id's own, so a
+  // cut or stray one reads whole. A second line of the same id is a damaged one.
   auto m = ler_marcos_gravados(
-      "x-10;2024-01-01;Título; com ponto e vírgula\n;2024;t\nid;;t\nid;d\nok;d;");
-  ASSERT_EQ(m.size(), 2u);
-  EXPECT_EQ(m[0].texto, "Título; com ponto e vírgula");
-  EXPECT_EQ(m[1].id, "ok");
+      "stop-em-todas-10;2024-01-01;10 operações seg\n"
+      " mao-firme-8 ; 2024-02-29 ;Título; com ponto e vírgula\n"
+      ";2024-01-01;t\nx-10;2024-01-01;t\nstop-em-todas-11;2024-01-01;t\n"
+      "stop-em-todas-;2024-01-01;t\n"
+      "mao-firme-4;2024-02-30;t\nmao-firme-4;2024-2-3;t\nmao-firme-4;2024-02-03\n"
+      "mao-firme-4;\xef\xbf\xbd\xef\xbf\xbd;t\nstop-em-todas-10;2023-01-01;t\n"
+      "dia-sob-controle-12;2024-03-01;");
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(m[0].id, "stop-em-todas-10");
+  EXPECT_EQ(m[0].data, "2024-01-01");
+  EXPECT_EQ(m[0].texto, "10 operações seguidas com stop desde a entrada");
+  EXPECT_EQ(m[1].id, "mao-firme-8");
+  EXPECT_EQ(m[1].data, "2024-02-29");
+  EXPECT_EQ(m[1].texto, "8 semanas sem aumentar a mão depois de perder");
+  EXPECT_EQ(m[2].texto, "12 semanas sem nenhum dia fora de controle");
 }
 
 TEST_F(MemoriaTest, MarcosGuardadosECartoes) {
@@ -294,14 +307,76 @@ TEST_F(MemoriaTest, MarcosGuardadosECartoes) {
   EXPECT_NE(depois.no_fim[0].texto.find("• <b>05/03/2024</b> — "), std::string::npos);
   EXPECT_EQ(teste::ler_arquivo(tmp / "CadrixMonitor/marcos-123.csv"), guardado);
 
-  // A damaged byte in the file still gives an answer in valid UTF-8; a line without date goes.
+  // Damaged bytes never reach the answer, nor a line without a date.
   teste::escrever_arquivo(tmp / "CadrixMonitor/marcos-123.csv",
                           guardado + "\nx-1;\xff\xfe;T\xe9tulo\ny;;z");
   auto danificado = cartoes_de_marcos(entrada(refs, 7, "2024-03-14"));
   ASSERT_EQ(danificado.no_fim.size(), 1u);
-  EXPECT_EQ(utf8_substituindo(danificado.no_fim[0].texto), danificado.no_fim[0].texto);
-  const auto entradas = std::count(guardado.begin(), guardado.end(), '\n') + 2;
-  EXPECT_EQ(danificado.no_fim[0].titulo, preencher("Suas {0} conquistas até aqui", {entradas}));
+  EXPECT_EQ(danificado.no_fim[0].texto, depois.no_fim[0].texto);
+  EXPECT_EQ(teste::ler_arquivo(tmp / "CadrixMonitor/marcos-123.csv"), guardado);
+}
+
+TEST_F(MemoriaTest, MarcosSobrevivemAoArquivoDanificado) {
+  // Thirty operations with the stop kept, and achievements of earlier days the operations no
+  // longer show (a week streak that broke).
+  std::vector<Operacao> ops;
+  acrescentar(ops, SEG_2024_03_04, 30, 20);
+  for (auto& op : ops) {
+    op.preco_ent = 1.1;
+    op.sl_inicial = op.sl_ultimo = 1.09;
+    op.valor_ponto = 100000;
+    op.tem_dados_stop = true;
+    op.status_stop = StatusStop::Mantido;
+  }
+  auto refs = referencias(ops);
+  const auto arquivo = tmp / "CadrixMonitor/marcos-123.csv";
+  const auto copia = tmp / "CadrixMonitor/marcos-123.csv.copia";
+  teste::escrever_arquivo(
+      arquivo,
+      "mao-firme-12;2024-02-23;12 semanas sem aumentar a mão depois de perder\n"
+      "dia-sob-controle-4;2024-02-01;4 semanas sem nenhum dia fora de controle\n"
+      "dia-sob-controle-8;2024-02-29;8 semanas sem nenhum dia fora de controle");
+  const auto inteiro = cartoes_de_marcos(entrada(refs, 7, "2024-03-05"));
+  ASSERT_EQ(inteiro.no_fim.size(), 1u);
+  const std::string guardado = teste::ler_arquivo(arquivo);
+  EXPECT_EQ(teste::ler_arquivo(copia), guardado);
+  EXPECT_NE(inteiro.no_fim[0].texto.find(
+                "• <b>23/02/2024</b> — 12 semanas sem aumentar a mão depois de perder"),
+            std::string::npos);
+  const auto n = std::count(guardado.begin(), guardado.end(), '\n') + 1;
+  ASSERT_GT(n, 3);
+
+  const std::string ultima = guardado.substr(guardado.rfind('\n') + 1);
+  const struct {
+    const char* nome;
+    std::string arquivo;
+  } casos[] = {
+      {"cortado no meio de um título", guardado.substr(0, guardado.size() - 7)},
+      {"cortado no meio de uma data", guardado.substr(0, guardado.find("2024-02-01") + 6)},
+      {"esvaziado", ""},
+      {"com lixo", std::string("\xff\xfe\x00\x01garbage;;\n", 14) +
+                       guardado.substr(0, guardado.size() / 2) +
+                       "\xef\xbf\xbd\xef\xbf\xbd;\xef\xbf\xbd;\xef\xbf\xbd\n" + ultima},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    teste::escrever_arquivo(arquivo, caso.arquivo);
+    const auto depois = cartoes_de_marcos(entrada(refs, 7, "2024-03-14"));
+    // Nothing lost, nothing dated again, nothing unreadable listed; the file made whole.
+    EXPECT_TRUE(depois.na_frente.empty());
+    ASSERT_EQ(depois.no_fim.size(), 1u);
+    EXPECT_EQ(depois.no_fim[0].titulo, preencher("Suas {0} conquistas até aqui", {n}));
+    EXPECT_EQ(depois.no_fim[0].texto, inteiro.no_fim[0].texto);
+    EXPECT_EQ(teste::ler_arquivo(arquivo), guardado);
+    EXPECT_EQ(teste::ler_arquivo(copia), guardado);
+  }
+
+  // The copy damaged instead: made whole from the file.
+  teste::escrever_arquivo(copia, guardado.substr(0, 20));
+  const auto depois = cartoes_de_marcos(entrada(refs, 7, "2024-03-14"));
+  ASSERT_EQ(depois.no_fim.size(), 1u);
+  EXPECT_EQ(depois.no_fim[0].texto, inteiro.no_fim[0].texto);
+  EXPECT_EQ(teste::ler_arquivo(copia), guardado);
 }
 
 }  // namespace
