@@ -331,7 +331,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   const std::span<const Operacao* const> base = conta.do_monitor && !manuais.empty()
                                                     ? std::span<const Operacao* const>(manuais)
                                                     : std::span<const Operacao* const>(periodo);
-  EntradaMemoria memoria{conta_no_arquivo(ctx.conta),
+  EntradaMemoria memoria{memoria_no_arquivo(conta.campos),
                          moeda,
                          relogio.hoje,
                          dias_efetivos,
@@ -340,6 +340,8 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
                          todas,
                          conta.do_monitor,
                          nullptr};
+
+  adotar_memoria_antiga(memoria.conta, conta_no_arquivo(ctx.conta));
 
   // What does not depend on each other runs at the same time.
   Metricas m_periodo, m_manuais, m_historico_completa;

@@ -20,6 +20,7 @@
 #include "numeros.hpp"
 #include "ordenacao.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
+#include "plataforma/caminho.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -534,6 +535,24 @@ std::vector<Dica> notas_da_memoria(const EntradaMemoria& e,
     notas.push_back(std::move(*elogio));
   for (auto& d : notas_semanais(semanas, s)) notas.push_back(std::move(d));
   return notas;
+}
+
+void adotar_memoria_antiga(std::string_view conta, std::string_view antiga) {
+  if (conta == antiga) return;
+  const std::filesystem::path pasta = pasta_do_app();
+  const std::pair<std::string_view, std::string_view> nomes[] = {
+      {"historico-", ".csv"}, {"elogios-", ".csv"}, {"marcos-", ".csv"}, {"marcos-", ".csv.copia"}};
+  for (const auto& [prefixo, fim] : nomes) {
+    const auto arquivo = [&](std::string_view de) {
+      return pasta / caminho_de_texto(std::string(prefixo) + std::string(de) + std::string(fim));
+    };
+    const std::filesystem::path velho = arquivo(antiga), novo = arquivo(conta);
+    std::error_code erro;
+    // The rename is the claim: once moved, no other account finds the old name.
+    if (std::filesystem::is_regular_file(velho, erro) && !std::filesystem::exists(novo, erro) &&
+        !erro)
+      std::filesystem::rename(velho, novo, erro);
+  }
 }
 
 std::vector<Marco> marcos_das_manuais(std::span<const Operacao* const> todas,
