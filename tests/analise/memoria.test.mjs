@@ -32,11 +32,19 @@ function gravarPosicoes() {
   fs.writeFileSync(path.join(arquivos, 'posicoes.csv'), linhas.join('\n') + '\n');
 }
 
-function analisar(agora) {
-  const r = rodarComando(raiz, agora, 'analisar_pasta', { pasta: mt5, filtro: 'conta', dias: 30 });
+function gaveta(agora, dias = 30) {
+  const r = rodarComando(raiz, agora, 'analisar_pasta', { pasta: mt5, filtro: 'conta', dias });
   assert.equal(r.ok, true, r.erro);
-  const gaveta = r.html.slice(r.html.indexOf('class="gaveta"'), r.html.indexOf('</aside>'));
-  return [...gaveta.matchAll(/<h3>(.*?)<\/h3>/g)].map((m) => m[1]);
+  return r.html.slice(r.html.indexOf('class="gaveta"'), r.html.indexOf('</aside>'));
+}
+function analisar(agora) {
+  return [...gaveta(agora).matchAll(/<h3>(.*?)<\/h3>/g)].map((m) => m[1]);
+}
+// The praise's sentence in the drawer, or nothing.
+function textoDoElogio(agora, dias) {
+  const g = gaveta(agora, dias);
+  const i = g.indexOf(`<h3>${ELOGIO}</h3>`);
+  return i < 0 ? '' : g.slice(i).match(/<p>(.*?)<\/p>/)[1];
 }
 const ler = (nome) => fs.readFileSync(path.join(app, nome), 'utf8');
 const CABECALHO = 'semana;inicio;operacoes;acerto;payoff;ganho_medio;perda_media;risco_pct;' +
@@ -63,21 +71,22 @@ test('memória da conta entre análises', () => {
   assert.equal(marcos.length, 8);
   assert.ok(marcos.every((l) => l.split(';')[1] === '2024-03-10'), marcos.join('|'));
 
-  // Same week again: the drawdown was just praised, so only the hit rate can be.
-  cartoes = analisar('2024-03-10 18:00:00');
-  assert.ok(cartoes.includes(ELOGIO));
-  assert.equal(ler('elogios-555.csv'), 'queda;2827\nacerto;2827\n');
-  cartoes = analisar('2024-03-10 19:00:00');
-  assert.ok(!cartoes.includes(ELOGIO));
+  // Same week again, and in a shorter window: the week's praise, the same every time.
+  const elogio = textoDoElogio('2024-03-10 12:00:01', 30);
+  assert.match(elogio, /^Sua maior queda desde o topo \(drawdown\) saiu de /);
+  assert.equal(textoDoElogio('2024-03-10 18:00:00', 30), elogio);
+  assert.equal(textoDoElogio('2024-03-10 19:00:00', 7), elogio);
+  assert.equal(ler('elogios-555.csv'), 'queda;2827\n');
 
-  // Seven days later with a new week of operations: no praise within two weeks, new milestones
-  // of 100 operations are fresh, the history gains the week before the newest.
+  // Seven days later with a new week of operations: no praise (the drawdown's within two weeks,
+  // nothing else stands out), new milestones of 100 operations are fresh, the history gains the
+  // week before the newest.
   dia('2024-03-11', 10, 7);
   dia('2024-03-12', 10, 7);
   gravarPosicoes();
   cartoes = analisar('2024-03-17 12:00:00');
   assert.ok(!cartoes.includes(ELOGIO));
-  assert.equal(ler('elogios-555.csv'), 'queda;2827\nacerto;2827\n');
+  assert.equal(ler('elogios-555.csv'), 'queda;2827\n');
   assert.ok(ler('historico-555.csv').includes('\n2827;2024-03-04;47;'));
   const novos = ler('marcos-555.csv').split('\n').filter((l) => l.includes(';2024-03-17;'));
   assert.ok(novos.length > 0);
@@ -95,13 +104,16 @@ test('memória da conta entre análises', () => {
 
 test('linhas ilegíveis dos arquivos guardados não travam a análise e somem na reescrita', () => {
   const invalido = Buffer.from([0xff, 0xfe]);  // not UTF-8
+  const antes = ler('marcos-555.csv').split('\n');
   fs.writeFileSync(path.join(app, 'elogios-555.csv'),
                    Buffer.concat([Buffer.from('lixo\nacerto;abc\n'), invalido, Buffer.from(';2\npayoff;1\n')]));
+  // The file damaged: its second copy gives back what the damage took, dates and all.
   fs.writeFileSync(path.join(app, 'marcos-555.csv'),
-                   Buffer.concat([Buffer.from('só;isso\n'), invalido, Buffer.from(';;\nx-10;2024-03-01;Título antigo')]));
+                   Buffer.concat([Buffer.from('só;isso\n'), invalido,
+                                  Buffer.from(';;\nmao-firme-12;2024-03-01;12 semanas sem aum')]));
   const cartoes = analisar('2024-03-27 12:00:00');
-  assert.ok(cartoes.at(-1).startsWith('Suas '));
+  assert.equal(cartoes.at(-1), `Suas ${antes.length + 1} conquistas até aqui`);
   const marcos = ler('marcos-555.csv').split('\n');
-  assert.equal(marcos[0], 'x-10;2024-03-01;Título antigo');
-  assert.ok(marcos.every((l) => l.split(';').length >= 3));
+  assert.deepEqual(marcos, [...antes, 'mao-firme-12;2024-03-01;12 semanas sem aumentar a mão depois de perder']);
+  assert.equal(ler('marcos-555.csv.copia'), marcos.join('\n'));
 });

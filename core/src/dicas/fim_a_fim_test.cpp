@@ -1,11 +1,15 @@
 // From a monitor's positions file to the observation cards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "dicas_apoio.hpp"
+#include "marcos/marco.hpp"
+#include "modelo.hpp"
 #include "operacao.hpp"
+#include "painel/dia_civil.hpp"
 
 namespace vuro::teste {
 namespace {
@@ -71,9 +75,9 @@ TEST(DicasFimAFim, ArquivoDePosicoesViraCartoesOrdenados) {
        "depende desse número existir.",
        "Coloque o stop na mesma ordem da entrada. Se a distância parecer grande demais para o "
        "lote, o lote é que está grande — não o stop."},
-      {DE_OLHO, "Em algumas operações a perda passou do combinado",
-       "Em 3 operações a perda ficou maior do que o stop inicial autorizava. Isso costuma "
-       "significar que o stop foi afastado no meio da operação.",
+      {DE_OLHO, "Em algumas operações o stop foi afastado",
+       "Em 3 operações o stop foi afastado depois da entrada. Mesmo quando a operação acaba no "
+       "lucro, nesse tempo a perda ficou sem o limite combinado na entrada.",
        "O stop só anda a favor. Se ele precisou ser afastado, a entrada é que estava errada."},
       {DE_OLHO, "Sequência ruim não é, por si, um sinal",
        "A maior sequência de erros no período foi de 7 operações — contra 5 acertos seguidos no "
@@ -126,6 +130,80 @@ TEST(DicasFimAFim, LinhaComNumeroNaoFinitoNaoMudaOsCartoes) {
     ASSERT_EQ(ids(dicas), ids(esperadas)) << linha;
     for (std::size_t i = 0; i < dicas.size(); ++i) EXPECT_EQ(dicas[i].texto, esperadas[i].texto);
   }
+}
+
+// A small account, a day's operations at a time from Monday 2024-01-01: each result is one
+// operation risking 10 to its stop, kept where it was set unless `afastado`.
+struct ContaPequena {
+  std::vector<Operacao> ops;
+  void dia(int dia, std::vector<double> resultados, std::vector<bool> afastado = {}) {
+    std::string data = texto_do_dia_civil(19723 + dia);
+    std::replace(data.begin(), data.end(), '-', '.');
+    for (std::size_t i = 0; i < resultados.size(); ++i) {
+      Operacao o;
+      o.abertura = preencher("{0} 10:{1:02}:00", {data, i * 5});
+      o.fechamento = preencher("{0} 10:{1:02}:00", {data, i * 5 + 3});
+      o.symbol = "WINJ24";
+      o.type = "buy";
+      o.volume = 1;
+      o.valor_ponto = 1;
+      o.preco_ent = 100;
+      o.sl_inicial = o.sl_ultimo = 90;
+      o.profit = resultados[i];
+      o.tem_dados_stop = true;
+      o.status_stop = StatusStop::Mantido;
+      if (i < afastado.size() && afastado[i]) {
+        o.sl_ultimo = 80;
+        o.status_stop = StatusStop::Afastado;
+      }
+      ops.push_back(o);
+    }
+  }
+};
+
+TEST(DicasFimAFim, FrasesDizemOQueSeusNumerosContam) {
+  // Nine weeks: a day that lost 1000, losing days of 10, one of 35; four stops moved away, three
+  // of them in operations that ended in profit; the losses outweigh the gains.
+  ContaPequena c;
+  c.dia(0, {-1000});
+  c.dia(3, {-10});
+  c.dia(10, {-10});
+  c.dia(16, {-35});
+  c.dia(22, {-10});
+  for (int d : {7, 13, 19, 25, 28, 31}) c.dia(d, {5, 5, -5}, {d == 7, d == 19 || d == 25, d == 31});
+  std::vector<const Operacao*> refs;
+  for (const auto& o : c.ops) refs.push_back(&o);
+  const auto dicas = gerar_dicas(calcular_metricas(refs, 10000), "R$", SUJEITO_VOCE, FusoConta{});
+  const auto marcos = gerar_marcos(refs, "R$");
+
+  const Dica* arrastado = achar(dicas, "stop-arrastado");
+  ASSERT_NE(arrastado, nullptr);
+  EXPECT_EQ(arrastado->titulo, "Em algumas operações o stop foi afastado");
+  EXPECT_EQ(arrastado->texto.rfind("Em 4 operações o stop foi afastado depois da entrada.", 0), 0u)
+      << arrastado->texto;
+
+  const Dica* ruina = achar(dicas, "risco-de-ruina");
+  ASSERT_NE(ruina, nullptr);
+  EXPECT_EQ(ruina->titulo, "Risco de perder metade da conta: 100%");
+  EXPECT_EQ(ruina->acao.find("pela metade"), std::string::npos) << ruina->acao;
+  EXPECT_NE(ruina->acao.find("vantagem de cada operação"), std::string::npos) << ruina->acao;
+
+  // The day that lost 1000 does not widen the usual losing day of 10: the day of 35 is out of
+  // control, and only one figure on the page is called the usual daily loss.
+  const Dica* limite = achar(dicas, "limite-diario");
+  ASSERT_NE(limite, nullptr);
+  EXPECT_NE(limite->texto.find("perda média dos dias negativos do período"), std::string::npos)
+      << limite->texto;
+  std::size_t comuns = 0;
+  const auto contar = [&](const std::string& texto) {
+    comuns += texto.find("perda diária comum") != std::string::npos;
+  };
+  for (const auto& d : dicas) contar(d.titulo + d.texto + d.acao);
+  for (const auto& m : marcos) {
+    contar(m.titulo + m.texto + m.acao);
+    EXPECT_FALSE(m.id.starts_with("dia-sob-controle")) << m.texto;
+  }
+  EXPECT_LE(comuns, 1u);
 }
 
 }  // namespace

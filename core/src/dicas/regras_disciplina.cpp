@@ -33,8 +33,18 @@ std::optional<Dica> regra_stop_arrastado(const Entrada& e) {
   if (!m.stop_afastado || *m.stop_afastado < 3 || m.n == 0) return std::nullopt;
   const double s = percentual(*m.stop_afastado, m.n);
   const Severidade grau = grau_por_faixa(s, 30, 15, SEM_LIMITE_BAIXO, m.n);
-  return montar_dica("stop-arrastado", grau, std::string(ARRASTADO_TITULO),
-                     preencher(ARRASTADO_TEXTO, {*m.stop_afastado}), std::string(ARRASTADO_ACAO));
+  // A moved stop the monitor saw is said as such (many of those end in profit); one a report
+  // shows only by its loss is said by that loss.
+  const std::uint64_t pela_perda = std::min(m.stop_afastado_pela_perda, *m.stop_afastado);
+  const std::uint64_t vistos = *m.stop_afastado - pela_perda;
+  if (vistos == 0)
+    return montar_dica("stop-arrastado", grau, std::string(ARRASTADO_TITULO),
+                       preencher(ARRASTADO_TEXTO, {pela_perda}), std::string(ARRASTADO_ACAO));
+  return montar_dica(
+      "stop-arrastado", grau, std::string(ARRASTADO_AFASTADO_TITULO),
+      preencher(ARRASTADO_AFASTADO_TEXTO,
+                {vistos, pela_perda ? preencher(ARRASTADO_PELA_PERDA_TAMBEM, {pela_perda}) : ""}),
+      std::string(ARRASTADO_ACAO));
 }
 
 std::optional<Dica> regra_mao_crescente(const Entrada& e) {

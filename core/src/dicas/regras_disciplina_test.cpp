@@ -96,16 +96,36 @@ TEST(RegraStopArrastado, Faixas) {
 }
 
 TEST(RegraStopArrastado, TextoNasDuasVozes) {
-  Metricas m;
-  m.n = 100;
-  m.stop_afastado = 20;
-  for (const Sujeito* s : {&SUJEITO_VOCE, &SUJEITO_ROBO})
-    verificar_texto(regra_stop_arrastado, m, *s,
-                    {ATRAPALHA, "Em algumas operações a perda passou do combinado",
-                     "Em 20 operações a perda ficou maior do que o stop inicial autorizava. Isso "
-                     "costuma significar que o stop foi afastado no meio da operação.",
-                     "O stop só anda a favor. Se ele precisou ser afastado, a entrada é que estava "
-                     "errada."});
+  // The sentence says what is counted: stops the monitor saw moved (whatever the operation made
+  // after), or losses past the initial stop of a report, which has no stop history.
+  const std::string vistos = "Em algumas operações o stop foi afastado";
+  const std::string afastado =
+      "o stop foi afastado depois da entrada. Mesmo quando a operação acaba no lucro, nesse "
+      "tempo a perda ficou sem o limite combinado na entrada.";
+  const std::string alem = " a perda ficou maior do que o stop inicial autorizava.";
+  const struct {
+    std::uint64_t afastados, pela_perda;
+    std::string titulo, texto;
+  } casos[] = {
+      {20, 0, vistos, "Em 20 operações " + afastado},
+      {20, 20, "Em algumas operações a perda passou do combinado",
+       "Em 20 operações" + alem +
+           " Isso costuma significar que o stop foi afastado no meio da operação."},
+      {20, 3, vistos, "Em 17 operações " + afastado + " Em outras 3," + alem},
+      {3, 2, vistos, "Em 1 operação " + afastado + " Em outras 2," + alem},
+      {4, 1, vistos, "Em 3 operações " + afastado + " Em outra," + alem},
+  };
+  for (const auto& caso : casos) {
+    Metricas m;
+    m.n = caso.afastados < 20 ? 20 : 100;
+    m.stop_afastado = caso.afastados;
+    m.stop_afastado_pela_perda = caso.pela_perda;
+    for (const Sujeito* s : {&SUJEITO_VOCE, &SUJEITO_ROBO})
+      verificar_texto(regra_stop_arrastado, m, *s,
+                      {caso.afastados < 20 ? DE_OLHO : ATRAPALHA, caso.titulo, caso.texto,
+                       "O stop só anda a favor. Se ele precisou ser afastado, a entrada é que "
+                       "estava errada."});
+  }
 }
 
 TEST(RegraMaoCrescente, Faixas) {
@@ -396,13 +416,13 @@ TEST(RegraLimiteDiario, TextoNasDuasVozes) {
       "são o que separa uma sequência ruim de um estrago real.";
   verificar_texto(regra_limite_diario, m, SUJEITO_VOCE,
                   {DE_OLHO, "Um único dia pesou muito mais que os outros",
-                   "No dia 12/03/2026 você perdeu R$ 300,00 — 3 vezes a perda diária comum, que "
-                   "é de R$ 100,00.",
+                   "No dia 12/03/2026 você perdeu R$ 300,00 — 3 vezes a perda média dos dias "
+                   "negativos do período, que é de R$ 100,00.",
                    acao});
   verificar_texto(regra_limite_diario, m, SUJEITO_ROBO,
                   {DE_OLHO, "Um único dia pesou muito mais que os outros",
-                   "No dia 12/03/2026 o robô perdeu R$ 300,00 — 3 vezes a perda diária comum, "
-                   "que é de R$ 100,00.",
+                   "No dia 12/03/2026 o robô perdeu R$ 300,00 — 3 vezes a perda média dos dias "
+                   "negativos do período, que é de R$ 100,00.",
                    acao});
 }
 

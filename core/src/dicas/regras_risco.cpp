@@ -60,6 +60,10 @@ std::optional<Dica> regra_risco_de_ruina(const Entrada& e) {
   const Metricas& m = e.m;
   if (!std::isfinite(m.risco_ruina) || !(m.risco_ruina > 5)) return std::nullopt;
   const Severidade grau = grau_por_faixa(m.risco_ruina, 30, 15, SEM_LIMITE_BAIXO, m.n);
+  const std::optional<double> vantagem = vantagem_da_ruina(m);
+  if (vantagem && *vantagem <= 0)
+    return montar_dica("risco-de-ruina", grau, preencher(RUINA_TITULO, {m.risco_ruina}),
+                       std::string(RUINA_SEM_VANTAGEM_TEXTO), std::string(RUINA_SEM_VANTAGEM_ACAO));
   return montar_dica("risco-de-ruina", grau, preencher(RUINA_TITULO, {m.risco_ruina}),
                      preencher(RUINA_TEXTO, {m.risco_ruina}), std::string(RUINA_ACAO));
 }

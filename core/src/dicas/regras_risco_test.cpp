@@ -194,6 +194,23 @@ TEST(RegraRiscoDeRuina, TextoNasDuasVozes) {
                      "não uma previsão — mas ela responde a uma coisa só: o tamanho da aposta.",
                      "Reduzir o risco por operação pela metade derruba esse número muito mais do "
                      "que acertar mais vezes. É o ajuste mais barato que existe."});
+
+  // Without an edge per operation the account halves at any size: the advice is the edge.
+  m.ganhos = 40;
+  m.perdas = 60;
+  m.ganho_medio = 10;
+  m.perda_media = -10;
+  m.risco_ruina = 100;
+  for (const Sujeito* s : {&SUJEITO_VOCE, &SUJEITO_ROBO})
+    verificar_texto(
+        regra_risco_de_ruina, m, *s,
+        {PRIORIDADE, "Risco de perder metade da conta: 100%",
+         "Com este desempenho, em média as operações não ganham mais do que perdem: mantido esse "
+         "padrão, a conta chega à metade cedo ou tarde, com qualquer tamanho de risco — operar "
+         "menor só faz demorar mais. É uma projeção do padrão atual, não uma previsão.",
+         "O que muda esse número é a vantagem de cada operação: mais acertos com o mesmo ganho "
+         "médio, ou um ganho médio maior diante da perda média. Até lá, reduzir o risco só compra "
+         "tempo para fazer esse ajuste."});
 }
 
 TEST(RegraQualidadeSistema, Faixas) {

@@ -25,6 +25,14 @@ inline constexpr std::string_view ARRASTADO_TEXTO =
     "Em {0:n} operações a perda ficou maior do que o stop inicial autorizava. Isso costuma "
     "significar "
     "que o stop foi afastado no meio da operação.";
+// The same when the monitor saw the stop moved: it says so, whatever the operation made.
+inline constexpr std::string_view ARRASTADO_AFASTADO_TITULO =
+    "Em algumas operações o stop foi afastado";
+inline constexpr std::string_view ARRASTADO_AFASTADO_TEXTO =
+    "Em {0:n} {0|operação|operações} o stop foi afastado depois da entrada. Mesmo quando a "
+    "operação acaba no lucro, nesse tempo a perda ficou sem o limite combinado na entrada.{1}";
+inline constexpr std::string_view ARRASTADO_PELA_PERDA_TAMBEM =
+    " {0|Em outra|Em outras {0:n}}, a perda ficou maior do que o stop inicial autorizava.";
 inline constexpr std::string_view ARRASTADO_ACAO =
     "O stop só anda a favor. Se ele precisou ser afastado, a entrada é que estava errada.";
 
@@ -92,10 +100,12 @@ inline constexpr std::string_view DIA_PESADO_ACAO =
     "Estabeleça um teto de operações por dia e pare ao atingir, mesmo que o dia esteja bom. O teto "
     "vale principalmente nos dias bons; nos ruins você já ia parar.";
 
-// limite-diario: the losses are said with words of losing, so their amounts carry no sign.
+// limite-diario: the losses are said with words of losing, so their amounts carry no sign. The
+// period's mean losing day is named as such: "perda diária comum" is the milestones' figure.
 inline constexpr std::string_view LIMITE_TITULO = "Um único dia pesou muito mais que os outros";
 inline constexpr std::string_view LIMITE_TEXTO =
-    "No dia {0} {1} perdeu {2} — {3:.0} vezes a perda diária comum, que é de {4}.";
+    "No dia {0} {1} perdeu {2} — {3:.0} vezes a perda média dos dias negativos do período, que "
+    "é de {4}.";
 inline constexpr std::string_view LIMITE_ACAO =
     "Defina um limite de perda no dia (por exemplo, {0}) e pare ao atingir. Dias assim são o que "
     "separa uma sequência ruim de um estrago real.";

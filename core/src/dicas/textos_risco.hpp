@@ -64,6 +64,16 @@ inline constexpr std::string_view RUINA_ACAO =
     "Reduzir o risco por operação pela metade derruba esse número muito mais do que acertar mais "
     "vezes. É o ajuste mais barato que existe.";
 
+// With no edge per operation the account halves at any size: the size is not what changes it.
+inline constexpr std::string_view RUINA_SEM_VANTAGEM_TEXTO =
+    "Com este desempenho, em média as operações não ganham mais do que perdem: mantido esse "
+    "padrão, a conta chega à metade cedo ou tarde, com qualquer tamanho de risco — operar menor "
+    "só faz demorar mais. É uma projeção do padrão atual, não uma previsão.";
+inline constexpr std::string_view RUINA_SEM_VANTAGEM_ACAO =
+    "O que muda esse número é a vantagem de cada operação: mais acertos com o mesmo ganho médio, "
+    "ou um ganho médio maior diante da perda média. Até lá, reduzir o risco só compra tempo para "
+    "fazer esse ajuste.";
+
 // qualidade-sistema
 inline constexpr std::string_view QUALIDADE_TITULO =
     "A vantagem por operação é pequena perto do sobe-e-desce";

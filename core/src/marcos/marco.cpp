@@ -65,11 +65,18 @@ std::size_t quantos_niveis(const t::Tipo& tipo) {
   return k;
 }
 
+std::string id_do_nivel(const t::Tipo& tipo, std::size_t indice) {
+  return std::string(tipo.prefixo) + "-" + std::to_string(tipo.niveis[indice]);
+}
+
+std::string titulo_do_nivel(const t::Tipo& tipo, std::size_t indice) {
+  return preencher(tipo.titulo, {tipo.niveis[indice]});
+}
+
 void registrar(std::vector<Marco>& saida, const t::Tipo& tipo, std::size_t indice,
                const std::string& texto) {
-  const std::uint32_t nivel = tipo.niveis[indice];
-  saida.push_back(Marco{std::string(tipo.prefixo) + "-" + std::to_string(nivel),
-                        preencher(tipo.titulo, {nivel}), texto, std::string(tipo.acao),
+  saida.push_back(Marco{id_do_nivel(tipo, indice), titulo_do_nivel(tipo, indice), texto,
+                        std::string(tipo.acao),
                         tipo.peso_base + static_cast<std::uint32_t>(indice)});
 }
 
@@ -249,15 +256,15 @@ void dia_sob_controle(const std::vector<Linha>& linhas, std::string_view moeda,
     dias.back().total += l->liquido;
   }
 
-  std::size_t dias_perdidos = 0;
-  double soma_perdida = 0;
+  std::vector<double> perdidos;
   for (const Dia& d : dias)
-    if (d.total < 0) {
-      ++dias_perdidos;
-      soma_perdida += d.total;
-    }
-  if (dias_perdidos < 3) return;
-  const double comum = soma_perdida / static_cast<double>(dias_perdidos);
+    if (d.total < 0) perdidos.push_back(d.total);
+  if (perdidos.size() < 3) return;
+  // The usual losing day is the middle one (of two, the smaller loss): a day that ran away
+  // never widens the limit, as it would a mean, the more the worse it was.
+  const auto meio = perdidos.begin() + static_cast<std::ptrdiff_t>(perdidos.size() / 2);
+  std::nth_element(perdidos.begin(), meio, perdidos.end());
+  const double comum = *meio;
   const double limite = 2 * comum;
   const auto fora_de_controle = [&](const Dia& d) { return d.total < limite; };
 
@@ -295,7 +302,17 @@ void dia_sob_controle(const std::vector<Linha>& linhas, std::string_view moeda,
       });
 }
 
+constexpr const t::Tipo* TIPOS[] = {&t::STOP_EM_TODAS, &t::STOP_RESPEITADO, &t::RISCO_CONSTANTE,
+                                    &t::MAO_FIRME, &t::DIA_SOB_CONTROLE};
+
 }  // namespace
+
+std::optional<std::string> titulo_do_marco(std::string_view id) {
+  for (const t::Tipo* tipo : TIPOS)
+    for (std::size_t k = 0; k < quantos_niveis(*tipo); ++k)
+      if (id == id_do_nivel(*tipo, k)) return titulo_do_nivel(*tipo, k);
+  return std::nullopt;
+}
 
 std::vector<Marco> gerar_marcos(std::span<const Operacao* const> operacoes,
                                 std::string_view moeda) {

@@ -435,7 +435,7 @@ TEST(Marcos, DiaSobControleTexto) {
   EXPECT_EQ(marcos[0].titulo, "4 semanas sem nenhum dia fora de controle");
   EXPECT_EQ(marcos[0].texto,
             "Nas últimas 4 semanas, em 9 dias de operação, nenhum dia perdeu mais que o dobro da "
-            "sua perda diária comum (US$ 28,33). O pior foi US$ 20,00 em 11/02/2024. Nas 4 "
+            "sua perda diária comum (US$ 10,00). O pior foi US$ 20,00 em 11/02/2024. Nas 4 "
             "semanas anteriores, 1 dia passou desse limite, somando US$ 100,00. É o dia que "
             "foge do controle que transforma uma sequência ruim em estrago — e você parou antes "
             "dele.");
@@ -452,6 +452,13 @@ TEST(Marcos, DiaSobControleNiveis) {
     for (std::size_t k = 0; k < dias.size(); ++k) totais.emplace_back(dias[k], k % 2 ? -10 : 10);
     return totais;
   };
+  // Four weeks from day 3 losing 10 on three days and 35 on one, after the given days.
+  const auto dia_de_35 = [](std::vector<std::pair<int, double>> totais) {
+    const std::pair<int, double> semanas[] = {{3, -10}, {7, 5},    {10, -10}, {13, 5}, {16, -35},
+                                              {19, 5},  {22, -10}, {25, 5},   {28, 5}, {31, 5}};
+    totais.insert(totais.end(), std::begin(semanas), std::end(semanas));
+    return totais;
+  };
   const struct {
     const char* nome;
     std::vector<std::pair<int, double>> totais;
@@ -465,14 +472,18 @@ TEST(Marcos, DiaSobControleNiveis) {
       {"so 2 dias negativos nas ultimas 4 semanas",
        {{0, -5}, {4, -5}, {7, 5}, {10, -5}, {13, 5}, {16, 5}, {19, 5}, {22, 5}, {25, 5}, {28, 5}},
        {}},
-      // Losing days -5, -20, -5: usual -10, and -20 sits on the limit without passing it.
+      // Losing days -10, -20, -10: usual -10, and -20 sits on the limit without passing it.
       // The history reaches back exactly 4 weeks.
       {"perdeu exatamente o dobro",
-       {{0, 5}, {4, -5}, {7, 5}, {10, -20}, {13, 5}, {16, -5}, {19, 5}, {22, 5}, {28, 5}},
+       {{0, 5}, {4, -10}, {7, 5}, {10, -20}, {13, 5}, {16, -10}, {19, 5}, {22, 5}, {28, 5}},
        {{"dia-sob-controle-4", 30}}},
       {"historia de 4 semanas menos um dia",
-       {{1, 5}, {4, -5}, {7, 5}, {10, -20}, {13, 5}, {16, -5}, {19, 5}, {22, 5}, {28, 5}},
+       {{1, 5}, {4, -10}, {7, 5}, {10, -20}, {13, 5}, {16, -10}, {19, 5}, {22, 5}, {28, 5}},
        {}},
+      // The usual losing day is -10: a day of -35 in the window is out of control, and a day
+      // that lost 1000 long before does not make the limit wider.
+      {"um dia fora de controle", dia_de_35({}), {}},
+      {"o mesmo depois de um estouro", dia_de_35({{0, -1000}}), {}},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);

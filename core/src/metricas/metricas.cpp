@@ -196,9 +196,12 @@ void contar_stop(Metricas& m, const Operacao& op, double r) {
     m.stop_afastado = 0;
   }
   if (!op.sl_inicial) ++*m.sem_stop;
-  if (op.status_stop == StatusStop::Afastado ||
-      (op.status_stop == StatusStop::Desconhecido && stop_rompido(op, r)))
+  if (op.status_stop == StatusStop::Afastado) {
     ++*m.stop_afastado;
+  } else if (op.status_stop == StatusStop::Desconhecido && stop_rompido(op, r)) {
+    ++*m.stop_afastado;
+    ++m.stop_afastado_pela_perda;
+  }
 }
 
 void totais(Metricas& m, const Entrada& e) {
@@ -721,10 +724,9 @@ void riscos(Metricas& m, const Entrada& e) {
 }
 
 void ruina(Metricas& m, const Entrada&) {
-  if (m.n < MIN_OPS_RUINA || !(m.risco_pct > 0) || m.ganhos == 0 || m.perdas == 0) return;
-  const double p = static_cast<double>(m.ganhos) / static_cast<double>(m.n);
-  const double r = m.ganho_medio / std::max(std::abs(m.perda_media), EPSILON);
-  const double vantagem = (p * r - (1 - p)) / std::max(r, EPSILON);
+  const std::optional<double> medida = vantagem_da_ruina(m);
+  if (!medida) return;
+  const double vantagem = *medida;
   if (vantagem <= 0) {
     m.risco_ruina = 100;
     return;
@@ -793,6 +795,14 @@ std::optional<double> resultado_em_r(const Operacao& op) {
   const auto risco = risco_em_dinheiro(op);
   if (!risco) return std::nullopt;
   return resultado_liquido(op) / *risco;
+}
+
+std::optional<double> vantagem_da_ruina(const Metricas& m) {
+  if (m.n < MIN_OPS_RUINA || !(m.risco_pct > 0) || m.ganhos == 0 || m.perdas == 0)
+    return std::nullopt;
+  const double p = static_cast<double>(m.ganhos) / static_cast<double>(m.n);
+  const double r = m.ganho_medio / std::max(std::abs(m.perda_media), EPSILON);
+  return (p * r - (1 - p)) / std::max(r, EPSILON);
 }
 
 Metricas calcular_metricas(std::span<const Operacao* const> operacoes, double saldo,

@@ -132,6 +132,9 @@ struct Metricas {
   std::optional<OperadorDestaque> operador_destaque;
   std::optional<std::uint64_t> sem_stop;       // absent when no operation has stop data
   std::optional<std::uint64_t> stop_afastado;  // idem
+  // Of `stop_afastado`, those whose stop has no history (a terminal's report): told only by a
+  // loss that ran past the initial stop.
+  std::uint64_t stop_afastado_pela_perda = 0;
   double duracao_media_ganho = 0;
   double duracao_media_perda = 0;
 
@@ -197,6 +200,10 @@ std::optional<double> risco_em_dinheiro(const Operacao& op);
 bool risco_subiu(const Operacao& anterior, const Operacao& posterior);
 // Net result in multiples of the money risk.
 std::optional<double> resultado_em_r(const Operacao& op);
+// The edge per operation the chance of losing half of the balance is measured from (the hit rate
+// against the payoff); absent where that chance is not measured. At 0 or below no size keeps the
+// account from halving.
+std::optional<double> vantagem_da_ruina(const Metricas& m);
 
 // Robots kept by name in `por_robo`.
 inline constexpr std::size_t MAX_ROBOS_POR_ROBO = 20;

@@ -375,7 +375,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
       if (indice.dia_da_op[static_cast<std::size_t>(op - inicio)] < ate_hoje)
         base_ate_hoje.push_back(op);
   }
-  EntradaMemoria memoria{conta_no_arquivo(ctx.conta),
+  EntradaMemoria memoria{memoria_no_arquivo(conta.campos),
                          moeda,
                          relogio.hoje,
                          dias_efetivos,
@@ -384,6 +384,8 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
                          todas,
                          conta.do_monitor,
                          nullptr};
+
+  adotar_memoria_antiga(memoria.conta, conta_no_arquivo(ctx.conta));
 
   // What does not depend on each other runs at the same time.
   Metricas m_periodo, m_manuais, m_historico_completa;

@@ -496,5 +496,57 @@ TEST_F(AnaliseTest, SemRobosNoPeriodo) {
   EXPECT_TRUE(r.ativos.empty());
 }
 
+TEST_F(AnaliseTest, CadaContaGuardaASuaMemoriaMesmoComONumeroRepetido) {
+  // The number 700010 at two brokers: thirty operations at one, twelve at the other, every one
+  // with its stop kept where it was set.
+  const auto conta = [](std::string servidor, int n) {
+    ContaCarregada c;
+    c.do_monitor = true;
+    c.campos = {{"conta", "700010"}, {"servidor", std::move(servidor)}};
+    for (int i = 0; i < n; ++i) {
+      Operacao o = op(preencher("2024-03-{0:02}", {1 + i % 8}), 0, i % 3 ? 10 : -10);
+      o.preco_ent = 1.1;
+      o.sl_inicial = o.sl_ultimo = 1.09;
+      o.valor_ponto = 100000;
+      o.tem_dados_stop = true;
+      o.status_stop = StatusStop::Mantido;
+      c.operacoes.push_back(std::move(o));
+    }
+    return c;
+  };
+  const ContaCarregada a = conta("CorretoraA-Live", 30), b = conta("CorretoraB-Demo", 12);
+  // Memory written before accounts were told apart by their server: named by the number alone
+  // (the copy of the achievements as an account whose files never said its server keeps it).
+  const auto app = tmp / "CadrixMonitor";
+  const std::string guardados =
+      "mao-firme-4;2024-02-20;4 semanas sem aumentar a mão depois de perder\n"
+      "stop-em-todas-10;2024-02-23;10 operações seguidas com stop desde a entrada";
+  teste::escrever_arquivo(app / "marcos-700010.csv", guardados);
+  teste::escrever_arquivo(app / "marcos-700010.csv.copia", guardados);
+  teste::escrever_arquivo(app / "elogios-700010.csv", "queda;2826\n");
+  const std::string antigos[] = {"• <b>20/02/2024</b> — 4 semanas sem aumentar a mão",
+                                 "• <b>23/02/2024</b> — 10 operações seguidas com stop"};
+
+  auto r = analisar(a, 30);
+  ASSERT_TRUE(r.ok);
+  EXPECT_NE(r.html.find("Suas 6 conquistas até aqui"), std::string::npos);
+  for (const auto& linha : antigos) EXPECT_NE(r.html.find(linha), std::string::npos) << linha;
+  EXPECT_FALSE(std::filesystem::exists(app / "marcos-700010.csv"));
+  EXPECT_FALSE(std::filesystem::exists(app / "marcos-700010.csv.copia"));
+  EXPECT_FALSE(std::filesystem::exists(app / "elogios-700010.csv"));
+  EXPECT_EQ(teste::ler_arquivo(app / "elogios-700010@CorretoraA-Live.csv"), "queda;2826\n");
+
+  // The other account of that number has only what it reached itself.
+  r = analisar(b, 30);
+  ASSERT_TRUE(r.ok);
+  EXPECT_NE(r.html.find("Suas 2 conquistas até aqui"), std::string::npos);
+  for (const auto& linha : antigos) EXPECT_EQ(r.html.find(linha), std::string::npos) << linha;
+  EXPECT_TRUE(std::filesystem::exists(app / "marcos-700010@CorretoraB-Demo.csv"));
+
+  r = analisar(a, 30);
+  EXPECT_NE(r.html.find("Suas 6 conquistas até aqui"), std::string::npos);
+  for (const auto& linha : antigos) EXPECT_NE(r.html.find(linha), std::string::npos) << linha;
+}
+
 }  // namespace
 }  // namespace vuro

@@ -20,6 +20,7 @@
 #include "numeros.hpp"
 #include "ordenacao.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
+#include "plataforma/caminho.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -44,6 +45,12 @@ std::optional<double> valor_de(const MetricasComparaveis& mapa, std::string_view
 
 std::string inicio(const MetricaSemanal& m, const Sujeito& s) {
   return inicio_da_frase(m.possessivo, s.voce);
+}
+
+// The verb as the metric's label asks: "operações sem proteção" are many.
+std::string_view concorda(const MetricaSemanal& m, std::string_view singular,
+                          std::string_view plural) {
+  return m.possessivo.ends_with('s') ? plural : singular;
 }
 
 Dica nova_dica(std::string titulo, std::string texto, std::string acao, std::string_view id,
@@ -174,10 +181,14 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
     if (sequencia >= 2) {
       atencoes.push_back(nova_dica(
           preencher("{0} {1} {2} há {3} semanas",
-                    {ini, m.rotulo, m.maior_melhor ? "vem recuando" : "vem subindo", sequencia}),
-          preencher("{0} passou de {1} para {2} no período. Duas semanas na mesma direção já "
-                    "deixam de ser azar — vale olhar com calma. {3}",
-                    {m.rotulo, valor_texto(m, *prev), valor_texto(m, *ultimo), m.conselho}),
+                    {ini, m.rotulo,
+                     m.maior_melhor ? concorda(m, "vem recuando", "vêm recuando")
+                                    : concorda(m, "vem subindo", "vêm subindo"),
+                     sequencia}),
+          preencher("{0} {1} de {2} para {3} no período. Duas semanas na mesma direção já "
+                    "deixam de ser azar — vale olhar com calma. {4}",
+                    {m.rotulo, concorda(m, "passou", "passaram"), valor_texto(m, *prev),
+                     valor_texto(m, *ultimo), m.conselho}),
           "Isso faz parte do processo: todo mundo tem períodos assim, e perceber cedo é "
           "justamente o que separa um mês ruim de um trimestre ruim. Escolha só esta métrica para "
           "cuidar nesta semana.",
@@ -185,11 +196,13 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
     } else if (direcao(m, *prev, *ultimo) == Direcao::Boa) {
       double pct = std::fabs((*ultimo - *prev) / std::max(std::fabs(*prev), 1e-9)) * 100;
       melhoras.push_back(nova_dica(
-          preencher("{0} {1} melhorou nesta semana", {ini, m.rotulo}),
-          preencher("Comparando com a semana anterior, {0} saiu de {1} para {2} — {3:%} "
+          preencher("{0} {1} {2} nesta semana",
+                    {ini, m.rotulo, concorda(m, "melhorou", "melhoraram")}),
+          preencher("Comparando com a semana anterior, {0} {1} de {2} para {3} — {4:%} "
                     "melhor. Pode parecer pouco, mas é assim que uma conta muda de patamar: uma "
                     "semana de cada vez.",
-                    {m.rotulo, valor_texto(m, *prev), valor_texto(m, *ultimo), pct}),
+                    {m.rotulo, concorda(m, "saiu", "saíram"), valor_texto(m, *prev),
+                     valor_texto(m, *ultimo), pct}),
           s.voce ? "Anote o que você fez diferente nesta semana. O que produziu a melhora é "
                    "exatamente o que você vai querer repetir na semana que vem."
                  : "Se algum parâmetro mudou nesta semana, anote qual. Uma semana boa ainda pode "
@@ -198,12 +211,13 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
     } else if (frequencia >= 3) {
       double valor_inicial = valor_de(r[inicio_freq].valores, m.chave).value_or(*prev);
       atencoes.push_back(nova_dica(
-          preencher("{0} {1} piora com frequência", {ini, m.rotulo}),
-          preencher("Nos últimos dois meses, {0} piorou em {1} semanas diferentes — nem sempre "
-                    "seguidas, mas sempre voltando: era {2} no começo desse período e está {3} "
-                    "agora. Repetir espaçado também é padrão. {4}",
-                    {m.rotulo, frequencia, valor_texto(m, valor_inicial), valor_texto(m, *ultimo),
-                     m.conselho}),
+          preencher("{0} {1} {2} com frequência", {ini, m.rotulo, concorda(m, "piora", "pioram")}),
+          preencher("Nos últimos dois meses, {0} {1} em {2} semanas diferentes — nem sempre "
+                    "seguidas, mas sempre voltando: {3} {4} no começo desse período e {5} {6} "
+                    "agora. Repetir espaçado também é padrão. {7}",
+                    {m.rotulo, concorda(m, "piorou", "pioraram"), frequencia,
+                     concorda(m, "era", "eram"), valor_texto(m, valor_inicial),
+                     concorda(m, "está", "estão"), valor_texto(m, *ultimo), m.conselho}),
           "Não é para mudar tudo: escolha esta única métrica e acompanhe por duas semanas. "
           "Constância aparece devagar, e some quando se tenta consertar cinco coisas ao mesmo "
           "tempo.",
@@ -313,14 +327,20 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
   std::vector<Dica> notas;
   for (const auto& c : candidatos) {
     const std::string ini = inicio(*c.m, s);
+    const MetricaSemanal& m = *c.m;
     notas.push_back(nova_dica(
-        preencher("{0} {1} {2} {3}", {ini, c.m->rotulo, c.melhorou ? "melhorou" : "piorou", frase}),
+        preencher("{0} {1} {2} {3}", {ini, m.rotulo,
+                                      c.melhorou ? concorda(m, "melhorou", "melhoraram")
+                                                 : concorda(m, "piorou", "pioraram"),
+                                      frase}),
         preencher(
-            "{0} {1} de {2} para {3} — {4} {5:%} comparando {6} ({7:n} operações) com {8} "
-            "({9:n} operações).{10}",
-            {ini, c.m->rotulo, valor_texto(*c.m, c.antes), valor_texto(*c.m, c.agora),
-             c.agora > c.antes ? "subiu" : "caiu", c.pct, frase, n_recentes, frase_anterior,
-             n_anteriores, c.melhorou ? "" : " Faz parte: nenhuma conta anda só para um lado."}),
+            "{0} {1} {2} de {3} para {4} — {5} {6:%} comparando {7} ({8:n} operações) com {9} "
+            "({10:n} operações).{11}",
+            {ini, m.rotulo, concorda(m, "passou", "passaram"), valor_texto(m, c.antes),
+             valor_texto(m, c.agora),
+             c.agora > c.antes ? concorda(m, "subiu", "subiram") : concorda(m, "caiu", "caíram"),
+             c.pct, frase, n_recentes, frase_anterior, n_anteriores,
+             c.melhorou ? "" : " Faz parte: nenhuma conta anda só para um lado."}),
         c.melhorou ? std::string("Vale anotar o que mudou nesse período. Melhora que você não "
                                  "sabe explicar não dá para repetir quando a próxima fase apertar.")
                    : std::string(c.m->conselho),
@@ -338,6 +358,8 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
   const std::string texto = ler_do_app(nome);
   const auto elogios = ler_elogios(texto);
   std::vector<std::string_view> recentes;
+  // The metric this week's praise went to: every opening of the week shows that one, or none.
+  std::optional<std::string_view> da_semana;
   for (const auto& el : elogios) {
     // A damaged line may hold any 64-bit week: the distance saturates instead of wrapping.
     std::int64_t distancia;
@@ -345,6 +367,10 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
       distancia = el.semana < 0 ? INT64_MAX : INT64_MIN;
     }
     if (distancia < 2) recentes.push_back(el.chave);
+    if (distancia == 0 && !da_semana &&
+        std::any_of(METRICAS_SEMANAIS.begin(), METRICAS_SEMANAIS.end(),
+                    [&](const MetricaSemanal& m) { return m.chave == el.chave; }))
+      da_semana = el.chave;
   }
 
   PorDia<std::vector<const Operacao*>> por_dia;
@@ -367,7 +393,9 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
   const MetricaSemanal* escolhida = nullptr;
   double melhor = 0, v_antes = 0, v_agora = 0;
   for (const auto& m : METRICAS_SEMANAIS) {
-    if (std::find(recentes.begin(), recentes.end(), m.chave) != recentes.end()) continue;
+    if (da_semana ? m.chave != *da_semana
+                  : std::find(recentes.begin(), recentes.end(), m.chave) != recentes.end())
+      continue;
     auto a = valor_de(antes, m.chave), b = valor_de(agora, m.chave);
     if (!a || !b) continue;
     double ganho = 100 * (*b - *a) / std::max(std::fabs(*a), 1e-9);
@@ -378,22 +406,24 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
   }
   if (!escolhida) return std::nullopt;
 
-  std::string novo;
-  for (const auto& el : elogios) {
-    if (el.chave != escolhida->chave) novo += preencher("{0};{1}\n", {el.chave, el.semana});
+  if (!da_semana) {
+    std::string novo;
+    for (const auto& el : elogios) {
+      if (el.chave != escolhida->chave) novo += preencher("{0};{1}\n", {el.chave, el.semana});
+    }
+    novo += preencher("{0};{1}\n", {escolhida->chave, semana_atual});
+    gravar_arquivo_atomico(arquivo_do_app(nome), novo);
   }
-  novo += preencher("{0};{1}\n", {escolhida->chave, semana_atual});
-  gravar_arquivo_atomico(arquivo_do_app(nome), novo);
 
   const Sujeito& s = *e.sujeito;
   return nova_dica(
       "Isso aqui está indo para o lado certo",
-      preencher("{0} {1} saiu de {2} para {3} nos últimos {4} dias em que {5} operou. Não é o "
+      preencher("{0} {1} {2} de {3} para {4} nos últimos {5} dias em que {6} operou. Não é o "
                 "período inteiro ainda, é o comportamento recente — mas é exatamente onde uma "
-                "mudança aparece primeiro.{6}",
-                {inicio(*escolhida, s), escolhida->rotulo, valor_texto(*escolhida, v_antes),
-                 valor_texto(*escolhida, v_agora), 3, s.nome_minusculo,
-                 s.voce ? " E foi você que a fez." : ""}),
+                "mudança aparece primeiro.{7}",
+                {inicio(*escolhida, s), escolhida->rotulo, concorda(*escolhida, "saiu", "saíram"),
+                 valor_texto(*escolhida, v_antes), valor_texto(*escolhida, v_agora), 3,
+                 s.nome_minusculo, s.voce ? " E foi você que a fez." : ""}),
       s.voce ? "Vale anotar o que você fez diferente. Melhora que você não sabe explicar não dá "
                "para repetir quando a semana apertar — e se o número se mantiver por mais uma "
                "semana, deixou de ser sorte e virou o seu jeito de operar."
@@ -469,11 +499,16 @@ std::vector<MarcoGravado> ler_marcos_gravados(std::string_view texto) {
     if (a == std::string_view::npos) continue;
     auto b = linha.find(';', a + 1);
     if (b == std::string_view::npos) continue;
-    MarcoGravado m{std::string(aparar(linha.substr(0, a))),
-                   std::string(aparar(linha.substr(a + 1, b - a - 1))),
-                   std::string(aparar(linha.substr(b + 1)))};
-    if (m.id.empty() || m.data.empty()) continue;
-    lidos.push_back(std::move(m));
+    const std::string_view id = aparar(linha.substr(0, a));
+    const std::string_view data = aparar(linha.substr(a + 1, b - a - 1));
+    // Only a milestone this program names, on a day of the calendar written as it writes one:
+    // anything else is a damaged line. The title is the id's own, so a cut one is whole again.
+    std::optional<std::string> titulo = titulo_do_marco(id);
+    const std::optional<std::int64_t> dia = dia_da_data(data);
+    if (!titulo || !dia || texto_da_data(*dia) != data) continue;
+    if (std::any_of(lidos.begin(), lidos.end(), [&](const MarcoGravado& m) { return m.id == id; }))
+      continue;
+    lidos.push_back({std::string(id), std::string(data), std::move(*titulo)});
   }
   return lidos;
 }
@@ -502,6 +537,24 @@ std::vector<Dica> notas_da_memoria(const EntradaMemoria& e,
   return notas;
 }
 
+void adotar_memoria_antiga(std::string_view conta, std::string_view antiga) {
+  if (conta == antiga) return;
+  const std::filesystem::path pasta = pasta_do_app();
+  const std::pair<std::string_view, std::string_view> nomes[] = {
+      {"historico-", ".csv"}, {"elogios-", ".csv"}, {"marcos-", ".csv"}, {"marcos-", ".csv.copia"}};
+  for (const auto& [prefixo, fim] : nomes) {
+    const auto arquivo = [&](std::string_view de) {
+      return pasta / caminho_de_texto(std::string(prefixo) + std::string(de) + std::string(fim));
+    };
+    const std::filesystem::path velho = arquivo(antiga), novo = arquivo(conta);
+    std::error_code erro;
+    // The rename is the claim: once moved, no other account finds the old name.
+    if (std::filesystem::is_regular_file(velho, erro) && !std::filesystem::exists(novo, erro) &&
+        !erro)
+      std::filesystem::rename(velho, novo, erro);
+  }
+}
+
 std::vector<Marco> marcos_das_manuais(std::span<const Operacao* const> todas,
                                       std::string_view moeda) {
   std::vector<const Operacao*> manuais;
@@ -520,28 +573,36 @@ CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& e) {
   std::vector<Marco> feitos;
   if (!e.marcos) feitos = marcos_das_manuais(e.todas, e.moeda);
   const std::vector<Marco>& marcos = e.marcos ? *e.marcos : feitos;
-  const std::string nome = "marcos-" + e.conta + ".csv";
-  std::vector<MarcoGravado> gravados = ler_marcos_gravados(ler_do_app(nome));
+  // The file and a second copy of it, each rewritten whole: what damages one (a cut, an
+  // emptying, stray bytes) is made good from the other, and no achievement is dated again.
+  const std::filesystem::path arquivo = arquivo_do_app("marcos-" + e.conta + ".csv");
+  std::filesystem::path copia = arquivo;
+  copia += ".copia";
+  const std::string no_arquivo = ler_arquivo_inteiro(arquivo).value_or(std::string());
+  const std::string na_copia = ler_arquivo_inteiro(copia).value_or(std::string());
+  std::vector<MarcoGravado> gravados = ler_marcos_gravados(no_arquivo);
+  std::vector<MarcoGravado> outros = ler_marcos_gravados(na_copia);
+  // The fuller one leads, so the entries keep their order; the other adds what it alone holds.
+  if (outros.size() > gravados.size()) std::swap(gravados, outros);
   auto gravado = [&gravados](std::string_view id) -> const MarcoGravado* {
     for (const auto& g : gravados) {
       if (g.id == id) return &g;
     }
     return nullptr;
   };
-  bool novos = false;
+  for (MarcoGravado& g : outros)
+    if (!gravado(g.id)) gravados.push_back(std::move(g));
   for (const Marco& m : marcos) {
     if (gravado(m.id)) continue;
     gravados.push_back({m.id, e.hoje, trocar_por_espaco(m.titulo, U';', U'\n')});
-    novos = true;
   }
-  if (novos) {
-    std::string texto;
-    for (std::size_t i = 0; i < gravados.size(); ++i) {
-      if (i) texto += '\n';
-      texto += gravados[i].id + ';' + gravados[i].data + ';' + gravados[i].texto;
-    }
-    gravar_arquivo_atomico(arquivo_do_app(nome), texto);
+  std::string texto;
+  for (std::size_t i = 0; i < gravados.size(); ++i) {
+    if (i) texto += '\n';
+    texto += gravados[i].id + ';' + gravados[i].data + ';' + gravados[i].texto;
   }
+  if (texto != no_arquivo) gravar_arquivo_atomico(arquivo, texto);
+  if (texto != na_copia) gravar_arquivo_atomico(copia, texto);
 
   const std::int64_t hoje = dia_da_data(e.hoje).value_or(0);
   const Marco* escolhido = nullptr;

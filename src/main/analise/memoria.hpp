@@ -15,7 +15,7 @@
 namespace vuro {
 
 struct EntradaMemoria {
-  std::string conta;  // account text as it goes into the file names
+  std::string conta;  // the account as it goes into the file names (`memoria_no_arquivo`)
   std::string moeda;
   std::string hoje;  // YYYY-MM-DD
   std::int64_t dias = 0;  // effective day count
@@ -66,6 +66,11 @@ std::vector<Dica> comparacao_da_memoria(const EntradaMemoria& entrada);
 std::vector<Dica> notas_da_memoria(const EntradaMemoria& entrada,
                                    const std::vector<SemanaHistorico>& semanas,
                                    std::vector<Dica> comparacao);
+
+// The memory files used to be named by the account's number alone (`antiga`), which accounts
+// at other brokers share: the first account of that number analysed since takes them under its
+// own name (`conta`) and the others start their own.
+void adotar_memoria_antiga(std::string_view conta, std::string_view antiga);
 
 // Milestone memory: the card put in front and the one appended at the end, when due.
 struct CartoesDeMarcos {

@@ -15,10 +15,17 @@ namespace vuro {
 namespace {
 
 // `n` operations on day `dia` (days since 1970), `ganhos` of them winning 10, the rest losing 10.
-void acrescentar(std::vector<Operacao>& ops, std::int64_t dia, int n, int ganhos) {
+// With `sem_stop` given, every one carries stop data and that many entered without a stop.
+void acrescentar(std::vector<Operacao>& ops, std::int64_t dia, int n, int ganhos,
+                 int sem_stop = -1) {
   DataHora d = dia_para_data(dia);
   for (int i = 0; i < n; ++i) {
     Operacao op;
+    if (sem_stop >= 0) {
+      op.tem_dados_stop = true;
+      op.preco_ent = 1.1;
+      if (i >= sem_stop) op.sl_inicial = op.sl_ultimo = 1.09;
+    }
     std::string data = preencher("{0:04}.{1:02}.{2:02}", {d.ano, d.mes, d.dia});
     op.abertura = data + preencher(" 10:{0:02}:00", {i % 60});
     op.fechamento = data + preencher(" 11:{0:02}:00", {i % 60});
@@ -92,7 +99,7 @@ TEST_F(MemoriaTest, NotasDeComparacaoEmJanelaLonga) {
   const Dica* d = achar(notas, "Sua taxa de acerto melhorou no último mês");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->texto,
-            "Sua taxa de acerto de 40% para 70% — subiu 75% comparando no último mês (40 "
+            "Sua taxa de acerto passou de 40% para 70% — subiu 75% comparando no último mês (40 "
             "operações) com o mês anterior (50 operações).");
   // With 19 recent operations nothing is compared.
   ops.resize(50 + 19);
@@ -100,15 +107,21 @@ TEST_F(MemoriaTest, NotasDeComparacaoEmJanelaLonga) {
   EXPECT_TRUE(notas_da_memoria(entrada(refs, 0)).empty());
 }
 
-TEST_F(MemoriaTest, ElogioUmaVezACadaDuasSemanas) {
+// Six days whose last three beat the three before them: the drawdown most, the hit rate too.
+std::vector<Operacao> seis_dias_melhores() {
   std::vector<Operacao> ops;
   for (int i = 0; i < 3; ++i) acrescentar(ops, SEG_2024_03_04 + i, i == 0 ? 8 : 7, 3);  // 22, ~40 %
   for (int i = 3; i < 6; ++i) acrescentar(ops, SEG_2024_03_04 + i, i == 3 ? 9 : 8, 5);  // 25, 60 %
+  return ops;
+}
+
+TEST_F(MemoriaTest, ElogioUmaVezACadaDuasSemanas) {
+  const std::vector<Operacao> ops = seis_dias_melhores();
   auto refs = referencias(ops);
   const auto arquivo = tmp / "CadrixMonitor/elogios-123.csv";
   const std::int64_t semana = semana_desde_1970(SEG_2024_03_04);
-  // The drawdown was praised this week already, so the hit rate is what stands out.
-  teste::escrever_arquivo(arquivo, preencher("queda;{0}\n", {semana}));
+  // The drawdown was praised last week, so the hit rate is what stands out.
+  teste::escrever_arquivo(arquivo, preencher("queda;{0}\n", {semana - 1}));
   auto notas = notas_da_memoria(entrada(refs, 7));
   ASSERT_FALSE(notas.empty());
   EXPECT_EQ(notas[0].id, "melhora-recente");
@@ -116,25 +129,58 @@ TEST_F(MemoriaTest, ElogioUmaVezACadaDuasSemanas) {
   EXPECT_NE(notas[0].texto.find("Sua taxa de acerto saiu de 41% para 60% nos últimos 3 dias "
                                 "em que você operou."),
             std::string::npos);
-  EXPECT_EQ(teste::ler_arquivo(arquivo), preencher("queda;{0}\nacerto;{0}\n", {semana}));
+  EXPECT_EQ(teste::ler_arquivo(arquivo),
+            preencher("queda;{0}\nacerto;{1}\n", {semana - 1, semana}));
 
-  // The same week and the next: not again. Unreadable lines vanish at the next rewrite.
-  auto de_novo = notas_da_memoria(entrada(refs, 7));
-  EXPECT_TRUE(de_novo.empty() || de_novo[0].id != "melhora-recente");
+  // Praised last week and not this one: not again. Unreadable lines vanish at the next rewrite.
   teste::escrever_arquivo(
-      arquivo, preencher("lixo\nacerto;abc\nqueda;{1}\nacerto;{0}\n", {semana - 2, semana - 1}));
+      arquivo, preencher("lixo\nacerto;abc\nqueda;{1}\nacerto;{0}\n", {semana - 1, semana - 2}));
+  notas = notas_da_memoria(entrada(refs, 7));
+  ASSERT_FALSE(notas.empty());
+  EXPECT_EQ(notas[0].id, "melhora-recente");
+  EXPECT_NE(notas[0].texto.find("Sua maior queda desde o topo (drawdown) saiu de"),
+            std::string::npos);
+  EXPECT_EQ(teste::ler_arquivo(arquivo),
+            preencher("acerto;{0}\nqueda;{1}\n", {semana - 1, semana}));
+  teste::escrever_arquivo(arquivo, preencher("queda;{0}\nacerto;{0}\n", {semana - 1}));
+  notas = notas_da_memoria(entrada(refs, 7));
+  EXPECT_TRUE(notas.empty() || notas[0].id != "melhora-recente");
+
+  // A week far in the past is not recent: the distance saturates instead of wrapping around.
+  teste::escrever_arquivo(arquivo,
+                          preencher("queda;{0}\nacerto;-9223372036854775808\n", {semana - 1}));
   notas = notas_da_memoria(entrada(refs, 7));
   ASSERT_FALSE(notas.empty());
   EXPECT_EQ(notas[0].id, "melhora-recente");
   EXPECT_EQ(teste::ler_arquivo(arquivo),
-            preencher("queda;{1}\nacerto;{0}\n", {semana, semana - 1}));
+            preencher("queda;{0}\nacerto;{1}\n", {semana - 1, semana}));
+}
 
-  // A week far in the past is not recent: the distance saturates instead of wrapping around.
-  teste::escrever_arquivo(arquivo, preencher("queda;{0}\nacerto;-9223372036854775808\n", {semana}));
-  notas = notas_da_memoria(entrada(refs, 7));
-  ASSERT_FALSE(notas.empty());
-  EXPECT_EQ(notas[0].id, "melhora-recente");
-  EXPECT_EQ(teste::ler_arquivo(arquivo), preencher("queda;{0}\nacerto;{0}\n", {semana}));
+TEST_F(MemoriaTest, ElogioDaSemanaEmTodaAbertura) {
+  // A fresh folder, the same operations opened three times in the week and once more in a
+  // longer window: the same praise every time, recorded once.
+  const std::vector<Operacao> ops = seis_dias_melhores();
+  auto refs = referencias(ops);
+  const auto arquivo = tmp / "CadrixMonitor/elogios-123.csv";
+  const std::int64_t semana = semana_desde_1970(SEG_2024_03_04);
+  std::vector<std::string> textos;
+  for (std::int64_t dias : {7, 7, 7, 30}) {
+    const auto notas = notas_da_memoria(entrada(refs, dias));
+    ASSERT_FALSE(notas.empty()) << dias;
+    EXPECT_EQ(notas[0].id, "melhora-recente");
+    textos.push_back(notas[0].texto);
+  }
+  EXPECT_NE(textos[0].find("Sua maior queda desde o topo (drawdown) saiu de"), std::string::npos)
+      << textos[0];
+  for (const auto& t : textos) EXPECT_EQ(t, textos[0]);
+  EXPECT_EQ(teste::ler_arquivo(arquivo), preencher("queda;{0}\n", {semana}));
+
+  // The week's praise no longer holds (the metric this week went to does not stand out): none,
+  // not another one in its place.
+  teste::escrever_arquivo(arquivo, preencher("payoff;{0}\n", {semana}));
+  const auto notas = notas_da_memoria(entrada(refs, 7));
+  EXPECT_TRUE(notas.empty() || notas[0].id != "melhora-recente");
+  EXPECT_EQ(teste::ler_arquivo(arquivo), preencher("payoff;{0}\n", {semana}));
 }
 
 TEST_F(MemoriaTest, PioraFrequenteNaoSeguida) {
@@ -154,16 +200,82 @@ TEST_F(MemoriaTest, PioraFrequenteNaoSeguida) {
   EXPECT_EQ(d ? d->id : "", "evolucao-intermitente");
 }
 
+TEST_F(MemoriaTest, NotasDeSujeitoNoPluralConcordam) {
+  // Every operation carries stop data; only the share entered without a stop moves.
+  const std::int64_t hoje = SEG_2024_03_04 + 16;
+  const auto semanas = [](std::vector<int> sem_stop) {
+    std::vector<Operacao> ops;
+    for (std::size_t k = 0; k < sem_stop.size(); ++k)
+      acrescentar(ops, SEG_2024_03_04 - 7 * static_cast<std::int64_t>(sem_stop.size() - k), 20, 10,
+                  sem_stop[k]);
+    acrescentar(ops, SEG_2024_03_04, 5, 3, 0);  // the newest week, never a row
+    return ops;
+  };
+  std::vector<Operacao> longa;
+  acrescentar(longa, hoje - 50, 50, 20, 5);  // 10 % without a stop before the last 30 days
+  acrescentar(longa, hoje - 5, 40, 28, 12);  // 30 % in them
+  std::vector<Operacao> dias;
+  for (int i = 0; i < 3; ++i) acrescentar(dias, SEG_2024_03_04 + i, 10, 5, 5);  // 50 %
+  for (int i = 3; i < 6; ++i) acrescentar(dias, SEG_2024_03_04 + i, 10, 5, 1);  // 10 %
+  const struct {
+    const char* nome;
+    std::vector<Operacao> ops;
+    std::int64_t dias;
+    std::string titulo, texto;
+  } casos[] = {
+      {"sobe duas semanas", semanas({2, 4, 8}), 14,
+       "Suas operações sem proteção vêm subindo há 2 semanas",
+       "operações sem proteção passaram de 20% para 40% no período."},
+      {"melhora na semana", semanas({8, 8, 4}), 14,
+       "Suas operações sem proteção melhoraram nesta semana",
+       "Comparando com a semana anterior, operações sem proteção saíram de 40% para 20% — 50% "
+       "melhor."},
+      {"piora espaçada", semanas({2, 4, 2, 4, 2, 4, 4}), 14,
+       "Suas operações sem proteção pioram com frequência",
+       "Nos últimos dois meses, operações sem proteção pioraram em 3 semanas diferentes — nem "
+       "sempre seguidas, mas sempre voltando: eram 10% no começo desse período e estão 20% "
+       "agora."},
+      {"janela longa", longa, 90, "Suas operações sem proteção pioraram no último mês",
+       "Suas operações sem proteção passaram de 10% para 30% — subiram 200% comparando no último "
+       "mês (40 operações) com o mês anterior (50 operações). Faz parte: nenhuma conta anda só "
+       "para um lado."},
+      {"elogio dos três dias", dias, 7, "Isso aqui está indo para o lado certo",
+       "Suas operações sem proteção saíram de 50% para 10% nos últimos 3 dias em que você "
+       "operou."},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const auto refs = referencias(caso.ops);
+    const auto notas = notas_da_memoria(entrada(refs, caso.dias));
+    const Dica* d = achar(notas, caso.titulo);
+    ASSERT_NE(d, nullptr) << (notas.empty() ? "(nenhuma nota)" : notas[0].titulo);
+    EXPECT_NE(d->texto.find(caso.texto), std::string::npos) << d->texto;
+  }
+}
+
 TEST_F(MemoriaTest, LeituraDosArquivosGuardados) {
   auto e = ler_elogios("a;1\n b ; -2 \nc;x\nsem\n;3\n");
   ASSERT_EQ(e.size(), 3u);
   EXPECT_EQ(e[1].chave, "b");
   EXPECT_EQ(e[1].semana, -2);
+  // A milestone this program names, on a day of the calendar; its title is the id's own, so a
+  // cut or stray one reads whole. A second line of the same id is a damaged one.
   auto m = ler_marcos_gravados(
-      "x-10;2024-01-01;Título; com ponto e vírgula\n;2024;t\nid;;t\nid;d\nok;d;");
-  ASSERT_EQ(m.size(), 2u);
-  EXPECT_EQ(m[0].texto, "Título; com ponto e vírgula");
-  EXPECT_EQ(m[1].id, "ok");
+      "stop-em-todas-10;2024-01-01;10 operações seg\n"
+      " mao-firme-8 ; 2024-02-29 ;Título; com ponto e vírgula\n"
+      ";2024-01-01;t\nx-10;2024-01-01;t\nstop-em-todas-11;2024-01-01;t\n"
+      "stop-em-todas-;2024-01-01;t\n"
+      "mao-firme-4;2024-02-30;t\nmao-firme-4;2024-2-3;t\nmao-firme-4;2024-02-03\n"
+      "mao-firme-4;\xef\xbf\xbd\xef\xbf\xbd;t\nstop-em-todas-10;2023-01-01;t\n"
+      "dia-sob-controle-12;2024-03-01;");
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(m[0].id, "stop-em-todas-10");
+  EXPECT_EQ(m[0].data, "2024-01-01");
+  EXPECT_EQ(m[0].texto, "10 operações seguidas com stop desde a entrada");
+  EXPECT_EQ(m[1].id, "mao-firme-8");
+  EXPECT_EQ(m[1].data, "2024-02-29");
+  EXPECT_EQ(m[1].texto, "8 semanas sem aumentar a mão depois de perder");
+  EXPECT_EQ(m[2].texto, "12 semanas sem nenhum dia fora de controle");
 }
 
 TEST_F(MemoriaTest, MarcosGuardadosECartoes) {
@@ -195,14 +307,76 @@ TEST_F(MemoriaTest, MarcosGuardadosECartoes) {
   EXPECT_NE(depois.no_fim[0].texto.find("• <b>05/03/2024</b> — "), std::string::npos);
   EXPECT_EQ(teste::ler_arquivo(tmp / "CadrixMonitor/marcos-123.csv"), guardado);
 
-  // A damaged byte in the file still gives an answer in valid UTF-8; a line without date goes.
+  // Damaged bytes never reach the answer, nor a line without a date.
   teste::escrever_arquivo(tmp / "CadrixMonitor/marcos-123.csv",
                           guardado + "\nx-1;\xff\xfe;T\xe9tulo\ny;;z");
   auto danificado = cartoes_de_marcos(entrada(refs, 7, "2024-03-14"));
   ASSERT_EQ(danificado.no_fim.size(), 1u);
-  EXPECT_EQ(utf8_substituindo(danificado.no_fim[0].texto), danificado.no_fim[0].texto);
-  const auto entradas = std::count(guardado.begin(), guardado.end(), '\n') + 2;
-  EXPECT_EQ(danificado.no_fim[0].titulo, preencher("Suas {0} conquistas até aqui", {entradas}));
+  EXPECT_EQ(danificado.no_fim[0].texto, depois.no_fim[0].texto);
+  EXPECT_EQ(teste::ler_arquivo(tmp / "CadrixMonitor/marcos-123.csv"), guardado);
+}
+
+TEST_F(MemoriaTest, MarcosSobrevivemAoArquivoDanificado) {
+  // Thirty operations with the stop kept, and achievements of earlier days the operations no
+  // longer show (a week streak that broke).
+  std::vector<Operacao> ops;
+  acrescentar(ops, SEG_2024_03_04, 30, 20);
+  for (auto& op : ops) {
+    op.preco_ent = 1.1;
+    op.sl_inicial = op.sl_ultimo = 1.09;
+    op.valor_ponto = 100000;
+    op.tem_dados_stop = true;
+    op.status_stop = StatusStop::Mantido;
+  }
+  auto refs = referencias(ops);
+  const auto arquivo = tmp / "CadrixMonitor/marcos-123.csv";
+  const auto copia = tmp / "CadrixMonitor/marcos-123.csv.copia";
+  teste::escrever_arquivo(
+      arquivo,
+      "mao-firme-12;2024-02-23;12 semanas sem aumentar a mão depois de perder\n"
+      "dia-sob-controle-4;2024-02-01;4 semanas sem nenhum dia fora de controle\n"
+      "dia-sob-controle-8;2024-02-29;8 semanas sem nenhum dia fora de controle");
+  const auto inteiro = cartoes_de_marcos(entrada(refs, 7, "2024-03-05"));
+  ASSERT_EQ(inteiro.no_fim.size(), 1u);
+  const std::string guardado = teste::ler_arquivo(arquivo);
+  EXPECT_EQ(teste::ler_arquivo(copia), guardado);
+  EXPECT_NE(inteiro.no_fim[0].texto.find(
+                "• <b>23/02/2024</b> — 12 semanas sem aumentar a mão depois de perder"),
+            std::string::npos);
+  const auto n = std::count(guardado.begin(), guardado.end(), '\n') + 1;
+  ASSERT_GT(n, 3);
+
+  const std::string ultima = guardado.substr(guardado.rfind('\n') + 1);
+  const struct {
+    const char* nome;
+    std::string arquivo;
+  } casos[] = {
+      {"cortado no meio de um título", guardado.substr(0, guardado.size() - 7)},
+      {"cortado no meio de uma data", guardado.substr(0, guardado.find("2024-02-01") + 6)},
+      {"esvaziado", ""},
+      {"com lixo", std::string("\xff\xfe\x00\x01garbage;;\n", 14) +
+                       guardado.substr(0, guardado.size() / 2) +
+                       "\xef\xbf\xbd\xef\xbf\xbd;\xef\xbf\xbd;\xef\xbf\xbd\n" + ultima},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    teste::escrever_arquivo(arquivo, caso.arquivo);
+    const auto depois = cartoes_de_marcos(entrada(refs, 7, "2024-03-14"));
+    // Nothing lost, nothing dated again, nothing unreadable listed; the file made whole.
+    EXPECT_TRUE(depois.na_frente.empty());
+    ASSERT_EQ(depois.no_fim.size(), 1u);
+    EXPECT_EQ(depois.no_fim[0].titulo, preencher("Suas {0} conquistas até aqui", {n}));
+    EXPECT_EQ(depois.no_fim[0].texto, inteiro.no_fim[0].texto);
+    EXPECT_EQ(teste::ler_arquivo(arquivo), guardado);
+    EXPECT_EQ(teste::ler_arquivo(copia), guardado);
+  }
+
+  // The copy damaged instead: made whole from the file.
+  teste::escrever_arquivo(copia, guardado.substr(0, 20));
+  const auto depois = cartoes_de_marcos(entrada(refs, 7, "2024-03-14"));
+  ASSERT_EQ(depois.no_fim.size(), 1u);
+  EXPECT_EQ(depois.no_fim[0].texto, inteiro.no_fim[0].texto);
+  EXPECT_EQ(teste::ler_arquivo(copia), guardado);
 }
 
 }  // namespace
