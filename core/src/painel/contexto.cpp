@@ -21,8 +21,10 @@ constexpr std::string_view NOTA_SEM_FUSO_DO_MONITOR =
 constexpr std::string_view NOTA_HORA_DO_SERVIDOR =
     "As operações desta conta estão no <b>horário do servidor da corretora</b>: não foi possível "
     "saber quanto ele está adiantado ou atrasado em relação ao seu computador. As sessões são "
-    "marcadas pela abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), então cada "
-    "operação cai na sessão certa mesmo assim.";
+    "marcadas pela abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), contando a "
+    "diferença que o servidor tem hoje para o horário universal: se ele muda de horário de verão, "
+    "as operações da outra parte do ano perto do começo ou do fim de uma sessão podem estar na "
+    "sessão vizinha.";
 constexpr std::string_view NOTA_BASE =
     "As faixas acima estão no <b>horário do seu computador</b>. As sessões são marcadas pela "
     "abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), então elas não mudam de lugar "
