@@ -8,6 +8,7 @@
 
 #include "fuso_do_teste.hpp"
 #include "main/analise/analise.hpp"
+#include "main/analise/ativo.hpp"
 #include "main/exportacao/relatorio.hpp"
 #include "metricas/metricas.hpp"
 #include "pasta_temporaria.hpp"
@@ -56,6 +57,17 @@ void conferir_sessoes(const ContaPreparada& conta, Sessoes esperadas) {
   EXPECT_EQ(n[2], esperadas.americas);
 }
 
+// How many operations the bar labelled `rotulo` counts ("2 op") in the page's own session card
+// (a title of its own; the days' views have cards under smaller ones).
+std::string operacoes_da_barra(const std::string& html, const std::string& rotulo) {
+  std::size_t cartao = html.find("Por sessão do mercado</h2>");
+  if (cartao == std::string::npos) cartao = html.find("Por sessão do mercado</h4>");
+  const std::size_t barra = html.find("<span class='p-rot'>" + rotulo + "</span>", cartao);
+  if (barra == std::string::npos) return "sem a barra " + rotulo;
+  const std::size_t qtd = html.find("<span class='p-qtd'>", barra) + 20;
+  return html.substr(qtd, html.find('<', qtd) - qtd);
+}
+
 // Pieces of a day's view: times on the computer's clock, durations, session labels.
 void conferir_dia(const ContaPreparada& conta, const char* dia,
                   std::initializer_list<const char*> trechos,
@@ -73,8 +85,16 @@ TEST(RelogioDoComputador, NovaYork) {
     GTEST_SKIP() << "o fuso do Windows vem do sistema, não do ambiente";
   const ContaNoFuso fixo("relogio_nova_york", teste::NOVA_YORK);
   const auto conta = fixo.abrir();
-  // Summer's 08:30 in New York was 12:30 UTC: Europe, not the Americas of today's offset.
+  // Summer's 08:30 in New York was 12:30 UTC: Europe, not the Americas of today's offset. So say
+  // the account page, its report and the asset view.
   conferir_sessoes(*conta, {2, 2, 2});
+  const ResultadoAnalise pagina = montar_analise(
+      *conta, "conta", 0, "", "", OpcoesAnalise{true, VisoesDosDias::na_pagina}, RELOGIO);
+  ASSERT_TRUE(pagina.ok) << pagina.erro;
+  const std::string ativo = montar_ativo(conta->conta(), "EURUSD", "2025-01-01", "2026-12-16").html;
+  for (const std::string* html : {&pagina.html, &pagina.relatorio, &ativo})
+    for (const char* sessao : {"Ásia · 17h–02h", "Europa · 02h–08h", "Américas · 08h–17h"})
+      EXPECT_EQ(operacoes_da_barra(*html, sessao), "2 op") << sessao;
   conferir_dia(*conta, "2025-07-10",
                {">08:30<", ">14:30<", "Europa · 03h–09h", "Américas · 09h–18h", "20 min"});
   conferir_dia(*conta, "2025-12-10", {">07:30<", "Europa · 02h–08h"});
