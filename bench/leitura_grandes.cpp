@@ -2,7 +2,8 @@
 // operations by default), on one core and on every core the program uses, with the program's
 // own memory settings, and on every core with the times moved to the computer's clock (a
 // server 5 h ahead; then by a monitor's history of ten distances, a change of summer time every
-// few months). Prints the best of five rounds of each in MB/s.
+// few months; then that and each moment found in UTC by a computer's zone with summer time).
+// Prints the best of five rounds of each in MB/s.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <functional>
 
 #include "distancias.hpp"
+#include "fuso_do_computador.hpp"
 #include "gerador.hpp"
 #include "main/analise/leitura_paralela.hpp"
 #include "main/paralelo.hpp"
@@ -63,5 +65,18 @@ int main(int argc, char** argv) {
       "ms)\n",
       vuro::nucleos_de_calculo(), historico.size(), com_historico, mb / com_historico,
       (com_historico - todos) * 1000);
+  // The same list, each moment then found in UTC by a computer's zone that changes to summer
+  // time twice a year (New York's changes of those years, minutes since 1970 in UTC).
+  const std::vector<vuro::FusoDesde> nova_york = {
+      {0, -300},          {27'976'740, -240}, {28'319'400, -300}, {28'500'900, -240},
+      {28'843'560, -300}, {29'025'060, -240}, {29'367'720, -300}};
+  vuro::MoverRelogio em_utc(historico);
+  em_utc.utc_pelo_fuso_do_computador(vuro::FusoDoComputador(nova_york));
+  const double com_fuso = melhor_de_cinco(
+      [&] { return vuro::ler_posicoes_em_paralelo(texto, em_utc, &antes).size(); }, lidas);
+  std::printf(
+      "%zu núcleos, pelo histórico e achados em UTC pelo fuso do computador: %.3f s: %.0f MB/s "
+      "(%+.0f ms)\n",
+      vuro::nucleos_de_calculo(), com_fuso, mb / com_fuso, (com_fuso - todos) * 1000);
   return lidas == n && antes ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The compact fields of an operation record. A long account keeps millions of records open, so
-// each field costs eight bytes and no allocation of its own:
+// each field costs eight bytes at most and no allocation of its own:
 // - `Momento`: a date-time read once, when the record is made, and kept as numbers. Everything
 //   `ler_data_hora` can answer fits: the usual ranges packed in one word, anything wider (only
 //   damaged input has it) in a block of its own.
@@ -9,6 +9,8 @@
 // - `Texto`: an immutable text shared by every record that holds the same one. The readers make
 //   each distinct symbol, type and comment once (`TextosRepetidos`) and hand it to all the
 //   records with it; the last record to go frees it.
+// - `DesvioDoUtc`: how far a clock stood from UTC at a moment, in whole minutes that may be
+//   unknown, in two bytes (the room a record had left over).
 // Only these types know how a field is packed; the rest of the program reads numbers and views.
 #include <atomic>
 #include <bit>
@@ -119,6 +121,29 @@ class NumeroOpcional {
   static constexpr std::uint64_t BITS_AUSENTE = 0x7ff4'0a05'e17e'0001;
   static double AUSENTE() { return std::bit_cast<double>(BITS_AUSENTE); }
   double v_ = AUSENTE();
+};
+
+class DesvioDoUtc {
+ public:
+  DesvioDoUtc() = default;
+  // Farther than two clocks on Earth can be apart twice over is no clock: unknown.
+  explicit DesvioDoUtc(std::optional<std::int64_t> minutos)
+      : v_(minutos && *minutos >= -LIMITE && *minutos <= LIMITE
+               ? static_cast<std::int16_t>(*minutos)
+               : AUSENTE) {}
+
+  bool has_value() const { return v_ != AUSENTE; }
+  explicit operator bool() const { return has_value(); }
+  std::int32_t operator*() const { return v_; }
+  operator std::optional<std::int32_t>() const {
+    return has_value() ? std::optional<std::int32_t>(v_) : std::nullopt;
+  }
+  friend bool operator==(const DesvioDoUtc&, const DesvioDoUtc&) = default;
+
+ private:
+  static constexpr std::int64_t LIMITE = 2 * 26 * 60;
+  static constexpr std::int16_t AUSENTE = INT16_MIN;
+  std::int16_t v_ = AUSENTE;
 };
 
 class Texto {

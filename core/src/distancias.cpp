@@ -1,6 +1,7 @@
 #include "distancias.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 
 #include "datas.hpp"
@@ -27,17 +28,33 @@ std::optional<DistanciaDesde> ler_entrada(std::string_view entrada) {
 
 }  // namespace
 
-std::vector<DistanciaDesde> ler_historico_de_distancias(std::string_view texto) {
-  std::vector<DistanciaDesde> lista;
-  for (std::string_view entrada : dividir(texto, ',')) {
-    const std::optional<DistanciaDesde> e = ler_entrada(entrada);
+std::vector<DistanciaDesde> ler_historico_de_distancias(std::string_view texto,
+                                                        std::optional<DataHora> ate) {
+  const std::int64_t limite = ate ? chave_do_momento(*ate) : INT64_MAX;
+  // Entry by entry, never a list of them all: a line of millions of commas is read in the room
+  // of the entries kept.
+  std::deque<DistanciaDesde> lista;
+  for (std::size_t inicio = 0; inicio <= texto.size();) {
+    const std::size_t virgula = std::min(texto.find(',', inicio), texto.size());
+    const std::optional<DistanciaDesde> e = ler_entrada(texto.substr(inicio, virgula - inicio));
+    inicio = virgula + 1;
     if (!e) continue;
     // Kept in time order, so that a moment finds its distance by searching.
     const std::int64_t chave = chave_do_momento(e->desde);
+    if (chave > limite) continue;
     while (!lista.empty() && chave_do_momento(lista.back().desde) >= chave) lista.pop_back();
+    if (lista.size() == DISTANCIAS_GUARDADAS) lista.pop_front();
     lista.push_back(*e);
   }
-  return lista;
+  return {lista.begin(), lista.end()};
+}
+
+bool termina_na_distancia_de_hoje(std::span<const DistanciaDesde> historico,
+                                  std::int32_t servidor_menos_local_min) {
+  if (historico.empty()) return false;
+  const std::int64_t diferenca =
+      std::int64_t{historico.back().minutos} - std::int64_t{servidor_menos_local_min};
+  return diferenca > -MUDANCA_DE_DISTANCIA_MIN && diferenca < MUDANCA_DE_DISTANCIA_MIN;
 }
 
 MoverRelogio::MoverRelogio(std::span<const DistanciaDesde> historico) {
@@ -47,6 +64,42 @@ MoverRelogio::MoverRelogio(std::span<const DistanciaDesde> historico) {
     desde_.push_back(chave_do_momento(d.desde));
     mover_.push_back(-std::int64_t{d.minutos});
   }
+}
+
+void MoverRelogio::utc_pelo_relogio_escrito(std::int32_t minutos) {
+  utc_ = Utc::pelo_relogio_escrito;
+  escrito_menos_utc_ = minutos;
+}
+
+void MoverRelogio::utc_pelo_fuso_do_computador(FusoDoComputador fuso) {
+  utc_ = fuso.vazio() ? Utc::desconhecido : Utc::pelo_fuso;
+  fuso_ = std::move(fuso);
+}
+
+std::int64_t MoverRelogio::minutos_na_chave(std::int64_t chave) const {
+  if (desde_.empty()) return fixo_;
+  const auto depois = std::upper_bound(desde_.begin(), desde_.end(), chave);
+  return depois == desde_.begin() ? mover_.front() : mover_[depois - desde_.begin() - 1];
+}
+
+namespace {
+
+// Within a few hours of a change of the computer's clock, the list of distances shows whether
+// it was already noted: the monitor notes a new distance within a minute of the change.
+constexpr std::int64_t PERTO_DA_MUDANCA_MIN = 180;
+
+}  // namespace
+
+std::int32_t CursorDoRelogio::na_mudanca(const FusoNoMomento& f, const DataHora& escrito,
+                                         std::int64_t minutos) {
+  // In the hour a change skipped only a moment still moved by the distance from before it
+  // lands: the offset from before it.
+  if (f.depois > f.antes) return f.antes;
+  // The hour shown twice: after the change the distance the moment moved by is new, before it
+  // it is the one of some hours earlier.
+  const std::optional<DataHora> antes = somar_minutos(escrito, -PERTO_DA_MUDANCA_MIN);
+  if (antes && mover_.minutos_na_chave(chave_do_momento(*antes)) != minutos) return f.depois;
+  return f.antes;
 }
 
 void CursorDoRelogio::procurar(std::int64_t chave) {

@@ -41,6 +41,55 @@ TEST(HistoricoDeDistancias, EntradasQueNaoLemFicamDeFora) {
   for (const Caso& c : casos) EXPECT_EQ(ler_historico_de_distancias(c.texto), c.lista) << c.texto;
 }
 
+// No monitor saw a distance after it wrote the account file: such an entry is damage. And the
+// monitors keep the newest 50: so does the reader, however long the line.
+TEST(HistoricoDeDistancias, DepoisDoArquivoENoMaximoAsMaisNovas) {
+  const DataHora atualizado = *ler_data_hora("2026.12.16 01:55:00");
+  struct Caso {
+    const char* texto;
+    std::vector<DistanciaDesde> lista;
+  } casos[] = {
+      {"2099.01.01 00:00:00=300", {}},
+      {"2026.06.01 12:00:00=360,2026.12.16 01:55:00=300,2026.12.16 01:55:01=240",
+       {entrada("2026.06.01 12:00:00", 360), entrada("2026.12.16 01:55:00", 300)}},
+      // A later entry in the future does not take the place of those before it.
+      {"2026.06.01 12:00:00=360,2026.11.01 02:00:05=300,2099.01.01 00:00:00=0",
+       {entrada("2026.06.01 12:00:00", 360), entrada("2026.11.01 02:00:05", 300)}},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(ler_historico_de_distancias(c.texto, atualizado), c.lista) << c.texto;
+  EXPECT_EQ(ler_historico_de_distancias("2099.01.01 00:00:00=300"),
+            (std::vector<DistanciaDesde>{entrada("2099.01.01 00:00:00", 300)}));
+
+  std::string longa;
+  for (int dia = 1; dia <= 28; ++dia)
+    for (int hora = 0; hora < 3; ++hora)
+      longa += "2026.02." + std::string(dia < 10 ? "0" : "") + std::to_string(dia) + " 0" +
+               std::to_string(hora) + ":00:00=" + std::to_string(dia * 3 + hora) + ",";
+  const std::vector<DistanciaDesde> lista = ler_historico_de_distancias(longa);
+  ASSERT_EQ(lista.size(), DISTANCIAS_GUARDADAS);
+  EXPECT_EQ(lista.front(), entrada("2026.02.12 01:00:00", 37));
+  EXPECT_EQ(lista.back(), entrada("2026.02.28 02:00:00", 86));
+  // A line of commas only (and millions of them) keeps nothing.
+  EXPECT_TRUE(ler_historico_de_distancias(std::string(5'000'000, ',')).empty());
+}
+
+// The newest distance of a list its monitor wrote is today's, give or take its jitter.
+TEST(HistoricoDeDistancias, TerminaNaDistanciaDeHoje) {
+  const std::vector<DistanciaDesde> lista = {entrada("2026.06.01 12:00:00", 360),
+                                             entrada("2026.11.01 02:00:05", 300)};
+  EXPECT_TRUE(termina_na_distancia_de_hoje(lista, 300));
+  EXPECT_TRUE(termina_na_distancia_de_hoje(lista, 286));
+  EXPECT_TRUE(termina_na_distancia_de_hoje(lista, 314));
+  EXPECT_FALSE(termina_na_distancia_de_hoje(lista, 315));
+  EXPECT_FALSE(termina_na_distancia_de_hoje(lista, 360));
+  EXPECT_FALSE(termina_na_distancia_de_hoje({}, 300));
+  // An entry older than the others takes their place: what is left is the old one alone.
+  const std::vector<DistanciaDesde> desordenada = ler_historico_de_distancias(
+      "2026.06.01 12:00:00=360,2026.11.01 02:00:05=300,2020.01.01 00:00:00=0");
+  EXPECT_FALSE(termina_na_distancia_de_hoje(desordenada, 300));
+}
+
 TEST(HistoricoDeDistancias, OrdemDosMomentosEmNumeros) {
   // Every field weighs less than the one before it, also past the calendar's ends.
   const DataHora em_ordem[] = {{-1, 12, 31, 23, 59, 59},   {0, 1, 1, 0, 0, 0},

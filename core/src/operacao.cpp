@@ -249,13 +249,6 @@ class Linha {
   bool acabou_ = false;
 };
 
-// A calendar moment moved by `minutos`; one off the calendar stays as written.
-std::optional<DataHora> movido(const std::optional<DataHora>& d, std::int64_t minutos) {
-  if (!d) return d;
-  const std::optional<DataHora> m = somar_minutos(*d, minutos);
-  return m ? m : d;
-}
-
 // False when the line cannot make an operation: it lacks the fields of a record, or a volume,
 // price or money value that is not a finite number would carry "inf" or "NaN" into every sum and
 // page.
@@ -265,17 +258,25 @@ bool ler_linha(Linha& c, Operacao& op, TextosDaLeitura& textos, CursorDoRelogio&
   if (!relogio.move()) {
     op.abertura = aparar_campo(c.campo());
     op.fechamento = aparar_campo(c.campo());
+    const std::optional<std::int32_t> fixo = relogio.utc_fixo();
+    op.abertura_menos_utc = DesvioDoUtc(op.abertura.legivel() ? fixo : std::nullopt);
+    op.fechamento_menos_utc = DesvioDoUtc(op.fechamento.legivel() ? fixo : std::nullopt);
   } else {
     // Open and close each by the distance of its own time: a change of summer time may lie
     // between them.
-    const auto no_relogio = [&](const std::optional<DataHora>& d) {
+    const auto no_relogio = [&](const std::optional<DataHora>& d, DesvioDoUtc& menos_utc) {
+      menos_utc = DesvioDoUtc();
       if (!d) return Momento(d);
       const std::int64_t minutos = relogio.minutos_em(*d);
       antes_do_historico = antes_do_historico || relogio.antes_do_primeiro();
-      return Momento(movido(d, minutos));
+      const std::optional<DataHora> m = somar_minutos(*d, minutos);
+      // One the move would take off the calendar stays as written.
+      if (!m) return Momento(d);
+      if (relogio.sabe_utc()) menos_utc = relogio.menos_utc(*d, *m, minutos);
+      return Momento(m);
     };
-    op.abertura = no_relogio(ler_momento(aparar_campo(c.campo())));
-    op.fechamento = no_relogio(ler_momento(aparar_campo(c.campo())));
+    op.abertura = no_relogio(ler_momento(aparar_campo(c.campo())), op.abertura_menos_utc);
+    op.fechamento = no_relogio(ler_momento(aparar_campo(c.campo())), op.fechamento_menos_utc);
   }
   op.symbol = textos.texto(aparar_campo(c.campo()));
   op.type = textos.tipo(aparar_campo(c.campo()));

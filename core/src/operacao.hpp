@@ -49,6 +49,12 @@ struct Operacao {
   std::optional<std::uint32_t> posicoes_abertas;
   bool tem_dados_stop = false;
   StatusStop status_stop = StatusStop::Desconhecido;
+  // The clock of `abertura` and `fechamento` minus UTC at each of them (a change of summer time
+  // may lie between the two), where the account says how its clocks stand: what finds each
+  // moment in UTC, for the time that really passed and the market session. In the room the
+  // fields above leave, so the record does not grow.
+  DesvioDoUtc abertura_menos_utc;
+  DesvioDoUtc fechamento_menos_utc;
 };
 
 // Net result: profit + commission + swap, added in that order.

@@ -1,5 +1,7 @@
 #include "sessoes.hpp"
 
+#include <algorithm>
+
 #include "metricas/metricas.hpp"
 #include "numeros.hpp"
 
@@ -30,27 +32,47 @@ FusoConta fuso_da_conta(std::optional<std::string_view> servidor_menos_local,
   return f;
 }
 
-Sessao sessao_da_hora(std::int32_t fuso_servidor_min, bool tem_fuso_servidor, std::uint32_t hora) {
-  if (!tem_fuso_servidor) return Sessao::Nenhuma;
-  // 64 bits: an hour read from an unchecked text times 60 does not fit in 32.
-  const std::int64_t m = static_cast<std::int64_t>(hora) * 60 - fuso_servidor_min;
-  const std::int64_t h = ((m % 1440) + 1440) % 1440 / 60;
+Sessao sessao_do_minuto_utc(std::int64_t minuto) {
+  const std::int64_t h = ((minuto % 1440) + 1440) % 1440 / 60;
   if (h >= 22 || h < 7) return Sessao::Asia;
   if (h < 13) return Sessao::Europa;
   return Sessao::Americas;
+}
+
+Sessao sessao_da_hora(std::int32_t fuso_servidor_min, bool tem_fuso_servidor, std::uint32_t hora) {
+  if (!tem_fuso_servidor) return Sessao::Nenhuma;
+  // 64 bits: an hour read from an unchecked text times 60 does not fit in 32.
+  return sessao_do_minuto_utc(static_cast<std::int64_t>(hora) * 60 - fuso_servidor_min);
+}
+
+std::array<ResumoGrupo, 3> totais_por_sessao(const PorSessao& p,
+                                             const std::map<std::uint32_t, ResumoGrupo>& por_hora,
+                                             std::int32_t fuso_servidor_min) {
+  std::array<ResumoGrupo, 3> soma{};
+  const auto somar = [&](Sessao sessao, const ResumoGrupo& g) {
+    ResumoGrupo& s = soma[static_cast<std::size_t>(sessao)];
+    s.n += g.n;
+    s.resultado += g.resultado;
+    s.ganhos += g.ganhos;
+  };
+  const bool contadas =
+      !p.pela_hora.empty() ||
+      std::any_of(p.sessoes.begin(), p.sessoes.end(), [](const ResumoGrupo& g) { return g.n > 0; });
+  for (std::size_t s = 0; s < p.sessoes.size(); ++s) somar(static_cast<Sessao>(s), p.sessoes[s]);
+  for (const auto& [hora, g] : contadas ? p.pela_hora : por_hora)
+    somar(sessao_da_hora(fuso_servidor_min, true, hora), g);
+  return soma;
 }
 
 std::vector<ResumoSessao> resumo_por_sessao(const Metricas& m, std::int32_t fuso_servidor_min,
                                             bool tem_fuso_servidor) {
   std::vector<ResumoSessao> linhas;
   if (!tem_fuso_servidor) return linhas;
-  ResumoSessao soma[3] = {{Sessao::Asia}, {Sessao::Europa}, {Sessao::Americas}};
-  for (const auto& [hora, g] : m.por_hora) {
-    ResumoSessao& s = soma[static_cast<std::size_t>(sessao_da_hora(fuso_servidor_min, true, hora))];
-    s.operacoes += g.n;
-    s.resultado += g.resultado;
-    s.certas += g.ganhos;
-  }
+  const std::array<ResumoGrupo, 3> totais =
+      totais_por_sessao(m.por_sessao, m.por_hora, fuso_servidor_min);
+  ResumoSessao soma[3];
+  for (std::size_t s = 0; s < totais.size(); ++s)
+    soma[s] = {static_cast<Sessao>(s), totais[s].n, totais[s].resultado, totais[s].ganhos};
   for (const ResumoSessao& s : soma)
     if (s.operacoes > 0) linhas.push_back(s);
   if (linhas.size() < 2) linhas.clear();

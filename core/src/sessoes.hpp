@@ -2,6 +2,7 @@
 // The account's clock offsets and the three market sessions by UTC hour.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,8 @@
 namespace vuro {
 
 struct Metricas;
+struct PorSessao;
+struct ResumoGrupo;
 
 // Server clock minus the computer's clock and minus UTC, in minutes; a value whose flag is
 // false is 0 and means nothing.
@@ -77,6 +80,9 @@ inline constexpr std::array<std::string_view, 3> NOME_SESSAO = {"Ásia", "Europa
 inline constexpr std::array<std::int32_t, 3> INICIO_SESSAO_UTC = {1320, 420, 780};
 inline constexpr std::array<std::int32_t, 3> FIM_SESSAO_UTC = {420, 780, 1320};
 
+// Session of a minute of UTC (counted from any midnight of UTC).
+Sessao sessao_do_minuto_utc(std::int64_t minuto);
+
 // Session of a server-clock hour; `Nenhuma` when the server offset is not known.
 Sessao sessao_da_hora(std::int32_t fuso_servidor_min, bool tem_fuso_servidor, std::uint32_t hora);
 // Session of an hour of the account's operations, on whichever clock they are.
@@ -92,8 +98,17 @@ struct ResumoSessao {
   friend bool operator==(const ResumoSessao&, const ResumoSessao&) = default;
 };
 
-// Per-session totals of `por_hora`, sessions without operations dropped; empty when fewer
-// than two sessions traded or the server offset is not known.
+// The operations of `p` by session, Ásia first: each by its own moment in UTC, and those that do
+// not know it by their hour through `fuso_servidor_min` (those of `por_hora` when `p` counted
+// none).
+std::array<ResumoGrupo, 3> totais_por_sessao(const PorSessao& p,
+                                             const std::map<std::uint32_t, ResumoGrupo>& por_hora,
+                                             std::int32_t fuso_servidor_min);
+
+// Per-session totals of the operations (each by its own moment in UTC, `Metricas::por_sessao`;
+// those that do not know it by their hour, through `fuso_servidor_min`), sessions without
+// operations dropped; empty when fewer than two sessions traded or the server offset is not
+// known. Statistics made by hand with only `por_hora` are placed by their hours.
 std::vector<ResumoSessao> resumo_por_sessao(const Metricas& m, std::int32_t fuso_servidor_min,
                                             bool tem_fuso_servidor);
 // The same for statistics of the account's operations, on whichever clock they are.

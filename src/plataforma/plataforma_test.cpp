@@ -198,6 +198,33 @@ TEST(Relogio, ViesDoFusoEhUtcMenosLocal) {
   ::tzset();
 }
 
+// The zone's changes over past years by the C library's own rules (POSIX zone texts: New York
+// and Lisbon, and São Paulo without summer time).
+TEST(Relogio, FusosLocaisDosAnosPassados) {
+  // 2025-01-01 00:00:00 UTC and a year later.
+  const std::int64_t de = 1'735'689'600, ate = de + 365 * 86400;
+  struct Caso {
+    const char* fuso;
+    std::vector<FusoLocalDesde> esperado;
+    std::int32_t em_julho;
+  } casos[] = {
+      {"EST5EDT,M3.2.0,M11.1.0",
+       {{de, -300}, {1'741'503'600, -240}, {1'762'063'200, -300}},  // 09/03 07:00, 02/11 06:00
+       -240},
+      {"WET0WEST,M3.5.0/1,M10.5.0",
+       {{de, 0}, {1'743'296'400, 60}, {1'761'440'400, 0}},  // 30/03 01:00, 26/10 01:00
+       60},
+      {"<-03>3", {{de, -180}}, -180},
+  };
+  for (const Caso& c : casos) {
+    AmbienteTemporario fuso("TZ", c.fuso);
+    ::tzset();
+    EXPECT_EQ(fusos_locais(de, ate), c.esperado) << c.fuso;
+    EXPECT_EQ(local_menos_utc_em(de + 200 * 86400), c.em_julho) << c.fuso;
+  }
+  ::tzset();
+}
+
 // The cores of the thread's affinity (which `taskset` sets for a whole process), not the
 // machine's: `std::thread::hardware_concurrency` counts every core.
 TEST(NucleosDados, OsDaAfinidade) {

@@ -163,6 +163,40 @@ TEST(RelogioWindows, ViesDoFusoDaZonaDoSistema) {
   EXPECT_EQ(vies_do_fuso_em_minutos(), minutos);
 }
 
+// The zone's offset at past instants is the system's own conversion of them, by that year's
+// rules, and the changes found over three years are where the offset changes.
+TEST(RelogioWindows, FusosLocaisDosAnosPassados) {
+  DYNAMIC_TIME_ZONE_INFORMATION zona{};
+  ASSERT_NE(::GetDynamicTimeZoneInformation(&zona), TIME_ZONE_ID_INVALID);
+  auto pelo_sistema = [&](std::int64_t t) {
+    const std::uint64_t u = INICIO_DE_1970 + static_cast<std::uint64_t>(t) * UNIDADES_POR_SEGUNDO;
+    const FILETIME ft{static_cast<DWORD>(u), static_cast<DWORD>(u >> 32)};
+    SYSTEMTIME utc{}, local{};
+    FILETIME fl{};
+    EXPECT_TRUE(::FileTimeToSystemTime(&ft, &utc));
+    EXPECT_TRUE(::SystemTimeToTzSpecificLocalTimeEx(&zona, &utc, &local));
+    EXPECT_TRUE(::SystemTimeToFileTime(&local, &fl));
+    const std::uint64_t l = (std::uint64_t{fl.dwHighDateTime} << 32) | fl.dwLowDateTime;
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(l) - static_cast<std::int64_t>(u)) /
+                                     (60 * 10000000LL));
+  };
+  const std::int64_t de = 1'704'067'200, ate = de + 3 * 365 * 86400;  // 2024 to 2026
+  const std::vector<FusoLocalDesde> fusos = fusos_locais(de, ate);
+  ASSERT_FALSE(fusos.empty());
+  EXPECT_EQ(fusos.front().desde_utc_seg, de);
+  for (std::size_t i = 0; i < fusos.size(); ++i) {
+    EXPECT_EQ(fusos[i].local_menos_utc_min, pelo_sistema(fusos[i].desde_utc_seg));
+    if (i > 0) EXPECT_NE(pelo_sistema(fusos[i].desde_utc_seg - 1), fusos[i].local_menos_utc_min);
+  }
+  for (std::int64_t t = de; t < ate; t += 7 * 86400) {
+    std::int32_t esperado = fusos.front().local_menos_utc_min;
+    for (const FusoLocalDesde& f : fusos)
+      if (f.desde_utc_seg <= t) esperado = f.local_menos_utc_min;
+    EXPECT_EQ(pelo_sistema(t), esperado) << t;
+    EXPECT_EQ(local_menos_utc_em(t), esperado) << t;
+  }
+}
+
 TEST(AbrirWindows, FalhaDaOCodigoDoShell) {
   PastaTemporaria pasta;
   AmbienteTemporario sem_abridor("VURO_ABRIDOR", std::nullopt);

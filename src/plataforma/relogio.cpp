@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace vuro {
@@ -30,6 +31,17 @@ std::int32_t vies_do_fuso_em_minutos() {
   std::tm local{};
   if (::localtime_r(&agora, &local) == nullptr) return 0;
   return static_cast<std::int32_t>(-local.tm_gmtoff / 60);
+}
+
+std::int32_t local_menos_utc_em(std::int64_t segundos_utc) {
+  const auto t = static_cast<std::time_t>(segundos_utc);
+  std::tm local{};
+  if (::localtime_r(&t, &local) == nullptr) return 0;
+  return static_cast<std::int32_t>(local.tm_gmtoff / 60);
+}
+
+std::vector<FusoLocalDesde> fusos_locais(std::int64_t de_utc_seg, std::int64_t ate_utc_seg) {
+  return sondar_fusos(de_utc_seg, std::max(de_utc_seg, ate_utc_seg), local_menos_utc_em);
 }
 
 std::optional<std::uint64_t> escrita_em_tempo_de_arquivo(const std::filesystem::path& caminho) {

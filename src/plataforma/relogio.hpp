@@ -1,9 +1,12 @@
 #pragma once
 // The clock as the program counts it: Windows file times (100-ns units since 1601-01-01 UTC)
-// and the local zone's bias (UTC minus local time, in minutes, daylight saving included).
+// and the local zone's bias (UTC minus local time, in minutes, daylight saving included), now
+// and over past years.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace vuro {
 
@@ -16,6 +19,27 @@ std::uint64_t agora_em_tempo_de_arquivo();
 
 // The local zone's current bias: 180 in Brasília (UTC-3), -60 in Lisbon in summer.
 std::int32_t vies_do_fuso_em_minutos();
+
+// The local zone's clock minus UTC, in minutes, at a UTC instant (seconds since 1970), by the
+// system's rules for that date, summer time of past years included; 0 when it cannot say.
+std::int32_t local_menos_utc_em(std::int64_t segundos_utc);
+
+// From `desde_utc_seg` on, the local clock stood `local_menos_utc_min` from UTC.
+struct FusoLocalDesde {
+  std::int64_t desde_utc_seg = 0;
+  std::int32_t local_menos_utc_min = 0;
+  bool operator==(const FusoLocalDesde&) const = default;
+};
+
+// The local zone over [de, ate] (UTC seconds): the offset at `de`, then each change with the
+// second it takes effect. The zone is asked once a day of the span and some twenty times per
+// change, never once per moment of an account.
+std::vector<FusoLocalDesde> fusos_locais(std::int64_t de_utc_seg, std::int64_t ate_utc_seg);
+
+// The same of any zone, given as its offset at each second (what both systems' zones are
+// looked at through): a change is looked for in each day, and found to the second.
+std::vector<FusoLocalDesde> sondar_fusos(std::int64_t de_utc_seg, std::int64_t ate_utc_seg,
+                                         const std::function<std::int32_t(std::int64_t)>& fuso_em);
 
 // A file's last-write time, or nothing when it cannot be read (links followed).
 std::optional<std::uint64_t> escrita_em_tempo_de_arquivo(const std::filesystem::path& caminho);

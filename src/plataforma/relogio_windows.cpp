@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
+
 #include "plataforma/relogio.hpp"
 
 namespace vuro {
@@ -30,6 +32,43 @@ std::int32_t vies_do_fuso_em_minutos() {
     default:
       return 0;
   }
+}
+
+namespace {
+
+// The zone's clock minus UTC at a UTC second, by the zone's rules for that year.
+std::optional<std::int32_t> local_menos_utc_na_zona(const DYNAMIC_TIME_ZONE_INFORMATION& zona,
+                                                    std::int64_t segundos_utc) {
+  const std::int64_t desde_1601 =
+      segundos_utc + static_cast<std::int64_t>(INICIO_DE_1970 / UNIDADES_POR_SEGUNDO);
+  if (desde_1601 < 0) return std::nullopt;
+  const std::uint64_t utc = static_cast<std::uint64_t>(desde_1601) * UNIDADES_POR_SEGUNDO;
+  const FILETIME ft{static_cast<DWORD>(utc), static_cast<DWORD>(utc >> 32)};
+  SYSTEMTIME hora_utc{}, hora_local{};
+  FILETIME fl{};
+  if (!::FileTimeToSystemTime(&ft, &hora_utc) ||
+      !::SystemTimeToTzSpecificLocalTimeEx(&zona, &hora_utc, &hora_local) ||
+      !::SystemTimeToFileTime(&hora_local, &fl))
+    return std::nullopt;
+  const auto local = static_cast<std::int64_t>(de_filetime(fl));
+  return static_cast<std::int32_t>((local - static_cast<std::int64_t>(utc)) /
+                                   static_cast<std::int64_t>(60 * UNIDADES_POR_SEGUNDO));
+}
+
+}  // namespace
+
+std::int32_t local_menos_utc_em(std::int64_t segundos_utc) {
+  DYNAMIC_TIME_ZONE_INFORMATION zona{};
+  if (::GetDynamicTimeZoneInformation(&zona) == TIME_ZONE_ID_INVALID) return 0;
+  return local_menos_utc_na_zona(zona, segundos_utc).value_or(0);
+}
+
+std::vector<FusoLocalDesde> fusos_locais(std::int64_t de_utc_seg, std::int64_t ate_utc_seg) {
+  // The zone read once: each year's rules are asked of it.
+  DYNAMIC_TIME_ZONE_INFORMATION zona{};
+  if (::GetDynamicTimeZoneInformation(&zona) == TIME_ZONE_ID_INVALID) return {{de_utc_seg, 0}};
+  return sondar_fusos(de_utc_seg, std::max(de_utc_seg, ate_utc_seg),
+                      [&](std::int64_t t) { return local_menos_utc_na_zona(zona, t).value_or(0); });
 }
 
 std::optional<std::uint64_t> escrita_em_tempo_de_arquivo(const std::filesystem::path& caminho) {

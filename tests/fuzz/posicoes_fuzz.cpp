@@ -4,8 +4,9 @@
 // computer's clock by a distance the first bytes choose: a moved moment is a moment of the
 // calendar or the one written, and a moment moved and moved back is the same. Day texts, in
 // whatever years the lines hold, keep one order. The first line is also read as a monitor's
-// history of distances: the list kept is in time order and within two clocks' reach, and the
-// lines read with it move each moment by the entry a plain search finds.
+// history of distances: the list kept is in time order, no longer than the monitors keep it and
+// within two clocks' reach, and the lines read with it move each moment by the entry a plain
+// search finds; found in UTC by a computer's zone, they stand from UTC by one of its offsets.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -111,5 +112,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     }
   }
   if (antes != viu_antes) __builtin_trap();
+
+  // Found in UTC by a zone with summer time: the same moments, each standing from UTC by one of
+  // the zone's offsets (or unknown, where the moment is).
+  if (historico.size() > vuro::DISTANCIAS_GUARDADAS) __builtin_trap();
+  const std::vector<vuro::FusoDesde> zona = {
+      {0, -300}, {29'030'400, -240}, {29'373'120, -300}, {29'554'560, -240}};
+  vuro::MoverRelogio com_utc(historico);
+  com_utc.utc_pelo_fuso_do_computador(vuro::FusoDoComputador(zona));
+  std::vector<vuro::Operacao> em_utc(escritas.size());
+  if (vuro::ler_linhas_de_posicoes(linhas, em_utc, com_utc) != escritas.size()) __builtin_trap();
+  for (std::size_t i = 0; i < em_utc.size(); ++i) {
+    if (!(em_utc[i].abertura == pelo_historico[i].abertura) ||
+        !(em_utc[i].fechamento == pelo_historico[i].fechamento))
+      __builtin_trap();
+    for (const vuro::DesvioDoUtc& d :
+         {em_utc[i].abertura_menos_utc, em_utc[i].fechamento_menos_utc})
+      if (d && *d != -300 && *d != -240) __builtin_trap();
+  }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "datas.hpp"
 #include "metricas/metricas.hpp"
 #include "ordenacao.hpp"
+#include "sessoes.hpp"
 
 namespace vuro {
 
@@ -135,6 +136,14 @@ OperacoesLidas ler_itens(std::shared_ptr<const void> registros,
           it.min_abertura = chaves[ordem[k]];
           it.min_fechamento =
               it.fechamento_lido ? minutos_desde_1970(it.fechamento()) : it.min_abertura;
+          it.sessao = SESSAO_PELA_HORA;
+          if (op->abertura_menos_utc && it.abertura_lida()) {
+            it.sessao = static_cast<std::uint32_t>(
+                sessao_do_minuto_utc(it.min_abertura - *op->abertura_menos_utc));
+            // Each end by its own clock: the time that really passed.
+            if (it.fechamento_lido && op->fechamento_menos_utc)
+              it.min_fechamento -= *op->fechamento_menos_utc - *op->abertura_menos_utc;
+          }
           it.r = resultado_liquido(*op);
           const auto risco = risco_em_dinheiro(*op);
           it.tem_risco = risco.has_value();

@@ -41,11 +41,15 @@ struct Item {
   Momento momento_abertura;
   Momento momento_fechamento;  // close, else open
   std::int64_t min_abertura = 0;
-  std::int64_t min_fechamento = 0;  // of `momento_fechamento`
-  double r = 0;                     // net result
-  double risco = 0;                 // `risco_em_dinheiro`, when `tem_risco`
-  std::uint32_t ativo = 0;          // index of the symbol in `OperacoesLidas::ativos`
-  std::uint32_t robo : 30 = 0;      // index of the magic number in `OperacoesLidas::robos`
+  // Of `momento_fechamento`; where the operation knows both moments in UTC, the open minute plus
+  // the time that really passed (the two may stand on either side of a change of summer time).
+  std::int64_t min_fechamento = 0;
+  double r = 0;                 // net result
+  double risco = 0;             // `risco_em_dinheiro`, when `tem_risco`
+  std::uint32_t ativo = 0;      // index of the symbol in `OperacoesLidas::ativos`
+  std::uint32_t robo : 28 = 0;  // index of the magic number in `OperacoesLidas::robos`
+  // `Sessao` of the open's own moment in UTC; SESSAO_PELA_HORA when the operation does not know it.
+  std::uint32_t sessao : 2 = 0;
   std::uint32_t fechamento_lido : 1 = 0;
   std::uint32_t tem_risco : 1 = 0;
 
@@ -57,6 +61,8 @@ struct Item {
 };
 
 static_assert(sizeof(Item) == 64);
+
+inline constexpr std::uint32_t SESSAO_PELA_HORA = 3;
 
 // From this length on, a list's reading and its independent passes are worth other cores (the
 // reading splits only from two pieces on).

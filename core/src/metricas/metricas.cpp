@@ -63,7 +63,7 @@ constexpr Passo PASSADAS[] = {
     // `DetalheDosDias::com`), ops_por_dia_mediana, dias_normais, resultado_dias_normais,
     // dias_cheios, resultado_dias_cheios, pior_dia, pior_dia_resultado, perda_media_dia.
     {dias_e_curva, "queda"},
-    // por_hora, por_dia_semana.
+    // por_hora, por_sessao, por_dia_semana.
     {tabelas_da_hora_e_da_semana, ""},
     // por_mes.
     {tabela_dos_meses, ""},
@@ -251,10 +251,11 @@ void tabela_dos_dias(Metricas& m, const Entrada& e, bool com_detalhe) {
   };
   std::array<DiaVisto, 4> vistos{};
   std::size_t proximo_visto = 0;
-  // The current day's groups by symbol number and by hour, found in its maps once per day.
+  // The current day's groups by symbol number and by hour (all, and those without a moment in
+  // UTC), found in its maps once per day.
   std::vector<ResumoGrupo*> do_ativo(com_detalhe ? e.ativos.size() : 0, nullptr);
   std::vector<std::uint32_t> ativos_do_dia;
-  std::array<ResumoGrupo*, 24> da_hora{};
+  std::array<ResumoGrupo*, 24> da_hora{}, sem_utc{};
   for (const Item& it : e.itens) {
     const double r = it.r;
     // The list is in open order, so neighbours mostly share a day: skip the lookups then.
@@ -277,6 +278,7 @@ void tabela_dos_dias(Metricas& m, const Entrada& e, bool com_detalhe) {
         for (const std::uint32_t a : ativos_do_dia) do_ativo[a] = nullptr;
         ativos_do_dia.clear();
         da_hora.fill(nullptr);
+        sem_utc.fill(nullptr);
       }
       chave_dia = fechamento;
     }
@@ -298,6 +300,20 @@ void tabela_dos_dias(Metricas& m, const Entrada& e, bool com_detalhe) {
       } else {
         somar(detalhe->por_hora[hora], r);
       }
+      if (it.sessao != SESSAO_PELA_HORA) {
+        somar(detalhe->por_sessao.sessoes[it.sessao], r);
+        const std::int32_t relogio = *it.op->abertura_menos_utc;
+        std::optional<RelogioDaSessao>& da_sessao = detalhe->relogio_da_sessao[it.sessao];
+        if (!da_sessao)
+          da_sessao = RelogioDaSessao{relogio, relogio};
+        else
+          da_sessao->fim = relogio;
+      } else if (hora < sem_utc.size()) {
+        if (!sem_utc[hora]) sem_utc[hora] = &detalhe->por_sessao.pela_hora[hora];
+        somar(*sem_utc[hora], r);
+      } else {
+        somar(detalhe->por_sessao.pela_hora[hora], r);
+      }
       if (detalhe->operacoes.size() < MAX_LINHAS_POR_DIA)
         detalhe->operacoes.push_back(linha_do_dia(it));
     }
@@ -314,7 +330,7 @@ std::int64_t dia_de_abertura(const Item& it, const DataHora& abertura) {
 
 // Small keys are summed in arrays and turned into maps at the end.
 void tabelas_da_hora_e_da_semana(Metricas& m, const Entrada& e) {
-  std::array<ResumoGrupo, 24> por_hora{};
+  std::array<ResumoGrupo, 24> por_hora{}, sem_utc{};
   for (const Item& it : e.itens) {
     const double r = it.r;
     const DataHora abertura = it.abertura();
@@ -322,10 +338,18 @@ void tabelas_da_hora_e_da_semana(Metricas& m, const Entrada& e) {
       somar(por_hora[abertura.hora], r);
     else
       somar(m.por_hora[abertura.hora], r);
+    if (it.sessao != SESSAO_PELA_HORA)
+      somar(m.por_sessao.sessoes[it.sessao], r);
+    else if (abertura.hora < sem_utc.size())
+      somar(sem_utc[abertura.hora], r);
+    else
+      somar(m.por_sessao.pela_hora[abertura.hora], r);
     somar(m.por_dia_semana[dia_da_semana(dia_de_abertura(it, abertura))], r);
   }
-  for (std::uint32_t h = 0; h < por_hora.size(); ++h)
+  for (std::uint32_t h = 0; h < por_hora.size(); ++h) {
     if (por_hora[h].n) m.por_hora.emplace(h, por_hora[h]);
+    if (sem_utc[h].n) m.por_sessao.pela_hora.emplace(h, sem_utc[h]);
+  }
 }
 
 void tabela_dos_meses(Metricas& m, const Entrada& e) {

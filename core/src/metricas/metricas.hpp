@@ -31,6 +31,21 @@ struct ResumoGrupo {
   friend bool operator==(const ResumoGrupo&, const ResumoGrupo&) = default;
 };
 
+// The operations by the market session of their own opening moment in UTC (Ásia, Europa,
+// Américas); those that do not know that moment, by their open hour, which the account's offsets
+// place (`resumo_por_sessao`).
+struct PorSessao {
+  std::array<ResumoGrupo, 3> sessoes{};
+  std::map<std::uint32_t, ResumoGrupo> pela_hora;
+  friend bool operator==(const PorSessao&, const PorSessao&) = default;
+};
+
+struct RelogioDaSessao {
+  std::int32_t inicio = 0;
+  std::int32_t fim = 0;
+  friend bool operator==(const RelogioDaSessao&, const RelogioDaSessao&) = default;
+};
+
 // One row of the day view.
 struct OperacaoDia {
   std::string hora;  // "HH:MM" of the open time; "00:00" when it cannot be read
@@ -58,6 +73,11 @@ struct DiaResumo {
   double resultado = 0;
   std::map<std::string, ResumoGrupo> por_ativo;
   std::map<std::uint32_t, ResumoGrupo> por_hora;
+  PorSessao por_sessao;
+  // Of each session, how far the clock stood from UTC at the opening of the day's first and last
+  // operations in it: the hours that clock showed for the session that day (a change of summer
+  // time may fall inside it).
+  std::array<std::optional<RelogioDaSessao>, 3> relogio_da_sessao{};
   friend bool operator==(const DiaResumo&, const DiaResumo&) = default;
 };
 
@@ -104,6 +124,7 @@ struct Metricas {
   PorDia<ResumoGrupo> dias;
   PorDia<DiaResumo> dias_detalhe;
   std::map<std::uint32_t, ResumoGrupo> por_hora;
+  PorSessao por_sessao;
   std::array<ResumoGrupo, 7> por_dia_semana{};  // Monday first
   PorDia<ResumoGrupo> por_mes;                  // "YYYY-MM"
   std::map<std::string, ResumoGrupo> por_ativo;

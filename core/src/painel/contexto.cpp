@@ -21,8 +21,10 @@ constexpr std::string_view NOTA_SEM_FUSO_DO_MONITOR =
 constexpr std::string_view NOTA_HORA_DO_SERVIDOR =
     "As operações desta conta estão no <b>horário do servidor da corretora</b>: não foi possível "
     "saber quanto ele está adiantado ou atrasado em relação ao seu computador. As sessões são "
-    "marcadas pela abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), então cada "
-    "operação cai na sessão certa mesmo assim.";
+    "marcadas pela abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), contando a "
+    "diferença que o servidor tem hoje para o horário universal: se ele muda de horário de verão, "
+    "as operações da outra parte do ano perto do começo ou do fim de uma sessão podem estar na "
+    "sessão vizinha.";
 constexpr std::string_view NOTA_BASE =
     "As faixas acima estão no <b>horário do seu computador</b>. As sessões são marcadas pela "
     "abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), então elas não mudam de lugar "
@@ -96,10 +98,16 @@ std::string rotulo_da_sessao(const FusoConta& fuso, Sessao sessao) {
   if (i >= NOME_SESSAO.size()) return {};
   if (!fuso.tem_servidor_menos_local || !fuso.tem_fuso_servidor) return std::string(NOME_SESSAO[i]);
   // UTC to the computer's clock: + (server − UTC) − (server − local).
-  std::int64_t desvio = static_cast<std::int64_t>(fuso.fuso_servidor_min) -
-                        static_cast<std::int64_t>(fuso.servidor_menos_local_min);
-  std::int64_t inicio = resto_do_dia(INICIO_SESSAO_UTC[i] + desvio) / 60;
-  std::int64_t fim = resto_do_dia(FIM_SESSAO_UTC[i] + desvio) / 60;
+  const std::int64_t desvio = static_cast<std::int64_t>(fuso.fuso_servidor_min) -
+                              static_cast<std::int64_t>(fuso.servidor_menos_local_min);
+  return rotulo_da_sessao(sessao, desvio, desvio);
+}
+
+std::string rotulo_da_sessao(Sessao sessao, std::int64_t no_inicio, std::int64_t no_fim) {
+  auto i = static_cast<std::size_t>(sessao);
+  if (i >= NOME_SESSAO.size()) return {};
+  std::int64_t inicio = resto_do_dia(INICIO_SESSAO_UTC[i] + no_inicio) / 60;
+  std::int64_t fim = resto_do_dia(FIM_SESSAO_UTC[i] + no_fim) / 60;
   return preencher("{0} · {1:02}h–{2:02}h",
                    {NOME_SESSAO[i], static_cast<long long>(inicio), static_cast<long long>(fim)});
 }

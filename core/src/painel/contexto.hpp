@@ -44,5 +44,8 @@ std::string com_historia_do_relogio(std::string nota, const FusoConta& fuso,
                                     std::string_view separador);
 // "Europa · 04h–10h" on the computer's clock when both offsets are known, else the bare name.
 std::string rotulo_da_sessao(const FusoConta& fuso, Sessao sessao);
+// The same on a clock that stood `no_inicio` minutes from UTC when the session began and
+// `no_fim` when it ended.
+std::string rotulo_da_sessao(Sessao sessao, std::int64_t no_inicio, std::int64_t no_fim);
 
 }  // namespace vuro

@@ -41,7 +41,9 @@ TEST(NotaDoFuso, CadaSituacaoDoRelogio) {
       "As operações desta conta estão no <b>horário do servidor da corretora</b>: não foi "
       "possível saber quanto ele está adiantado ou atrasado em relação ao seu computador. As "
       "sessões são marcadas pela abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), "
-      "então cada operação cai na sessão certa mesmo assim.";
+      "contando a diferença que o servidor tem hoje para o horário universal: se ele muda de "
+      "horário de verão, as operações da outra parte do ano perto do começo ou do fim de uma "
+      "sessão podem estar na sessão vizinha.";
   const std::string mesma_hora =
       BASE + " O servidor da sua corretora marca a mesma hora que o seu computador.";
   struct Caso {

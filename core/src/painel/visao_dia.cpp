@@ -25,19 +25,20 @@ constexpr std::string_view VISAO =
     "class='{8}'>{9}</b><small>média do dia</small></div></div>{10}{11}{12}{13}</div>";
 
 std::string bloco_de_sessoes(const DiaResumo& dia, const FusoConta& fuso) {
-  std::array<ResumoGrupo, 3> sessoes{};
-  for (const auto& [hora, grupo] : dia.por_hora) {
-    auto s = static_cast<std::size_t>(sessao_da_hora(fuso, hora));
-    if (s >= sessoes.size()) continue;
-    sessoes[s].n += grupo.n;
-    sessoes[s].resultado += grupo.resultado;
-    sessoes[s].ganhos += grupo.ganhos;
-  }
+  if (!fuso.tem_fuso_servidor) return {};
+  const std::array<ResumoGrupo, 3> sessoes =
+      totais_por_sessao(dia.por_sessao, dia.por_hora, registros_menos_utc_min(fuso));
   std::vector<LinhaBarra> linhas;
-  for (std::size_t s = 0; s < sessoes.size(); ++s)
-    if (sessoes[s].n > 0)
-      linhas.push_back(
-          {rotulo_da_sessao(fuso, static_cast<Sessao>(s)), sessoes[s].n, sessoes[s].resultado});
+  for (std::size_t s = 0; s < sessoes.size(); ++s) {
+    if (sessoes[s].n == 0) continue;
+    const auto sessao = static_cast<Sessao>(s);
+    // The hours the computer's clock showed for it that day.
+    const std::optional<RelogioDaSessao>& relogio = dia.relogio_da_sessao[s];
+    linhas.push_back({relogio && fuso.registros_no_relogio_local && fuso.tem_servidor_menos_local
+                          ? rotulo_da_sessao(sessao, relogio->inicio, relogio->fim)
+                          : rotulo_da_sessao(fuso, sessao),
+                      sessoes[s].n, sessoes[s].resultado});
+  }
   if (linhas.empty()) return {};
   return preencher("<h4>Por sessão do mercado</h4><div class='cartao'>{0}</div>",
                    {barras_html(std::move(linhas))});

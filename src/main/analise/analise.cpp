@@ -321,6 +321,10 @@ std::vector<const Operacao*> manuais_do_periodo(std::span<const Operacao* const>
   return manuais;
 }
 
+bool de_robo(const Operacao& op) {
+  return op.magic != 0;
+}
+
 // Each text goes with its length in front: no two periods share a key, whatever their texts
 // hold.
 std::string chave_da_visao(bool robos, std::int64_t dias, std::string_view de, std::string_view ate,
@@ -508,7 +512,9 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   ctx.metricas_historico = m_historico;
   ctx.dias = dias_efetivos;
   if (escolhido) ctx.de = std::string(de);
-  ctx.fuso = fuso;
+  // What the page says of the operations from before the monitor kept the distances, only where
+  // it shows some of them.
+  ctx.fuso = fuso_da_conta(conta, periodo, modo_robos ? &de_robo : nullptr);
   ctx.do_relatorio_terminal = !conta.do_monitor;
   ctx.modo_robos = modo_robos;
 

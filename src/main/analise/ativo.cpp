@@ -206,7 +206,7 @@ ResultadoAtivo montar_ativo(const ContaCarregada& conta, std::string_view ativo,
 
   ContextoPainel ctx;
   ctx.moeda = moeda;
-  ctx.fuso = fuso;
+  ctx.fuso = fuso_da_conta(conta, do_ativo);
   const std::vector<OperacaoDia> linhas = tirar_linhas(m);
   html +=
       tabela_operacoes(ctx, linhas, "", preencher("{0}-{1}-a-{2}", {ativo, de, ate}), TITULO_LISTA);

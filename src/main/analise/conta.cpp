@@ -82,6 +82,40 @@ ContaOuErro conta_do_texto(std::string_view caminho, std::string_view bytes) {
 
 namespace {
 
+// A cTrader account's times are UTC whatever the computer's clock.
+bool escreve_em_utc(const CamposConta& campos) {
+  const auto it = campos.find("plataforma");
+  return it != campos.end() && it->second == "ctrader";
+}
+
+// The moment the account file was written, on the server's clock: its `atualizado`, or now as
+// that clock reads it (as far ahead of UTC as any clock can be, when its offset is not known).
+DataHora momento_do_arquivo(const CamposConta& campos, const FusoConta& fuso) {
+  if (const auto it = campos.find("atualizado"); it != campos.end())
+    if (const std::optional<DataHora> d = ler_data_hora(it->second)) return *d;
+  const std::int64_t adiante_min = fuso.tem_fuso_servidor ? fuso.fuso_servidor_min : 14 * 60;
+  const std::int64_t segundos = segundos_utc_agora() + adiante_min * 60;
+  const std::int64_t dia = segundos / 86'400;
+  DataHora d = dia_para_data(dia);
+  const std::int64_t no_dia = segundos - dia * 86'400;
+  d.hora = static_cast<std::uint32_t>(no_dia / 3600);
+  d.minuto = static_cast<std::uint32_t>(no_dia / 60 % 60);
+  d.segundo = static_cast<std::uint32_t>(no_dia % 60);
+  return d;
+}
+
+// The monitor's list of distances as the moments may move by it: none when it does not end on
+// today's distance, which the monitor that wrote both would have noted (damage, then: every
+// moment moves by today's, as without a list).
+std::vector<DistanciaDesde> historico_da_conta(const CamposConta& campos, const FusoConta& fuso) {
+  const auto it = campos.find(std::string(CHAVE_HISTORICO_DISTANCIAS));
+  if (it == campos.end()) return {};
+  std::vector<DistanciaDesde> historico =
+      ler_historico_de_distancias(it->second, momento_do_arquivo(campos, fuso));
+  if (!termina_na_distancia_de_hoje(historico, fuso.servidor_menos_local_min)) historico.clear();
+  return historico;
+}
+
 ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
   // A text with a NUL would be read only up to it, naming another file or folder.
   const bool com_nul = tem_nul(valor);
@@ -108,16 +142,21 @@ ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
   // once here, and every day, week, hour and cut made of them agrees with the times shown.
   const FusoConta fuso = fuso_da_conta(conta.campos);
   conta.horarios_no_relogio_local = fuso.tem_servidor_menos_local;
-  std::vector<DistanciaDesde> historico;
-  if (conta.horarios_no_relogio_local) {
-    if (auto it = conta.campos.find(std::string(CHAVE_HISTORICO_DISTANCIAS));
-        it != conta.campos.end())
-      historico = ler_historico_de_distancias(it->second);
+  const std::vector<DistanciaDesde> historico = conta.horarios_no_relogio_local
+                                                    ? historico_da_conta(conta.campos, fuso)
+                                                    : std::vector<DistanciaDesde>();
+  MoverRelogio mover = !historico.empty() ? MoverRelogio(historico)
+                       : conta.horarios_no_relogio_local
+                           ? MoverRelogio(-std::int64_t{fuso.servidor_menos_local_min})
+                           : MoverRelogio();
+  // Where each moment stands in UTC. A cTrader writes UTC itself; a MetaTrader's server stands
+  // from UTC by an offset known only today, but with the list each moment is on the computer's
+  // clock, whose zone the system knows for every date.
+  if (fuso.tem_fuso_servidor) {
+    if (!historico.empty() && !escreve_em_utc(conta.campos))
+      mover.utc_pelo_fuso_do_computador(fuso_do_computador());
+    if (!mover.sabe_utc()) mover.utc_pelo_relogio_escrito(fuso.fuso_servidor_min);
   }
-  const MoverRelogio mover = !historico.empty() ? MoverRelogio(historico)
-                             : conta.horarios_no_relogio_local
-                                 ? MoverRelogio(-std::int64_t{fuso.servidor_menos_local_min})
-                                 : MoverRelogio();
   auto bytes = ler_arquivo_grande(*posicoes, &paralelo_do_programa());
   if (!bytes) return std::string("não consegui ler os dados");
   bool antes_do_historico = false;
@@ -134,6 +173,7 @@ ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
     const DataHora local =
         somar_minutos(primeira.desde, -primeira.minutos).value_or(primeira.desde);
     conta.dia_da_primeira_distancia = dias_desde_1970(local);
+    conta.chave_da_primeira_distancia = chave_do_momento(local);
   }
   return conta;
 }
@@ -147,6 +187,34 @@ FusoConta fuso_da_conta(const ContaCarregada& conta) {
   fuso.distancia_mudou = conta.distancia_mudou;
   fuso.dia_da_primeira_distancia = conta.dia_da_primeira_distancia;
   return fuso;
+}
+
+FusoConta fuso_da_conta(const ContaCarregada& conta, std::span<const Operacao* const> operacoes,
+                        bool (*mostrada)(const Operacao&)) {
+  FusoConta fuso = fuso_da_conta(conta);
+  if (!fuso.dia_da_primeira_distancia) return fuso;
+  const bool alguma_antes =
+      std::any_of(operacoes.begin(), operacoes.end(), [&](const Operacao* op) {
+        if (mostrada && !mostrada(*op)) return false;
+        const std::optional<DataHora> d = op->abertura.lido();
+        return d && chave_do_momento(*d) < conta.chave_da_primeira_distancia;
+      });
+  if (!alguma_antes) fuso.dia_da_primeira_distancia.reset();
+  return fuso;
+}
+
+FusoDoComputador fuso_do_computador() {
+  // The agents read twenty years back at most; a few years more cover any moment moved by the
+  // first distance they saw.
+  constexpr std::int64_t ANOS = 25;
+  const std::int64_t agora = segundos_utc_agora();
+  std::vector<FusoDesde> fusos;
+  for (const FusoLocalDesde& f : fusos_locais(agora - ANOS * 31'556'952, agora + 2 * 86'400)) {
+    const std::int64_t minuto =
+        f.desde_utc_seg >= 0 ? f.desde_utc_seg / 60 : -((-f.desde_utc_seg + 59) / 60);
+    fusos.push_back({minuto, f.local_menos_utc_min});
+  }
+  return FusoDoComputador(fusos);
 }
 
 ContaOuErro carregar_conta(std::string_view tipo, std::string_view valor) {

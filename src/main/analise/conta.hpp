@@ -3,6 +3,7 @@
 // around it (account facts, per-account file names, day arithmetic, today's date).
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,14 +27,25 @@ struct ContaCarregada {
   bool horarios_no_relogio_local = false;
   // Read from a monitor folder (not a chosen file).
   bool pasta_do_monitor = false;
-  // What the move could not know, as `FusoConta` carries it to the pages.
+  // What the move could not know, as `FusoConta` carries it to the pages: and the moment
+  // (`chave_do_momento` on the computer's clock) the first distance was seen, which tells the
+  // operations moved by it from before the monitor kept the list.
   bool distancia_mudou = false;
   std::optional<std::int64_t> dia_da_primeira_distancia = std::nullopt;
+  std::int64_t chave_da_primeira_distancia = 0;
   std::string arquivo = {};  // a chosen file's name (not its folder); empty for a monitor folder
 };
 
 // The account's clock offsets, and on which clock its operations' times now are.
 FusoConta fuso_da_conta(const ContaCarregada& conta);
+// The same for a page of `operacoes` (some of the account's; of them, those `mostrada` keeps
+// when given): what is said of the operations from before the monitor kept the distances is said
+// only where some of them are among these.
+FusoConta fuso_da_conta(const ContaCarregada& conta, std::span<const Operacao* const> operacoes,
+                        bool (*mostrada)(const Operacao&) = nullptr);
+
+// The computer's zone over the years an account may span, as the system knows it.
+FusoDoComputador fuso_do_computador();
 
 // The account, or the sentence for the user.
 using ContaOuErro = std::variant<ContaCarregada, std::string>;

@@ -347,9 +347,8 @@ TEST(CarregarConta, UmNulNumArquivoGrandeCustaUmaLinha) {
 #define ALOCADOR_DE_SANITIZADOR 0
 #endif
 
-// Reads the folder with 256 MiB of address space to spare and leaves: 0 when the answer is the
-// sentence for missing memory (printed on the error output), 1 otherwise.
-void ler_com_memoria_contada(const std::filesystem::path& pasta) {
+// Bounds the process's address space to what it holds now and `folga` bytes more, in one heap.
+void limitar_memoria(rlim_t folga) {
   mallopt(M_ARENA_MAX, 1);
   long paginas = 0;
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -358,8 +357,14 @@ void ler_com_memoria_contada(const std::filesystem::path& pasta) {
   }
   rlimit limite{};
   limite.rlim_cur = limite.rlim_max =
-      static_cast<rlim_t>(paginas) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256 << 20);
+      static_cast<rlim_t>(paginas) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + folga;
   setrlimit(RLIMIT_AS, &limite);
+}
+
+// Reads the folder with 256 MiB of address space to spare and leaves: 0 when the answer is the
+// sentence for missing memory (printed on the error output), 1 otherwise.
+void ler_com_memoria_contada(const std::filesystem::path& pasta) {
+  limitar_memoria(256 << 20);
   const auto resposta = carregar_conta("pasta", pasta.string());
   const auto* frase = std::get_if<std::string>(&resposta);
   std::fprintf(stderr, "%s\n", frase ? frase->c_str() : "registros lidos");
@@ -383,6 +388,35 @@ TEST(CarregarConta, SemMemoriaParaOsRegistrosUmaFrase) {
   texto = std::string();
   EXPECT_EXIT(ler_com_memoria_contada(tmp.caminho()), ::testing::ExitedWithCode(0),
               "não há memória livre");
+}
+
+// Reads the folder with `folga` bytes of address space to spare and leaves: 0 when its records
+// were read, 1 otherwise.
+void ler_dentro_da_memoria(const std::filesystem::path& pasta, rlim_t folga) {
+  limitar_memoria(folga);
+  const auto resposta = carregar_conta("pasta", pasta.string());
+  const auto* conta = std::get_if<ContaCarregada>(&resposta);
+  std::fprintf(stderr, "%s\n", conta ? "registros lidos" : std::get<std::string>(resposta).c_str());
+  std::error_code erro;
+  std::filesystem::remove_all(pasta, erro);
+  std::_Exit(conta && conta->operacoes.size() == 1 ? 0 : 1);
+}
+
+// A list of distances of 50 MB of commas (damage) is read in the room of the entries the
+// monitors keep: the account costs what the same bytes under another key cost.
+TEST(CarregarConta, HistoricoDeDistanciasEnormeNaoCustaAConta) {
+#if ALOCADOR_DE_SANITIZADOR
+  GTEST_SKIP() << "the sanitizer's own memory does not fit a bounded address space";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  teste::PastaTemporaria tmp;
+  escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/posicoes.csv", std::string(CABECALHO) + LINHA);
+  escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/conta.csv",
+                   "campo;valor\nfuso_servidor_min;120\nservidor_menos_local_min;300\n"
+                   "servidor_menos_local_historico;" +
+                       std::string(50'000'000, ',') + "\n");
+  EXPECT_EXIT(ler_dentro_da_memoria(tmp.caminho(), rlim_t{640} << 20), ::testing::ExitedWithCode(0),
+              "registros lidos");
 }
 
 #endif

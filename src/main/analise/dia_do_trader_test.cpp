@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "fuso_do_teste.hpp"
 #include "main/analise/analise.hpp"
+#include "main/analise/ativo.hpp"
 #include "main/exportacao/relatorio.hpp"
 #include "metricas/metricas.hpp"
 #include "pasta_temporaria.hpp"
@@ -130,10 +132,13 @@ std::size_t vezes(std::string_view texto, std::string_view trecho) {
 
 // A server at GMT+3 until the night of 01/11/2026 and GMT+2 after, a computer at UTC−3 with no
 // summer time: the account file says 300 today, and the monitor's history of the distance says
-// 360 from 01/06 (when it began keeping it) to that night.
+// 360 from 01/06 (when it began keeping it) to that night. The computer's zone finds each moment
+// in UTC: the tests run in it where the environment chooses the zone.
 class HorarioDeVerao : public ContaDaPasta {
  protected:
   HorarioDeVerao() : ContaDaPasta("fuso_verao") {}
+  teste::FusoDoTeste fuso{teste::SAO_PAULO};
+  static constexpr bool NO_FUSO = teste::FusoDoTeste::escolhido_pelo_ambiente();
 };
 
 // Summer trades on the trader's clock in the lists, the calendar, the hour table and the
@@ -141,6 +146,8 @@ class HorarioDeVerao : public ContaDaPasta {
 // by its first one, and the page says so once.
 TEST_F(HorarioDeVerao, CadaOperacaoPelaDistanciaDoSeuTempo) {
   auto conta = abrir();
+  // Europe's hours on that day's clock, where the test chose the computer's zone.
+  const char* EUROPA = NO_FUSO ? "Europa · 04h–10h" : "Europa";
   EXPECT_EQ(conta->indice().dias,
             (std::vector<std::string>{"2026-05-20", "2026-09-19", "2026-10-13", "2026-10-15",
                                       "2026-10-31", "2026-12-14"}));
@@ -148,12 +155,12 @@ TEST_F(HorarioDeVerao, CadaOperacaoPelaDistanciaDoSeuTempo) {
     const char* dia;
     std::vector<const char*> horas;
   } casos[] = {
-      {"2026-05-20", {">09:30<"}},                      // before 01/06: by the first distance, 360
-      {"2026-09-19", {">22:30<"}},                      // server 20/09 04:30
-      {"2026-10-13", {">23:20<", "Ásia"}},              // server 14/10 05:20
-      {"2026-10-15", {">09:30<", "Europa · 04h–10h"}},  // 12:30 UTC
-      {"2026-10-31", {">17:30<", "240 min"}},           // closed after the change
-      {"2026-12-14", {">09:10<", ">20:18<"}},           // winter: as today
+      {"2026-05-20", {">09:30<"}},             // before 01/06: by the first distance, 360
+      {"2026-09-19", {">22:30<"}},             // server 20/09 04:30
+      {"2026-10-13", {">23:20<", "Ásia"}},     // server 14/10 05:20
+      {"2026-10-15", {">09:30<", EUROPA}},     // 12:30 UTC
+      {"2026-10-31", {">17:30<", "240 min"}},  // closed after the change
+      {"2026-12-14", {">09:10<", ">20:18<"}},  // winter: as today
   };
   for (const Caso& c : casos) {
     const ConteudoDoDia dia = conteudo_do_dia(*conta, "conta", 0, "", "", c.dia, RELOGIO);
@@ -163,9 +170,10 @@ TEST_F(HorarioDeVerao, CadaOperacaoPelaDistanciaDoSeuTempo) {
     EXPECT_EQ(dia.visao.find("outro-dia"), std::string::npos) << c.dia;
   }
   // 15:30 on the server in summer was 12:30 UTC: Europe, not the Americas of today's distance.
-  EXPECT_EQ(
-      conteudo_do_dia(*conta, "conta", 0, "", "", "2026-10-15", RELOGIO).visao.find("Américas"),
-      std::string::npos);
+  if (NO_FUSO)
+    EXPECT_EQ(
+        conteudo_do_dia(*conta, "conta", 0, "", "", "2026-10-15", RELOGIO).visao.find("Américas"),
+        std::string::npos);
 
   const Metricas m = calcular_metricas(conta->todas(), 0);
   std::vector<std::uint32_t> horas;
@@ -220,6 +228,25 @@ TEST_F(HorarioDeVerao, HistoricoDoArquivoDaConta) {
        por_hoje,
        {{"2026-09-19", ">23:30<"}, {"2026-10-14", ">01:20<"}},
        true},
+      // An entry later than the file itself is damage: a list of it alone is no list.
+      {"servidor_menos_local_historico;2099.01.01 00:00:00=300\n",
+       "300",
+       por_hoje,
+       {{"2026-10-14", ">00:20<"}},
+       false},
+      // A list whose newest distance is not today's is damage: today's moves every moment. Here
+      // an old entry at the end took the place of all the others.
+      {"servidor_menos_local_historico;2026.06.01 12:00:00=360,2026.11.01 02:00:05=300,"
+       "2020.01.01 00:00:00=0\n",
+       "300",
+       por_hoje,
+       {{"2026-10-14", ">00:20<"}, {"2026-12-14", ">09:10<"}},
+       false},
+      {"servidor_menos_local_historico;2026.06.01 12:00:00=360,2026.11.01 02:00:05=300\n",
+       "+360",
+       {"2026-05-20", "2026-09-19", "2026-10-13", "2026-10-15", "2026-10-31", "2026-12-14"},
+       {{"2026-12-14", ">08:10<"}},
+       false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.historico);
@@ -239,6 +266,47 @@ TEST_F(HorarioDeVerao, HistoricoDoArquivoDaConta) {
         *conta, "conta", 0, "", "", OpcoesAnalise{false, VisoesDosDias::na_pagina}, RELOGIO);
     ASSERT_TRUE(pagina.ok) << pagina.erro;
     EXPECT_EQ(vezes(pagina.html, "As operações de antes de"), c.com_nota ? 1u : 0u);
+  }
+}
+
+// The note on the trades from before the monitor kept the distances is said where the page
+// shows some of them: not on the last month, nor from June on, nor on a day after the list began.
+TEST_F(HorarioDeVerao, NotaDasAntigasSoOndeElasAparecem) {
+  auto conta = abrir();
+  const char* NOTA = "As operações de antes de 01/06/2026";
+  struct Caso {
+    std::int64_t dias;
+    const char* de;
+    const char* ate;
+    bool com_nota;
+  } casos[] = {
+      {0, "", "", true},
+      {30, "", "", false},
+      {0, "2026-06-01", "2026-12-15", false},
+      {0, "2026-05-01", "2026-06-30", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.dias) + c.de + c.ate);
+    const ResultadoAnalise pagina =
+        montar_analise(*conta, "conta", c.dias, c.de, c.ate,
+                       OpcoesAnalise{true, VisoesDosDias::na_pagina}, RELOGIO);
+    ASSERT_TRUE(pagina.ok) << pagina.erro;
+    EXPECT_EQ(vezes(pagina.html, NOTA), c.com_nota ? 1u : 0u);
+    EXPECT_EQ(vezes(pagina.relatorio, NOTA), c.com_nota ? 1u : 0u);
+  }
+  // The asset view and the exported reports, the same way.
+  auto carregada = carregar_conta("pasta", pasta.caminho().string());
+  ASSERT_TRUE(std::holds_alternative<ContaCarregada>(carregada));
+  const ContaCarregada& lida = std::get<ContaCarregada>(carregada);
+  EXPECT_EQ(vezes(montar_ativo(lida, "EURUSD", "2026-06-01", "2026-12-15").html, NOTA), 0u);
+  EXPECT_EQ(vezes(montar_ativo(lida, "EURUSD", "2026-05-01", "2026-12-15").html, NOTA), 1u);
+  for (const auto& [dia, com_nota] : {std::pair{"2026-12-14", false}, {"2026-05-20", true}}) {
+    const RecorteOuErro recorte = montar_recorte(lida, "dia", dia, "", "");
+    ASSERT_TRUE(std::holds_alternative<RelatorioDoRecorte>(recorte));
+    EXPECT_EQ(
+        std::get<RelatorioDoRecorte>(recorte).contexto.fuso.dia_da_primeira_distancia.has_value(),
+        com_nota)
+        << dia;
   }
 }
 

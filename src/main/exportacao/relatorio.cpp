@@ -51,7 +51,7 @@ RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escop
   const auto robos = static_cast<std::uint64_t>(std::count_if(
       recorte.begin(), recorte.end(), [](const Operacao* op) { return op->magic != 0; }));
   r.contexto.rotulo_origem = rotulo_de_origem(recorte.size() - robos, robos);
-  r.contexto.fuso = fuso_da_conta(conta);
+  r.contexto.fuso = fuso_da_conta(conta, recorte);
   const Sujeito& sujeito = sujeito_do_recorte(r.contexto.rotulo_origem);
   r.dicas = gerar_dicas(r.metricas, moeda, sujeito, r.contexto.fuso);
   r.veredito = veredito_periodo(r.metricas, moeda, sujeito);
