@@ -5,15 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <new>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "metricas/comparaveis.hpp"
 #include "operacao_teste.hpp"
 #include "ordenacao.hpp"
 #include "periodos.hpp"
@@ -126,6 +129,31 @@ TEST(CalcularMetricas, ResultadoNaoNumeroContaComoZerada) {
   EXPECT_EQ(m.zeradas, 1);
   EXPECT_TRUE(std::isnan(m.resultado));
   EXPECT_DOUBLE_EQ(m.ganho_medio, 10);
+}
+
+// The manual operations of a monitor's file: +10, −10 and three whose profit, commission and
+// swap cancel out (1.00 − 1.40 + 0.40 adds up to 1e-16, 0.30 − 0.10 − 0.20 to −3e-17).
+TEST(CalcularMetricas, OperacaoQueZeraNaoGanhaNemPerde) {
+  std::ifstream arquivo(std::string(VURO_DIR_DADOS) +
+                        "/zeradas/MQL5/Files/CadrixMonitor/posicoes.csv");
+  std::stringstream texto;
+  texto << arquivo.rdbuf();
+  std::vector<Operacao> lidas = ler_posicoes_csv(texto.str());
+  std::erase_if(lidas, [](const Operacao& op) { return op.magic != 0; });
+  ASSERT_EQ(lidas.size(), 5u);
+  const Metricas m = calcular(lidas);
+  EXPECT_EQ(m.ganhos, 1u);
+  EXPECT_EQ(m.perdas, 1u);
+  EXPECT_EQ(m.zeradas, 3u);
+  EXPECT_EQ(m.ganho_medio, 10);
+  EXPECT_EQ(m.perda_media, -10);
+  EXPECT_EQ(m.payoff, 1);
+  EXPECT_EQ(m.maior_seq_ganhos, 1u);
+  EXPECT_EQ(m.maior_seq_perdas, 1u);
+  EXPECT_EQ(m.dias.at("2026-03-02").ganhos, 1u);
+  EXPECT_EQ(m.por_ativo.at("EURUSD").ganhos, 1u);
+  EXPECT_EQ(m.por_robo.at(0).ganhos, 1u);
+  EXPECT_DOUBLE_EQ(metricas_comparaveis(m).at("acerto"), 20);
 }
 
 TEST(DiasDetalhe, OperacaoQueAtravessaAMeiaNoite) {
