@@ -14,9 +14,14 @@ namespace vuro::teste {
 
 class ContaDaPasta : public ::testing::Test {
  protected:
-  explicit ContaDaPasta(const char* origem) {
+  explicit ContaDaPasta(const char* origem) : origem_(origem) {
     amb.definir("APPDATA", app.caminho().string());
-    std::filesystem::copy(std::filesystem::path(VURO_DIR_DADOS) / origem, pasta.caminho(),
+    restaurar();
+  }
+  // The fixture's files again, as new files: the open accounts know them for others.
+  void restaurar() {
+    std::filesystem::remove_all(pasta / "MQL5");
+    std::filesystem::copy(std::filesystem::path(VURO_DIR_DADOS) / origem_, pasta.caminho(),
                           std::filesystem::copy_options::recursive);
   }
   std::filesystem::path conta_csv() const { return pasta / "MQL5/Files/CadrixMonitor/conta.csv"; }
@@ -27,6 +32,9 @@ class ContaDaPasta : public ::testing::Test {
   }
   PastaTemporaria app, pasta;
   Ambiente amb;
+
+ private:
+  const char* origem_;
 };
 
 }  // namespace vuro::teste

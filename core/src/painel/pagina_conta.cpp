@@ -133,8 +133,8 @@ constexpr std::string_view EXPLICA_QUEDA =
     "faz a maioria desistir no meio do caminho.</p>";
 
 std::string cartao_retorno(const Metricas& m) {
-  const double base = m.saldo_base - m.resultado;
-  if (m.n == 0 || !(m.saldo_base > 0) || !(base > 0)) return {};
+  const double base = m.saldo_inicio;
+  if (m.n == 0 || !(base > 0)) return {};
   // Sign and colour follow the result as written: +0,40 on a balance of 10.000,40 is a gain
   // too small to show, a result that reads 0,00 is no return at all.
   const double p = le_como_zero(m.resultado) ? 0.0 : m.resultado * 100 / base;
