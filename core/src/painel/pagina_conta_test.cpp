@@ -175,14 +175,15 @@ TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
        [](Metricas& m) { m.n = 20, m.resultado = -325, m.saldo_inicio = 10000; },
        {"<b class=\"neg\">−3,2%</b>"},
        {}},
-      // +10,00 and −9,60 on a balance of 10.000: 0,004 % is a gain, too small to show.
+      // +10,00 and −9,60 on a balance of 10.000: 0,004 % is a gain, too small to show; the words
+      // say which way it went, whoever does not see the colour.
       {"retorno pequeno demais, ganhando",
        [](Metricas& m) { m.n = 2, m.resultado = 0.40, m.saldo_inicio = 10000; },
-       {"<span>Retorno no período</span><b class=\"pos\">menos de 0,1%</b>"},
+       {"<span>Retorno no período</span><b class=\"pos\">ganho de menos de 0,1%</b>"},
        {"0,00%"}},
       {"retorno pequeno demais, perdendo",
        [](Metricas& m) { m.n = 2, m.resultado = -0.40, m.saldo_inicio = 10000; },
-       {"<span>Retorno no período</span><b class=\"neg\">menos de 0,1%</b>"},
+       {"<span>Retorno no período</span><b class=\"neg\">perda de menos de 0,1%</b>"},
        {"0,00%"}},
       // A result that reads 0,00 returned nothing.
       {"retorno de um resultado que se lê zero",
