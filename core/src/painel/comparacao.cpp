@@ -113,11 +113,11 @@ double como_mostrado(const MetricaSemanal& m, double x) {
   return m.como_perda ? -std::fabs(x) : x;
 }
 
-// The two values of a card, before and now: shares by the rule for two shares side by side.
+// The two values of a card, before and now.
 std::pair<std::string, std::string> textos_dos_valores(const MetricaSemanal& m, double antes,
                                                        double agora, bool distinguir) {
-  if (m.unidade == "%") return percentuais_comparados(antes, agora, distinguir);
-  return {formatar_dinheiro(como_mostrado(m, antes)), formatar_dinheiro(como_mostrado(m, agora))};
+  return textos_da_metrica(m, como_mostrado(m, antes), como_mostrado(m, agora), formatar_dinheiro,
+                           distinguir);
 }
 
 }  // namespace

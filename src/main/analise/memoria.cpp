@@ -31,8 +31,10 @@ constexpr std::size_t MIN_OPERACOES = 20;
 
 const DataHora DATA_ZERO{};
 
-std::string valor_texto(const MetricaSemanal& m, double v) {
-  return texto_da_metrica(m, v, formatar_numero);
+// A value before and now: two shares with the decimals that tell them apart.
+std::pair<std::string, std::string> valores_texto(const MetricaSemanal& m, double antes,
+                                                  double agora) {
+  return textos_da_metrica(m, antes, agora, formatar_numero);
 }
 
 // A value that is not finite (a payoff without losses) measures nothing, like a missing one.
@@ -171,13 +173,14 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
     for (std::size_t k = inicio_freq + 1; k <= n - 1; ++k) frequencia += ruim(k) ? 1 : 0;
 
     const std::string ini = inicio(m, s);
+    const auto [antes, agora] = valores_texto(m, *prev, *ultimo);
     if (sequencia >= 2) {
       atencoes.push_back(nova_dica(
           preencher("{0} {1} {2} há {3} semanas",
                     {ini, m.rotulo, m.maior_melhor ? "vem recuando" : "vem subindo", sequencia}),
           preencher("{0} passou de {1} para {2} no período. Duas semanas na mesma direção já "
                     "deixam de ser azar — vale olhar com calma. {3}",
-                    {m.rotulo, valor_texto(m, *prev), valor_texto(m, *ultimo), m.conselho}),
+                    {m.rotulo, antes, agora, m.conselho}),
           "Isso faz parte do processo: todo mundo tem períodos assim, e perceber cedo é "
           "justamente o que separa um mês ruim de um trimestre ruim. Escolha só esta métrica para "
           "cuidar nesta semana.",
@@ -189,7 +192,7 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
           preencher("Comparando com a semana anterior, {0} saiu de {1} para {2} — {3:%} "
                     "melhor. Pode parecer pouco, mas é assim que uma conta muda de patamar: uma "
                     "semana de cada vez.",
-                    {m.rotulo, valor_texto(m, *prev), valor_texto(m, *ultimo), pct}),
+                    {m.rotulo, antes, agora, pct}),
           s.voce ? "Anote o que você fez diferente nesta semana. O que produziu a melhora é "
                    "exatamente o que você vai querer repetir na semana que vem."
                  : "Se algum parâmetro mudou nesta semana, anote qual. Uma semana boa ainda pode "
@@ -197,13 +200,13 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
           "evolucao-boa", CorDica::Positiva, Severidade::Evoluiu));
     } else if (frequencia >= 3) {
       double valor_inicial = valor_de(r[inicio_freq].valores, m.chave).value_or(*prev);
+      const auto [no_comeco, no_fim] = valores_texto(m, valor_inicial, *ultimo);
       atencoes.push_back(nova_dica(
           preencher("{0} {1} piora com frequência", {ini, m.rotulo}),
           preencher("Nos últimos dois meses, {0} piorou em {1} semanas diferentes — nem sempre "
                     "seguidas, mas sempre voltando: era {2} no começo desse período e está {3} "
                     "agora. Repetir espaçado também é padrão. {4}",
-                    {m.rotulo, frequencia, valor_texto(m, valor_inicial), valor_texto(m, *ultimo),
-                     m.conselho}),
+                    {m.rotulo, frequencia, no_comeco, no_fim, m.conselho}),
           "Não é para mudar tudo: escolha esta única métrica e acompanhe por duas semanas. "
           "Constância aparece devagar, e some quando se tenta consertar cinco coisas ao mesmo "
           "tempo.",
@@ -313,14 +316,14 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
   std::vector<Dica> notas;
   for (const auto& c : candidatos) {
     const std::string ini = inicio(*c.m, s);
+    const auto [texto_antes, texto_agora] = valores_texto(*c.m, c.antes, c.agora);
     notas.push_back(nova_dica(
         preencher("{0} {1} {2} {3}", {ini, c.m->rotulo, c.melhorou ? "melhorou" : "piorou", frase}),
-        preencher(
-            "{0} {1} de {2} para {3} — {4} {5:%} comparando {6} ({7:n} operações) com {8} "
-            "({9:n} operações).{10}",
-            {ini, c.m->rotulo, valor_texto(*c.m, c.antes), valor_texto(*c.m, c.agora),
-             c.agora > c.antes ? "subiu" : "caiu", c.pct, frase, n_recentes, frase_anterior,
-             n_anteriores, c.melhorou ? "" : " Faz parte: nenhuma conta anda só para um lado."}),
+        preencher("{0} {1} de {2} para {3} — {4} {5:%} comparando {6} ({7:n} operações) com {8} "
+                  "({9:n} operações).{10}",
+                  {ini, c.m->rotulo, texto_antes, texto_agora, c.agora > c.antes ? "subiu" : "caiu",
+                   c.pct, frase, n_recentes, frase_anterior, n_anteriores,
+                   c.melhorou ? "" : " Faz parte: nenhuma conta anda só para um lado."}),
         c.melhorou ? std::string("Vale anotar o que mudou nesse período. Melhora que você não "
                                  "sabe explicar não dá para repetir quando a próxima fase apertar.")
                    : std::string(c.m->conselho),
@@ -386,14 +389,14 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
   gravar_arquivo_atomico(arquivo_do_app(nome), novo);
 
   const Sujeito& s = *e.sujeito;
+  const auto [texto_antes, texto_agora] = valores_texto(*escolhida, v_antes, v_agora);
   return nova_dica(
       "Isso aqui está indo para o lado certo",
       preencher("{0} {1} saiu de {2} para {3} nos últimos {4} dias em que {5} operou. Não é o "
                 "período inteiro ainda, é o comportamento recente — mas é exatamente onde uma "
                 "mudança aparece primeiro.{6}",
-                {inicio(*escolhida, s), escolhida->rotulo, valor_texto(*escolhida, v_antes),
-                 valor_texto(*escolhida, v_agora), 3, s.nome_minusculo,
-                 s.voce ? " E foi você que a fez." : ""}),
+                {inicio(*escolhida, s), escolhida->rotulo, texto_antes, texto_agora, 3,
+                 s.nome_minusculo, s.voce ? " E foi você que a fez." : ""}),
       s.voce ? "Vale anotar o que você fez diferente. Melhora que você não sabe explicar não dá "
                "para repetir quando a semana apertar — e se o número se mantiver por mais uma "
                "semana, deixou de ser sorte e virou o seu jeito de operar."
