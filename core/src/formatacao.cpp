@@ -104,7 +104,9 @@ std::pair<std::string, std::string> percentuais_comparados(double antes, double 
     return casas == casas_da_regra(pct) ? percentual_curto(pct) : percentual_com_casas(pct, casas);
   };
   std::string a = escrever(antes, casas_antes), b = escrever(agora, casas_agora);
-  while (distinguir && a == b && antes != agora &&
+  // Told apart by their figures: "menos de 0,1%" beside a figure says less than two figures do.
+  auto juntos = [&] { return a == b || a.starts_with("menos de") || b.starts_with("menos de"); };
+  while (distinguir && juntos() && antes != agora &&
          std::max(casas_antes, casas_agora) < MAIS_CASAS) {
     casas_antes = casas_agora = std::max(casas_antes, casas_agora) + 1;
     a = escrever(antes, casas_antes);
