@@ -64,6 +64,57 @@ std::string percentual_curto(double pct) {
   return agrupar_milhares(fixo(pct, 0)) + "%";
 }
 
+namespace {
+
+// How many decimals the one rule gives a share.
+int casas_da_regra(double pct) {
+  return std::fabs(pct) >= 9.95 ? 0 : 1;
+}
+
+// `pct` with `casas` decimals by the one rule's words: grouped, ',' and U+2212; one that reads 0
+// at those decimals without being 0 reads "menos de 0,…1%".
+std::string percentual_com_casas(double pct, int casas) {
+  if (!std::isfinite(pct)) return std::string(SEM_NUMERO);
+  if (pct == 0) return "0%";
+  std::string t = fixo(std::fabs(pct), casas);
+  if (t.find_first_not_of("0.") == std::string::npos)
+    return "menos de " +
+           (casas == 0 ? std::string("1") : "0," + std::string(casas - 1, '0') + "1") + "%";
+  const std::size_t ponto = std::min(t.find('.'), t.size());
+  std::string r = pct < 0 ? "\u2212" : "";
+  r += agrupar_milhares(std::string_view(t).substr(0, ponto));
+  if (ponto < t.size()) r += "," + t.substr(ponto + 1);
+  return r + "%";
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> percentuais_comparados(double antes, double agora,
+                                                           bool distinguir) {
+  // Beyond this a share is not told apart: past six decimals no count or balance differs.
+  constexpr int MAIS_CASAS = 6;
+  int casas_antes = casas_da_regra(antes), casas_agora = casas_da_regra(agora);
+  // Below 100 % yet written as 100 at these decimals.
+  auto le_como_cem = [](double pct, int casas) {
+    return pct < 100 && ler_numero(fixo(pct, casas)) == 100.0;
+  };
+  auto escrever = [&](double pct, int& casas) {
+    while (le_como_cem(pct, casas) && casas < MAIS_CASAS) ++casas;
+    if (le_como_cem(pct, casas)) return std::string("quase 100%");
+    return casas == casas_da_regra(pct) ? percentual_curto(pct) : percentual_com_casas(pct, casas);
+  };
+  std::string a = escrever(antes, casas_antes), b = escrever(agora, casas_agora);
+  // Told apart by their figures: "menos de 0,1%" beside a figure says less than two figures do.
+  auto juntos = [&] { return a == b || a.starts_with("menos de") || b.starts_with("menos de"); };
+  while (distinguir && juntos() && antes != agora &&
+         std::max(casas_antes, casas_agora) < MAIS_CASAS) {
+    casas_antes = casas_agora = std::max(casas_antes, casas_agora) + 1;
+    a = escrever(antes, casas_antes);
+    b = escrever(agora, casas_agora);
+  }
+  return {a, b};
+}
+
 std::string percentual_com_sinal(double pct) {
   std::string t = percentual_curto(pct);
   if (pct > 0 && std::isfinite(pct) && t != MENOS_QUE_UM_DECIMO) t.insert(t.begin(), '+');

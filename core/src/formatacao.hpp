@@ -2,6 +2,7 @@
 // Brazilian number and money texts, HTML escaping, and the subject of generated sentences.
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vuro {
 
@@ -28,6 +29,12 @@ std::string percentual_com_decimal(double pct);
 // than the small loss it undoes; exactly zero reads "0%", a negative share takes "−" (U+2212) and
 // one too small to show reads "menos de 0,1%" whatever its sign; "—" for what is not a number.
 std::string percentual_curto(double pct);
+// Two shares a card puts side by side (before, now), each by the one rule unless that loses what
+// the card is for: with more decimals while two that differ would read alike (when `distinguir`,
+// the change being one that counts), and never "100%" for a share below it nor "0%" for one
+// that is not zero ("58,6%" against "59,4%", "99,5%" against "97%", "0,02%" against "0,03%").
+std::pair<std::string, std::string> percentuais_comparados(double antes, double agora,
+                                                           bool distinguir);
 // `percentual_curto` with a '+' before a share above zero that shows a figure ("+5,0%", "−27%").
 std::string percentual_com_sinal(double pct);
 // "cerca de 1,5%"; a share too small to show reads only "menos de 0,1%", and zero "0%".

@@ -181,5 +181,34 @@ TEST(Percentuais, NuncaZeroQuandoNaoEh) {
   EXPECT_TRUE(le_como_positivo(0.01));
 }
 
+// Two shares side by side: the one rule, with the decimals that tell two different ones apart
+// when the change counts, and never 100 % for one below it.
+TEST(Percentuais, DoisLadoALado) {
+  struct Caso {
+    double antes, agora;
+    bool distinguir;
+    const char *texto_antes, *texto_agora;
+  };
+  const Caso casos[] = {
+      {58.62, 59.38, true, "58,6%", "59,4%"},
+      {58.62, 59.38, false, "59%", "59%"},
+      {97, 99.502, true, "97%", "99,5%"},
+      {99.998, 99.99, false, "99,998%", "99,99%"},
+      {99.99999999, 100, true, "quase 100%", "100%"},
+      {0.0123, 0.0023, true, "0,012%", "0,002%"},
+      {0.04, 5, true, "0,04%", "5,00%"},
+      {0.04, 5, false, "menos de 0,1%", "5,0%"},
+      {0, 10, true, "0%", "10%"},
+      {33.3, 33.3, true, "33%", "33%"},
+      {12.5, 250, true, "12%", "250%"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.antes) + " " + std::to_string(c.agora));
+    const auto [antes, agora] = percentuais_comparados(c.antes, c.agora, c.distinguir);
+    EXPECT_EQ(antes, c.texto_antes);
+    EXPECT_EQ(agora, c.texto_agora);
+  }
+}
+
 }  // namespace
 }  // namespace vuro

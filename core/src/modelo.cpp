@@ -139,6 +139,8 @@ std::string formatar(const ValorModelo& v, const Espec& e) {
     const std::size_t depois_sinal = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
     t.insert(depois_sinal, e.largura - t.size(), '0');
   }
+  // A number inside Portuguese text takes the minus of every other figure the trader reads.
+  if (e.virgula && !t.empty() && t[0] == '-') t.replace(0, 1, "\u2212");
   return t;
 }
 

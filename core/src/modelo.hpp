@@ -31,8 +31,9 @@ struct ValorModelo {
 // {k:%}: a share in %, "%" included, by the one rule for shares (`percentual_curto`: "33%",
 // "1,5%", "menos de 0,1%"); {k:+%} with '+' on a share above zero (`percentual_com_sinal`);
 // {k:~%} after "cerca de " unless it reads "menos de 0,1%" or "0%" (`percentual_aproximado`).
-// {k:.N}: a number in fixed point with N decimals (`fixo`); {k:,N} the same with a decimal comma,
-// for numbers inside Portuguese text; {k:+.N} with '+' on values above zero; {k:0W}: an
+// {k:.N}: a number in fixed point with N decimals (`fixo`); {k:,N} the same with a decimal comma
+// and "−" (U+2212) below zero, for numbers inside Portuguese text; {k:+.N} with '+' on values
+// above zero; {k:0W}: an
 // integer zero-padded to width W (a double is truncated first).
 // A number that rounds to zero carries no sign ("-0.00" reads "0.00"); a number that is not
 // finite is written "—", so no page ever shows "inf" or "NaN".

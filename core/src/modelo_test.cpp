@@ -62,7 +62,8 @@ TEST(Preencher, ContagensAgrupamMilhares) {
   for (const Caso& c : casos) EXPECT_EQ(preencher(c.modelo, {c.valor}), c.esperado) << c.modelo;
 }
 
-// Numbers inside Portuguese text: decimal comma, no sign on a zero, never "inf" or "NaN".
+// Numbers inside Portuguese text: decimal comma, "−" (U+2212) below zero, no sign on a zero,
+// never "inf" or "NaN".
 TEST(Preencher, NumerosComoSeLeemNoTexto) {
   const double inf = std::numeric_limits<double>::infinity();
   struct Caso {
@@ -73,7 +74,8 @@ TEST(Preencher, NumerosComoSeLeemNoTexto) {
   const Caso casos[] = {
       {"{0:,1}% do saldo", 0.5, "0,5% do saldo"},
       {"{0:,2}×", 0.215, "0,21×"},
-      {"{0:,2} vez", -0.27, "-0,27 vez"},
+      {"{0:,2} vez", -0.27, "\u22120,27 vez"},  // the minus of every figure the trader reads
+      {"{0:+,1}", -2.25, "\u22122,2"},
       {"{0:,2}", 1234.5, "1234,50"},
       {"{0:+,1}", 2.25, "+2,2"},
       {"{0:.1}", 0.5, "0.5"},  // attributes and drawings keep the point

@@ -1,6 +1,8 @@
 #pragma once
 // One closed position of an account, and the reader of the monitor's positions file.
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,9 +59,16 @@ struct Operacao {
   DesvioDoUtc fechamento_menos_utc;
 };
 
-// Net result: profit + commission + swap, added in that order.
+// Net result: profit + commission + swap, added in that order. Parts that cancel out leave the
+// addition's rounding behind (1.00 − 1.40 + 0.40 adds up to 1e-16): a net within that rounding
+// of its parts is 0, neither a win nor a loss, whatever decimals the parts were written with.
+// Reading a decimal part and adding it cost half an epsilon of the parts' size each: twice the
+// epsilon leaves room, and stays far below a cent on any amount an account holds.
 inline double resultado_liquido(const Operacao& op) {
-  return op.profit + op.commission + op.swap;
+  const double r = op.profit + op.commission + op.swap;
+  const double partes = std::fabs(op.profit) + std::fabs(op.commission) + std::fabs(op.swap);
+  // Strict: an infinite part keeps its infinite net.
+  return std::fabs(r) < partes * (2 * std::numeric_limits<double>::epsilon()) ? 0.0 : r;
 }
 
 // Field readers of one ';'-split line.

@@ -392,5 +392,39 @@ TEST(LerPosicoes, TipoEmMinusculasSimboloIntacto) {
   EXPECT_EQ(unica("1;a;b;S;\u0130;1;1;1;1;0;0;0;").type, "i\u0307");  // full mapping
 }
 
+// Parts that cancel out add up to the rounding of their sum, which must not make a win or a
+// loss; a net the parts really leave, however small, stays.
+TEST(ResultadoLiquido, SobraDoArredondamentoNaoEResultado) {
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  struct Caso {
+    double profit, commission, swap, liquido;
+  };
+  const Caso casos[] = {
+      {1.00, -1.40, 0.40, 0},  // 1.1e-16 when added plainly
+      {0.30, -0.10, -0.20, 0},
+      {0.70, -0.40, -0.30, 0},
+      {2.20, -1.10, -1.10, 0},
+      {1.001, -1.40, 0.399, 0},  // more decimals than cents
+      {123456789.01, -123456789.00, -0.01, 0},
+      {10, -0.5, 0, 9.5},
+      {0.001, 0, 0, 0.001},
+      {1000000.01, -1000000, 0, 1000000.01 - 1000000},
+      {-0.01, 0, 0, -0.01},
+      {0, 0, 0, 0},
+      {INF, -1, 0, INF},
+      {-INF, 0, 5, -INF},
+  };
+  for (const Caso& c : casos) {
+    Operacao op;
+    op.profit = c.profit;
+    op.commission = c.commission;
+    op.swap = c.swap;
+    EXPECT_EQ(resultado_liquido(op), c.liquido) << c.profit << " " << c.commission << " " << c.swap;
+  }
+  Operacao nan;
+  nan.profit = std::nan("");
+  EXPECT_TRUE(std::isnan(resultado_liquido(nan)));
+}
+
 }  // namespace
 }  // namespace vuro

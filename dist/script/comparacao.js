@@ -93,9 +93,10 @@
   // A figure that reads 0,00 is neither gain nor loss.
   function corDoSinal(v) { return dinheiroBr(v) === '0,00' ? 'zero' : Number(v) < 0 ? 'neg' : 'pos'; }
   // A change as the pages write every share: whole from 10 %, one decimal below, "menos de
-  // 0,1%" for one too small to show, U+2212 for a fall.
+  // 0,1%" for one too small to show, U+2212 for a fall; a change the comparison could not
+  // measure (no earlier value) comes as null.
   function textoDelta(pct) {
-    var n = Number(pct);
+    var n = pct === null ? NaN : Number(pct);
     if (!isFinite(n)) return 'Δ —';
     if (n === 0) return 'Δ 0%';
     var a = Math.abs(n);

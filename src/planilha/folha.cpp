@@ -55,8 +55,28 @@ const DeltaExport* delta_da_metrica(const LinhaExport& linha, const MetricaDaPla
   return nullptr;
 }
 
-// "52,3%" → 52.3, "1.234,56" → 1234.56; a text that is not a plain decimal stays a text.
-Celula celula_do_valor(std::uint32_t linha, std::uint32_t coluna, std::string_view valor) {
+// Money as the pages write it, to the cent: the sums' noise (352.59000000000003) would be the
+// cell's value, and −0,004 would be a loss of nothing.
+double em_centavos(double valor) {
+  if (!std::isfinite(valor)) return valor;
+  std::string t = fixo(valor, 2);
+  tirar_sinal_do_zero(t);
+  return ler_numero(t).value_or(valor);
+}
+
+// The value the row carries as a number, to two decimals as the cell shows it (99.5 where the
+// page writes "99,5%", 0.04 where a share would read "menos de 0,1%"); else the page's text
+// read back: "52,3%" → 52.3, "1.234,56" → 1234.56, and one that is not a plain
+// decimal stays a text.
+Celula celula_do_valor(std::uint32_t linha, std::uint32_t coluna, const DeltaExport& delta) {
+  const std::string_view valor = delta.valor;
+  const Estilo estilo = valor.find('%') != std::string_view::npos ? VALOR_PCT : VALOR;
+  if (delta.numero && std::isfinite(*delta.numero)) {
+    // A share above zero too small for two decimals keeps its own value: it is not 0 %.
+    const double duas_casas = em_centavos(*delta.numero);
+    const bool some = estilo == VALOR_PCT && duas_casas == 0 && *delta.numero != 0;
+    return nova_celula(linha, coluna, estilo, some ? *delta.numero : duas_casas);
+  }
   std::string limpo = substituir_todos(valor, "−", "-");
   std::erase(limpo, '%');
   std::erase(limpo, '.');
@@ -68,25 +88,15 @@ Celula celula_do_valor(std::uint32_t linha, std::uint32_t coluna, std::string_vi
   // The number reader also takes inf and nan, which are no decimals.
   const bool decimal =
       !sem_sinal.empty() && (sem_sinal[0] == '.' || (sem_sinal[0] >= '0' && sem_sinal[0] <= '9'));
-  if (auto lido = decimal ? ler_numero(numero) : std::nullopt; lido && std::isfinite(*lido)) {
-    return nova_celula(linha, coluna, valor.find('%') != std::string_view::npos ? VALOR_PCT : VALOR,
-                       *lido);
-  }
+  if (auto lido = decimal ? ler_numero(numero) : std::nullopt; lido && std::isfinite(*lido))
+    return nova_celula(linha, coluna, estilo, *lido);
   return nova_celula(linha, coluna, TEXTO, std::string(valor));
-}
-
-// Money as the pages write it, to the cent: the sums' noise (352.59000000000003) would be the
-// cell's value, and −0,004 would be a loss of nothing.
-double em_centavos(double valor) {
-  if (!std::isfinite(valor)) return valor;
-  std::string t = fixo(valor, 2);
-  tirar_sinal_do_zero(t);
-  return ler_numero(t).value_or(valor);
 }
 
 Celula celula_da_variacao(std::uint32_t linha, std::uint32_t coluna, const DeltaExport& delta) {
   const double arredondado = std::round(delta.variacao_pct * 10.0) / 10.0;
-  // A change too large for a number cell would make the file unreadable.
+  // A change too large for a number cell would make the file unreadable; one not measured (no
+  // earlier value) has no number either.
   if (!std::isfinite(arredondado)) return nova_celula(linha, coluna, TEXTO, std::string(TRACO));
   return nova_celula(linha, coluna, delta.melhorou ? MELHOROU : PIOROU, arredondado);
 }
@@ -110,7 +120,7 @@ void celulas_da_comparacao(std::vector<Celula>& celulas, std::uint32_t r, const 
       celulas.push_back(nova_celula(r, COLUNA_VARIACOES + m, TEXTO, std::string(TRACO)));
       continue;
     }
-    celulas.push_back(celula_do_valor(r, COLUNA_VALORES + m, delta->valor));
+    celulas.push_back(celula_do_valor(r, COLUNA_VALORES + m, *delta));
     celulas.push_back(celula_da_variacao(r, COLUNA_VARIACOES + m, *delta));
   }
 }

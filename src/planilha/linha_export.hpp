@@ -1,16 +1,18 @@
 #pragma once
 // A saved period comparison as the page sends it back for the workbook.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vuro {
 
 struct DeltaExport {
-  std::string chave;  // "acerto", "payoff", "queda_pct", ...
-  std::string valor;  // the metric in the compared period, as display text
-  double variacao_pct = 0;
+  std::string chave;        // "acerto", "payoff", "queda_pct", ...
+  std::string valor;        // the metric in the compared period, as display text
+  double variacao_pct = 0;  // not a number when no change was measured
   bool melhorou = false;
+  std::optional<double> numero;  // the value `valor` shows, as a number
 };
 
 struct LinhaExport {

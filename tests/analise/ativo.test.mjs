@@ -134,17 +134,19 @@ test('comparação de um período com o anterior', () => {
   assert.ok(resumo.veredito.length > 0);
   assert.ok(resumo.deltas.length > 0);
   for (const d of resumo.deltas) {
-    assert.deepEqual(Object.keys(d), ['chave', 'rotulo', 'variacao_pct', 'melhorou', 'valor']);
+    assert.deepEqual(Object.keys(d), ['chave', 'rotulo', 'variacao_pct', 'melhorou', 'valor', 'numero']);
   }
   assert.ok(resumo.deltas.some((d) => d.chave === 'risco_pct'), 'balance known: risk in percent');
   assert.ok(r.html.includes('Como foi este período'));
   assert.ok(r.html.includes(r.cards));
 
-  // A chosen CSV has no balance: no risk in percent to compare, and the currency is US$.
+  // A chosen CSV has no account balance, and the currency is US$; its lines carry the balance
+  // each trade opened with, so the risk in percent is the folder's.
   const semSaldo = rodar('pesquisar_desempenho', { ...arquivo(csv), de: '2024-03-01', ate: '2024-03-31' });
   assert.equal(semSaldo.ok, true, semSaldo.erro);
   assert.equal(semSaldo.resumo.moeda, 'US$');
-  assert.ok(!semSaldo.resumo.deltas.some((d) => d.chave === 'risco_pct'));
+  const risco = (rr) => rr.resumo.deltas.find((d) => d.chave === 'risco_pct');
+  assert.deepEqual(risco(semSaldo), risco(r));
 });
 
 test('frases de recusa da comparação, sempre com o resumo vazio', () => {

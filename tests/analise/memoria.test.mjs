@@ -61,8 +61,8 @@ test('memória da conta entre análises', () => {
   // First analysis: two complete weeks before the newest one, a praise, fresh milestones.
   let cartoes = analisar('2024-03-10 12:00:00');
   assert.equal(ler('historico-555.csv'), CABECALHO +
-    '2825;2024-02-19;20;50.000000;1.000000;10.000000;10.000000;0.000000;0.000000;0.000000;0.000000\n' +
-    '2826;2024-02-26;20;65.000000;1.000000;10.000000;10.000000;0.000000;0.000000;0.000000;0.000000\n');
+    '2825;2024-02-19;20;50.000000;1.000000;10.000000;10.000000;10.000000;0.000000;0.000000;0.000000\n' +
+    '2826;2024-02-26;20;65.000000;1.000000;10.000000;10.000000;10.000000;0.000000;0.000000;0.000000\n');
   assert.deepEqual(cartoes.slice(0, 3), ['50 operações seguidas sem afastar o stop', ELOGIO,
                                          'Sua taxa de acerto melhorou nesta semana']);
   assert.equal(cartoes.at(-1), 'Suas 8 conquistas até aqui');

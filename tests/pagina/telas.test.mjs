@@ -520,6 +520,14 @@ test('comparar período: as variações salvas seguem a regra das porcentagens',
     await pagina.click('#bt-salvar-comp');
     const celulas = await pagina.$$eval('#salvas tr.linha-salva td.cel-num small', (ss) => ss.slice(2).map((x) => [x.textContent, x.className]));
     assert.deepEqual(celulas, [['Δ +3,2%', 'pos'], ['Δ −27%', 'neg'], ['Δ 0%', 'zero'], ['Δ +1.235%', 'pos'], ['Δ −0,5%', 'pos']]);
+    // A change the comparison could not measure (no earlier value) comes as null: no figure.
+    Object.assign(resumo, { de: diaLocal(-20), deltas: [delta('acerto', null, true)] });
+    await pagina.click('#bt-comparar');
+    await pagina.waitForFunction(() => document.querySelector('#bt-comparar').textContent === 'Comparar');
+    await pagina.click('#bt-salvar-comp');
+    await pagina.waitForFunction(() => document.querySelectorAll('#salvas tr.linha-salva').length === 2);
+    const semBase = await pagina.$$eval('#salvas tr.linha-salva:first-child td.cel-num small', (ss) => ss.slice(2).map((x) => [x.textContent, x.className]));
+    assert.deepEqual(semBase[0], ['Δ —', 'zero']);
     await pagina.click('#fecha-pesquisa');
   } finally {
     await pagina.unrouteAll({ behavior: 'ignoreErrors' });

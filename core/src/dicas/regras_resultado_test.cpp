@@ -335,7 +335,7 @@ TEST(RegraRecuoForte, TextoNasDuasVozes) {
   m.resultado = 200;
   m.queda = 600;
   m.queda_pico = 400;
-  m.saldo_base = 2200;  // 2000 at the start, 2400 at the peak: the drop is 25 % of it
+  m.saldo_inicio = 2000;  // 2400 at the peak: the drop is 25 % of it
   for (const Sujeito* s : {&SUJEITO_VOCE, &SUJEITO_ROBO})
     verificar_texto(
         regra_recuo_forte, m, *s,
@@ -353,24 +353,24 @@ TEST(RegraRecuoForte, TextoNasDuasVozes) {
 TEST(RegraRecuoForte, FraseDaQuedaPercentual) {
   struct Caso {
     const char* nome;
-    double queda_pct, queda_pico, saldo_base;
+    double queda_pct, queda_pico, saldo_inicio;
     const char* frase;  // sentence D, or "" when it is left out
   };
-  // base_recuo: result 100 and a drop of 400, so the balance at the start is saldo_base − 100.
+  // base_recuo: result 100 and a drop of 400.
   const std::vector<Caso> casos = {
       {"saldo desconhecido: nenhuma porcentagem, mesmo com a do acumulado", 99, 300, 0, ""},
-      {"saldo de 1000 no topo: 40%, 67% para voltar", 0, 0, 1100,
+      {"saldo de 1000 no topo: 40%, 67% para voltar", 0, 0, 1000,
        " A queda foi de 40% do melhor saldo, e desfazer isso pediria 67% de ganho."},
-      {"96% do saldo: a volta sem o teto de 95%", 0, 950.0 / 3, 200,
+      {"96% do saldo: a volta sem o teto de 95%", 0, 950.0 / 3, 100,
        " A queda foi de 96% do melhor saldo, e desfazer isso pediria 2.400% de ganho."},
-      {"todo o saldo: nenhuma volta", 0, 300, 200, " A queda foi de 100% do melhor saldo."},
-      {"saldo antes do corte zero ou negativo conta como desconhecido", 50, 500, 100.0 - 1e-9, ""},
+      {"todo o saldo: nenhuma volta", 0, 300, 100, " A queda foi de 100% do melhor saldo."},
+      {"saldo antes do corte zero ou negativo conta como desconhecido", 50, 500, -1e-9, ""},
   };
   for (const Caso& c : casos) {
     Metricas m = base_recuo();
     m.queda_pct = c.queda_pct;
     m.queda_pico = c.queda_pico;
-    m.saldo_base = c.saldo_base;
+    m.saldo_inicio = c.saldo_inicio;
     const auto d = rodar(regra_recuo_forte, m);
     ASSERT_TRUE(d) << c.nome;
     const std::string antes = "do que o número final mostra.";

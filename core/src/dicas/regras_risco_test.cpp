@@ -250,6 +250,21 @@ TEST(RegraQualidadeSistema, TextoNasDuasVozes) {
                      "regra). Operar mais não melhora este número."});
 }
 
+// A system that loses: its figures carry the minus of every other figure the trader reads.
+TEST(RegraQualidadeSistema, NegativosComOSinalDasPaginas) {
+  Metricas m = base_risco();
+  m.r_medio = -0.44;
+  m.r_desvio = 1.5;
+  m.qualidade = -0.5;
+  const auto d = rodar(regra_qualidade_sistema, m);
+  ASSERT_TRUE(d);
+  EXPECT_NE(d->texto.find("Cada operação devolve em média \u22120,44 vez o que arriscou"),
+            std::string::npos)
+      << d->texto;
+  EXPECT_NE(d->texto.find("o sistema pontua \u22120,5 —"), std::string::npos) << d->texto;
+  EXPECT_EQ(d->texto.find('-'), std::string::npos) << d->texto;
+}
+
 TEST(RegraPedagio, Faixas) {
   Metricas base;
   base.n = 100;

@@ -13,14 +13,17 @@ MetricasComparaveis metricas_comparaveis(const Metricas& m) {
   c["pedagio"] = m.pedagio;
   if (m.perdas > 0) c["perda_media"] = std::abs(m.perda_media);
   c["queda"] = m.queda;
-  if (m.risco_n > 0) {
-    c["risco_pct"] = m.risco_pct;
-    c["risco_var"] = m.risco_var;
-  }
+  if (m.risco_n > 0) c["risco_var"] = m.risco_var;
+  if (m.risco_n > 0 && !valor_desconhecido(m, "risco_pct")) c["risco_pct"] = m.risco_pct;
   if (m.sem_stop)
     c["sem_stop_pct"] = static_cast<double>(*m.sem_stop) * 100 /
                         static_cast<double>(std::max<std::uint64_t>(m.n, 1));
   return c;
+}
+
+bool valor_desconhecido(const Metricas& m, std::string_view chave) {
+  // A risk is above 0, and so is its share of a balance that is one.
+  return chave == "risco_pct" && m.risco_n > 0 && !(m.risco_pct > 0);
 }
 
 }  // namespace vuro

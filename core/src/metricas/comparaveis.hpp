@@ -21,4 +21,9 @@ using MetricasComparaveis = std::map<std::string, double>;
 
 MetricasComparaveis metricas_comparaveis(const Metricas& m);
 
+// A metric the cut measured whose value is not known: the risk as a share of the balance when
+// operations carry a risk but no balance is known for them. Left out of `metricas_comparaveis`
+// like one not measured, but a comparison can say so.
+bool valor_desconhecido(const Metricas& m, std::string_view chave);
+
 }  // namespace vuro

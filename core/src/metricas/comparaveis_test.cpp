@@ -75,6 +75,24 @@ TEST(MetricasComparaveis, DeUmCalculoReal) {
   EXPECT_EQ(c.at("acerto"), 100);
 }
 
+// A risk's share of a balance that is not known is left out, and said to be unknown; a cut
+// without risks has no such share to know.
+TEST(MetricasComparaveis, RiscoSobreUmSaldoDesconhecido) {
+  std::vector<Operacao> ops = {
+      teste::com_risco(teste::operacao("2024.03.04 09:00:00", "", 10), 20),
+      teste::com_risco(teste::operacao("2024.03.05 09:00:00", "", -5), 20)};
+  Metricas m = calcular_metricas(referencias(ops), 0);
+  EXPECT_FALSE(metricas_comparaveis(m).contains("risco_pct"));
+  EXPECT_EQ(metricas_comparaveis(m).at("risco_var"), 0);
+  EXPECT_TRUE(valor_desconhecido(m, "risco_pct"));
+  EXPECT_FALSE(valor_desconhecido(m, "risco_var"));
+  ops[0].saldo_abertura = 1000;
+  m = calcular_metricas(referencias(ops), 0);
+  EXPECT_DOUBLE_EQ(metricas_comparaveis(m).at("risco_pct"), 2);
+  EXPECT_FALSE(valor_desconhecido(m, "risco_pct"));
+  EXPECT_FALSE(valor_desconhecido(Metricas{}, "risco_pct"));
+}
+
 // The weekly history measures only these figures: they must be those of the whole record, for a
 // list with wins, losses, costs, stops of every kind, risk and a known balance or not.
 TEST(MetricasComparaveis, SoAsComparaveisIguaisAsDoRegistroInteiro) {
@@ -96,7 +114,8 @@ TEST(MetricasComparaveis, SoAsComparaveisIguaisAsDoRegistroInteiro) {
     const Metricas parcial = calcular_metricas(
         referencias(ops), saldo, {DetalheDosDias::sem, nullptr, Medidas::comparaveis});
     EXPECT_EQ(pares(metricas_comparaveis(parcial)), pares(metricas_comparaveis(inteiro)));
-    EXPECT_EQ(pares(metricas_comparaveis(inteiro)).size(), 9u);
+    // Without a balance, the risk's share of it is not known.
+    EXPECT_EQ(pares(metricas_comparaveis(inteiro)).size(), saldo > 0 ? 9u : 8u);
     // A list of many robots writes their rows from this set too.
     EXPECT_TRUE(linha_do_robo(parcial) == linha_do_robo(inteiro));
     // What the comparisons do not read is not measured.

@@ -229,6 +229,11 @@ void totais(Metricas& m, const Entrada& e) {
   m.payoff = m.perda_media == 0 ? 0 : m.ganho_medio / std::abs(m.perda_media);
   const double p = static_cast<double>(m.ganhos) / static_cast<double>(m.n);
   m.payoff_empate = p > 0 ? (1 - p) / p : INFINITO;
+  // The first to open is the first to count the cut's money: the balance it opened with, where
+  // the positions carry it, holds whatever came in or went out since.
+  const NumeroOpcional& aberto = itens.front().op->saldo_abertura;
+  m.saldo_inicio = aberto ? *aberto : e.saldo > 0 ? e.saldo - m.resultado : 0;
+  if (!(m.saldo_inicio > 0)) m.saldo_inicio = 0;
 }
 
 bool mesmo_dia(const DataHora& a, const DataHora& b) {
@@ -732,17 +737,33 @@ void riscos(Metricas& m, const Entrada& e) {
     m.qualidade = m.r_medio / m.r_desvio *
                   std::sqrt(static_cast<double>(std::min(m.risco_n, MAX_OPS_QUALIDADE)));
 
-  if (!(saldo > 0)) return;
-  // Walk back from the latest operation: the balance right after each one.
-  double depois = 0, soma_pct = 0;
-  std::uint64_t coletados = 0;
+  // Each risk is a share of the balance its operation opened with, where the positions carry
+  // it: money put in or taken out since then changes no past share. Else of the balance worked
+  // back from the one given, walking from the latest operation: the balance right after each
+  // one. A worked-back balance that comes to 0 or below is no balance (money came in or went
+  // out along the way), and then none of the worked-back shares is known.
+  double depois = 0, soma_pct = 0, soma_de_volta = 0;
+  std::uint64_t coletados = 0, de_volta = 0;
+  bool volta = saldo > 0;
   for (auto it = itens.rbegin(); it != itens.rend(); ++it) {
-    const double b = saldo - depois;
-    if (it->tem_risco && b > 0) {
-      soma_pct += it->risco * 100 / b;
-      ++coletados;
+    if (it->tem_risco) {
+      if (const NumeroOpcional& aberto = it->op->saldo_abertura) {
+        if (*aberto > 0) {
+          soma_pct += it->risco * 100 / *aberto;
+          ++coletados;
+        }
+      } else if (volta) {
+        const double b = saldo - depois;
+        volta = b > 0;
+        soma_de_volta += it->risco * 100 / b;
+        ++de_volta;
+      }
     }
     depois += it->r;
+  }
+  if (volta) {
+    soma_pct += soma_de_volta;
+    coletados += de_volta;
   }
   m.risco_pct = coletados ? soma_pct / static_cast<double>(coletados) : 0;
 }
@@ -789,9 +810,8 @@ Entrada entrada(const OperacoesLidas& lidas, const Paralelo* paralelo) {
 
 std::optional<double> queda_sobre_o_saldo(const Metricas& m) {
   // The balance before the cut, as the return card reads it.
-  const double inicio = m.saldo_base - m.resultado;
-  const double topo = inicio + m.queda_pico;
-  if (!(m.saldo_base > 0) || !(inicio > 0) || !(topo > 0) || !(m.queda > 0)) return std::nullopt;
+  const double topo = m.saldo_inicio + m.queda_pico;
+  if (!(m.saldo_inicio > 0) || !(topo > 0) || !(m.queda > 0)) return std::nullopt;
   const double q = m.queda * 100 / topo;
   if (!std::isfinite(q)) return std::nullopt;
   return q;

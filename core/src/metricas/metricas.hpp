@@ -115,6 +115,9 @@ struct Metricas {
   double dependencia = 0;
   double retorno_queda = 0;
   double saldo_base = 0;
+  // The balance the cut began with: what its first operation opened with, where the positions
+  // carry it; else `saldo_base` − `resultado`. 0 when neither is a balance above 0.
+  double saldo_inicio = 0;
 
   // Day rows, curve and group tables.
   std::vector<PontoCurva> curva;
@@ -209,8 +212,8 @@ Metricas metricas_do_calendario(const OperacoesLidas& lidas, const Paralelo* par
 // Same with the count given apart, as the account analysis passes it.
 Metricas calcular_metricas(const Operacao* const* operacoes, std::size_t quantidade, double saldo);
 
-// The largest drawdown in % of the balance at its peak (the balance at the start of the cut plus
-// the curve's peak); absent when the balance is not known.
+// The largest drawdown in % of the balance at its peak (`saldo_inicio` plus the curve's peak);
+// absent when that balance is not known.
 std::optional<double> queda_sobre_o_saldo(const Metricas& m);
 // The gain, in %, that brings back a balance that fell `queda_pct` %; absent from 100 % on.
 std::optional<double> ganho_para_recuperar(double queda_pct);

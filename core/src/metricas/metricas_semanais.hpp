@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "formatacao.hpp"
 
@@ -48,11 +49,14 @@ inline constexpr std::array<MetricaSemanal, 8> METRICAS_SEMANAIS = {{
      "Reduzir a operação encolhe a queda mais rápido que qualquer outra mudança."},
 }};
 
-// A metric's value as it is written: a share by the rule for shares, any other figure by
-// `numero` (`formatar_dinheiro` on pages, `formatar_numero` in sentences).
-inline std::string texto_da_metrica(const MetricaSemanal& m, double valor,
-                                    std::string (*numero)(double)) {
-  return m.unidade == "%" ? percentual_curto(valor) : numero(valor);
+// Two values of a metric side by side (before, now): two shares as `percentuais_comparados`
+// writes them (told apart when `distinguir`), any other figure by `numero`.
+inline std::pair<std::string, std::string> textos_da_metrica(const MetricaSemanal& m, double antes,
+                                                             double agora,
+                                                             std::string (*numero)(double),
+                                                             bool distinguir = true) {
+  if (m.unidade == "%") return percentuais_comparados(antes, agora, distinguir);
+  return {numero(antes), numero(agora)};
 }
 
 }  // namespace vuro

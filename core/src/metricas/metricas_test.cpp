@@ -5,15 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <new>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "metricas/comparaveis.hpp"
 #include "operacao_teste.hpp"
 #include "ordenacao.hpp"
 #include "periodos.hpp"
@@ -126,6 +129,31 @@ TEST(CalcularMetricas, ResultadoNaoNumeroContaComoZerada) {
   EXPECT_EQ(m.zeradas, 1);
   EXPECT_TRUE(std::isnan(m.resultado));
   EXPECT_DOUBLE_EQ(m.ganho_medio, 10);
+}
+
+// The manual operations of a monitor's file: +10, −10 and three whose profit, commission and
+// swap cancel out (1.00 − 1.40 + 0.40 adds up to 1e-16, 0.30 − 0.10 − 0.20 to −3e-17).
+TEST(CalcularMetricas, OperacaoQueZeraNaoGanhaNemPerde) {
+  std::ifstream arquivo(std::string(VURO_DIR_DADOS) +
+                        "/zeradas/MQL5/Files/CadrixMonitor/posicoes.csv");
+  std::stringstream texto;
+  texto << arquivo.rdbuf();
+  std::vector<Operacao> lidas = ler_posicoes_csv(texto.str());
+  std::erase_if(lidas, [](const Operacao& op) { return op.magic != 0; });
+  ASSERT_EQ(lidas.size(), 5u);
+  const Metricas m = calcular(lidas);
+  EXPECT_EQ(m.ganhos, 1u);
+  EXPECT_EQ(m.perdas, 1u);
+  EXPECT_EQ(m.zeradas, 3u);
+  EXPECT_EQ(m.ganho_medio, 10);
+  EXPECT_EQ(m.perda_media, -10);
+  EXPECT_EQ(m.payoff, 1);
+  EXPECT_EQ(m.maior_seq_ganhos, 1u);
+  EXPECT_EQ(m.maior_seq_perdas, 1u);
+  EXPECT_EQ(m.dias.at("2026-03-02").ganhos, 1u);
+  EXPECT_EQ(m.por_ativo.at("EURUSD").ganhos, 1u);
+  EXPECT_EQ(m.por_robo.at(0).ganhos, 1u);
+  EXPECT_DOUBLE_EQ(metricas_comparaveis(m).at("acerto"), 20);
 }
 
 TEST(DiasDetalhe, OperacaoQueAtravessaAMeiaNoite) {
@@ -840,6 +868,44 @@ TEST(Risco, RiscoSobreOSaldo) {
   m = calcular(ops, -5);
   EXPECT_EQ(m.risco_pct, 0);
   EXPECT_EQ(m.saldo_base, -5);
+}
+
+// Where the positions carry the balance each trade opened with, each risk is a share of that one
+// and the cut begins with the first trade's: money put in or taken out since changes neither.
+TEST(Risco, RiscoSobreOSaldoDeAbertura) {
+  std::vector<Operacao> ops = {com_risco(no_dia("2024.03.04", 20), 10),
+                               com_risco(no_dia("2024.03.05", -10), 20)};
+  ops[0].saldo_abertura = 1000;
+  ops[1].saldo_abertura = 1020;
+  for (const double saldo : {0.0, 1010.0, 60000.0, -5.0}) {
+    SCOPED_TRACE(saldo);
+    const Metricas m = calcular(ops, saldo);
+    EXPECT_NEAR(m.risco_pct, (1 + 2000.0 / 1020) / 2, 1e-12);
+    EXPECT_EQ(m.saldo_inicio, 1000);
+    ASSERT_TRUE(queda_sobre_o_saldo(m));
+    EXPECT_NEAR(*queda_sobre_o_saldo(m), 10 * 100.0 / 1020, 1e-12);  // from the peak of 1020
+  }
+}
+
+// A balance worked back from the account's that comes to 0 or below is none: the shares it would
+// give are not known (a few trades near today would otherwise make the whole cut's share).
+TEST(Risco, SaldoDeVoltaQueChegaAZeroNaoEUmSaldo) {
+  std::vector<Operacao> ops = {com_risco(no_dia("2024.03.04", 0), 10),
+                               com_risco(no_dia("2024.03.05", 500), 10)};
+  Metricas m = calcular(ops, 100);  // 100 after +500: −400 before it
+  EXPECT_EQ(m.risco_pct, 0);
+  EXPECT_EQ(m.risco_n, 2u);
+  EXPECT_EQ(m.saldo_inicio, 0);
+  EXPECT_DOUBLE_EQ(calcular(ops, 600).risco_pct, (10 + 1000.0 / 600) / 2);  // 100 before the +500
+  // A trade that carries its balance keeps its share; the worked-back ones go.
+  ops[1].saldo_abertura = 500;
+  m = calcular(ops, 100);
+  EXPECT_DOUBLE_EQ(m.risco_pct, 2);
+  ops[1].saldo_abertura.reset();
+  ops[0].saldo_abertura = 400;
+  m = calcular(ops, 100);
+  EXPECT_DOUBLE_EQ(m.risco_pct, (2.5 + 10) / 2);
+  EXPECT_EQ(m.saldo_inicio, 400);
 }
 
 // `n` operations alternating win `ganho` (every `a_cada`-th) and loss −1, each risking `pct` % of

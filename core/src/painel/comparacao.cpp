@@ -31,6 +31,17 @@ constexpr std::string_view CARTAO =
     "<div class='cartao vel-cartao'><h4>{0}</h4>{1}<div class='vel-nivel {2}'>{3}</div><p "
     "class='vel-frase'>{4}</p><p class='vel-agora'>{5}: <b>{6}</b></p><p "
     "class='vel-antes'>antes, de {7}: <b>{8}</b></p></div>";
+// A card without a change to measure: both values, the dial without its needle.
+constexpr std::string_view MOSTRADOR_SEM_AGULHA =
+    "<svg viewBox='0 0 200 118' class='velocimetro' role='img' aria-label='{0} — sem valor "
+    "anterior para comparar'>{1}{2}{3}{4}{5}<text x='100' y='114' text-anchor='middle' "
+    "class='vel-num zero'>sem base</text></svg>";
+constexpr std::string_view SEM_BASE = "Sem base de comparação";
+constexpr std::string_view ANTES_ZERO =
+    "Antes era zero: não há valor anterior para medir a mudança.";
+constexpr std::string_view ANTES_DESCONHECIDO =
+    "O saldo do período anterior não é conhecido: não há valor anterior para medir a mudança.";
+constexpr std::string_view VALOR_DESCONHECIDO = "não se sabe";
 constexpr std::string_view PAGINA =
     "<div class=\"topo\"><div><h1>Como foi este período</h1><div class=\"meta\">{0} a {1} · {2:n} "
     "{2|operação|operações} — comparadas com {3} a {4} · {5:n} "
@@ -38,10 +49,19 @@ constexpr std::string_view PAGINA =
     "class=\"meta\">CADRIX Vuro</div></div><p class=\"isencao\">Comparação por <b>cálculo "
     "matemático</b> entre o período que você escolheu e o período imediatamente anterior, do "
     "mesmo tamanho. <b>Não é recomendação de investimento</b> nem promessa de resultado.</p><div "
-    "class=\"hero\"><span class=\"farol {6}\"></span><p><b>No conjunto: {7}</b> — média de "
-    "{8:+%} {9|na única medida comparável|entre as {9} medidas comparáveis}. O lucro/prejuízo do "
-    "período foi {10} "
-    "{11}.{12}</p></div><h2>Métrica por métrica</h2><div class=\"vel-grade\">{13}</div>";
+    "class=\"hero\"><span class=\"farol {6}\"></span><p><b>No conjunto{7}. O lucro/prejuízo do "
+    "período foi {8} "
+    "{9}.{10}</p></div><h2>Métrica por métrica</h2><div class=\"vel-grade\">{11}</div>";
+// The verdict line after "No conjunto": the grade and the mean of the changes measured, and the
+// cards left out of it.
+constexpr std::string_view COM_MEDIA =
+    ": {0}</b> — média de {1:+%} {2|na única medida comparável|entre as {2} medidas "
+    "comparáveis}{3}";
+constexpr std::string_view FORA_DA_MEDIA =
+    "; {0|a outra ficou|as outras {0} ficaram} de fora, sem valor anterior para medir a mudança";
+constexpr std::string_view SEM_MEDIA =
+    ":</b> {0|a única medida comparada não tinha|nenhuma das {0} medidas comparadas tinha} valor "
+    "anterior para medir a mudança";
 constexpr std::string_view SEM_COMPARAVEIS =
     "<div class='aviso'>Não há métricas comparáveis entre os dois períodos.</div>";
 constexpr std::string_view AINDA_NEGATIVA =
@@ -89,8 +109,15 @@ const std::array<std::string, 5>& arcos() {
 }
 
 // A loss is kept as a positive amount and shown with the minus (which rounding may take away).
-std::string texto_do_valor(const MetricaSemanal& m, double x) {
-  return texto_da_metrica(m, m.como_perda ? -std::fabs(x) : x, formatar_dinheiro);
+double como_mostrado(const MetricaSemanal& m, double x) {
+  return m.como_perda ? -std::fabs(x) : x;
+}
+
+// The two values of a card, before and now.
+std::pair<std::string, std::string> textos_dos_valores(const MetricaSemanal& m, double antes,
+                                                       double agora, bool distinguir) {
+  return textos_da_metrica(m, como_mostrado(m, antes), como_mostrado(m, agora), formatar_dinheiro,
+                           distinguir);
 }
 
 }  // namespace
@@ -110,7 +137,9 @@ std::string velocimetro(std::string_view rotulo, double s, double v) {
   // dial rather than written as "inf" into the drawing.
   if (!std::isfinite(s)) s = no_mostrador(s);
   if (!std::isfinite(v)) v = no_mostrador(v);
-  const TextosNivel& nivel = textos_do_nivel(nivel_de_evolucao(s));
+  // "não mudou" is said in the words of a figure that held, not in a grade's colour.
+  const TextosNivel& nivel =
+      std::fabs(s) < SEM_MUDANCA ? NAO_MUDOU : textos_do_nivel(nivel_de_evolucao(s));
   const double c = no_mostrador(s);
   const double a = radianos((c + 100) / 200 * 180 - 180);
   std::string legenda;
@@ -137,56 +166,90 @@ ComparacaoPeriodos pagina_comparacao(const Metricas& anterior, const Metricas& e
 
   ComparacaoPeriodos r;
   std::vector<double> notas;
+  std::size_t fora_da_media = 0;
   for (const MetricaSemanal& m : METRICAS_SEMANAIS) {
     auto fx = x.find(std::string(m.chave));
     auto fy = y.find(std::string(m.chave));
-    if (fx == x.end() || fy == y.end()) continue;
-    const double f = fx->second, e = fy->second;
-    if (std::fabs(f) < MINIMO && std::fabs(e) < MINIMO) continue;
-    double v = (e - f) / std::max(std::fabs(f), MINIMO) * 100;
-    // A value that is not a number (a corrupt operation) measures nothing, like a missing one;
-    // so does a change too large to be written.
-    if (!std::isfinite(e) || !std::isfinite(f) || !std::isfinite(v)) continue;
+    if (fy == y.end()) continue;
+    const double e = fy->second;
+    // A value that is not a number (a corrupt operation) measures nothing, like a missing one.
+    if (!std::isfinite(e)) continue;
+    // The earlier value is nothing to measure a change against when it is zero (or too small to
+    // divide by) or not known: both values are shown, and no change in percent.
+    const bool desconhecido = fx == x.end() && valor_desconhecido(anterior, m.chave);
+    if (fx == x.end() && !desconhecido) continue;
+    const double f = desconhecido ? 0 : fx->second;
+    if (!std::isfinite(f) || (std::fabs(f) < MINIMO && std::fabs(e) < MINIMO)) continue;
+    if (desconhecido || std::fabs(f) < MINIMO) {
+      auto [antes, agora] = textos_dos_valores(m, f, e, true);
+      if (desconhecido) antes = VALOR_DESCONHECIDO;
+      const auto& a5 = arcos();
+      const std::string mostrador = preencher(
+          MOSTRADOR_SEM_AGULHA, {escapar_html(m.rotulo), a5[0], a5[1], a5[2], a5[3], a5[4]});
+      r.cards += preencher(CARTAO, {escapar_html(m.rotulo), mostrador, "zero", SEM_BASE,
+                                    desconhecido ? ANTES_DESCONHECIDO : ANTES_ZERO, agora_dm, agora,
+                                    antes_dm, antes});
+      const bool subiu = e > f;
+      r.deltas.push_back({agora, m.chave, m.rotulo, std::numeric_limits<double>::quiet_NaN(),
+                          !desconhecido && subiu == m.maior_melhor, como_mostrado(m, e)});
+      ++fora_da_media;
+      continue;
+    }
+    double v = (e - f) / std::fabs(f) * 100;
+    // A change too large to be written measures nothing either.
+    if (!std::isfinite(v)) continue;
     double s = m.maior_melhor ? v : -v;
     if (std::fabs(v) < SEM_MUDANCA) v = s = 0;
-    const TextosNivel& g = textos_do_nivel(nivel_de_evolucao(s));
-    const std::string agora = texto_do_valor(m, e);
+    // A change too small to count says that the figure held, not that it improved.
+    const TextosNivel& g = v == 0 ? NAO_MUDOU : textos_do_nivel(nivel_de_evolucao(s));
+    const auto [antes, agora] = textos_dos_valores(m, f, e, v != 0);
 
-    r.deltas.push_back({agora, m.chave, m.rotulo, v, s >= 0});
-    r.cards +=
-        preencher(CARTAO, {escapar_html(m.rotulo), velocimetro(m.rotulo, s, v), g.classe, g.nome,
-                           g.frase, agora_dm, agora, antes_dm, texto_do_valor(m, f)});
+    r.deltas.push_back({agora, m.chave, m.rotulo, v, s >= 0, como_mostrado(m, e)});
+    r.cards += preencher(CARTAO, {escapar_html(m.rotulo), velocimetro(m.rotulo, s, v), g.classe,
+                                  g.nome, g.frase, agora_dm, agora, antes_dm, antes});
     notas.push_back(s);
   }
-  if (notas.empty()) {
+  if (r.deltas.empty()) {
     r.html = SEM_COMPARAVEIS;
     return r;
   }
 
-  const double quantas = static_cast<double>(notas.size());
-  double soma = 0;
-  for (double s : notas) soma += s;
-  double media = soma / quantas;
-  if (!std::isfinite(media)) {  // scores near the largest double overflow the plain sum
-    media = 0;
-    for (double s : notas) media += s / quantas;
+  double media = 0;
+  if (!notas.empty()) {
+    const double quantas = static_cast<double>(notas.size());
+    double soma = 0;
+    for (double s : notas) soma += s;
+    media = soma / quantas;
+    if (!std::isfinite(media)) {  // scores near the largest double overflow the plain sum
+      media = 0;
+      for (double s : notas) media += s / quantas;
+    }
+    // A mean the page writes as +0% is no change, as each metric's own score is.
+    if (std::fabs(media) < SEM_MUDANCA) media = 0;
   }
-  // A mean the page writes as +0% is no change, as each metric's own score is.
-  if (std::fabs(media) < SEM_MUDANCA) media = 0;
 
   NivelEvolucao g = nivel_de_evolucao(media);
   std::string_view extra;
-  if (le_como_negativo(escolhido.resultado) && media >= 0) {
+  // Only a mean that rose says the way got better.
+  if (!notas.empty() && le_como_negativo(escolhido.resultado) && media > 0) {
     if (g == NivelEvolucao::Excelente || g == NivelEvolucao::Otimo) g = NivelEvolucao::FoiBom;
     extra = AINDA_NEGATIVA;
   }
   const TextosNivel& geral = textos_do_nivel(g);
+  const std::string conjunto =
+      notas.empty()
+          ? preencher(SEM_MEDIA, {fora_da_media})
+          : preencher(COM_MEDIA,
+                      {geral.nome, media, notas.size(),
+                       fora_da_media ? preencher(FORA_DA_MEDIA, {fora_da_media}) : std::string()});
   r.html = preencher(PAGINA,
                      {data_br(de), data_br(ate), n_escolhido, data_br(de_ant), data_br(ate_ant),
-                      n_anterior, geral.farol, geral.nome, media, notas.size(), escapar_html(moeda),
+                      n_anterior, notas.empty() ? "" : geral.farol, conjunto, escapar_html(moeda),
                       formatar_dinheiro(escolhido.resultado), extra, r.cards});
-  r.veredito = geral.plano;
-  r.media_pct = media;
+  if (!notas.empty()) {
+    r.veredito = geral.plano;
+    r.media_pct = media;
+  }
   return r;
 }
 

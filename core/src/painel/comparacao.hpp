@@ -51,20 +51,32 @@ NivelEvolucao nivel_de_evolucao(double s);
 const TextosNivel& textos_do_nivel(NivelEvolucao nivel);
 
 struct DeltaMetrica {
-  std::string valor;        // chosen period's value and unit, e.g. "55,00%"
+  std::string valor;        // chosen period's value and unit, e.g. "55%"
   std::string_view chave;   // metric key
   std::string_view rotulo;  // metric label
-  double variacao_pct = 0;  // change against the previous period; 0 below half a percent
-  bool melhorou = false;    // score 0 or more
+  // Change against the previous period; 0 below half a percent. Not a number when the previous
+  // period has no value to measure it against (zero, or not known).
+  double variacao_pct = 0;
+  bool melhorou = false;  // score 0 or more; without a previous value, moved the better way
+  double numero = 0;      // the chosen period's value as `valor` shows it (a loss below 0)
 };
 
 struct ComparacaoPeriodos {
   std::string html;
   std::string cards;     // the gauge cards alone (also inside `html`)
-  std::string veredito;  // plain grade name of the whole; empty when nothing compared
+  std::string veredito;  // plain grade name of the whole; empty when no change was measured
   std::vector<DeltaMetrica> deltas;
-  double media_pct = 0;
+  double media_pct = 0;  // of the changes measured
 };
+
+// What a card that measured no change says instead of a grade: it held.
+inline constexpr TextosNivel NAO_MUDOU = {
+    0,
+    "Ficou igual",
+    "Ficou igual",
+    "zero",
+    "Não mudou neste ponto: ficou onde estava no período anterior.",
+    ""};
 
 // The gauge of score s (needle) for a change v in percent (label under the needle).
 std::string velocimetro(std::string_view rotulo, double s, double v);

@@ -55,6 +55,7 @@ TEST(MetricasSemanais, ChavesSaoAsDasMetricasComparaveisMenosPedagio) {
   m.perdas = 50;
   m.perda_media = -1;
   m.risco_n = 1;
+  m.risco_pct = 1;
   m.sem_stop = 0;
   MetricasComparaveis c = metricas_comparaveis(m);
   c.erase("pedagio");
@@ -128,8 +129,9 @@ TEST(Velocimetro, AgulhaLegendaECor) {
     const char* classe;
   };
   const Caso casos[] = {
-      {0, 0, "x2='100.0' y2='31.3'", ">não mudou<", "alerta"},
-      {0.4, 0.4, "x2='100.4' y2='31.3'", ">não mudou<", "alerta"},
+      // A figure that held is no grade's colour.
+      {0, 0, "x2='100.0' y2='31.3'", ">não mudou<", "zero"},
+      {0.4, 0.4, "x2='100.4' y2='31.3'", ">não mudou<", "zero"},
       {-100, 100, "x2='39.3' y2='92.0'", ">subiu 100%<", "neg"},
       {100, 100, "x2='160.7' y2='92.0'", ">subiu 100%<", "pos"},
       {250, 250, "x2='160.7' y2='92.0'", ">subiu 250%<", "pos"},
@@ -231,28 +233,82 @@ TEST(PaginaComparacao, PercentuaisComoNasOutrasPaginas) {
     for (const std::string& p : c.presentes) EXPECT_NE(r.html.find(p), std::string::npos) << p;
     EXPECT_FALSE(std::regex_search(r.html, std::regex("-[0-9.,]+%"))) << r.html;
   }
-  // 0,02 % -> 0,03 %: too small to show.
+  // 0,02 % -> 0,03 %: too small for the rule's decimal, told apart with their own.
   Metricas antes = com_acerto(2), agora = com_acerto(3);
   antes.n = agora.n = 10000;
   const ComparacaoPeriodos r = comparar(antes, agora);
   ASSERT_EQ(r.deltas.size(), 1u);
-  EXPECT_EQ(r.deltas[0].valor, "menos de 0,1%");
-  EXPECT_NE(r.cards.find("antes, de 01/03 a 07/03: <b>menos de 0,1%</b>"), std::string::npos);
+  EXPECT_EQ(r.deltas[0].valor, "0,03%");
+  EXPECT_NE(r.cards.find("<b>0,03%</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: "
+                         "<b>0,02%</b>"),
+            std::string::npos)
+      << r.cards;
 }
 
+// A card that compares shows values the reader can tell apart, and never a share of 100 % or
+// 0 % that is not: 58,62 % against 59,38 % under "subiu 1,3%", 199 wins and one loss.
+TEST(PaginaComparacao, ValoresQueSeDistinguem) {
+  struct Caso {
+    std::uint64_t n, ganhos_antes, ganhos_agora;
+    const char* agora;
+    const char* antes;
+    const char* legenda;
+  };
+  const Caso casos[] = {
+      {10000, 5862, 5938, "59,4%", "58,6%", "subiu 1,3%"},
+      {201, 190, 200, "99,5%", "95%", "subiu 5,3%"},
+      {201, 200, 180, "90%", "99,5%", "caiu 10%"},
+      {100000, 99998, 99990, "99,99%", "99,998%", "não mudou"},
+      {10000, 1, 3, "0,03%", "0,01%", "subiu 200%"},
+      // A change too small to count is shown as the rule writes it: the card says it held.
+      {10000, 5000, 5010, "50%", "50%", "não mudou"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.agora);
+    Metricas antes = com_acerto(c.ganhos_antes), agora = com_acerto(c.ganhos_agora);
+    antes.n = agora.n = c.n;
+    const ComparacaoPeriodos r = comparar(antes, agora);
+    ASSERT_EQ(r.deltas.size(), 1u);
+    EXPECT_EQ(r.deltas[0].valor, c.agora);
+    EXPECT_DOUBLE_EQ(r.deltas[0].numero, 100.0 * c.ganhos_agora / c.n);
+    EXPECT_NE(r.cards.find(std::string("<b>") + c.agora +
+                           "</b></p><p class='vel-antes'>antes, de "
+                           "01/03 a 07/03: <b>" +
+                           c.antes + "</b>"),
+              std::string::npos)
+        << r.cards;
+    EXPECT_NE(r.cards.find(std::string(">") + c.legenda + "</text>"), std::string::npos);
+  }
+}
+
+// A change too small to count says the figure held, in the voice of the other grades; the mean
+// counts it as 0.
 TEST(PaginaComparacao, MudancaPequenaContaComoNenhuma) {
-  Metricas antes = com_acerto(50), agora = com_acerto(50);
-  antes.n = agora.n = 1000;
-  antes.ganhos = 500;
-  agora.ganhos = 502;  // 50.0 -> 50.2: +0.4 %
-  const ComparacaoPeriodos r = comparar(antes, agora);
-  ASSERT_EQ(r.deltas.size(), 1u);
-  EXPECT_EQ(r.deltas[0].variacao_pct, 0);
-  EXPECT_TRUE(r.deltas[0].melhorou);
-  EXPECT_NE(r.cards.find(">não mudou</text>"), std::string::npos);
-  EXPECT_NE(r.cards.find(">Está no caminho 😉</div>"), std::string::npos);
-  EXPECT_EQ(r.veredito, "Está no caminho");
-  EXPECT_NE(r.html.find("média de 0% na única medida comparável."), std::string::npos);
+  for (const std::uint64_t ganhos : {500u, 502u}) {  // 50,0 -> 50,0 and 50,0 -> 50,2: +0,4 %
+    SCOPED_TRACE(ganhos);
+    Metricas antes = com_acerto(500), agora = com_acerto(ganhos);
+    antes.n = agora.n = 1000;
+    Metricas risco_antes = antes, risco_agora = agora;
+    const ComparacaoPeriodos r = comparar(antes, agora);
+    ASSERT_EQ(r.deltas.size(), 1u);
+    EXPECT_EQ(r.deltas[0].variacao_pct, 0);
+    EXPECT_TRUE(r.deltas[0].melhorou);
+    EXPECT_NE(r.cards.find(">não mudou</text>"), std::string::npos);
+    EXPECT_NE(r.cards.find("<div class='vel-nivel zero'>Ficou igual</div><p class='vel-frase'>Não "
+                           "mudou neste ponto: ficou onde estava no período anterior.</p>"),
+              std::string::npos)
+        << r.cards;
+    EXPECT_EQ(r.cards.find("Melhorou"), std::string::npos);
+    EXPECT_EQ(r.cards.find("Está no caminho"), std::string::npos);
+    EXPECT_EQ(r.veredito, "Está no caminho");
+    EXPECT_NE(r.html.find("média de 0% na única medida comparável."), std::string::npos);
+
+    // Beside a rise of 20 %, the mean of the two is 10 %.
+    risco_antes.risco_n = risco_agora.risco_n = 10;
+    risco_antes.risco_pct = 2.5;
+    risco_agora.risco_pct = 2;
+    EXPECT_DOUBLE_EQ(comparar(risco_antes, risco_agora).media_pct, 10);
+  }
 }
 
 // A mean the page writes as 0% (here +0.6 and -0.9 give -0.15) is graded as no change, not as
@@ -376,14 +432,81 @@ TEST(PaginaComparacao, MediaSemLimiteAgulhaNoFim) {
   EXPECT_EQ(r.veredito, "Excelente");
 }
 
-TEST(PaginaComparacao, ValorAnteriorZeroDaMudancaEnorme) {
-  Metricas antes = com_acerto(0), agora = com_acerto(10);
-  const ComparacaoPeriodos r = comparar(antes, agora);
-  ASSERT_EQ(r.deltas.size(), 1u);
-  EXPECT_DOUBLE_EQ(r.deltas[0].variacao_pct, 1e12);
-  EXPECT_NE(r.cards.find(">subiu 1.000.000.000.000%</text>"), std::string::npos);
-  EXPECT_NE(r.cards.find("x2='160.7' y2='92.0'"), std::string::npos);
-  sem_numero_quebrado(r.html);
+// A change from nothing is no percentage: an earlier value of zero (or too small to divide by)
+// or one not known shows both values and says there is nothing to measure the change against;
+// such a card stays out of the mean, and the verdict says how many did.
+TEST(PaginaComparacao, SemValorAnteriorNaoHaPercentual) {
+  Metricas acerto_zero = com_acerto(0), acerto = com_acerto(10);
+  Metricas risco_desconhecido = com_acerto(50), risco = com_acerto(55);  // +10 %
+  risco_desconhecido.risco_n = risco.risco_n = 12;  // risks, but no balance known before
+  risco.risco_pct = 0.4;
+  Metricas risco_zero = risco_desconhecido;
+  risco_zero.queda = 1e-12;  // too small to divide by
+  risco_zero.risco_pct = 0.4;
+  Metricas queda = risco;
+  queda.queda = 35.5;
+  struct Caso {
+    const char* nome;
+    Metricas antes, agora;
+    std::vector<std::string> presentes;
+    const char* veredito;
+    double media;
+  };
+  const Caso casos[] = {
+      {"acerto de zero",
+       acerto_zero,
+       acerto,
+       {"<div class='vel-nivel zero'>Sem base de comparação</div><p class='vel-frase'>Antes era "
+        "zero: não há valor anterior para medir a mudança.</p><p class='vel-agora'>08/03 a "
+        "14/03: <b>10%</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>0%</b>",
+        "aria-label='taxa de acerto — sem valor anterior para comparar'", ">sem base</text>",
+        "<b>No conjunto:</b> a única medida comparada não tinha valor anterior para medir a "
+        "mudança. O lucro"},
+       "",
+       0},
+      {"risco de um saldo desconhecido",
+       risco_desconhecido,
+       risco,
+       {"<h4>risco por operação</h4>",
+        "<p class='vel-frase'>O saldo do período anterior não é conhecido: não há valor "
+        "anterior para medir a mudança.</p><p class='vel-agora'>08/03 a 14/03: <b>0,4%</b></p><p "
+        "class='vel-antes'>antes, de 01/03 a 07/03: <b>não se sabe</b>",
+        "<b>No conjunto: Está no caminho 😉</b> — média de +10% na única medida comparável; a "
+        "outra ficou de fora, sem valor anterior para medir a mudança. O lucro"},
+       "Está no caminho",
+       10},
+      {"queda de quase nada",
+       risco_zero,
+       queda,
+       {"<h4>maior queda desde o topo (drawdown)</h4>",
+        "<b>35,50</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>0,00</b>",
+        "média de +5,0% entre as 2 medidas comparáveis; a outra ficou de fora"},
+       "Está no caminho",
+       5},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const ComparacaoPeriodos r = comparar(c.antes, c.agora);
+    for (const std::string& p : c.presentes) EXPECT_NE(r.html.find(p), std::string::npos) << p;
+    EXPECT_EQ(r.html.find("subiu 1.000"), std::string::npos);
+    EXPECT_EQ(r.veredito, c.veredito);
+    EXPECT_NEAR(r.media_pct, c.media, 1e-9);
+    sem_numero_quebrado(r.html);
+    EXPECT_EQ(teste::problemas_de_estrutura(r.html), "");
+    std::size_t sem_base = 0;
+    for (const DeltaMetrica& d : r.deltas) sem_base += std::isnan(d.variacao_pct);
+    EXPECT_EQ(sem_base, 1u);
+  }
+  // The card without a change has the dial, not the needle.
+  const ComparacaoPeriodos r = comparar(acerto_zero, acerto);
+  EXPECT_EQ(r.cards.find("<line"), std::string::npos);
+  EXPECT_NE(r.cards.find("<path"), std::string::npos);
+  EXPECT_TRUE(r.deltas[0].melhorou);  // it went the better way, by no measurable share
+  EXPECT_EQ(r.deltas[0].numero, 10);
+
+  // Only the earlier value missing makes such a card: one not known now is left out.
+  EXPECT_TRUE(comparar(risco, risco_desconhecido).cards.find("risco por operação") ==
+              std::string::npos);
 }
 
 TEST(PaginaComparacao, ValorQueNaoENumeroNaoQuebraODesenho) {

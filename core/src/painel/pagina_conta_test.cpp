@@ -168,29 +168,30 @@ TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
        {},
        {"Fator de lucro"}},
       {"retorno",
-       [](Metricas& m) { m.n = 20, m.resultado = 500, m.saldo_base = 10500; },
+       [](Metricas& m) { m.n = 20, m.resultado = 500, m.saldo_inicio = 10000; },
        {"<span>Retorno no período</span><b class=\"pos\">+5,0%</b>"},
        {}},
       {"retorno negativo",
-       [](Metricas& m) { m.n = 20, m.resultado = -325, m.saldo_base = 9675; },
+       [](Metricas& m) { m.n = 20, m.resultado = -325, m.saldo_inicio = 10000; },
        {"<b class=\"neg\">−3,2%</b>"},
        {}},
-      // +10,00 and −9,60 on a balance of 10.000,40: 0,004 % is a gain, too small to show.
+      // +10,00 and −9,60 on a balance of 10.000: 0,004 % is a gain, too small to show; the words
+      // say which way it went, whoever does not see the colour.
       {"retorno pequeno demais, ganhando",
-       [](Metricas& m) { m.n = 2, m.resultado = 0.40, m.saldo_base = 10000.40; },
-       {"<span>Retorno no período</span><b class=\"pos\">menos de 0,1%</b>"},
+       [](Metricas& m) { m.n = 2, m.resultado = 0.40, m.saldo_inicio = 10000; },
+       {"<span>Retorno no período</span><b class=\"pos\">ganho de menos de 0,1%</b>"},
        {"0,00%"}},
       {"retorno pequeno demais, perdendo",
-       [](Metricas& m) { m.n = 2, m.resultado = -0.40, m.saldo_base = 9999.60; },
-       {"<span>Retorno no período</span><b class=\"neg\">menos de 0,1%</b>"},
+       [](Metricas& m) { m.n = 2, m.resultado = -0.40, m.saldo_inicio = 10000; },
+       {"<span>Retorno no período</span><b class=\"neg\">perda de menos de 0,1%</b>"},
        {"0,00%"}},
       // A result that reads 0,00 returned nothing.
       {"retorno de um resultado que se lê zero",
-       [](Metricas& m) { m.n = 2, m.resultado = 0.004, m.saldo_base = 10000; },
+       [](Metricas& m) { m.n = 2, m.resultado = 0.004, m.saldo_inicio = 9999.996; },
        {"<span>Retorno no período</span><b class=\"zero\">0%</b>"},
        {}},
       {"retorno grande",
-       [](Metricas& m) { m.n = 20, m.resultado = 1366844.97, m.saldo_base = 1376844.97; },
+       [](Metricas& m) { m.n = 20, m.resultado = 1366844.97, m.saldo_inicio = 10000; },
        {"<b class=\"pos\">+13.668%</b>"},
        {}},
       {"sem ganho nem queda",
@@ -199,7 +200,7 @@ TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
         "<b class=\"zero\">US$ 0,00</b><small>o quanto a conta devolveu"},
        {}},
       {"sem saldo",
-       [](Metricas& m) { m.n = 20, m.resultado = 500, m.saldo_base = 0; },
+       [](Metricas& m) { m.n = 20, m.resultado = 500, m.saldo_inicio = 0; },
        {},
        {"Retorno no período"}},
       {"queda de 100%",
@@ -211,19 +212,21 @@ TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
        {"cerca de 50% do que a conta tinha acumulado naquele ponto. É o número"},
        {"sobre o que sobrou"}},
       {"queda de 100% do acumulado, 50% do saldo",
-       [](Metricas& m) { m.queda = 80, m.queda_pct = 100, m.queda_pico = 80, m.saldo_base = 80; },
+       [](Metricas& m) { m.queda = 80, m.queda_pct = 100, m.queda_pico = 80, m.saldo_inicio = 80; },
        {"acumulado até ali. Foram cerca de 50% do saldo que a conta tinha no ponto mais alto; "
         "para voltar a ele, é preciso ganhar cerca de 100% sobre o que sobrou"},
        {}},
       // US$ 3,00 on a balance of 100.000: too small a share for its decimal, never "0,0%".
       {"queda pequena num saldo grande",
-       [](Metricas& m) { m.queda = 3, m.queda_pct = 100, m.queda_pico = 3, m.saldo_base = 100000; },
+       [](Metricas& m) {
+         m.queda = 3, m.queda_pct = 100, m.queda_pico = 3, m.saldo_inicio = 100000;
+       },
        {"Foram menos de 0,1% do saldo", "é preciso ganhar menos de 0,1% sobre"},
        {"0,0%", "cerca de 0%"}},
       // 1,44 % down needs 1,46 % up: never "cerca de 1%" after "1,4%".
       {"queda de 1,44% do saldo",
        [](Metricas& m) {
-         m.queda = 146, m.queda_pct = 100, m.queda_pico = 146, m.saldo_base = 10000;
+         m.queda = 146, m.queda_pct = 100, m.queda_pico = 146, m.saldo_inicio = 10000;
        },
        {"Foram cerca de 1,4% do saldo", "é preciso ganhar cerca de 1,5% sobre"},
        {}},

@@ -308,6 +308,14 @@ Recorte cortar(const ContaPreparada& preparada, std::int64_t dias, std::string_v
   return c;
 }
 
+// The balance right after the cut's last day, as the period comparison takes it for the same
+// days: the account's, less what closed on the days after; 0 when not known.
+double saldo_no_fim_do_recorte(const ContaPreparada& preparada, const Recorte& c, double saldo) {
+  if (!(saldo > 0)) return 0;
+  if (c.dia_ate == 0 || c.dia_ate >= preparada.indice().dias.size()) return saldo;
+  return saldo - preparada.resultados_posteriores()[c.dia_ate - 1];
+}
+
 // The trader's own operations (magic 0) of the period, in its order: read in pieces at once.
 std::vector<const Operacao*> manuais_do_periodo(std::span<const Operacao* const> periodo) {
   std::vector<std::vector<const Operacao*>> de_cada(pedacos_de(periodo.size()));
@@ -362,6 +370,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   const std::string atualizado =
       conta.campos.contains("atualizado") ? conta.campos.at("atualizado") : "";
   const double saldo = saldo_da_conta(conta.campos);
+  const double saldo_do_periodo = saldo_no_fim_do_recorte(preparada, corte, saldo);
 
   // Notes from the account's memory are read from the trader's operations when there are some.
   const std::span<const Operacao* const> base = conta.do_monitor && !manuais.empty()
@@ -414,8 +423,8 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   juntos(
       [&] {
         lidas_periodo = ler_para_metricas(preparada.registros(), periodo, &paralelo_do_programa());
-        m_periodo =
-            calcular_metricas(lidas_periodo, saldo, {detalhe_do_periodo, &paralelo_do_programa()});
+        m_periodo = calcular_metricas(lidas_periodo, saldo_do_periodo,
+                                      {detalhe_do_periodo, &paralelo_do_programa()});
         // The robots' page measures the robots' part.
         if (modo_robos)
           lidas_robos = parte_da_leitura(
@@ -434,7 +443,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
         juntos(
             [&] {
               if (observa_manuais)
-                m_manuais = calcular_metricas(lidas_manuais, saldo,
+                m_manuais = calcular_metricas(lidas_manuais, saldo_do_periodo,
                                               {DetalheDosDias::sem, &paralelo_do_programa()});
             },
             [&] {

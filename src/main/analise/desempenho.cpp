@@ -61,8 +61,8 @@ std::vector<DeltaComparacao> copiar_deltas(std::span<const DeltaMetrica> deltas)
   std::vector<DeltaComparacao> copia;
   copia.reserve(deltas.size());
   for (const DeltaMetrica& d : deltas) {
-    copia.push_back(
-        {std::string(d.chave), std::string(d.rotulo), d.valor, d.variacao_pct, d.melhorou});
+    copia.push_back({std::string(d.chave), std::string(d.rotulo), d.valor, d.variacao_pct,
+                     d.melhorou, d.numero});
   }
   return copia;
 }
@@ -147,6 +147,7 @@ nlohmann::ordered_json serializar_resultado_comparacao(ResultadoComparacao&& r) 
     item["variacao_pct"] = d.variacao_pct;
     item["melhorou"] = d.melhorou;
     item["valor"] = std::move(d.valor);
+    item["numero"] = d.numero;
     deltas.push_back(std::move(item));
   }
   resumo["deltas"] = std::move(deltas);

@@ -18,8 +18,9 @@ struct DeltaComparacao {
   std::string chave;
   std::string rotulo;
   std::string valor;
-  double variacao_pct = 0;
+  double variacao_pct = 0;  // not a number (null in JSON) when nothing measures a change
   bool melhorou = false;
+  double numero = 0;  // the value `valor` shows, for the workbook's number cells
 };
 
 struct ResumoComparacao {

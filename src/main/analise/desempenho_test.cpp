@@ -204,8 +204,8 @@ TEST(SerializarComparacao, ChavesNaOrdemEValoresNaoFinitosComoNull) {
       "2024-02-29",
       "R$",
       "Foi bom",
-      {{"acerto", "taxa de acerto", "55,00%", std::numeric_limits<double>::infinity(), true},
-       {"queda", "queda", "1,00", -12.5, false}},
+      {{"acerto", "taxa de acerto", "55,00%", std::numeric_limits<double>::infinity(), true, 55},
+       {"queda", "queda", "1,00", -12.5, false, 1.004}},
       20,
       11,
       1.5,
@@ -216,13 +216,14 @@ TEST(SerializarComparacao, ChavesNaOrdemEValoresNaoFinitosComoNull) {
             R"("ate":"2024-03-31","de_ant":"2024-01-30","ate_ant":"2024-02-29","n":20,"n_ant":11,)"
             R"("resultado":1.5,"resultado_ant":-2.0,"moeda":"R$","veredito":"Foi bom",)"
             R"("media_pct":null,"deltas":[{"chave":"acerto","rotulo":"taxa de acerto",)"
-            R"("variacao_pct":null,"melhorou":true,"valor":"55,00%"},{"chave":"queda",)"
-            R"("rotulo":"queda","variacao_pct":-12.5,"melhorou":false,"valor":"1,00"}]}})");
+            R"("variacao_pct":null,"melhorou":true,"valor":"55,00%","numero":55.0},)"
+            R"({"chave":"queda","rotulo":"queda","variacao_pct":-12.5,"melhorou":false,)"
+            R"("valor":"1,00","numero":1.004}]}})");
 }
 
 TEST(CopiarDeltas, CopiaCampoACampoNaOrdem) {
-  const std::vector<DeltaMetrica> itens = {{"1,00", "payoff", "payoff", 3.5, true},
-                                           {"2,00", "queda", "queda máxima", -1, false}};
+  const std::vector<DeltaMetrica> itens = {{"1,00", "payoff", "payoff", 3.5, true, 1},
+                                           {"2,00", "queda", "queda máxima", -1, false, 2.004}};
   const std::vector<DeltaComparacao> copia = copiar_deltas(itens);
   ASSERT_EQ(copia.size(), 2u);
   EXPECT_EQ(copia[1].chave, "queda");
@@ -230,6 +231,7 @@ TEST(CopiarDeltas, CopiaCampoACampoNaOrdem) {
   EXPECT_EQ(copia[1].valor, "2,00");
   EXPECT_EQ(copia[1].variacao_pct, -1);
   EXPECT_FALSE(copia[1].melhorou);
+  EXPECT_EQ(copia[1].numero, 2.004);
   EXPECT_EQ(copia[0].chave, "payoff");
   EXPECT_TRUE(copia[0].melhorou);
 }

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "conta_da_pasta.hpp"
 #include "fuso_do_teste.hpp"
 #include "main/analise/analise.hpp"
 #include "main/analise/ativo.hpp"
 #include "main/exportacao/relatorio.hpp"
 #include "metricas/metricas.hpp"
-#include "pasta_temporaria.hpp"
 
 namespace vuro {
 namespace {
@@ -29,22 +29,7 @@ std::string ler(const fs::path& p) {
   return s.str();
 }
 
-// A copy of one of the fixtures' monitor folders, opened as the page opens it.
-class ContaDaPasta : public ::testing::Test {
- protected:
-  explicit ContaDaPasta(const char* origem) {
-    amb.definir("APPDATA", app.caminho().string());
-    fs::copy(fs::path(VURO_DIR_DADOS) / origem, pasta.caminho(), fs::copy_options::recursive);
-  }
-  fs::path conta_csv() const { return pasta / "MQL5/Files/CadrixMonitor/conta.csv"; }
-  std::shared_ptr<const ContaPreparada> abrir() {
-    auto aberta = conta_aberta("pasta", pasta.caminho().string());
-    EXPECT_TRUE(std::holds_alternative<std::shared_ptr<const ContaPreparada>>(aberta));
-    return std::get<std::shared_ptr<const ContaPreparada>>(aberta);
-  }
-  teste::PastaTemporaria app, pasta;
-  teste::Ambiente amb;
-};
+using teste::ContaDaPasta;
 
 class DiaDoTrader : public ContaDaPasta {
  protected:

@@ -32,8 +32,10 @@ constexpr std::size_t MIN_OPERACOES = 20;
 
 const DataHora DATA_ZERO{};
 
-std::string valor_texto(const MetricaSemanal& m, double v) {
-  return texto_da_metrica(m, v, formatar_numero);
+// A value before and now: two shares with the decimals that tell them apart.
+std::pair<std::string, std::string> valores_texto(const MetricaSemanal& m, double antes,
+                                                  double agora) {
+  return textos_da_metrica(m, antes, agora, formatar_numero);
 }
 
 // A value that is not finite (a payoff without losses) measures nothing, like a missing one.
@@ -178,6 +180,7 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
     for (std::size_t k = inicio_freq + 1; k <= n - 1; ++k) frequencia += ruim(k) ? 1 : 0;
 
     const std::string ini = inicio(m, s);
+    const auto [antes, agora] = valores_texto(m, *prev, *ultimo);
     if (sequencia >= 2) {
       atencoes.push_back(nova_dica(
           preencher("{0} {1} {2} há {3} semanas",
@@ -187,8 +190,7 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
                      sequencia}),
           preencher("{0} {1} de {2} para {3} no período. Duas semanas na mesma direção já "
                     "deixam de ser azar — vale olhar com calma. {4}",
-                    {m.rotulo, concorda(m, "passou", "passaram"), valor_texto(m, *prev),
-                     valor_texto(m, *ultimo), m.conselho}),
+                    {m.rotulo, concorda(m, "passou", "passaram"), antes, agora, m.conselho}),
           "Isso faz parte do processo: todo mundo tem períodos assim, e perceber cedo é "
           "justamente o que separa um mês ruim de um trimestre ruim. Escolha só esta métrica para "
           "cuidar nesta semana.",
@@ -201,8 +203,7 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
           preencher("Comparando com a semana anterior, {0} {1} de {2} para {3} — {4:%} "
                     "melhor. Pode parecer pouco, mas é assim que uma conta muda de patamar: uma "
                     "semana de cada vez.",
-                    {m.rotulo, concorda(m, "saiu", "saíram"), valor_texto(m, *prev),
-                     valor_texto(m, *ultimo), pct}),
+                    {m.rotulo, concorda(m, "saiu", "saíram"), antes, agora, pct}),
           s.voce ? "Anote o que você fez diferente nesta semana. O que produziu a melhora é "
                    "exatamente o que você vai querer repetir na semana que vem."
                  : "Se algum parâmetro mudou nesta semana, anote qual. Uma semana boa ainda pode "
@@ -210,14 +211,15 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
           "evolucao-boa", CorDica::Positiva, Severidade::Evoluiu));
     } else if (frequencia >= 3) {
       double valor_inicial = valor_de(r[inicio_freq].valores, m.chave).value_or(*prev);
+      const auto [no_comeco, no_fim] = valores_texto(m, valor_inicial, *ultimo);
       atencoes.push_back(nova_dica(
           preencher("{0} {1} {2} com frequência", {ini, m.rotulo, concorda(m, "piora", "pioram")}),
           preencher("Nos últimos dois meses, {0} {1} em {2} semanas diferentes — nem sempre "
                     "seguidas, mas sempre voltando: {3} {4} no começo desse período e {5} {6} "
                     "agora. Repetir espaçado também é padrão. {7}",
                     {m.rotulo, concorda(m, "piorou", "pioraram"), frequencia,
-                     concorda(m, "era", "eram"), valor_texto(m, valor_inicial),
-                     concorda(m, "está", "estão"), valor_texto(m, *ultimo), m.conselho}),
+                     concorda(m, "era", "eram"), no_comeco,
+                     concorda(m, "está", "estão"), no_fim, m.conselho}),
           "Não é para mudar tudo: escolha esta única métrica e acompanhe por duas semanas. "
           "Constância aparece devagar, e some quando se tenta consertar cinco coisas ao mesmo "
           "tempo.",
@@ -328,6 +330,7 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
   for (const auto& c : candidatos) {
     const std::string ini = inicio(*c.m, s);
     const MetricaSemanal& m = *c.m;
+    const auto [texto_antes, texto_agora] = valores_texto(m, c.antes, c.agora);
     notas.push_back(nova_dica(
         preencher("{0} {1} {2} {3}", {ini, m.rotulo,
                                       c.melhorou ? concorda(m, "melhorou", "melhoraram")
@@ -336,8 +339,7 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
         preencher(
             "{0} {1} {2} de {3} para {4} — {5} {6:%} comparando {7} ({8:n} operações) com {9} "
             "({10:n} operações).{11}",
-            {ini, m.rotulo, concorda(m, "passou", "passaram"), valor_texto(m, c.antes),
-             valor_texto(m, c.agora),
+            {ini, m.rotulo, concorda(m, "passou", "passaram"), texto_antes, texto_agora,
              c.agora > c.antes ? concorda(m, "subiu", "subiram") : concorda(m, "caiu", "caíram"),
              c.pct, frase, n_recentes, frase_anterior, n_anteriores,
              c.melhorou ? "" : " Faz parte: nenhuma conta anda só para um lado."}),
@@ -416,13 +418,14 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
   }
 
   const Sujeito& s = *e.sujeito;
+  const auto [texto_antes, texto_agora] = valores_texto(*escolhida, v_antes, v_agora);
   return nova_dica(
       "Isso aqui está indo para o lado certo",
       preencher("{0} {1} {2} de {3} para {4} nos últimos {5} dias em que {6} operou. Não é o "
                 "período inteiro ainda, é o comportamento recente — mas é exatamente onde uma "
                 "mudança aparece primeiro.{7}",
                 {inicio(*escolhida, s), escolhida->rotulo, concorda(*escolhida, "saiu", "saíram"),
-                 valor_texto(*escolhida, v_antes), valor_texto(*escolhida, v_agora), 3,
+                 texto_antes, texto_agora, 3,
                  s.nome_minusculo, s.voce ? " E foi você que a fez." : ""}),
       s.voce ? "Vale anotar o que você fez diferente. Melhora que você não sabe explicar não dá "
                "para repetir quando a semana apertar — e se o número se mantiver por mais uma "

@@ -107,6 +107,28 @@ TEST_F(MemoriaTest, NotasDeComparacaoEmJanelaLonga) {
   EXPECT_TRUE(notas_da_memoria(entrada(refs, 0)).empty());
 }
 
+// Two shares of one note read apart, never both "menos de 0,1%": 10 of risk on the balances of
+// 20.000 and 100.000 the trades opened with.
+TEST_F(MemoriaTest, NotaComDuasParcelasPequenas) {
+  std::vector<Operacao> ops;
+  const std::int64_t hoje = SEG_2024_03_04 + 16;
+  acrescentar(ops, hoje - 50, 50, 20);
+  acrescentar(ops, hoje - 5, 40, 20);
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    ops[i].preco_ent = 100;
+    ops[i].sl_inicial = 99;
+    ops[i].valor_ponto = 10;
+    ops[i].saldo_abertura = i < 50 ? 20000 : 100000;
+  }
+  auto refs = referencias(ops);
+  const auto notas = notas_da_memoria(entrada(refs, 90));
+  const Dica* d = achar(notas, "Seu risco por operação melhorou no último mês");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->texto,
+            "Seu risco por operação passou de 0,05% para 0,01% — caiu 80% comparando no último mês (40 "
+            "operações) com o mês anterior (50 operações).");
+}
+
 // Six days whose last three beat the three before them: the drawdown most, the hit rate too.
 std::vector<Operacao> seis_dias_melhores() {
   std::vector<Operacao> ops;

@@ -1,6 +1,7 @@
 #include "main/exportacao/comparacoes.hpp"
 
 #include <array>
+#include <limits>
 #include <string>
 
 #include "main/exportacao/arquivos.hpp"
@@ -25,6 +26,20 @@ void ler_contagem(const Json& valor, LinhaExport& registro) {
   registro.*campo = u32_do_json(valor, "contagem");
 }
 
+// A change the comparison could not measure comes as null.
+void ler_variacao(const Json& valor, DeltaExport& registro) {
+  if (valor.is_null()) {
+    registro.variacao_pct = std::numeric_limits<double>::quiet_NaN();
+    return;
+  }
+  ler_numero_json<DeltaExport, &DeltaExport::variacao_pct>(valor, registro);
+}
+
+void ler_numero_do_valor(const Json& valor, DeltaExport& registro) {
+  if (!valor.is_number()) throw ErroFormato("esperava número");
+  registro.numero = valor.get<double>();
+}
+
 void ler_melhorou(const Json& valor, DeltaExport& registro) {
   if (!valor.is_boolean()) throw ErroFormato("melhorou: esperava true ou false");
   registro.melhorou = valor.get<bool>();
@@ -34,11 +49,12 @@ void ler_deltas(const Json& valor, LinhaExport& registro) {
   registro.deltas = ler_deltas_export(valor);
 }
 
-const std::array<Campo<DeltaExport>, 4> CAMPOS_DELTA = {{
+const std::array<Campo<DeltaExport>, 5> CAMPOS_DELTA = {{
     {"chave", true, ler_texto<DeltaExport, &DeltaExport::chave>},
     {"valor", true, ler_texto<DeltaExport, &DeltaExport::valor>},
-    {"variacao_pct", true, ler_numero_json<DeltaExport, &DeltaExport::variacao_pct>},
+    {"variacao_pct", true, ler_variacao},
     {"melhorou", true, ler_melhorou},
+    {"numero", false, ler_numero_do_valor},
 }};
 
 const std::array<Campo<LinhaExport>, 10> CAMPOS_LINHA = {{

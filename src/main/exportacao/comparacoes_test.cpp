@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
+
+#include "main/analise/desempenho.hpp"
+#include "main/resposta.hpp"
+#include "operacao_teste.hpp"
+#include "planilha/folha.hpp"
 
 namespace vuro {
 namespace {
@@ -77,6 +83,61 @@ TEST(LerLinhasExport, RecusaItensMalFormados) {
   } catch (const ErroFormato& e) {
     EXPECT_STREQ(e.what(), "item 0: struct LinhaExport: esperava objeto ou lista");
   }
+}
+
+// An account whose March has `ganhos` wins in `n` operations and whose February (the period
+// before it) has `ganhos_ant` in `n_ant`.
+ContaCarregada conta_de_acertos(int ganhos, int n, int ganhos_ant, int n_ant) {
+  std::vector<Operacao> ops;
+  for (const auto& [dia, g, total] :
+       {std::tuple("2024.03.05", ganhos, n), std::tuple("2024.02.05", ganhos_ant, n_ant)})
+    for (int i = 0; i < total; ++i)
+      ops.push_back(teste::operacao(std::string(dia) + " 10:00:00", std::string(dia) + " 10:30:00",
+                                    i < g ? 10 : -10));
+  return ContaCarregada{std::move(ops), {{"moeda", "R$"}}, true};
+}
+
+// The <v> of one cell of the sheet, or its text when it holds one.
+std::string conteudo(const std::string& xml, const std::string& referencia) {
+  const std::size_t i = xml.find("<c r=\"" + referencia + "\"");
+  if (i == std::string::npos) return "";
+  const std::size_t fim = xml.find("</c>", i);
+  const std::size_t v = xml.find("<v>", i), t = xml.find("preserve\">", i);
+  if (v < fim) return xml.substr(v + 3, xml.find("</v>", v) - v - 3);
+  return "texto: " + xml.substr(t + 10, xml.find("</t>", t) - t - 10);
+}
+
+// The rows the page sends back are the comparisons' summaries as received: the workbook's cells
+// hold their numbers to two decimals, not the number the card's text rounds to, and never the
+// words of a share too small to show.
+TEST(LerLinhasExport, DaComparacaoAosNumerosDaPlanilha) {
+  struct Caso {
+    int ganhos, n, ganhos_ant, n_ant;
+    const char* acerto;    // column G
+    const char* variacao;  // column L
+  };
+  const Caso casos[] = {
+      {33, 56, 25, 50, "58.93", "17.9"},   // 58,93 % against 50 %
+      {200, 201, 45, 50, "99.5", "10.6"},  // not 100
+      {1, 3000, 1, 1500, "0.03", "-50"},   // not "menos de 0,1%"
+      {10, 20, 0, 20, "50", "texto: —"},   // no earlier value: no change
+  };
+  Json linhas = Json::array();
+  for (const Caso& c : casos) {
+    ResultadoComparacao r = montar_comparacao(
+        conta_de_acertos(c.ganhos, c.n, c.ganhos_ant, c.n_ant), "2024-03-01", "2024-03-31");
+    ASSERT_TRUE(r.ok) << r.erro;
+    const Json resposta =
+        Json::parse(*escrever_json(serializar_resultado_comparacao(std::move(r))));
+    linhas.push_back(resposta["resumo"]);
+  }
+  const std::string xml = folha_xml("1", "B", ler_linhas_export(linhas), false);
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    const std::string linha = std::to_string(i + 2);
+    EXPECT_EQ(conteudo(xml, "G" + linha), casos[i].acerto) << linha;
+    EXPECT_EQ(conteudo(xml, "L" + linha), casos[i].variacao) << linha;
+  }
+  EXPECT_EQ(xml.find("menos de"), std::string::npos);
 }
 
 TEST(NomeDasComparacoes, ContaCarimboEForma) {
