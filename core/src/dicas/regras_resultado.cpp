@@ -50,12 +50,13 @@ std::optional<Dica> regra_ativo_sangra(const Entrada& e) {
   double perdas = 0;
   for (const auto& [simbolo, g] : ativos) {
     if (!std::isfinite(g.resultado)) return std::nullopt;
-    if (g.resultado < 0) perdas += g.resultado;
+    // A symbol whose trades cancel out reads 0,00: it lost nothing.
+    if (le_como_negativo(g.resultado)) perdas += g.resultado;
   }
   if (!(perdas < 0)) return std::nullopt;
 
   for (const auto& [simbolo, g] : ativos) {
-    if (g.n < 20 || !(g.resultado < 0) || g.resultado / perdas < 0.5) continue;
+    if (g.n < 20 || !le_como_negativo(g.resultado) || g.resultado / perdas < 0.5) continue;
     const double s = g.resultado * 100.0 / perdas;
     const Severidade grau = grau_por_faixa(s, 80, 65, 50, g.n);
     return montar_dica("ativo-sangra", grau, std::string(ATIVO_SANGRA_TITULO),

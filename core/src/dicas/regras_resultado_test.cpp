@@ -167,6 +167,14 @@ TEST(RegraAtivoSangra, Faixas) {
                           m.por_ativo["AUDUSD"].resultado = 10;
                         },
                         NADA},
+                       // Its trades cancel out: what their sum left is no loss.
+                       {"nenhum ativo perdeu mais que a sobra de uma soma",
+                        [](Metricas& m) {
+                          m = base_ativo(0, 100);
+                          m.por_ativo["AUDUSD"].resultado = 10;
+                          m.por_ativo["EURUSD"].resultado = -2.7755575615628914e-17;
+                        },
+                        NADA},
                        {"um resultado NaN",
                         [](Metricas& m) {
                           m = base_ativo(80, 60);

@@ -6,6 +6,7 @@
 
 #include "datas.hpp"
 #include "dicas/dica.hpp"
+#include "formatacao.hpp"
 #include "marcos/textos_marcos.hpp"
 #include "metricas/metricas.hpp"
 #include "modelo.hpp"
@@ -257,8 +258,9 @@ void dia_sob_controle(const std::vector<Linha>& linhas, std::string_view moeda,
   }
 
   std::vector<double> perdidos;
+  // A day whose operations cancel out reads 0,00 whatever their sum left: no losing day.
   for (const Dia& d : dias)
-    if (d.total < 0) perdidos.push_back(d.total);
+    if (le_como_negativo(d.total)) perdidos.push_back(d.total);
   if (perdidos.size() < 3) return;
   // The usual losing day is the middle one (of two, the smaller loss): a day that ran away
   // never widens the limit, as it would a mean, the more the worse it was.
@@ -281,7 +283,7 @@ void dia_sob_controle(const std::vector<Linha>& linhas, std::string_view moeda,
           if (d.numero > inicio) {
             if (fora_de_controle(d)) return std::nullopt;
             ++com_operacao;
-            if (d.total < 0) ++negativos;
+            if (le_como_negativo(d.total)) ++negativos;
             if (!pior || d.total < pior->total) pior = &d;
           } else if (d.numero > inicio - 7 * semanas && fora_de_controle(d)) {
             ++fora_antes;

@@ -477,6 +477,13 @@ TEST(Marcos, DiaSobControleNiveis) {
       {"perdeu exatamente o dobro",
        {{0, 5}, {4, -10}, {7, 5}, {10, -20}, {13, 5}, {16, -10}, {19, 5}, {22, 5}, {28, 5}},
        {{"dia-sob-controle-4", 30}}},
+      // Four days whose trades cancel out (0,30 − 0,10 − 0,20 adds up to −3e-17) lose nothing:
+      // they neither make the usual losing day nor put the real ones out of control.
+      {"dias que zeram",
+       {{0, 5}, {1, 0.3}, {1, -0.1}, {1, -0.2}, {2, 0.3}, {2, -0.1}, {2, -0.2}, {3, 0.3},
+        {3, -0.1}, {3, -0.2}, {4, -10}, {5, 0.3}, {5, -0.1}, {5, -0.2}, {7, 5}, {10, -20},
+        {13, 5}, {16, -10}, {19, 5}, {22, 5}, {28, 5}},
+       {{"dia-sob-controle-4", 30}}},
       {"historia de 4 semanas menos um dia",
        {{1, 5}, {4, -10}, {7, 5}, {10, -20}, {13, 5}, {16, -10}, {19, 5}, {22, 5}, {28, 5}},
        {}},

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "datas.hpp"
+#include "formatacao.hpp"
 #include "metricas/comparaveis.hpp"
 #include "ordenacao.hpp"
 
@@ -661,14 +662,14 @@ void dias_normais_e_cheios(Metricas& m) {
       ++m.dias_normais;
       m.resultado_dias_normais += g.resultado;
     }
+    // A day whose operations cancel out reads 0,00 whatever their sum left: no losing day.
+    if (!le_como_negativo(g.resultado)) continue;
     if (g.resultado < m.pior_dia_resultado) {
       m.pior_dia_resultado = g.resultado;
       m.pior_dia = texto;
     }
-    if (g.resultado < 0) {
-      soma_negativos += g.resultado;
-      ++negativos;
-    }
+    soma_negativos += g.resultado;
+    ++negativos;
   }
   m.perda_media_dia = negativos ? soma_negativos / static_cast<double>(negativos) : 0;
 }

@@ -366,6 +366,13 @@ TEST(Dias, MedianaDiasCheiosEPiorDia) {
   const Metricas sem_perda = calcular({no_dia("2024.03.04", 20)});
   EXPECT_EQ(sem_perda.pior_dia, "");
   EXPECT_EQ(sem_perda.pior_dia_resultado, 0);
+
+  // Trades that cancel out leave −3e-17 in their day's sum: a day that reads 0,00 lost nothing.
+  const Metricas zerado = calcular({no_dia("2024.03.04", 0.3), no_dia("2024.03.04", -0.1),
+                                    no_dia("2024.03.04", -0.2), no_dia("2024.03.05", -4),
+                                    no_dia("2024.03.06", -2)});
+  EXPECT_EQ(zerado.pior_dia, "2024-03-05");
+  EXPECT_DOUBLE_EQ(zerado.perda_media_dia, -3);
 }
 
 // Distinct open minutes across several days, symbols, robots, risks and stop data.
