@@ -166,15 +166,16 @@ TEST(RelogioWindows, ViesDoFusoDaZonaDoSistema) {
 // The zone's offset at past instants is the system's own conversion of them, by that year's
 // rules, and the changes found over three years are where the offset changes.
 TEST(RelogioWindows, FusosLocaisDosAnosPassados) {
-  DYNAMIC_TIME_ZONE_INFORMATION zona{};
-  ASSERT_NE(::GetDynamicTimeZoneInformation(&zona), TIME_ZONE_ID_INVALID);
+  // This year's rules of the zone, which 2024 to 2026 kept in the zones the tests run in.
+  TIME_ZONE_INFORMATION zona{};
+  ASSERT_NE(::GetTimeZoneInformation(&zona), TIME_ZONE_ID_INVALID);
   auto pelo_sistema = [&](std::int64_t t) {
     const std::uint64_t u = INICIO_DE_1970 + static_cast<std::uint64_t>(t) * UNIDADES_POR_SEGUNDO;
     const FILETIME ft{static_cast<DWORD>(u), static_cast<DWORD>(u >> 32)};
     SYSTEMTIME utc{}, local{};
     FILETIME fl{};
     EXPECT_TRUE(::FileTimeToSystemTime(&ft, &utc));
-    EXPECT_TRUE(::SystemTimeToTzSpecificLocalTimeEx(&zona, &utc, &local));
+    EXPECT_TRUE(::SystemTimeToTzSpecificLocalTime(&zona, &utc, &local));
     EXPECT_TRUE(::SystemTimeToFileTime(&local, &fl));
     const std::uint64_t l = (std::uint64_t{fl.dwHighDateTime} << 32) | fl.dwLowDateTime;
     return static_cast<std::int32_t>((static_cast<std::int64_t>(l) - static_cast<std::int64_t>(u)) /

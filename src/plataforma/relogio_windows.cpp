@@ -36,8 +36,26 @@ std::int32_t vies_do_fuso_em_minutos() {
 
 namespace {
 
+// The system zone's rules of one year at a time, asked again only when the year changes (a
+// probe walks the years in order). The zone's own year table answers for the past.
+class RegrasDoAno {
+ public:
+  const TIME_ZONE_INFORMATION* do_ano(WORD ano) {
+    if (ano != ano_) {
+      ano_ = ano;
+      tem_ = ::GetTimeZoneInformationForYear(ano, nullptr, &regras_) != FALSE;
+    }
+    return tem_ ? &regras_ : nullptr;
+  }
+
+ private:
+  WORD ano_ = 0;
+  bool tem_ = false;
+  TIME_ZONE_INFORMATION regras_{};
+};
+
 // The zone's clock minus UTC at a UTC second, by the zone's rules for that year.
-std::optional<std::int32_t> local_menos_utc_na_zona(const DYNAMIC_TIME_ZONE_INFORMATION& zona,
+std::optional<std::int32_t> local_menos_utc_na_zona(RegrasDoAno& regras,
                                                     std::int64_t segundos_utc) {
   const std::int64_t desde_1601 =
       segundos_utc + static_cast<std::int64_t>(INICIO_DE_1970 / UNIDADES_POR_SEGUNDO);
@@ -46,8 +64,9 @@ std::optional<std::int32_t> local_menos_utc_na_zona(const DYNAMIC_TIME_ZONE_INFO
   const FILETIME ft{static_cast<DWORD>(utc), static_cast<DWORD>(utc >> 32)};
   SYSTEMTIME hora_utc{}, hora_local{};
   FILETIME fl{};
-  if (!::FileTimeToSystemTime(&ft, &hora_utc) ||
-      !::SystemTimeToTzSpecificLocalTimeEx(&zona, &hora_utc, &hora_local) ||
+  if (!::FileTimeToSystemTime(&ft, &hora_utc)) return std::nullopt;
+  const TIME_ZONE_INFORMATION* zona = regras.do_ano(hora_utc.wYear);
+  if (!zona || !::SystemTimeToTzSpecificLocalTime(zona, &hora_utc, &hora_local) ||
       !::SystemTimeToFileTime(&hora_local, &fl))
     return std::nullopt;
   const auto local = static_cast<std::int64_t>(de_filetime(fl));
@@ -58,17 +77,15 @@ std::optional<std::int32_t> local_menos_utc_na_zona(const DYNAMIC_TIME_ZONE_INFO
 }  // namespace
 
 std::int32_t local_menos_utc_em(std::int64_t segundos_utc) {
-  DYNAMIC_TIME_ZONE_INFORMATION zona{};
-  if (::GetDynamicTimeZoneInformation(&zona) == TIME_ZONE_ID_INVALID) return 0;
-  return local_menos_utc_na_zona(zona, segundos_utc).value_or(0);
+  RegrasDoAno regras;
+  return local_menos_utc_na_zona(regras, segundos_utc).value_or(0);
 }
 
 std::vector<FusoLocalDesde> fusos_locais(std::int64_t de_utc_seg, std::int64_t ate_utc_seg) {
-  // The zone read once: each year's rules are asked of it.
-  DYNAMIC_TIME_ZONE_INFORMATION zona{};
-  if (::GetDynamicTimeZoneInformation(&zona) == TIME_ZONE_ID_INVALID) return {{de_utc_seg, 0}};
-  return sondar_fusos(de_utc_seg, std::max(de_utc_seg, ate_utc_seg),
-                      [&](std::int64_t t) { return local_menos_utc_na_zona(zona, t).value_or(0); });
+  RegrasDoAno regras;
+  return sondar_fusos(de_utc_seg, std::max(de_utc_seg, ate_utc_seg), [&](std::int64_t t) {
+    return local_menos_utc_na_zona(regras, t).value_or(0);
+  });
 }
 
 std::optional<std::uint64_t> escrita_em_tempo_de_arquivo(const std::filesystem::path& caminho) {
