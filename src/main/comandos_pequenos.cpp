@@ -43,13 +43,6 @@ std::string extensao(const fs::path& arquivo) {
   return minusculas(resto);
 }
 
-// Component by component, so /home/ana2 is not inside /home/ana.
-bool esta_dentro(const fs::path& arquivo, const fs::path& pasta) {
-  auto [fim_pasta, parada] =
-      std::mismatch(pasta.begin(), pasta.end(), arquivo.begin(), arquivo.end());
-  return fim_pasta == pasta.end();
-}
-
 }  // namespace
 
 std::vector<std::string> enderecos_permitidos(const Config& config) {

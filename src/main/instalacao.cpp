@@ -60,9 +60,7 @@ std::string falha_de_copia(const std::string& pasta, const fs::path& experts, st
     const fs::path arquivo = arquivo_do_app(nome);
     if (!gravar_arquivo_atomico(arquivo, bytes)) copia = arquivo;
   }
-  std::error_code e;
-  const bool portatil = fs::is_regular_file(caminho_de_texto(pasta) / "terminal64.exe", e);
-  return mensagem_falha_copia(experts, erro, nome, portatil, copia);
+  return mensagem_falha_copia(experts, erro, nome, eh_portatil(caminho_de_texto(pasta)), copia);
 }
 
 }  // namespace

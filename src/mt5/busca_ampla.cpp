@@ -73,14 +73,6 @@ std::vector<fs::path> raizes_do_prefixo(const fs::path& prefixo) {
   return lista;
 }
 
-bool dentro_de(const fs::path& pasta, const std::optional<fs::path>& raiz) {
-  if (!raiz) return false;
-  auto [fim_raiz, fim_pasta] =
-      std::mismatch(raiz->begin(), raiz->end(), pasta.begin(), pasta.end());
-  (void)fim_pasta;
-  return fim_raiz == raiz->end();
-}
-
 }  // namespace
 
 std::vector<StatusInstalacao> varrer_computador(const AoAchar& ao_achar,
@@ -138,17 +130,13 @@ std::vector<StatusInstalacao> varrer_computador(const AoAchar& ao_achar,
         filha = fs::canonical(filha, e);
         if (e) continue;
       }
-      const int funda = dentro_de(filha, casa) ? 0 : profundidade + 1;
+      const int funda = casa && esta_dentro(filha, *casa) ? 0 : profundidade + 1;
       pilha.emplace_back(std::move(filha), funda);
     }
   }
 
+  // Each folder was handed on once (`achadas`).
   ordenar_status_por_nome(achados);
-  achados.erase(std::unique(achados.begin(), achados.end(),
-                            [](const StatusInstalacao& a, const StatusInstalacao& b) {
-                              return a.pasta_dados == b.pasta_dados;
-                            }),
-                achados.end());
   return achados;
 }
 

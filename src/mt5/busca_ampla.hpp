@@ -1,6 +1,7 @@
 #pragma once
 // The whole-computer search for MetaTrader 5 data folders outside the usual places: program and
-// user folders and the drives, four levels deep, each find handed on at once.
+// user folders and the drives four levels deep, the home folder (and the Wine prefixes met in it)
+// to any depth; each find handed on at once.
 #include <atomic>
 #include <functional>
 #include <vector>

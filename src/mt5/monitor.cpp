@@ -13,6 +13,13 @@ namespace vuro {
 
 namespace fs = std::filesystem;
 
+std::string texto_do_campo(const CamposConta& campos, std::string_view chave,
+                           std::string_view padrao) {
+  auto it = campos.find(std::string(chave));
+  if (it == campos.end() || it->second.empty()) return std::string(padrao);
+  return it->second;
+}
+
 CamposConta ler_campos_conta(std::string_view texto) {
   CamposConta campos;
   bool primeira = true;

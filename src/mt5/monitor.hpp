@@ -14,6 +14,9 @@ using CamposConta = std::unordered_map<std::string, std::string>;
 // "campo;valor" text: first line skipped, split at the first ';', both sides trimmed,
 // later keys win, lines without ';' ignored.
 CamposConta ler_campos_conta(std::string_view texto);
+// A key's value, `padrao` when it is missing or empty.
+std::string texto_do_campo(const CamposConta& campos, std::string_view chave,
+                           std::string_view padrao = {});
 
 std::optional<std::filesystem::path> arquivo_do_monitor(const std::filesystem::path& pasta,
                                                         std::string_view nome);

@@ -112,17 +112,11 @@ std::string ultimo_componente(const std::string& texto) {
   return std::string(nome);
 }
 
-// A key of conta.csv, empty when it is missing.
-std::string campo_da_conta(const CamposConta& campos, const char* chave) {
-  auto it = campos.find(chave);
-  return it == campos.end() ? std::string() : it->second;
-}
-
 StatusInstalacao montar_status_ctrader(const fs::path& pasta,
                                        const std::vector<JanelaTerminal>& janelas) {
   StatusInstalacao status;
   CamposConta campos = ler_conta_csv(pasta);
-  auto campo = [&campos](const char* chave) { return campo_da_conta(campos, chave); };
+  auto campo = [&campos](const char* chave) { return texto_do_campo(campos, chave); };
   std::optional<std::uint64_t> segundos;
   if (auto quando = escrita_em_tempo_de_arquivo(pasta / "posicoes.csv")) {
     std::uint64_t agora = agora_em_tempo_de_arquivo();
@@ -231,9 +225,12 @@ std::string ler_origin_txt(const fs::path& pasta_dados) {
   return texto_do_caminho(erro ? caminho : real);
 }
 
+bool eh_portatil(const fs::path& pasta_dados) {
+  return eh_arquivo(pasta_dados / "terminal64.exe");
+}
+
 std::optional<fs::path> achar_terminal64(const fs::path& pasta_dados) {
-  // A portable installation keeps its data beside the program.
-  if (eh_arquivo(pasta_dados / "terminal64.exe")) return pasta_dados / "terminal64.exe";
+  if (eh_portatil(pasta_dados)) return pasta_dados / "terminal64.exe";
   std::string origem = ler_origin_txt(pasta_dados);
   if (origem.empty()) return std::nullopt;
   // Already inside its Wine prefix.
@@ -318,7 +315,7 @@ StatusInstalacao montar_status_mt5(const fs::path& pasta_dados,
     terminal = ler_diarios(pasta_dados);
   }
   std::string empresa;
-  auto campo = [&monitor](const char* chave) { return campo_da_conta(monitor, chave); };
+  auto campo = [&monitor](const char* chave) { return texto_do_campo(monitor, chave); };
   if (std::string conta = campo("conta"); !conta.empty()) {
     // A row names the account whose data it opens; a terminal logged into another one since
     // says so apart, until the monitor writes for that one.
@@ -438,8 +435,7 @@ std::string mensagem_falha_copia(const fs::path& experts, std::error_code erro,
     caminhos.push_back(std::move(a_mao));
   }
   if (caminhos.size() == 1) {
-    caminhos[0][0] = static_cast<char>(caminhos[0][0] - 'a' + 'A');  // both begin in ASCII
-    return texto + " " + caminhos[0] + ".";
+    return texto + " " + maiuscula_inicial(caminhos[0]) + ".";
   }
   texto += portatil ? " Dois caminhos, nesta ordem:" : " Dois caminhos:";
   for (std::size_t i = 0; i < caminhos.size(); ++i) {

@@ -70,6 +70,8 @@ struct JanelaTerminal {
 std::vector<JanelaTerminal> listar_terminais_abertos();
 
 std::string ler_origin_txt(const std::filesystem::path& pasta_dados);
+// A portable installation keeps its data beside the program.
+bool eh_portatil(const std::filesystem::path& pasta_dados);
 std::optional<std::filesystem::path> achar_terminal64(const std::filesystem::path& pasta_dados);
 std::optional<std::filesystem::path> achar_ctrader_exe();
 

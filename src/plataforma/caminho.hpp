@@ -3,6 +3,7 @@
 // conversion between the two goes through here: on Windows a path is UTF-16 and a narrow text
 // given to std::filesystem::path would be read in the system's code page, so "Ação" would name
 // another folder.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,5 +19,12 @@ std::string texto_do_caminho(const std::filesystem::path& caminho);
 
 // Whether the path has a text that names it exactly, so texto_do_caminho replaced nothing.
 bool caminho_tem_texto(const std::filesystem::path& caminho);
+
+// Whether `caminho` is `pasta` or lies under it, component by component (so /home/ana2 is not
+// inside /home/ana).
+inline bool esta_dentro(const std::filesystem::path& caminho, const std::filesystem::path& pasta) {
+  auto par = std::mismatch(pasta.begin(), pasta.end(), caminho.begin(), caminho.end());
+  return par.first == pasta.end();
+}
 
 }  // namespace vuro

@@ -7,10 +7,10 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { entregar, semPrivilegios } from '../comum/sem_privilegios.mjs';
+import { apagar, entregar, semPrivilegios } from '../comum/sem_privilegios.mjs';
 
 const raiz = fs.mkdtempSync(path.join(os.tmpdir(), 'vuro-sem-permissao-'));
-process.on('exit', () => fs.rmSync(raiz, { recursive: true, force: true }));
+process.on('exit', () => apagar(raiz));
 const roaming = path.join(raiz, 'Roaming');
 const app = path.join(roaming, 'CadrixMonitor');
 

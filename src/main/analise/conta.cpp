@@ -227,13 +227,6 @@ ContaOuErro carregar_conta(std::string_view tipo, std::string_view valor) {
   }
 }
 
-std::string texto_do_campo(const CamposConta& campos, std::string_view chave,
-                           std::string_view padrao) {
-  auto it = campos.find(std::string(chave));
-  if (it == campos.end() || it->second.empty()) return std::string(padrao);
-  return it->second;
-}
-
 void identificar_conta(ContextoPainel& contexto, const ContaCarregada& conta) {
   contexto.conta = texto_do_campo(conta.campos, "conta", "");
   contexto.arquivo = conta.arquivo;

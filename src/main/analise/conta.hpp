@@ -66,8 +66,6 @@ ContaOuErro carregar_conta(std::string_view tipo, std::string_view valor);
 // A chosen file's bytes as an account (the file is already read), or the sentence for the user.
 ContaOuErro conta_do_texto(std::string_view caminho, std::string_view bytes);
 
-std::string texto_do_campo(const CamposConta& campos, std::string_view chave,
-                           std::string_view padrao);
 // Whose account the pages and documents name: its number, the chosen file's name, and its
 // broker ("MetaTrader 5" when the files do not say).
 void identificar_conta(ContextoPainel& contexto, const ContaCarregada& conta);
