@@ -80,7 +80,8 @@
       }
       if (escolheu) { a.dias = diasEscolhidos; a.de = ''; a.ate = ''; }
       a.nome = (meta && meta.nome) || r.corretora || 'Minha conta';
-      a.conta = (meta && meta.conta) || r.conta || '';
+      // A monitor's tab names the account whose data it shows, also after the monitor moved on.
+      a.conta = (fonte.tipo === 'pasta' && r.conta) || (meta && meta.conta) || r.conta || '';
       a.ativos = r.ativos || [];
       a.filtro = r.filtro_usado || enviado;
       a.nota = r.nota || '';

@@ -32,8 +32,8 @@
   function outraContaNoTerminal(m) {
     return m.conta_no_terminal ? nomePlat(m) + ' agora na conta ' + m.conta_no_terminal : '';
   }
-  function porQueOutraConta(m) {
-    return 'Os dados são da conta ' + m.conta + ', os últimos que o monitor gravou. A conta ' + m.conta_no_terminal +
+  function porQueOutraConta(m, contaDosDados) {
+    return 'Os dados são da conta ' + (contaDosDados || m.conta) + ', os últimos que o monitor gravou. A conta ' + m.conta_no_terminal +
       ' aparece aqui quando o monitor gravar os dados dela (com o CadrixMonitor num gráfico dessa conta).';
   }
 

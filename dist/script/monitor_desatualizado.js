@@ -58,11 +58,12 @@
   function faixaDeOutraConta(a) {
     if (!a.fonte || a.fonte.tipo !== 'pasta') return;
     var m = instalacaoDe(a.fonte.valor);
-    if (!m || !m.conta_no_terminal) return;
+    // The list may be older than the page: a page that already shows that account needs no strip.
+    if (!m || !m.conta_no_terminal || m.conta_no_terminal === a.conta) return;
     var faixa = document.createElement('div');
     faixa.className = 'faixa-att outra-conta-faixa';
     faixa.innerHTML = '<div><b>O ' + esc(nomePlat(m)) + ' agora está na conta ' + esc(m.conta_no_terminal) + '.</b> ' +
-      esc(porQueOutraConta(m)) + '</div>';
+      esc(porQueOutraConta(m, a.conta)) + '</div>';
     var pagina = a.no || $('#tela-painel');
     pagina.insertBefore(faixa, pagina.firstChild);
   }

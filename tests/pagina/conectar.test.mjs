@@ -5,11 +5,11 @@
 // says must be true for this user.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import * as comum from './comum.mjs';
-import { entregar, semPrivilegios } from '../comum/sem_privilegios.mjs';
+import { apagar, entregar, semPrivilegios } from '../comum/sem_privilegios.mjs';
 
 let aberto, pagina, raiz, casa, t;
 
@@ -88,7 +88,7 @@ before(async () => {
 
 after(async () => {
   await aberto?.fechar();
-  if (raiz) rmSync(raiz, { recursive: true, force: true });
+  if (raiz) apagar(raiz);
 });
 
 const texto = (seletor) => pagina.textContent(seletor);
@@ -154,6 +154,18 @@ test('cartão, linha, aba e página dizem a conta cujos dados mostram; a conta n
     'Os dados são da conta 51234567, os últimos que o monitor gravou. A conta 88776655 aparece aqui quando o ' +
     'monitor gravar os dados dela (com o CadrixMonitor num gráfico dessa conta).');
   await capturar('outra-conta');
+
+  // The monitor then writes for the new account; the list on screen is older than the page. A
+  // re-read names the account the page now shows, and the strip is gone.
+  const contaCsv = path.join(t.trocou, 'MQL5', 'Files', 'CadrixMonitor', 'conta.csv');
+  const antes = readFileSync(contaCsv, 'utf8');
+  escrever(contaCsv, 'campo;valor\nea_versao;4\nconta;88776655\ncorretora;Corretora Exemplo S.A.\n' +
+    'servidor;Exemplo-Demo\nmoeda;BRL\nsaldo;1000\n');
+  await pagina.selectOption('#tela-painel .sel-periodo-painel', '30');
+  await pagina.waitForFunction(() => document.querySelector('#abas .aba small')?.textContent === '88776655');
+  assert.match(await texto('#tela-painel'), /conta 88776655/);
+  assert.equal(await pagina.$$eval('#tela-painel .outra-conta-faixa', (f) => f.length), 0);
+  escrever(contaCsv, antes);
   await pagina.click('#abas .aba .fecha-aba');
 });
 
