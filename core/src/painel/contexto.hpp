@@ -22,6 +22,9 @@ struct ContextoPainel {
   std::string nota_dicas;  // HTML, shown at the top of the observations drawer
   // HTML, the same said above a report document's observations, in a document's words.
   std::string nota_dicas_documento;
+  // HTML, a notice of the page about the cut's operations (those dated after today) that a
+  // report document says among what its numbers represent; may be empty.
+  std::string aviso_documento;
   const Metricas* metricas_historico = nullptr;  // whole history of the origin; only with dias >= 1
   std::int64_t dias = 0;                         // window length; 0 = whole history
   std::string de;  // first day ("YYYY-MM-DD") of a chosen period; empty for a window of days
