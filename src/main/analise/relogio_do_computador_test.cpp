@@ -150,6 +150,45 @@ TEST(RelogioDoComputador, ZonaSemRegrasDosAnos) {
   conferir_pelo_servidor_de_hoje(nullptr, "O sistema não informou as regras de horário de verão");
 }
 
+// The session observation says the hours the computer's clock showed for the session at the
+// trades it speaks of: in New York Europe is 03h to 09h in July, 02h to 08h in December.
+TEST(RelogioDoComputador, HorasDaSessaoNaObservacaoSaoAsDasOperacoes) {
+  if (!teste::FusoDoTeste::escolhido_pelo_ambiente())
+    GTEST_SKIP() << "o fuso do Windows vem do sistema, não do ambiente";
+  struct Caso {
+    std::vector<const char*> meses;  // each day of them: a loss at 12:30 UTC, a win at 18:30
+    const char* texto;
+  } casos[] = {
+      {{"2025.07"}, "da Europa, das 03h às 09h no seu relógio, perdeu USD 900,00 em 30."},
+      {{"2025.07", "2025.12"},
+       "da Europa, das 02h às 08h ou das 03h às 09h no seu relógio, conforme a data, perdeu USD "
+       "1.800,00 em 60."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    const ContaNoFuso fixo("relogio_nova_york", teste::NOVA_YORK);
+    std::string posicoes =
+        "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;"
+        "commission;swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;"
+        "sl_afastamentos;saldo_abertura;posicoes_abertas\n";
+    int id = 0;
+    for (const char* mes : c.meses)
+      for (int dia = 1; dia <= 30; ++dia)
+        for (const auto& [hora, lucro] : {std::pair{"14:30", "-30.00"}, {"20:30", "40.00"}}) {
+          const std::string quando =
+              std::string(mes) + (dia < 10 ? ".0" : ".") + std::to_string(dia) + " " + hora;
+          posicoes += std::to_string(++id) + ";" + quando + ":00;" + quando +
+                      ":00;EURUSD;buy;0.10;1.1;1.1;" + lucro + ";0;0;0;;;;;;;;;\n";
+        }
+    teste::escrever_arquivo(fs::path(fixo.pasta()) / "MQL5/Files/CadrixMonitor/posicoes.csv",
+                            posicoes);
+    const ResultadoAnalise pagina = montar_analise(
+        *fixo.abrir(), "conta", 0, "", "", OpcoesAnalise{false, VisoesDosDias::na_pagina}, RELOGIO);
+    ASSERT_TRUE(pagina.ok) << pagina.erro;
+    EXPECT_NE(pagina.html.find(c.texto), std::string::npos);
+  }
+}
+
 // A server on GMT+2 and GMT+3 in the European summer, the computer in Lisbon: both change at
 // the same moment, so their distance (120) never does.
 TEST(RelogioDoComputador, Lisboa) {
