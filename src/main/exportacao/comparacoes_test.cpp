@@ -108,8 +108,8 @@ std::string conteudo(const std::string& xml, const std::string& referencia) {
 }
 
 // The rows the page sends back are the comparisons' summaries as received: the workbook's cells
-// hold their numbers to two decimals, not the number the card's text rounds to, and never the
-// words of a share too small to show.
+// hold their numbers whole (the cell's format shows the decimals), not the number the card's text
+// rounds to, and never the words of a share too small to show.
 TEST(LerLinhasExport, DaComparacaoAosNumerosDaPlanilha) {
   struct Caso {
     int ganhos, n, ganhos_ant, n_ant;
@@ -117,10 +117,11 @@ TEST(LerLinhasExport, DaComparacaoAosNumerosDaPlanilha) {
     const char* variacao;  // column L
   };
   const Caso casos[] = {
-      {33, 56, 25, 50, "58.93", "17.9"},   // 58,93 % against 50 %
-      {200, 201, 45, 50, "99.5", "10.6"},  // not 100
-      {1, 3000, 1, 1500, "0.03", "-50"},   // not "menos de 0,1%"
-      {10, 20, 0, 20, "50", "texto: —"},   // no earlier value: no change
+      // 58,93 % against 50 %, not 58.93 and 17.9.
+      {33, 56, 25, 50, "58.92857142857143", "17.85714285714286"},
+      {200, 201, 45, 50, "99.50248756218906", "10.5583195135434"},  // not 100
+      {1, 3000, 1, 1500, "0.03333333333333333", "-50"},             // not "menos de 0,1%"
+      {10, 20, 0, 20, "50", "texto: —"},                            // no earlier value: no change
   };
   Json linhas = Json::array();
   for (const Caso& c : casos) {
