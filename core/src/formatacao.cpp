@@ -105,12 +105,15 @@ std::pair<std::string, std::string> percentuais_comparados(double antes, double 
   };
   std::string a = escrever(antes, casas_antes), b = escrever(agora, casas_agora);
   // Told apart by their figures: "menos de 0,1%" beside a figure says less than two figures do.
-  auto juntos = [&] { return a == b || a.starts_with("menos de") || b.starts_with("menos de"); };
-  while (distinguir && juntos() && antes != agora &&
-         std::max(casas_antes, casas_agora) < MAIS_CASAS) {
-    casas_antes = casas_agora = std::max(casas_antes, casas_agora) + 1;
-    a = escrever(antes, casas_antes);
-    b = escrever(agora, casas_agora);
+  // Each share gets the decimals it needs and no more: 5 % beside 0,004 % stays "5,0%".
+  while (distinguir && antes != agora) {
+    const bool iguais = a == b;
+    if (iguais) casas_antes = casas_agora = std::max(casas_antes, casas_agora);
+    const bool mais_antes = (iguais || a.starts_with("menos de")) && casas_antes < MAIS_CASAS;
+    const bool mais_agora = (iguais || b.starts_with("menos de")) && casas_agora < MAIS_CASAS;
+    if (!mais_antes && !mais_agora) break;
+    if (mais_antes) a = escrever(antes, ++casas_antes);
+    if (mais_agora) b = escrever(agora, ++casas_agora);
   }
   return {a, b};
 }
