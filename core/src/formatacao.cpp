@@ -22,7 +22,7 @@ constexpr std::string_view MENOS_QUE_UM_DECIMO = "menos de 0,1%";
 
 // |x| with two decimals, thousands grouped by '.', ',' before the decimals; the sign only when
 // something is left after rounding (−0.004 is 0,00).
-std::string brasileiro(double x, std::string_view sinal_menos) {
+std::string brasileiro(double x) {
   if (!std::isfinite(x)) return std::string(SEM_NUMERO);
   const std::string t = fixo(std::fabs(x), 2);
   const std::size_t ponto = t.find('.');
@@ -31,7 +31,7 @@ std::string brasileiro(double x, std::string_view sinal_menos) {
       ponto == std::string::npos ? std::string_view("00") : std::string_view(t).substr(ponto + 1);
   std::string r;
   r.reserve(t.size() + t.size() / 3 + 4);
-  if (x < 0 && t.find_first_not_of("0.") != std::string::npos) r.append(sinal_menos);
+  if (x < 0 && t.find_first_not_of("0.") != std::string::npos) r.append("\u2212");
   r += agrupar_milhares(inteiros);
   r.push_back(',');
   r.append(decimais);
@@ -137,11 +137,7 @@ std::string formatar_com_sinal(double x) {
 }
 
 std::string formatar_dinheiro(double x) {
-  return brasileiro(x, "\u2212");
-}
-
-std::string formatar_numero(double x) {
-  return brasileiro(x, "-");
+  return brasileiro(x);
 }
 
 std::string formatar_decimal(double x) {

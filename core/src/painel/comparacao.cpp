@@ -130,8 +130,7 @@ double como_mostrado(const MetricaSemanal& m, double x) {
 // The two values of a card, before and now.
 std::pair<std::string, std::string> textos_dos_valores(const MetricaSemanal& m, double antes,
                                                        double agora, bool distinguir) {
-  return textos_da_metrica(m, como_mostrado(m, antes), como_mostrado(m, agora), formatar_dinheiro,
-                           distinguir);
+  return textos_da_metrica(m, como_mostrado(m, antes), como_mostrado(m, agora), distinguir);
 }
 
 // One value of a card, alone.
