@@ -22,7 +22,7 @@ constexpr std::string_view MENOS_QUE_UM_DECIMO = "menos de 0,1%";
 
 // |x| with two decimals, thousands grouped by '.', ',' before the decimals; the sign only when
 // something is left after rounding (−0.004 is 0,00).
-std::string brasileiro(double x, std::string_view sinal_menos) {
+std::string brasileiro(double x) {
   if (!std::isfinite(x)) return std::string(SEM_NUMERO);
   const std::string t = fixo(std::fabs(x), 2);
   const std::size_t ponto = t.find('.');
@@ -31,7 +31,7 @@ std::string brasileiro(double x, std::string_view sinal_menos) {
       ponto == std::string::npos ? std::string_view("00") : std::string_view(t).substr(ponto + 1);
   std::string r;
   r.reserve(t.size() + t.size() / 3 + 4);
-  if (x < 0 && t.find_first_not_of("0.") != std::string::npos) r.append(sinal_menos);
+  if (x < 0 && t.find_first_not_of("0.") != std::string::npos) r.append("\u2212");
   r += agrupar_milhares(inteiros);
   r.push_back(',');
   r.append(decimais);
@@ -105,12 +105,15 @@ std::pair<std::string, std::string> percentuais_comparados(double antes, double 
   };
   std::string a = escrever(antes, casas_antes), b = escrever(agora, casas_agora);
   // Told apart by their figures: "menos de 0,1%" beside a figure says less than two figures do.
-  auto juntos = [&] { return a == b || a.starts_with("menos de") || b.starts_with("menos de"); };
-  while (distinguir && juntos() && antes != agora &&
-         std::max(casas_antes, casas_agora) < MAIS_CASAS) {
-    casas_antes = casas_agora = std::max(casas_antes, casas_agora) + 1;
-    a = escrever(antes, casas_antes);
-    b = escrever(agora, casas_agora);
+  // Each share gets the decimals it needs and no more: 5 % beside 0,004 % stays "5,0%".
+  while (distinguir && antes != agora) {
+    const bool iguais = a == b;
+    if (iguais) casas_antes = casas_agora = std::max(casas_antes, casas_agora);
+    const bool mais_antes = (iguais || a.starts_with("menos de")) && casas_antes < MAIS_CASAS;
+    const bool mais_agora = (iguais || b.starts_with("menos de")) && casas_agora < MAIS_CASAS;
+    if (!mais_antes && !mais_agora) break;
+    if (mais_antes) a = escrever(antes, ++casas_antes);
+    if (mais_agora) b = escrever(agora, ++casas_agora);
   }
   return {a, b};
 }
@@ -134,11 +137,7 @@ std::string formatar_com_sinal(double x) {
 }
 
 std::string formatar_dinheiro(double x) {
-  return brasileiro(x, "\u2212");
-}
-
-std::string formatar_numero(double x) {
-  return brasileiro(x, "-");
+  return brasileiro(x);
 }
 
 std::string formatar_decimal(double x) {

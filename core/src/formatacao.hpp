@@ -6,10 +6,9 @@
 
 namespace vuro {
 
-// 1.234.567,89 with U+2212 for negatives (pages).
+// 1.234.567,89 with U+2212 for negatives: every figure the trader reads, on a card or inside a
+// sentence (observations, milestones, notes).
 std::string formatar_dinheiro(double x);
-// Same with an ASCII '-' (sentences of observations, milestones, notes).
-std::string formatar_numero(double x);
 // True when x, written with two decimals, reads 0,00 (and for what is not a number): such a
 // figure is shown unsigned and uncoloured everywhere.
 bool le_como_zero(double x);

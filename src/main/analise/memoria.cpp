@@ -35,7 +35,7 @@ const DataHora DATA_ZERO{};
 // A value before and now: two shares with the decimals that tell them apart.
 std::pair<std::string, std::string> valores_texto(const MetricaSemanal& m, double antes,
                                                   double agora) {
-  return textos_da_metrica(m, antes, agora, formatar_numero);
+  return textos_da_metrica(m, antes, agora);
 }
 
 // A value that is not finite (a payoff without losses) measures nothing, like a missing one.
