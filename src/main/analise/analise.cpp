@@ -398,7 +398,10 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
                          conta.do_monitor,
                          nullptr};
 
-  adotar_memoria_antiga(memoria.conta, conta_no_arquivo(ctx.conta));
+  // A report has no milestones: the files named by the number alone are the monitors'.
+  std::error_code memoria_nao_gravada =
+      conta.do_monitor ? adotar_memoria_antiga(memoria.conta, conta_no_arquivo(ctx.conta))
+                       : std::error_code();
 
   // What does not depend on each other runs at the same time.
   Metricas m_periodo, m_manuais, m_historico_completa;
@@ -467,7 +470,9 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
         com_marcos.marcos = &preparada.marcos(moeda);
         cartoes = cartoes_de_marcos(com_marcos);
       });
-  if (!memoria.base.empty()) notas = notas_da_memoria(memoria, semanas, std::move(comparacao));
+  if (!memoria.base.empty())
+    notas = notas_da_memoria(memoria, semanas, std::move(comparacao), &memoria_nao_gravada);
+  if (!memoria_nao_gravada) memoria_nao_gravada = cartoes.nao_gravado;
   lidas_periodo = OperacoesLidas();
   lidas_manuais = OperacoesLidas();
   if (com_historico)
@@ -507,6 +512,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
 
   std::string nota = aviso_robo_parou(atualizado, fuso, relogio.agora_utc_seg);
   nota = juntar_notas(nota, aviso_depois_de_hoje(preparada.indice(), ate_hoje));
+  nota = juntar_notas(nota, aviso_de_memoria_nao_gravada(memoria_nao_gravada));
   if (m_periodo.n == 0 && !escolhido && dias_efetivos > 0) {
     nota = juntar_notas(nota, aviso_sem_operar(preparada.indice(), dias_efetivos, ate_hoje));
   }

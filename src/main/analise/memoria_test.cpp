@@ -124,9 +124,10 @@ TEST_F(MemoriaTest, NotaComDuasParcelasPequenas) {
   const auto notas = notas_da_memoria(entrada(refs, 90));
   const Dica* d = achar(notas, "Seu risco por operação melhorou no último mês");
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->texto,
-            "Seu risco por operação passou de 0,05% para 0,01% — caiu 80% comparando no último mês (40 "
-            "operações) com o mês anterior (50 operações).");
+  EXPECT_EQ(
+      d->texto,
+      "Seu risco por operação passou de 0,05% para 0,01% — caiu 80% comparando no último mês (40 "
+      "operações) com o mês anterior (50 operações).");
 }
 
 // Six days whose last three beat the three before them: the drawdown most, the hit rate too.
@@ -176,6 +177,18 @@ TEST_F(MemoriaTest, ElogioUmaVezACadaDuasSemanas) {
   EXPECT_EQ(notas[0].id, "melhora-recente");
   EXPECT_EQ(teste::ler_arquivo(arquivo),
             preencher("queda;{0}\nacerto;{1}\n", {semana - 1, semana}));
+}
+
+// A praise the memory cannot record would be new again next week: it is not given, and the
+// system's refusal is told.
+TEST_F(MemoriaTest, ElogioQueNaoSeGravaNaoEhDado) {
+  teste::escrever_arquivo(tmp / "CadrixMonitor", "");  // a file where the folder should be
+  const std::vector<Operacao> ops = seis_dias_melhores();
+  auto refs = referencias(ops);
+  std::error_code erro;
+  const auto notas = notas_da_memoria(entrada(refs, 7), &erro);
+  EXPECT_EQ(achar(notas, "Isso aqui está indo para o lado certo"), nullptr);
+  EXPECT_TRUE(erro);
 }
 
 TEST_F(MemoriaTest, ElogioDaSemanaEmTodaAbertura) {
@@ -272,6 +285,52 @@ TEST_F(MemoriaTest, NotasDeSujeitoNoPluralConcordam) {
     const Dica* d = achar(notas, caso.titulo);
     ASSERT_NE(d, nullptr) << (notas.empty() ? "(nenhuma nota)" : notas[0].titulo);
     EXPECT_NE(d->texto.find(caso.texto), std::string::npos) << d->texto;
+  }
+}
+
+// Each account's memory files have a name of their own that every system can hold: the number
+// with the server (or broker) as they are when that fits and no other account could write the
+// same; otherwise the cleaned name cut short with a hash of the texts.
+TEST(NomeDaMemoria, CabeENaoSeRepete) {
+  const auto nome = [](std::string conta, std::string servidor, std::string corretora = "") {
+    CamposConta campos{{"conta", std::move(conta)}, {"corretora", std::move(corretora)}};
+    if (!servidor.empty()) campos["servidor"] = std::move(servidor);
+    return memoria_no_arquivo(campos);
+  };
+  // Names that were fine and distinct stay as stored files have them.
+  EXPECT_EQ(nome("700010", "CorretoraA-Live", "Corretora A"), "700010@CorretoraA-Live");
+  EXPECT_EQ(nome("700010", "", "Example Markets Ltd"), "700010@Example Markets Ltd");
+  EXPECT_EQ(nome("700010", ""), "700010");
+  EXPECT_EQ(nome("", ""), "conta");
+  EXPECT_EQ(nome("700010", "Broker_Real_01"), "700010@Broker_Real_01");
+  const std::string cabe(231, 'S');
+  EXPECT_EQ(nome("700010", cabe), "700010@" + cabe);
+
+  const std::string longo(300, 'S'), acentuado = [] {
+    std::string t;
+    for (int i = 0; i < 150; ++i) t += "é";
+    return t;
+  }();
+  const std::vector<std::string> nomes = {
+      nome("700010", "Broker/Real:01"),
+      nome("700010", "Broker_Real_01"),
+      nome("a@b", "c"),
+      nome("a", "b@c"),
+      nome("700010", cabe + "S"),
+      nome("700010", longo),
+      nome("700010", longo + "2"),
+      nome("700010", acentuado),
+      nome("700010", ".."),
+      nome("700010", "__"),
+  };
+  EXPECT_EQ(nomes[0].substr(0, nomes[0].size() - 16), "700010@Broker_Real_01~");
+  for (std::size_t i = 0; i < nomes.size(); ++i) {
+    SCOPED_TRACE(nomes[i]);
+    EXPECT_LE(("marcos-" + nomes[i] + ".csv.copia").size(), 255u);
+    EXPECT_LE(("historico-" + nomes[i] + ".csv").size(), 255u);
+    EXPECT_EQ(utf8_substituindo(nomes[i]), nomes[i]);
+    EXPECT_EQ(nomes[i].find_first_of("\\/:*?\"<>|"), std::string::npos);
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(nomes[i], nomes[j]);
   }
 }
 
