@@ -652,5 +652,30 @@ TEST_F(AnaliseTest, MemoriaQueNaoSeGravaNaoAnunciaNadaComoNovo) {
   EXPECT_EQ(r.nota.find("memória"), std::string::npos) << r.nota;
 }
 
+// The weekly notes compare whole calendar weeks: the 14-day page, which begins on the last day of
+// a week, and the 30-day page say the same of the same two weeks at the same moment.
+TEST_F(AnaliseTest, NotasSemanaisComparamSemanasInteiras) {
+  ContaCarregada c;
+  c.do_monitor = true;
+  const auto dia = [&](const char* data, int n, int ganhos) {
+    for (int i = 0; i < n; ++i) c.operacoes.push_back(op(data, 0, i < ganhos ? 10 : -10));
+  };
+  dia("2024-02-19", 20, 16);  // Monday
+  dia("2024-02-25", 20, 8);   // Sunday: the 14-day window's first day; the week reads 60 %
+  dia("2024-02-27", 20, 15);  // 75 %
+  dia("2024-03-05", 5, 3);    // this week, never compared
+  const auto nota = [](const std::string& html) {
+    const std::size_t i = html.find("Comparando com a semana anterior, taxa de acerto");
+    return i == std::string::npos ? std::string("(sem nota)")
+                                  : html.substr(i, html.find("</p>", i) - i);
+  };
+  const std::string quinze = nota(analisar(c, 14).html), trinta = nota(analisar(c, 30).html);
+  EXPECT_EQ(quinze,
+            "Comparando com a semana anterior, taxa de acerto saiu de 60% para 75% — 25% melhor. "
+            "Pode parecer pouco, mas é assim que uma conta muda de patamar: uma semana de cada "
+            "vez.");
+  EXPECT_EQ(trinta, quinze);
+}
+
 }  // namespace
 }  // namespace vuro

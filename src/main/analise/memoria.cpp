@@ -89,6 +89,14 @@ std::pair<std::string, std::string> valores_texto(const MetricaSemanal& m, doubl
   return textos_da_metrica(m, antes, agora, formatar_numero);
 }
 
+// The same beside the change in percent the sentence states: two shares with the decimals that
+// make that change readable from them.
+std::pair<std::string, std::string> valores_da_mudanca(const MetricaSemanal& m, double antes,
+                                                       double agora) {
+  if (m.unidade == "%") return percentuais_da_mudanca(antes, agora);
+  return valores_texto(m, antes, agora);
+}
+
 // A value that is not finite (a payoff without losses) measures nothing, like a missing one.
 std::optional<double> valor_de(const MetricasComparaveis& mapa, std::string_view chave) {
   auto it = mapa.find(std::string(chave));
@@ -212,8 +220,14 @@ Direcao direcao(const MetricaSemanal& m, double a, double b) {
   return Direcao::Neutra;
 }
 
+// An improvement this large or larger is no "pouco".
+constexpr double MELHORA_PEQUENA = 50;
+constexpr std::string_view CONSOLO =
+    " Pode parecer pouco, mas é assim que uma conta muda de patamar: uma semana de cada vez.";
+
 std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Sujeito& s) {
   std::vector<Dica> melhoras, atencoes;
+  std::vector<double> quanto_melhorou;  // of each improvement, in percent
   const std::size_t n = r.size();
   if (n < 2) return {};
   for (const auto& m : METRICAS_SEMANAIS) {
@@ -231,8 +245,8 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
     for (std::size_t k = inicio_freq + 1; k <= n - 1; ++k) frequencia += ruim(k) ? 1 : 0;
 
     const std::string ini = inicio(m, s);
-    const auto [antes, agora] = valores_texto(m, *prev, *ultimo);
     if (sequencia >= 2) {
+      const auto [antes, agora] = valores_texto(m, *prev, *ultimo);
       atencoes.push_back(nova_dica(
           preencher("{0} {1} {2} há {3} semanas",
                     {ini, m.rotulo,
@@ -248,12 +262,12 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
           "evolucao-atencao", CorDica::Alerta, Severidade::DeOlho));
     } else if (direcao(m, *prev, *ultimo) == Direcao::Boa) {
       double pct = std::fabs((*ultimo - *prev) / std::max(std::fabs(*prev), 1e-9)) * 100;
+      const auto [antes, agora] = valores_da_mudanca(m, *prev, *ultimo);
+      quanto_melhorou.push_back(pct);
       melhoras.push_back(nova_dica(
           preencher("{0} {1} {2} nesta semana",
                     {ini, m.rotulo, concorda(m, "melhorou", "melhoraram")}),
-          preencher("Comparando com a semana anterior, {0} {1} de {2} para {3} — {4:%} "
-                    "melhor. Pode parecer pouco, mas é assim que uma conta muda de patamar: uma "
-                    "semana de cada vez.",
+          preencher("Comparando com a semana anterior, {0} {1} de {2} para {3} — {4:%} melhor.",
                     {m.rotulo, concorda(m, "saiu", "saíram"), antes, agora, pct}),
           s.voce ? "Anote o que você fez diferente nesta semana. O que produziu a melhora é "
                    "exatamente o que você vai querer repetir na semana que vem."
@@ -263,14 +277,16 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
     } else if (frequencia >= 3) {
       double valor_inicial = valor_de(r[inicio_freq].valores, m.chave).value_or(*prev);
       const auto [no_comeco, no_fim] = valores_texto(m, valor_inicial, *ultimo);
+      // The weeks read, as many as the rows span: a short window never holds two months.
+      const std::int64_t semanas = r[n - 1].semana - r[inicio_freq].semana + 1;
       atencoes.push_back(nova_dica(
           preencher("{0} {1} {2} com frequência", {ini, m.rotulo, concorda(m, "piora", "pioram")}),
-          preencher(
-              "Nos últimos dois meses, {0} {1} em {2} semanas diferentes — nem sempre "
-              "seguidas, mas sempre voltando: {3} {4} no começo desse período e {5} {6} "
-              "agora. Repetir espaçado também é padrão. {7}",
-              {m.rotulo, concorda(m, "piorou", "pioraram"), frequencia, concorda(m, "era", "eram"),
-               no_comeco, concorda(m, "está", "estão"), no_fim, m.conselho}),
+          preencher("Nas últimas {0} semanas, {1} {2} em {3} semanas diferentes — nem sempre "
+                    "seguidas, mas sempre voltando: {4} {5} no começo desse período e {6} {7} "
+                    "agora. Repetir espaçado também é padrão. {8}",
+                    {semanas, m.rotulo, concorda(m, "piorou", "pioraram"), frequencia,
+                     concorda(m, "era", "eram"), no_comeco, concorda(m, "está", "estão"), no_fim,
+                     m.conselho}),
           "Não é para mudar tudo: escolha esta única métrica e acompanhe por duas semanas. "
           "Constância aparece devagar, e some quando se tenta consertar cinco coisas ao mesmo "
           "tempo.",
@@ -278,6 +294,12 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
     }
   }
   if (melhoras.size() > 2) melhoras.resize(2);
+  // The consolation once, on the first improvement small enough to need it.
+  for (std::size_t i = 0; i < melhoras.size(); ++i) {
+    if (quanto_melhorou[i] >= MELHORA_PEQUENA) continue;
+    melhoras[i].texto += CONSOLO;
+    break;
+  }
   for (auto& d : atencoes) melhoras.push_back(std::move(d));
   return melhoras;
 }
@@ -381,7 +403,7 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
   for (const auto& c : candidatos) {
     const std::string ini = inicio(*c.m, s);
     const MetricaSemanal& m = *c.m;
-    const auto [texto_antes, texto_agora] = valores_texto(m, c.antes, c.agora);
+    const auto [texto_antes, texto_agora] = valores_da_mudanca(m, c.antes, c.agora);
     notas.push_back(nova_dica(
         preencher("{0} {1} {2} {3}", {ini, m.rotulo,
                                       c.melhorou ? concorda(m, "melhorou", "melhoraram")
@@ -520,7 +542,8 @@ std::string memoria_no_arquivo(const CamposConta& campos) {
 }
 
 std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> base,
-                                               const OperacoesLidas* lidas) {
+                                               const OperacoesLidas* lidas,
+                                               std::int64_t primeira_semana) {
   const std::int64_t referencia = semana_de_referencia(base);
   // The week's first operation in the list's order names its start: each piece's first ones,
   // the earlier piece first.
@@ -550,7 +573,7 @@ std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> 
   std::vector<SemanaHistorico> semanas;
   for (const auto& [semana, ops] : por_semana) {
     if (semana >= referencia) break;
-    if (ops.size() < MIN_OPERACOES) continue;
+    if (semana < primeira_semana || ops.size() < MIN_OPERACOES) continue;
     SemanaHistorico s;
     s.semana = semana;
     s.inicio = texto_do_dia(ler_momento(primeira.at(semana)->abertura).value_or(DATA_ZERO));
@@ -596,6 +619,10 @@ std::vector<MarcoGravado> ler_marcos_gravados(std::string_view texto) {
     lidos.push_back({std::string(id), std::string(data), std::move(*titulo)});
   }
   return lidos;
+}
+
+bool notas_por_semana(std::int64_t dias) {
+  return !compara_janelas(dias);
 }
 
 std::vector<Dica> notas_da_memoria(const EntradaMemoria& e, std::error_code* nao_gravado) {

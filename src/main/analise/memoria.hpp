@@ -2,6 +2,7 @@
 // What the account analysis keeps between runs (weekly history, praise, milestones) and the
 // notes it adds to the observations because of it.
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <system_error>
@@ -47,9 +48,11 @@ struct SemanaHistorico {
   std::uint64_t operacoes = 0;
   MetricasComparaveis valores;
 };
-// `lidas`: `base` read for the statistics, when the caller has it.
-std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> base,
-                                               const OperacoesLidas* lidas = nullptr);
+// `lidas`: `base` read for the statistics, when the caller has it. Weeks before `primeira_semana`
+// are no rows: a cut that begins inside one holds only a piece of it.
+std::vector<SemanaHistorico> historico_semanal(
+    std::span<const Operacao* const> base, const OperacoesLidas* lidas = nullptr,
+    std::int64_t primeira_semana = std::numeric_limits<std::int64_t>::min());
 
 // Lines of the praise file ("chave;semana") and of the milestone file ("id;data;texto");
 // unreadable lines are dropped, so the next rewrite forgets them.
@@ -64,6 +67,10 @@ struct MarcoGravado {
   std::string texto;
 };
 std::vector<MarcoGravado> ler_marcos_gravados(std::string_view texto);
+
+// Whether a cut of `dias` effective days (0: the whole history) gets the weekly notes; longer ones
+// compare windows of days instead.
+bool notas_por_semana(std::int64_t dias);
 
 // Notes placed in front of the period's observations (evolution, comparison, praise). A write
 // the system refused leaves its error in `nao_gravado` (when given), and a praise that could not

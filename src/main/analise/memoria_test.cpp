@@ -107,27 +107,79 @@ TEST_F(MemoriaTest, NotasDeComparacaoEmJanelaLonga) {
   EXPECT_TRUE(notas_da_memoria(entrada(refs, 0)).empty());
 }
 
-// Two shares of one note read apart, never both "menos de 0,1%": 10 of risk on the balances of
-// 20.000 and 100.000 the trades opened with.
-TEST_F(MemoriaTest, NotaComDuasParcelasPequenas) {
-  std::vector<Operacao> ops;
-  const std::int64_t hoje = SEG_2024_03_04 + 16;
-  acrescentar(ops, hoje - 50, 50, 20);
-  acrescentar(ops, hoje - 5, 40, 20);
-  for (std::size_t i = 0; i < ops.size(); ++i) {
-    ops[i].preco_ent = 100;
-    ops[i].sl_inicial = 99;
-    ops[i].valor_ponto = 10;
-    ops[i].saldo_abertura = i < 50 ? 20000 : 100000;
+// The two shares of one note read apart and read as the change it states: never both "menos de
+// 0,1%" (10 of risk on the balances of 20.000 and 100.000 the trades opened with), nor "de 0,4%
+// para 0,6%" for a rise of 32% (44 and 58 of risk on 10.000).
+TEST_F(MemoriaTest, NotaComDuasParcelas) {
+  const struct {
+    double stop_antes, stop_agora, saldo_antes, saldo_agora;
+    const char *titulo, *texto;
+  } casos[] = {
+      {99, 99, 20000, 100000, "Seu risco por operação melhorou no último mês",
+       "Seu risco por operação passou de 0,05% para 0,01% — caiu 80%"},
+      {95.6, 94.2, 10000, 10000, "Seu risco por operação piorou no último mês",
+       "Seu risco por operação passou de 0,44% para 0,58% — subiu 32%"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.texto);
+    std::vector<Operacao> ops;
+    const std::int64_t hoje = SEG_2024_03_04 + 16;
+    acrescentar(ops, hoje - 50, 50, 20);
+    acrescentar(ops, hoje - 5, 40, 20);
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      ops[i].preco_ent = 100;
+      ops[i].sl_inicial = i < 50 ? caso.stop_antes : caso.stop_agora;
+      ops[i].valor_ponto = 10;
+      ops[i].saldo_abertura = i < 50 ? caso.saldo_antes : caso.saldo_agora;
+    }
+    auto refs = referencias(ops);
+    const auto notas = notas_da_memoria(entrada(refs, 90));
+    const Dica* d = achar(notas, caso.titulo);
+    ASSERT_NE(d, nullptr);
+    const std::size_t resto = d->texto.find(
+        " comparando no último mês (40 operações) com o mês anterior (50 operações).");
+    ASSERT_NE(resto, std::string::npos) << d->texto;
+    EXPECT_EQ(d->texto.substr(0, resto), caso.texto);
   }
-  auto refs = referencias(ops);
-  const auto notas = notas_da_memoria(entrada(refs, 90));
-  const Dica* d = achar(notas, "Seu risco por operação melhorou no último mês");
-  ASSERT_NE(d, nullptr);
-  EXPECT_EQ(
-      d->texto,
-      "Seu risco por operação passou de 0,05% para 0,01% — caiu 80% comparando no último mês (40 "
-      "operações) com o mês anterior (50 operações).");
+}
+
+// "Pode parecer pouco" follows a small improvement, and once: two of 30% in one week take it
+// once; an improvement of 160% does not take it.
+TEST_F(MemoriaTest, ConsoloSoOndeCabeEUmaVez) {
+  const struct {
+    int ganhos_antes, ganhos_depois;
+    const char *acerto, *queda;
+  } casos[] = {
+      {10, 13,
+       "Comparando com a semana anterior, taxa de acerto saiu de 50% para 65% — 30% melhor. Pode "
+       "parecer pouco, mas é assim que uma conta muda de patamar: uma semana de cada vez.",
+       "Comparando com a semana anterior, maior queda desde o topo (drawdown) saiu de 100,00 para "
+       "70,00 — 30% melhor."},
+      {5, 13,
+       "Comparando com a semana anterior, taxa de acerto saiu de 25% para 65% — 160% melhor.",
+       "Comparando com a semana anterior, maior queda desde o topo (drawdown) saiu de 150,00 para "
+       "70,00 — 53% melhor."},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.acerto);
+    // Each week a day of gains and a day of losses: 20 operations, the losses its drawdown.
+    std::vector<Operacao> ops;
+    for (const auto& [segunda, ganhos] : {std::pair(SEG_2024_03_04 - 14, caso.ganhos_antes),
+                                          std::pair(SEG_2024_03_04 - 7, caso.ganhos_depois)}) {
+      acrescentar(ops, segunda, ganhos, ganhos);
+      acrescentar(ops, segunda + 1, 20 - ganhos, 0);
+    }
+    acrescentar(ops, SEG_2024_03_04, 5, 3);  // the newest week, never a row
+    auto refs = referencias(ops);
+    const auto notas = notas_da_memoria(entrada(refs, 21));
+    const Dica* acerto = achar(notas, "Sua taxa de acerto melhorou nesta semana");
+    const Dica* queda =
+        achar(notas, "Sua maior queda desde o topo (drawdown) melhorou nesta semana");
+    ASSERT_NE(acerto, nullptr);
+    ASSERT_NE(queda, nullptr);
+    EXPECT_EQ(acerto->texto, caso.acerto);
+    EXPECT_EQ(queda->texto, caso.queda);
+  }
 }
 
 // Six days whose last three beat the three before them: the drawdown most, the hit rate too.
@@ -219,7 +271,8 @@ TEST_F(MemoriaTest, ElogioDaSemanaEmTodaAbertura) {
 }
 
 TEST_F(MemoriaTest, PioraFrequenteNaoSeguida) {
-  // Hit rate per week 60, 40, 60, 40, 60, 40, 40: three worse weeks, never two in a row.
+  // Hit rate per week 60, 40, 60, 40, 60, 40, 40: three worse weeks, never two in a row. Seven
+  // weeks are not two months: the note says how many it read.
   std::vector<Operacao> ops;
   const int ganhos[] = {12, 8, 12, 8, 12, 8, 8};
   for (int k = 0; k < 7; ++k) acrescentar(ops, SEG_2024_03_04 - 7 * (7 - k), 20, ganhos[k]);
@@ -227,7 +280,7 @@ TEST_F(MemoriaTest, PioraFrequenteNaoSeguida) {
   const auto notas = notas_da_memoria(entrada(referencias(ops), 14));
   const Dica* d = achar(notas, "Sua taxa de acerto piora com frequência");
   EXPECT_EQ(d ? d->texto : "(sem nota)",
-            "Nos últimos dois meses, taxa de acerto piorou em 3 semanas diferentes — nem sempre "
+            "Nas últimas 7 semanas, taxa de acerto piorou em 3 semanas diferentes — nem sempre "
             "seguidas, mas sempre voltando: era 60% no começo desse período e está 40% "
             "agora. Repetir espaçado também é padrão. Acerto cai quando entramos em situações que "
             "não são as do nosso plano. Vale reler o que você combinou consigo mesmo antes de "
@@ -267,7 +320,7 @@ TEST_F(MemoriaTest, NotasDeSujeitoNoPluralConcordam) {
        "melhor."},
       {"piora espaçada", semanas({2, 4, 2, 4, 2, 4, 4}), 14,
        "Suas operações sem proteção pioram com frequência",
-       "Nos últimos dois meses, operações sem proteção pioraram em 3 semanas diferentes — nem "
+       "Nas últimas 7 semanas, operações sem proteção pioraram em 3 semanas diferentes — nem "
        "sempre seguidas, mas sempre voltando: eram 10% no começo desse período e estão 20% "
        "agora."},
       {"janela longa", longa, 90, "Suas operações sem proteção pioraram no último mês",
