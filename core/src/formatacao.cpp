@@ -66,6 +66,9 @@ std::string percentual_curto(double pct) {
 
 namespace {
 
+// Beyond this a share is not told apart: past six decimals no count or balance differs.
+constexpr int MAIS_CASAS = 6;
+
 // How many decimals the one rule gives a share.
 int casas_da_regra(double pct) {
   return std::fabs(pct) >= 9.95 ? 0 : 1;
@@ -91,8 +94,6 @@ std::string percentual_com_casas(double pct, int casas) {
 
 std::pair<std::string, std::string> percentuais_comparados(double antes, double agora,
                                                            bool distinguir) {
-  // Beyond this a share is not told apart: past six decimals no count or balance differs.
-  constexpr int MAIS_CASAS = 6;
   int casas_antes = casas_da_regra(antes), casas_agora = casas_da_regra(agora);
   // Below 100 % yet written as 100 at these decimals.
   auto le_como_cem = [](double pct, int casas) {
@@ -116,6 +117,31 @@ std::pair<std::string, std::string> percentuais_comparados(double antes, double 
     if (mais_agora) b = escrever(agora, ++casas_agora);
   }
   return {a, b};
+}
+
+std::pair<std::string, std::string> percentuais_da_mudanca(double antes, double agora) {
+  // A change read within a tenth of itself reads as the one stated ("0,44% para 0,58% — subiu
+  // 31%"); "0,4% para 0,6%" would read 50%.
+  constexpr double FOLGA = 0.1;
+  std::pair<std::string, std::string> textos = percentuais_comparados(antes, agora, true);
+  if (!std::isfinite(antes) || !std::isfinite(agora) || antes == 0) return textos;
+  const double mudanca = (agora - antes) / std::fabs(antes);
+  const auto escrito = [](double pct, int casas) {
+    return ler_numero(fixo(pct, casas)).value_or(pct);
+  };
+  const auto legivel = [&](int casas_antes, int casas_agora) {
+    const double a = escrito(antes, casas_antes), b = escrito(agora, casas_agora);
+    return a != 0 && std::fabs((b - a) / std::fabs(a) - mudanca) <= FOLGA * std::fabs(mudanca);
+  };
+  if (legivel(casas_da_regra(antes), casas_da_regra(agora))) return textos;
+  for (int casas = std::max(casas_da_regra(antes), casas_da_regra(agora)); casas <= MAIS_CASAS;
+       ++casas) {
+    // Never "100%" for a share below it.
+    const auto cem = [&](double pct) { return pct < 100 && escrito(pct, casas) >= 100; };
+    if (legivel(casas, casas) && !cem(antes) && !cem(agora))
+      return {percentual_com_casas(antes, casas), percentual_com_casas(agora, casas)};
+  }
+  return textos;
 }
 
 std::string percentual_com_sinal(double pct) {

@@ -34,6 +34,10 @@ std::string percentual_curto(double pct);
 // that is not zero ("58,6%" against "59,4%", "99,5%" against "97%", "0,02%" against "0,03%").
 std::pair<std::string, std::string> percentuais_comparados(double antes, double agora,
                                                            bool distinguir);
+// Two shares beside the change a sentence states from one to the other: `percentuais_comparados`,
+// with as many more decimals as make the change read from the two figures close to the stated
+// one ("0,44% para 0,58% — subiu 31%", never "0,4% para 0,6%").
+std::pair<std::string, std::string> percentuais_da_mudanca(double antes, double agora);
 // `percentual_curto` with a '+' before a share above zero that shows a figure ("+5,0%", "−27%").
 std::string percentual_com_sinal(double pct);
 // "cerca de 1,5%"; a share too small to show reads only "menos de 0,1%", and zero "0%".

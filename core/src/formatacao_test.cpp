@@ -211,5 +211,29 @@ TEST(Percentuais, DoisLadoALado) {
   }
 }
 
+// Two shares beside the change a sentence states: with the decimals that let the change be read
+// from them, and no more than the one rule gives when it reads already.
+TEST(Percentuais, DaMudancaQueAFraseDiz) {
+  struct Caso {
+    double antes, agora;
+    const char *texto_antes, *texto_agora;
+  };
+  const Caso casos[] = {
+      {0.443, 0.58, "0,44%", "0,58%"},   // subiu 31%, not 0,4% to 0,6%
+      {0.254, 0.594, "0,25%", "0,59%"},  // subiu 134%, not 0,3% to 0,6%
+      {9.4, 12.4, "9,4%", "12,4%"},      // subiu 32%, not 9,4% to 12%
+      {0.05, 0.01, "0,05%", "0,01%"},    // caiu 80%, not 0,1% to menos de 0,1%
+      {50, 65, "50%", "65%"},            // as the one rule writes them
+      {99.96, 60, "99,96%", "60%"},      // never 100% for a share below it
+      {0, 10, "0%", "10%"},              // no change to read from zero
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.antes) + " " + std::to_string(c.agora));
+    const auto [antes, agora] = percentuais_da_mudanca(c.antes, c.agora);
+    EXPECT_EQ(antes, c.texto_antes);
+    EXPECT_EQ(agora, c.texto_agora);
+  }
+}
+
 }  // namespace
 }  // namespace vuro

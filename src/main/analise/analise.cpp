@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -316,6 +317,37 @@ double saldo_no_fim_do_recorte(const ContaPreparada& preparada, const Recorte& c
   return saldo - preparada.resultados_posteriores()[c.dia_ate - 1];
 }
 
+// The weekly notes compare whole calendar weeks, whatever the cut leaves of its first one: the
+// base's operations of the days from that week's Monday to the cut's end (`ate`, not after
+// today), the trader's own when the base is theirs, and that week, before which the weeks hold
+// only the pieces of trades opened earlier. The list is empty when the base has those days
+// already, or when the cut is long enough to compare windows of days instead (its first week,
+// a piece, is then no row); the week is the earliest one for the whole history.
+struct SemanasInteiras {
+  std::vector<const Operacao*> base;
+  std::int64_t primeira = std::numeric_limits<std::int64_t>::min();
+};
+SemanasInteiras semanas_inteiras(const ContaPreparada& preparada, const Recorte& c, std::size_t ate,
+                                 bool so_manuais) {
+  SemanasInteiras s;
+  const std::optional<std::int64_t> dia = dia_da_data(c.primeiro);
+  if (!dia || (!c.escolhido && c.dias_efetivos <= 0)) return s;
+  s.primeira = semana_desde_1970(*dia);
+  // Week 1 begins on Monday 1970-01-05, day 4.
+  const std::int64_t segunda = s.primeira * 7 - 3;
+  if (!notas_por_semana(c.dias_efetivos)) {
+    if (*dia != segunda) ++s.primeira;
+    return s;
+  }
+  const IndiceDeDias& indice = preparada.indice();
+  const std::size_t de = primeiro_dia_desde(indice, texto_da_data(dentro_do_calendario(segunda)));
+  if (de >= c.dia_de) return s;
+  for (const Operacao* op :
+       operacoes_dos_dias(preparada.conta().operacoes, indice, de, std::min(c.dia_ate, ate)))
+    if (!so_manuais || op->magic == 0) s.base.push_back(op);
+  return s;
+}
+
 // The trader's own operations (magic 0) of the period, in its order: read in pieces at once.
 std::vector<const Operacao*> manuais_do_periodo(std::span<const Operacao* const> periodo) {
   std::vector<std::vector<const Operacao*>> de_cada(pedacos_de(periodo.size()));
@@ -398,7 +430,13 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
                          conta.do_monitor,
                          nullptr};
 
-  adotar_memoria_antiga(memoria.conta, conta_no_arquivo(ctx.conta));
+  const SemanasInteiras semanas_da_base =
+      semanas_inteiras(preparada, corte, ate_hoje, conta.do_monitor && !manuais.empty());
+
+  // A report has no milestones: the files named by the number alone are the monitors'.
+  std::error_code memoria_nao_gravada =
+      conta.do_monitor ? adotar_memoria_antiga(memoria.conta, conta_no_arquivo(ctx.conta))
+                       : std::error_code();
 
   // What does not depend on each other runs at the same time.
   Metricas m_periodo, m_manuais, m_historico_completa;
@@ -447,7 +485,11 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
                                               {DetalheDosDias::sem, &paralelo_do_programa()});
             },
             [&] {
-              if (!memoria.base.empty()) semanas = historico_semanal(memoria.base, memoria.lidas);
+              if (memoria.base.empty()) return;
+              semanas =
+                  semanas_da_base.base.empty()
+                      ? historico_semanal(memoria.base, memoria.lidas, semanas_da_base.primeira)
+                      : historico_semanal(semanas_da_base.base, nullptr, semanas_da_base.primeira);
             },
             [&] { comparacao = comparacao_da_memoria(memoria); });
       },
@@ -467,7 +509,9 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
         com_marcos.marcos = &preparada.marcos(moeda);
         cartoes = cartoes_de_marcos(com_marcos);
       });
-  if (!memoria.base.empty()) notas = notas_da_memoria(memoria, semanas, std::move(comparacao));
+  if (!memoria.base.empty())
+    notas = notas_da_memoria(memoria, semanas, std::move(comparacao), &memoria_nao_gravada);
+  if (!memoria_nao_gravada) memoria_nao_gravada = cartoes.nao_gravado;
   lidas_periodo = OperacoesLidas();
   lidas_manuais = OperacoesLidas();
   if (com_historico)
@@ -507,6 +551,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
 
   std::string nota = aviso_robo_parou(atualizado, fuso, relogio.agora_utc_seg);
   nota = juntar_notas(nota, aviso_depois_de_hoje(preparada.indice(), ate_hoje));
+  nota = juntar_notas(nota, aviso_de_memoria_nao_gravada(memoria_nao_gravada));
   if (m_periodo.n == 0 && !escolhido && dias_efetivos > 0) {
     nota = juntar_notas(nota, aviso_sem_operar(preparada.indice(), dias_efetivos, ate_hoje));
   }

@@ -265,13 +265,6 @@ std::string conta_no_arquivo(std::string_view conta) {
   return nome;
 }
 
-std::string memoria_no_arquivo(const CamposConta& campos) {
-  const std::string conta = conta_no_arquivo(texto_do_campo(campos, "conta", ""));
-  const std::string onde =
-      texto_do_campo(campos, "servidor", texto_do_campo(campos, "corretora", ""));
-  return onde.empty() ? conta : conta + "@" + conta_no_arquivo(onde);
-}
-
 DataHora dia_para_data(std::int64_t dia) {
   DiaCivil c = dia_civil(dia);
   DataHora r;

@@ -71,9 +71,6 @@ ContaOuErro conta_do_texto(std::string_view caminho, std::string_view bytes);
 void identificar_conta(ContextoPainel& contexto, const ContaCarregada& conta);
 std::optional<std::int32_t> inteiro_do_campo(const CamposConta& campos, std::string_view chave);
 std::string conta_no_arquivo(std::string_view conta);
-// The account as its memory files name it: the number with its server (or broker), since numbers
-// repeat across brokers; the number alone when the files say neither.
-std::string memoria_no_arquivo(const CamposConta& campos);
 // The `saldo` fact as a decimal number; 0 when missing, unreadable or not finite.
 double saldo_da_conta(const CamposConta& campos);
 // The `moeda` fact as it stands, even empty; "US$" only when the key is missing.
