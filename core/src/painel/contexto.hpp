@@ -22,6 +22,9 @@ struct ContextoPainel {
   std::string nota_dicas;  // HTML, shown at the top of the observations drawer
   // HTML, the same said above a report document's observations, in a document's words.
   std::string nota_dicas_documento;
+  // The observations read only the trader's own operations and the cut has none: the notes say
+  // so, and no empty list is said to wait for more operations.
+  bool nenhuma_operacao_observada = false;
   const Metricas* metricas_historico = nullptr;  // whole history of the origin; only with dias >= 1
   std::int64_t dias = 0;                         // window length; 0 = whole history
   std::string de;  // first day ("YYYY-MM-DD") of a chosen period; empty for a window of days

@@ -72,6 +72,14 @@ constexpr std::string_view MONITOR_PARADO_SEM_OPERACAO =
     "O monitor desta conta está parado e ainda não registrou nenhuma operação fechada. Confira se "
     "a plataforma desta conta está aberta e com o CadrixMonitor num gráfico que recebe preço; a "
     "página da conta se preenche quando a primeira operação for fechada.";
+constexpr std::string_view MONITOR_COM_ARQUIVO_DANIFICADO =
+    "O arquivo de operações do monitor desta conta está danificado: ele tem bytes nulos, como os "
+    "que uma queda de energia deixa, e nenhuma operação dele pôde ser lida. O CadrixMonitor grava "
+    "esse arquivo de novo, inteiro, enquanto estiver num gráfico: confira se a plataforma desta "
+    "conta está aberta e com o CadrixMonitor num gráfico que recebe preço.";
+constexpr std::string_view ARQUIVO_DANIFICADO =
+    "não encontrei operações neste arquivo: ele está danificado (tem bytes nulos, como os que uma "
+    "queda de energia deixa) e nenhuma linha dele pôde ser lida";
 // After the time when it could not be moved to the computer's clock: in the period line, inside
 // the notice's parentheses.
 constexpr std::string_view HORA_DO_SERVIDOR = " (hora do servidor da corretora)";
@@ -561,6 +569,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   ctx.rotulo_origem = std::string(rotulo);
   ctx.hoje = relogio.hoje;
   ctx.nota_dicas = nota_observacoes;
+  ctx.nenhuma_operacao_observada = conta.do_monitor && n_robo > 0 && n_manual == 0;
   if (opcoes.com_relatorio)
     ctx.nota_dicas_documento = juntar_notas(aviso_curto, nota_obs_documento);
   ctx.metricas_historico = m_historico;
@@ -722,6 +731,10 @@ ResultadoAnalise analisar_fonte(std::string_view tipo, std::string_view valor,
   auto aberta = conta_aberta(tipo, valor);
   if (auto* erro = std::get_if<std::string>(&aberta)) return falha_de_analise(std::move(*erro));
   const ContaPreparada& preparada = *std::get<std::shared_ptr<const ContaPreparada>>(aberta);
+  // No operation because the file is damaged: it is the file to blame, whatever the monitor.
+  if (preparada.conta().posicoes_danificadas)
+    return falha_de_analise(
+        std::string(tipo == "pasta" ? MONITOR_COM_ARQUIVO_DANIFICADO : ARQUIVO_DANIFICADO));
   // A monitor that has not seen a closed operation yet: there is no file to blame, and whether it
   // works is told by the rule the platform's card follows.
   if (tipo == "pasta" && preparada.conta().operacoes.empty())

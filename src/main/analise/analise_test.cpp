@@ -125,6 +125,72 @@ TEST_F(AnaliseTest, DocumentoDizQueAsObservacoesOlhamSoAsManuais) {
   EXPECT_EQ(documento(5, 0, 0).find("nota-obs'"), std::string::npos);
 }
 
+// The observations read the trader's own operations: an account whose operations all came from
+// robots has none, whatever their number. The page and the document say so once, and never that
+// they wait for more operations.
+TEST_F(AnaliseTest, ContaSoDeRobosNaoEsperaMaisOperacoes) {
+  ContaCarregada c;
+  c.do_monitor = true;
+  for (int i = 0; i < 69; ++i) c.operacoes.push_back(op("2024-03-08", 77 + i % 3, i % 2 ? 10 : -6));
+  const ResultadoAnalise r =
+      montar_analise(c, "conta", 0, "", "", true, Relogio{1710072000, "2024-03-10"});
+  ASSERT_TRUE(r.ok) << r.erro;
+  EXPECT_EQ(r.n_robo, 69u);
+  EXPECT_EQ(r.html.find("Ainda juntando dados. As observações aparecem"), std::string::npos);
+  std::size_t notas = 0;
+  for (std::size_t p = r.html.find("Todas as operações desta conta vieram de robô.");
+       p != std::string::npos;
+       p = r.html.find("Todas as operações desta conta vieram de robô.", p + 1))
+    ++notas;
+  EXPECT_EQ(notas, 1u);
+  EXPECT_EQ(r.relatorio.find("ainda não há amostra suficiente"), std::string::npos);
+  EXPECT_NE(r.relatorio.find("Todas as operações deste período vieram de robô."),
+            std::string::npos);
+}
+
+// A positions file that reads no operation because it holds only NULs (what a crash left) is
+// said to be damaged, not a monitor that has seen no trade; a file of its header only is still
+// the monitor that has seen none.
+TEST_F(AnaliseTest, ArquivoDePosicoesSoDeNulsEstaDanificado) {
+  const std::string cabecalho =
+      "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;commission;"
+      "swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;sl_afastamentos;"
+      "saldo_abertura;posicoes_abertas\n";
+  struct Caso {
+    const char* nome;
+    std::string bytes;
+    bool danificado;
+  } casos[] = {
+      {"só nuls", std::string(4096, '\0'), true},
+      {"cabeçalho e nuls", cabecalho + std::string(4096, '\0'), true},
+      {"utf16 de nuls", "\xFF\xFE" + std::string(4096, '\0'), true},
+      {"só o cabeçalho", cabecalho, false},
+  };
+  const std::string pasta_danificada =
+      "O arquivo de operações do monitor desta conta está danificado: ele tem bytes nulos, como "
+      "os que uma queda de energia deixa, e nenhuma operação dele pôde ser lida.";
+  const std::string arquivo_danificado =
+      "não encontrei operações neste arquivo: ele está danificado (tem bytes nulos, como os que "
+      "uma queda de energia deixa) e nenhuma linha dele pôde ser lida";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    teste::PastaTemporaria pasta;
+    teste::escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/posicoes.csv", c.bytes);
+    teste::escrever_arquivo(pasta / "posicoes.csv", c.bytes);
+    const ResultadoAnalise p = analisar_pasta(pasta.caminho().string(), "conta", 0, "", "");
+    const ResultadoAnalise a =
+        analisar_arquivo((pasta / "posicoes.csv").string(), "conta", 0, "", "");
+    EXPECT_FALSE(p.ok);
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(p.erro.starts_with(pasta_danificada), c.danificado) << p.erro;
+    EXPECT_EQ(p.erro.find("ainda não registrou nenhuma operação") == std::string::npos &&
+                  p.erro.find("está funcionando") == std::string::npos,
+              c.danificado)
+        << p.erro;
+    EXPECT_EQ(a.erro, c.danificado ? arquivo_danificado : "não encontrei operações neste arquivo");
+  }
+}
+
 TEST_F(AnaliseTest, AbasDosDiasEAtivos) {
   ContaCarregada c;
   c.do_monitor = true;

@@ -27,6 +27,9 @@ struct ContaCarregada {
   bool horarios_no_relogio_local = false;
   // Read from a monitor folder (not a chosen file).
   bool pasta_do_monitor = false;
+  // No operation was read from a positions file that holds NULs: what a crash left of it, not
+  // an account without operations.
+  bool posicoes_danificadas = false;
   // What the move could not know, as `FusoConta` carries it to the pages: and the moment
   // (`chave_do_momento` on the computer's clock) the first distance was seen, which tells the
   // operations moved by it from before the monitor kept the list.
