@@ -177,13 +177,16 @@ namespace cAlgo.Robots
             return (long)LerNumero(texto);
         }
 
-        // The lines of one of its own files; none when it is missing or cannot be read.
+        // The lines of one of its own files; none when it is missing or cannot be read. A line
+        // that holds a NUL (bytes a crash never wrote) is lost alone, as the program loses it.
         private string[] Linhas(string nome)
         {
             var arquivo = Path.Combine(_pasta, nome);
             try
             {
-                return File.Exists(arquivo) ? File.ReadAllLines(arquivo, Utf8SemBom) : new string[0];
+                return File.Exists(arquivo)
+                    ? File.ReadAllLines(arquivo, Utf8SemBom).Where(l => l.IndexOf('\0') < 0).ToArray()
+                    : new string[0];
             }
             catch (Exception)
             {

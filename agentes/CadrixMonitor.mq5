@@ -92,6 +92,12 @@ bool     g_tem_desvio_anterior = false;
 //--- conta.csv delas dizia; sujo quando ainda nao foi gravado
 string   g_relogios[];
 bool     g_relogios_sujo = false;
+//--- o que a ultima gravacao de conta.csv deste programa disse dos relogios da conta que o
+//--- terminal mostrava: vale na troca de conta mesmo que conta.csv nao se leia entao
+string   g_conta_gravada = "";
+string   g_servidor_gravado = "";
+string   g_fuso_gravado = "";
+string   g_historico_gravado = "";
 
 //+------------------------------------------------------------------+
 //| Textos                                                           |
@@ -298,7 +304,10 @@ bool DistanciaPossivel(const long minutos)
    return minutos >= -DISTANCIA_MAXIMA && minutos <= DISTANCIA_MAXIMA;
   }
 
-//--- as linhas de um arquivo deste monitor, cortadas em LF; nenhuma se ele nao abre
+//--- as linhas de um arquivo deste monitor, cortadas em LF; nenhuma se ele nao abre. Cada uma
+//--- e' lida por si: um texto termina no primeiro NUL, e um NUL (os bytes que uma queda nao
+//--- gravou) custaria todas as linhas depois dele. A linha que tem um NUL se perde sozinha, e o
+//--- pedaco vazio depois do ultimo LF nao e' linha
 int LeLinhas(const string nome, string &linhas[])
   {
    ArrayResize(linhas, 0);
@@ -306,11 +315,34 @@ int LeLinhas(const string nome, string &linhas[])
    if(arquivo == INVALID_HANDLE)
       return 0;
    uchar bytes[];
-   uint lidos = FileReadArray(arquivo, bytes);
+   int lidos = (int)FileReadArray(arquivo, bytes);
    FileClose(arquivo);
-   if(lidos == 0)
-      return 0;
-   return StringSplit(CharArrayToString(bytes, 0, (int)lidos, CP_UTF8), '\n', linhas);
+   int n = 0;
+   int inicio = 0;
+   bool com_nul = false;
+   for(int i = 0; i < lidos; i++)
+     {
+      if(bytes[i] == 0)
+         com_nul = true;
+      if(bytes[i] != '\n' && i < lidos - 1)
+         continue;
+      int fim = bytes[i] == '\n' ? i : i + 1;
+      if(!com_nul)
+        {
+         ArrayResize(linhas, n + 1, 1024);
+         linhas[n++] = fim > inicio ? CharArrayToString(bytes, inicio, fim - inicio, CP_UTF8) : "";
+        }
+      com_nul = false;
+      inicio = i + 1;
+     }
+   return n;
+  }
+
+//--- uma conta como o terminal a da': um numero acima de zero, escrito como ele o escreve
+bool ContaLegivel(const string texto)
+  {
+   long numero = StringToInteger(texto);
+   return numero > 0 && IntegerToString(numero) == texto;
   }
 
 //--- a linha de relogios.csv desta conta, a mais nova, ou -1
@@ -376,33 +408,48 @@ void CarregaDistancias()
    if(!g_relogios_sujo)
      {
       int lidas = LeLinhas(ARQ_RELOGIOS, linhas);
-      int desde = lidas > CONTAS_LEMBRADAS ? lidas - CONTAS_LEMBRADAS : 0;
       ArrayResize(g_relogios, 0);
-      for(int l = desde; l < lidas; l++)
+      for(int l = 0; l < lidas; l++)
         {
          string partes[];
-         if(StringSplit(linhas[l], ';', partes) != 4)
-            continue;   // linha danificada: so ela se perde
+         // linha danificada (campos vazios, uma conta que nao e' numero): so ela se perde, e
+         // nao toma o lugar de uma conta
+         if(StringSplit(linhas[l], ';', partes) != 4 || !ContaLegivel(partes[0]))
+            continue;
          int r = ArraySize(g_relogios);
          ArrayResize(g_relogios, r + 1, 16);
          g_relogios[r] = linhas[l];
         }
+      // so as deixadas ha' menos tempo
+      int sobra = ArraySize(g_relogios) - CONTAS_LEMBRADAS;
+      if(sobra > 0)
+        {
+         for(int i = sobra; i < ArraySize(g_relogios); i++)
+            g_relogios[i - sobra] = g_relogios[i];
+         ArrayResize(g_relogios, CONTAS_LEMBRADAS);
+        }
      }
-   int total = LeLinhas(ARQ_CONTA, linhas);
-   string conta = "", servidor = "", fuso = "", historico = "";
-   for(int l = 0; l < total; l++)
+   // o que este programa gravou por ultimo vale mais que o disco, que pode nao se ler agora;
+   // sem isso (o terminal acabou de abrir), conta.csv diz
+   string conta = g_conta_gravada, servidor = g_servidor_gravado, fuso = g_fuso_gravado,
+          historico = g_historico_gravado;
+   if(conta == "")
      {
-      string campos[];
-      if(StringSplit(linhas[l], ';', campos) != 2)
-         continue;
-      if(campos[0] == "conta")
-         conta = campos[1];
-      if(campos[0] == "servidor")
-         servidor = campos[1];
-      if(campos[0] == "fuso_servidor_min")
-         fuso = campos[1];
-      if(campos[0] == "servidor_menos_local_historico")
-         historico = campos[1];
+      int total = LeLinhas(ARQ_CONTA, linhas);
+      for(int l = 0; l < total; l++)
+        {
+         string campos[];
+         if(StringSplit(linhas[l], ';', campos) != 2)
+            continue;
+         if(campos[0] == "conta")
+            conta = campos[1];
+         if(campos[0] == "servidor")
+            servidor = campos[1];
+         if(campos[0] == "fuso_servidor_min")
+            fuso = campos[1];
+         if(campos[0] == "servidor_menos_local_historico")
+            historico = campos[1];
+        }
      }
    string esta = IntegerToString(AccountInfoInteger(ACCOUNT_LOGIN));
    string deste = Limpa(AccountInfoString(ACCOUNT_SERVER));
@@ -705,21 +752,25 @@ void GravaConta()
    long distancia = EmMinutos(servidor - local);
    AnotaDistancia((datetime)servidor, distancia);
    bool real = AccountInfoInteger(ACCOUNT_TRADE_MODE) == ACCOUNT_TRADE_MODE_REAL;
+   g_conta_gravada = IntegerToString(AccountInfoInteger(ACCOUNT_LOGIN));
+   g_servidor_gravado = Limpa(AccountInfoString(ACCOUNT_SERVER));
+   g_fuso_gravado = Minutos(servidor - utc);
+   g_historico_gravado = HistoricoDasDistancias();
    string texto = "campo;valor\n" +
                   "ea_versao;4\n" +
-                  "conta;" + IntegerToString(AccountInfoInteger(ACCOUNT_LOGIN)) + "\n" +
+                  "conta;" + g_conta_gravada + "\n" +
                   "servidor_menos_local_min;" + IntegerToString(distancia) + "\n" +
-                  "fuso_servidor_min;" + Minutos(servidor - utc) + "\n" +
+                  "fuso_servidor_min;" + g_fuso_gravado + "\n" +
                   "fuso_local_min;" + Minutos(local - utc) + "\n" +
                   "corretora;" + Limpa(AccountInfoString(ACCOUNT_COMPANY)) + "\n" +
-                  "servidor;" + Limpa(AccountInfoString(ACCOUNT_SERVER)) + "\n" +
+                  "servidor;" + g_servidor_gravado + "\n" +
                   "titular;" + Limpa(AccountInfoString(ACCOUNT_NAME)) + "\n" +
                   "moeda;" + Limpa(AccountInfoString(ACCOUNT_CURRENCY)) + "\n" +
                   "saldo;" + Num(AccountInfoDouble(ACCOUNT_BALANCE), 2) + "\n" +
                   "patrimonio;" + Num(AccountInfoDouble(ACCOUNT_EQUITY), 2) + "\n" +
                   "demo;" + (real ? "nao" : "sim") + "\n" +
                   "atualizado;" + Quando(TimeCurrent()) + "\n" +
-                  "servidor_menos_local_historico;" + HistoricoDasDistancias() + "\n";
+                  "servidor_menos_local_historico;" + g_historico_gravado + "\n";
    Conclui(arquivo, ARQ_CONTA, EscreveUtf8(arquivo, texto));
   }
 

@@ -37,21 +37,26 @@ void anexar_utf16(std::string& saida, std::string_view unidades, bool pequeno) {
   }
 }
 
-// Code points of 4 bytes each; a trailing part of one is dropped. A surrogate or a value beyond
-// U+10FFFF is no character.
+// The i-th code point of 4 bytes. A surrogate or a value beyond U+10FFFF is no character.
+char32_t ponto_utf32(std::string_view unidades, std::size_t i, bool pequeno) {
+  const auto* u = reinterpret_cast<const unsigned char*>(unidades.data()) + 4 * i;
+  return pequeno ? (char32_t{u[3]} << 24) | (char32_t{u[2]} << 16) | (char32_t{u[1]} << 8) | u[0]
+                 : (char32_t{u[0]} << 24) | (char32_t{u[1]} << 16) | (char32_t{u[2]} << 8) | u[3];
+}
+bool eh_caractere(char32_t c) {
+  return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+}
+
+// Code points of 4 bytes each; a trailing part of one is dropped.
 void anexar_utf32(std::string& saida, std::string_view unidades, bool pequeno) {
-  const auto* b = reinterpret_cast<const unsigned char*>(unidades.data());
   const std::size_t n = unidades.size() / 4;
   saida.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char* u = b + 4 * i;
-    const char32_t c =
-        pequeno ? (char32_t{u[3]} << 24) | (char32_t{u[2]} << 16) | (char32_t{u[1]} << 8) | u[0]
-                : (char32_t{u[0]} << 24) | (char32_t{u[1]} << 16) | (char32_t{u[2]} << 8) | u[3];
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-      saida.append(SUBSTITUTO);
-    else
+    const char32_t c = ponto_utf32(unidades, i, pequeno);
+    if (eh_caractere(c))
       anexar_utf8(saida, c);
+    else
+      saida.append(SUBSTITUTO);
   }
 }
 
@@ -108,13 +113,29 @@ namespace {
 
 enum class Marca { nenhuma, utf8, utf16le, utf16be, utf32le, utf32be };
 
-// UTF-32's marks first: FF FE 00 00 begins UTF-16LE's too, where it would be a NUL, which no
-// text begins with.
+// Whether the code points after a UTF-32 mark read as text: the characters they give (NULs
+// aside) are no fewer than the values that are no character. UTF-16 read as UTF-32 gives values
+// beyond U+10FFFF for nearly every pair of its characters. Only the beginning is looked at.
+bool le_como_utf32(std::string_view unidades, bool pequeno) {
+  const std::size_t n = std::min<std::size_t>(unidades.size() / 4, 16 * 1024);
+  std::size_t caracteres = 0, invalidos = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char32_t c = ponto_utf32(unidades, i, pequeno);
+    if (!eh_caractere(c))
+      ++invalidos;
+    else if (c != 0)
+      ++caracteres;
+  }
+  return invalidos <= caracteres;
+}
+
+// UTF-32's marks first: FF FE 00 00 begins UTF-16LE's too, where it would be a NUL, which
+// hardly any text begins with; one that does reads as no UTF-32.
 Marca marca_de(std::string_view b) {
   const auto comeca = [&](std::string_view m) { return b.substr(0, m.size()) == m; };
   using namespace std::string_view_literals;
-  if (comeca("\xFF\xFE\0\0"sv)) return Marca::utf32le;
-  if (comeca("\0\0\xFE\xFF"sv)) return Marca::utf32be;
+  if (comeca("\xFF\xFE\0\0"sv) && le_como_utf32(b.substr(4), true)) return Marca::utf32le;
+  if (comeca("\0\0\xFE\xFF"sv) && le_como_utf32(b.substr(4), false)) return Marca::utf32be;
   if (comeca("\xFF\xFE"sv)) return Marca::utf16le;
   if (comeca("\xFE\xFF"sv)) return Marca::utf16be;
   if (comeca("\xEF\xBB\xBF"sv)) return Marca::utf8;

@@ -17,7 +17,9 @@ FormaDoTexto forma_do_texto(std::string_view bytes);
 std::size_t fim_do_texto(std::string_view texto);
 
 // Bytes of a loaded file to UTF-8 text by its byte-order mark only: UTF-32LE, UTF-32BE,
-// UTF-16LE, UTF-16BE, UTF-8 with or without mark. Damage becomes U+FFFD; never fails.
+// UTF-16LE, UTF-16BE, UTF-8 with or without mark. A UTF-32 mark followed by code points of which
+// fewer are characters (NULs aside) than are none is UTF-16 beginning with a NUL, or no mark.
+// Damage becomes U+FFFD; never fails.
 std::string decodificar_texto(std::string_view bytes);
 
 // UTF-8 with each maximal invalid subpart replaced by one U+FFFD; no mark test.

@@ -33,16 +33,42 @@ TEST(DecodificarTexto, PelaMarca) {
       {"\xEF\xBB\xBF\xEF\xBB\xBFx"s, "\uFEFFx"},
       {"A\0B\0"s, "A\0B\0"s},  // UTF-16 without a mark reads as UTF-8
       {"caf\xE9 bom"s, "caf" + R + " bom"},
-      // UTF-32 by its marks; FF FE 00 00 is no UTF-16 text that begins with a NUL.
+      // UTF-32 by its marks, when what follows them reads as UTF-32.
       {"\xFF\xFE\0\0"s, ""},
       {"\xFF\xFE\0\0A\0\0\0\x00\xF6\x01\0"s, "A\U0001F600"},
       {"\0\0\xFE\xFF\0\0\0A\0\x01\xF6\x00"s, "A\U0001F600"},
       {"\xFF\xFE\0\0A\0\0\0B\0"s, "A"},               // a trailing part of a code point is dropped
       {"\xFF\xFE\0\0\x00\xD8\0\0A\0\0\0"s, R + "A"},  // a surrogate is no character
-      {"\0\0\xFE\xFF\0\x11\0\0"s, R},                 // nor is a value beyond U+10FFFF
+      {"\0\0\xFE\xFF\0\0\0A\0\x11\0\0"s, "A" + R},    // nor is a value beyond U+10FFFF
       {"\xFF\xFE\0"s, ""},                            // too short for UTF-32: UTF-16
+      // A UTF-32 reading that gives fewer characters than values that are none is no UTF-32:
+      // UTF-16 whose first character is a NUL, or bytes that merely begin like the mark.
+      {"\xFF\xFE\0\0A\0B\0"s, "\0AB"s},
+      {"\0\0\xFE\xFF\0\x11\0\0"s, "\0\0"s + R + R + "\0\x11\0\0"s},
   };
   for (const auto& c : casos) EXPECT_EQ(decodificar_texto(c.bytes), c.esperado);
+}
+
+// UTF-16 that begins with a NUL begins with UTF-32's mark: its lines, read as UTF-32, would give
+// a few characters beyond the basic plane (where a line break follows a character) among values
+// that are no characters. It reads as UTF-16, whatever the NULs a crash left at its end.
+TEST(DecodificarTexto, Utf16ComNulNoComecoNaoEUtf32) {
+  const std::u16string unidades =
+      u"\u0000position_id;abertura;symbol\r\n1;2024.03.15 10:00:00;EURUSD\n22;2024.03.15 "
+      u"11:00:00;Ação\r\n333;2024.03.15 12:00:00;\t\n"s;
+  const std::string esperado =
+      "\0position_id;abertura;symbol\r\n1;2024.03.15 10:00:00;EURUSD\n22;2024.03.15 "
+      "11:00:00;Ação\r\n333;2024.03.15 12:00:00;\t\n"s;
+  std::string utf16le = "\xFF\xFE"s, utf16be = "\xFE\xFF"s;
+  for (char16_t u : unidades) {
+    utf16le += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    utf16be += {static_cast<char>(u >> 8), static_cast<char>(u & 0xFF)};
+  }
+  EXPECT_EQ(decodificar_texto(utf16le), esperado);
+  EXPECT_EQ(decodificar_texto(utf16be), esperado);
+  EXPECT_EQ(decodificar_texto(utf16le + std::string(4096, '\0')),
+            esperado + std::string(2048, '\0'));
+  EXPECT_EQ(forma_do_texto(utf16le), FormaDoTexto::com_marca);
 }
 
 // The mark tells UTF-16 or UTF-32; without one, NULs and control bytes in most lines say the

@@ -22,7 +22,7 @@ constexpr std::string_view MENOS_QUE_UM_DECIMO = "menos de 0,1%";
 
 // |x| with two decimals, thousands grouped by '.', ',' before the decimals; the sign only when
 // something is left after rounding (−0.004 is 0,00).
-std::string brasileiro(double x, std::string_view sinal_menos) {
+std::string brasileiro(double x) {
   if (!std::isfinite(x)) return std::string(SEM_NUMERO);
   const std::string t = fixo(std::fabs(x), 2);
   const std::size_t ponto = t.find('.');
@@ -31,7 +31,7 @@ std::string brasileiro(double x, std::string_view sinal_menos) {
       ponto == std::string::npos ? std::string_view("00") : std::string_view(t).substr(ponto + 1);
   std::string r;
   r.reserve(t.size() + t.size() / 3 + 4);
-  if (x < 0 && t.find_first_not_of("0.") != std::string::npos) r.append(sinal_menos);
+  if (x < 0 && t.find_first_not_of("0.") != std::string::npos) r.append("\u2212");
   r += agrupar_milhares(inteiros);
   r.push_back(',');
   r.append(decimais);
@@ -66,6 +66,9 @@ std::string percentual_curto(double pct) {
 
 namespace {
 
+// Beyond this a share is not told apart: past six decimals no count or balance differs.
+constexpr int MAIS_CASAS = 6;
+
 // How many decimals the one rule gives a share.
 int casas_da_regra(double pct) {
   return std::fabs(pct) >= 9.95 ? 0 : 1;
@@ -91,8 +94,6 @@ std::string percentual_com_casas(double pct, int casas) {
 
 std::pair<std::string, std::string> percentuais_comparados(double antes, double agora,
                                                            bool distinguir) {
-  // Beyond this a share is not told apart: past six decimals no count or balance differs.
-  constexpr int MAIS_CASAS = 6;
   int casas_antes = casas_da_regra(antes), casas_agora = casas_da_regra(agora);
   // Below 100 % yet written as 100 at these decimals.
   auto le_como_cem = [](double pct, int casas) {
@@ -105,14 +106,42 @@ std::pair<std::string, std::string> percentuais_comparados(double antes, double 
   };
   std::string a = escrever(antes, casas_antes), b = escrever(agora, casas_agora);
   // Told apart by their figures: "menos de 0,1%" beside a figure says less than two figures do.
-  auto juntos = [&] { return a == b || a.starts_with("menos de") || b.starts_with("menos de"); };
-  while (distinguir && juntos() && antes != agora &&
-         std::max(casas_antes, casas_agora) < MAIS_CASAS) {
-    casas_antes = casas_agora = std::max(casas_antes, casas_agora) + 1;
-    a = escrever(antes, casas_antes);
-    b = escrever(agora, casas_agora);
+  // Each share gets the decimals it needs and no more: 5 % beside 0,004 % stays "5,0%".
+  while (distinguir && antes != agora) {
+    const bool iguais = a == b;
+    if (iguais) casas_antes = casas_agora = std::max(casas_antes, casas_agora);
+    const bool mais_antes = (iguais || a.starts_with("menos de")) && casas_antes < MAIS_CASAS;
+    const bool mais_agora = (iguais || b.starts_with("menos de")) && casas_agora < MAIS_CASAS;
+    if (!mais_antes && !mais_agora) break;
+    if (mais_antes) a = escrever(antes, ++casas_antes);
+    if (mais_agora) b = escrever(agora, ++casas_agora);
   }
   return {a, b};
+}
+
+std::pair<std::string, std::string> percentuais_da_mudanca(double antes, double agora) {
+  // A change read within a tenth of itself reads as the one stated ("0,44% para 0,58% — subiu
+  // 31%"); "0,4% para 0,6%" would read 50%.
+  constexpr double FOLGA = 0.1;
+  std::pair<std::string, std::string> textos = percentuais_comparados(antes, agora, true);
+  if (!std::isfinite(antes) || !std::isfinite(agora) || antes == 0) return textos;
+  const double mudanca = (agora - antes) / std::fabs(antes);
+  const auto escrito = [](double pct, int casas) {
+    return ler_numero(fixo(pct, casas)).value_or(pct);
+  };
+  const auto legivel = [&](int casas_antes, int casas_agora) {
+    const double a = escrito(antes, casas_antes), b = escrito(agora, casas_agora);
+    return a != 0 && std::fabs((b - a) / std::fabs(a) - mudanca) <= FOLGA * std::fabs(mudanca);
+  };
+  if (legivel(casas_da_regra(antes), casas_da_regra(agora))) return textos;
+  for (int casas = std::max(casas_da_regra(antes), casas_da_regra(agora)); casas <= MAIS_CASAS;
+       ++casas) {
+    // Never "100%" for a share below it.
+    const auto cem = [&](double pct) { return pct < 100 && escrito(pct, casas) >= 100; };
+    if (legivel(casas, casas) && !cem(antes) && !cem(agora))
+      return {percentual_com_casas(antes, casas), percentual_com_casas(agora, casas)};
+  }
+  return textos;
 }
 
 std::string percentual_com_sinal(double pct) {
@@ -134,11 +163,7 @@ std::string formatar_com_sinal(double x) {
 }
 
 std::string formatar_dinheiro(double x) {
-  return brasileiro(x, "\u2212");
-}
-
-std::string formatar_numero(double x) {
-  return brasileiro(x, "-");
+  return brasileiro(x);
 }
 
 std::string formatar_decimal(double x) {

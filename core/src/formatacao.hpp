@@ -6,10 +6,9 @@
 
 namespace vuro {
 
-// 1.234.567,89 with U+2212 for negatives (pages).
+// 1.234.567,89 with U+2212 for negatives: every figure the trader reads, on a card or inside a
+// sentence (observations, milestones, notes).
 std::string formatar_dinheiro(double x);
-// Same with an ASCII '-' (sentences of observations, milestones, notes).
-std::string formatar_numero(double x);
 // True when x, written with two decimals, reads 0,00 (and for what is not a number): such a
 // figure is shown unsigned and uncoloured everywhere.
 bool le_como_zero(double x);
@@ -35,6 +34,10 @@ std::string percentual_curto(double pct);
 // that is not zero ("58,6%" against "59,4%", "99,5%" against "97%", "0,02%" against "0,03%").
 std::pair<std::string, std::string> percentuais_comparados(double antes, double agora,
                                                            bool distinguir);
+// Two shares beside the change a sentence states from one to the other: `percentuais_comparados`,
+// with as many more decimals as make the change read from the two figures close to the stated
+// one ("0,44% para 0,58% — subiu 31%", never "0,4% para 0,6%").
+std::pair<std::string, std::string> percentuais_da_mudanca(double antes, double agora);
 // `percentual_curto` with a '+' before a share above zero that shows a figure ("+5,0%", "−27%").
 std::string percentual_com_sinal(double pct);
 // "cerca de 1,5%"; a share too small to show reads only "menos de 0,1%", and zero "0%".

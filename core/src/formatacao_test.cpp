@@ -17,31 +17,29 @@ TEST(FormatarDinheiro, ArredondamentoSinalEAgrupamento) {
   struct Caso {
     double x;
     const char* dinheiro;
-    const char* numero;
   };
   const Caso casos[] = {
-      {1234567.891, "1.234.567,89", "1.234.567,89"},
-      {0.0, "0,00", "0,00"},
-      {-0.0, "0,00", "0,00"},
-      {-0.004, "0,00", "0,00"},  // a figure that rounds to zero is zero
-      {-0.006, "\u22120,01", "-0,01"},
-      {2.675, "2,67", "2,67"},
-      {0.125, "0,12", "0,12"},
-      {999.996, "1.000,00", "1.000,00"},
-      {-1234.5, "\u22121.234,50", "-1.234,50"},
-      {100.0, "100,00", "100,00"},
-      {1000.0, "1.000,00", "1.000,00"},
-      {123456.0, "123.456,00", "123.456,00"},
-      {1e20, "100.000.000.000.000.000.000,00", "100.000.000.000.000.000.000,00"},
+      {1234567.891, "1.234.567,89"},
+      {0.0, "0,00"},
+      {-0.0, "0,00"},
+      {-0.004, "0,00"},  // a figure that rounds to zero is zero
+      {-0.006, "\u22120,01"},
+      {2.675, "2,67"},
+      {0.125, "0,12"},
+      {999.996, "1.000,00"},
+      {-1234.5, "\u22121.234,50"},
+      {100.0, "100,00"},
+      {1000.0, "1.000,00"},
+      {123456.0, "123.456,00"},
+      {1e20, "100.000.000.000.000.000.000,00"},
       // No page shows "inf" or "NaN".
-      {INF, "—", "—"},
-      {-INF, "—", "—"},
-      {std::nan(""), "—", "—"},
-      {-std::nan(""), "—", "—"},
+      {INF, "—"},
+      {-INF, "—"},
+      {std::nan(""), "—"},
+      {-std::nan(""), "—"},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(formatar_dinheiro(c.x), c.dinheiro) << c.x;
-    EXPECT_EQ(formatar_numero(c.x), c.numero) << c.x;
   }
 }
 
@@ -195,8 +193,11 @@ TEST(Percentuais, DoisLadoALado) {
       {97, 99.502, true, "97%", "99,5%"},
       {99.998, 99.99, false, "99,998%", "99,99%"},
       {99.99999999, 100, true, "quase 100%", "100%"},
-      {0.0123, 0.0023, true, "0,012%", "0,002%"},
-      {0.04, 5, true, "0,04%", "5,00%"},
+      {0.0123, 0.0023, true, "0,01%", "0,002%"},
+      // Each gets the decimals it needs: 5 % is told apart from 0,004 % as the rule writes it.
+      {0.04, 5, true, "0,04%", "5,0%"},
+      {0.004, 5, true, "0,004%", "5,0%"},
+      {5, 0.004, true, "5,0%", "0,004%"},
       {0.04, 5, false, "menos de 0,1%", "5,0%"},
       {0, 10, true, "0%", "10%"},
       {33.3, 33.3, true, "33%", "33%"},
@@ -205,6 +206,30 @@ TEST(Percentuais, DoisLadoALado) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::to_string(c.antes) + " " + std::to_string(c.agora));
     const auto [antes, agora] = percentuais_comparados(c.antes, c.agora, c.distinguir);
+    EXPECT_EQ(antes, c.texto_antes);
+    EXPECT_EQ(agora, c.texto_agora);
+  }
+}
+
+// Two shares beside the change a sentence states: with the decimals that let the change be read
+// from them, and no more than the one rule gives when it reads already.
+TEST(Percentuais, DaMudancaQueAFraseDiz) {
+  struct Caso {
+    double antes, agora;
+    const char *texto_antes, *texto_agora;
+  };
+  const Caso casos[] = {
+      {0.443, 0.58, "0,44%", "0,58%"},   // subiu 31%, not 0,4% to 0,6%
+      {0.254, 0.594, "0,25%", "0,59%"},  // subiu 134%, not 0,3% to 0,6%
+      {9.4, 12.4, "9,4%", "12,4%"},      // subiu 32%, not 9,4% to 12%
+      {0.05, 0.01, "0,05%", "0,01%"},    // caiu 80%, not 0,1% to menos de 0,1%
+      {50, 65, "50%", "65%"},            // as the one rule writes them
+      {99.96, 60, "99,96%", "60%"},      // never 100% for a share below it
+      {0, 10, "0%", "10%"},              // no change to read from zero
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.antes) + " " + std::to_string(c.agora));
+    const auto [antes, agora] = percentuais_da_mudanca(c.antes, c.agora);
     EXPECT_EQ(antes, c.texto_antes);
     EXPECT_EQ(agora, c.texto_agora);
   }

@@ -38,6 +38,9 @@ struct FusoConta {
   // The offsets were looked for in a monitor folder's account file: one missing there is one an
   // older monitor did not write.
   bool pasta_do_monitor = false;
+  // That account file comes from a monitor that writes the server's offset, and the offset is
+  // missing or unreadable: the file is damaged, not old.
+  bool fuso_servidor_danificado = false;
   // The monitor kept the history of the distance and it changed along it: each moment was moved
   // by the distance of its own time, not by today's.
   bool distancia_mudou = false;

@@ -20,7 +20,30 @@ std::string texto_do_campo(const CamposConta& campos, std::string_view chave,
   return it->second;
 }
 
+namespace {
+
+// A control character (C0, DEL, C1) as a blank: none reaches a page or a name.
+std::string sem_controles(std::string_view s) {
+  std::string r(s);
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    const auto c = static_cast<unsigned char>(r[i]);
+    if (c < 0x20 || c == 0x7F) {
+      r[i] = ' ';
+    } else if (c == 0xC2 && i + 1 < r.size() && static_cast<unsigned char>(r[i + 1]) <= 0x9F &&
+               static_cast<unsigned char>(r[i + 1]) >= 0x80) {
+      r.replace(i, 2, " ");
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
 CamposConta ler_campos_conta(std::string_view texto) {
+  // As in the positions file: the NULs a crash leaves at the end end the text (with the line
+  // they cut short), and a line holding a NUL is no line, since its bytes were never written.
+  texto = texto.substr(0, fim_do_texto(texto));
+  const bool com_nul = texto.find('\0') != std::string_view::npos;
   CamposConta campos;
   bool primeira = true;
   std::size_t inicio = 0;
@@ -33,10 +56,11 @@ CamposConta ler_campos_conta(std::string_view texto) {
       primeira = false;
       continue;
     }
+    if (com_nul && linha.find('\0') != std::string_view::npos) continue;
     auto sep = linha.find(';');
     if (sep == std::string_view::npos) continue;
-    campos.insert_or_assign(std::string(aparar(linha.substr(0, sep))),
-                            std::string(aparar(linha.substr(sep + 1))));
+    campos.insert_or_assign(std::string(aparar(sem_controles(linha.substr(0, sep)))),
+                            std::string(aparar(sem_controles(linha.substr(sep + 1)))));
   }
   return campos;
 }

@@ -12,7 +12,8 @@ namespace vuro {
 using CamposConta = std::unordered_map<std::string, std::string>;
 
 // "campo;valor" text: first line skipped, split at the first ';', both sides trimmed,
-// later keys win, lines without ';' ignored.
+// later keys win, lines without ';' ignored. As in the positions file, a line holding a NUL is
+// no line and the NULs that end a file end its text; other control characters become blanks.
 CamposConta ler_campos_conta(std::string_view texto);
 // A key's value, `padrao` when it is missing or empty.
 std::string texto_do_campo(const CamposConta& campos, std::string_view chave,

@@ -1,6 +1,7 @@
+#include "mt5/monitor.hpp"
+
 #include <gtest/gtest.h>
 
-#include "mt5/monitor.hpp"
 #include "pasta_temporaria.hpp"
 
 namespace vuro {
@@ -16,6 +17,55 @@ TEST(CamposConta, LeituraDasLinhas) {
   EXPECT_EQ(c.at("servidor"), "a;b");
   EXPECT_EQ(c.at(""), "vazio");
   EXPECT_EQ(c.size(), 3u);
+}
+
+// The positions file's rule: a NUL costs only the line that holds it (in the key, in the value,
+// alone), the NULs a crash leaves at the end end the text with the line they cut short, and no
+// control character is left in a key or value.
+TEST(CamposConta, UmNulCustaSoASuaLinha) {
+  using namespace std::string_literals;
+  const std::vector<std::string> linhas = {
+      "campo;valor\n",           "ea_versao;4\n",         "conta;51234567\n",
+      "fuso_servidor_min;120\n", "corretora;Gama S.A.\n", "atualizado;2026.12.17 01:55:00\n"};
+  std::string inteiro;
+  for (const std::string& l : linhas) inteiro += l;
+  const CamposConta todos = ler_campos_conta(inteiro);
+  ASSERT_EQ(todos.size(), linhas.size() - 1);
+  for (std::size_t l = 1; l < linhas.size(); ++l) {
+    const std::string chave = linhas[l].substr(0, linhas[l].find(';'));
+    for (std::size_t onde : {std::size_t{0}, std::size_t{2}, linhas[l].find(';') + 1,
+                             linhas[l].size() - 2, linhas[l].size() - 1}) {
+      std::string texto;
+      for (std::size_t k = 0; k < linhas.size(); ++k) {
+        std::string linha = linhas[k];
+        if (k == l) linha.insert(onde, "\0"s);
+        texto += linha;
+      }
+      CamposConta esperado = todos;
+      esperado.erase(chave);
+      EXPECT_EQ(ler_campos_conta(texto), esperado) << chave << " " << onde;
+    }
+  }
+  const std::string nuls(4096, '\0');
+  CamposConta sem_atualizado = todos;
+  sem_atualizado.erase("atualizado");
+  EXPECT_EQ(ler_campos_conta(inteiro + nuls), todos);
+  EXPECT_EQ(ler_campos_conta(inteiro.substr(0, inteiro.size() - 3) + nuls), sem_atualizado);
+  EXPECT_EQ(ler_campos_conta(inteiro + "\0\r\n"s + "moeda;USD\n"), [&] {
+    CamposConta c = todos;
+    c["moeda"] = "USD";
+    return c;
+  }());
+  EXPECT_EQ(ler_campos_conta(nuls), CamposConta{});
+  // A first line holding a NUL is still the header.
+  EXPECT_EQ(ler_campos_conta("cam\0po;valor\nconta;7\n"s), (CamposConta{{"conta", "7"}}));
+
+  const CamposConta c = ler_campos_conta(
+      "campo;valor\ncorretora;Gama\x01S.A.\x7F\nti\ttular;Ana\x1B[31m Lima\xC2\x85\n"
+      "servidor;\xC2\x9FGama-Demo\xC2\xA0\n");
+  EXPECT_EQ(c.at("corretora"), "Gama S.A.");
+  EXPECT_EQ(c.at("ti tular"), "Ana [31m Lima");
+  EXPECT_EQ(c.at("servidor"), "Gama-Demo");
 }
 
 TEST(Monitor, ArquivosDaContaMetaTraderECTrader) {

@@ -51,8 +51,10 @@ bool so_o_cabecalho(const fs::path& posicoes) {
   if (erro || tamanho > MAIOR_CABECALHO) return false;
   const std::optional<std::string> bytes = ler_arquivo_inteiro(posicoes);
   if (!bytes) return false;
-  // Read as the analysis reads it, whatever encoding the platform wrote.
+  // Read as the analysis reads it, whatever encoding the platform wrote. A file with NULs is
+  // what a crash left of one, not a monitor that has seen no operation.
   const std::string texto = decodificar_texto(*bytes);
+  if (tem_nul(texto)) return false;
   const std::size_t fim = texto.find('\n');
   if (fim == std::string::npos) return true;
   return texto.find_first_not_of(" \t\r\n", fim) == std::string::npos;

@@ -216,6 +216,9 @@ TEST(StatusMt5, MonitorSemOperacaoFechada) {
       {teste::utf16le(cabecalho), true},
       {teste::utf16le(cabecalho + "1;2024.03.08 10:00:00\r\n"), false},
       {cabecalho + "1;2024.03.08 10:00:00;2024.03.08 10:30:00;EURUSD\r\n", false},
+      // What a crash leaves is a damaged file, not a monitor without operations.
+      {std::string(4096, '\0'), false},
+      {cabecalho + std::string(1024, '\0'), false},
   };
   Computador pc;
   fs::path d = pc.terminal("ABC");

@@ -38,6 +38,12 @@ enum Estilo : std::uint32_t {
 };
 
 constexpr std::string_view TRACO = "—";
+// The largest number a spreadsheet program keeps in a cell; a larger one breaks the file.
+constexpr double MAIOR_NUMERO = 9.99999999999999e307;
+
+bool cabe_numa_celula(double x) {
+  return std::isfinite(x) && std::fabs(x) <= MAIOR_NUMERO;
+}
 constexpr std::uint32_t COLUNA_VALORES = 6;     // G
 constexpr std::uint32_t COLUNA_VARIACOES = 11;  // L
 constexpr std::uint32_t ULTIMA_COLUNA = 15;     // P
@@ -55,8 +61,8 @@ const DeltaExport* delta_da_metrica(const LinhaExport& linha, const MetricaDaPla
   return nullptr;
 }
 
-// Money as the pages write it, to the cent: the sums' noise (352.59000000000003) would be the
-// cell's value, and −0,004 would be a loss of nothing.
+// A period's result as the pages write it, to the cent: a sum of amounts in cents whose noise
+// (352.59000000000003, or −0,004 left by trades that net zero) is no part of the money.
 double em_centavos(double valor) {
   if (!std::isfinite(valor)) return valor;
   std::string t = fixo(valor, 2);
@@ -64,19 +70,15 @@ double em_centavos(double valor) {
   return ler_numero(t).value_or(valor);
 }
 
-// The value the row carries as a number, to two decimals as the cell shows it (99.5 where the
-// page writes "99,5%", 0.04 where a share would read "menos de 0,1%"); else the page's text
-// read back: "52,3%" → 52.3, "1.234,56" → 1234.56, and one that is not a plain
-// decimal stays a text.
+// The value the row carries as a number, whole: 99.996 where the page writes "99,996%",
+// 58.620689655172413 where it writes "59%"; the cell's format shows the decimals. Without it,
+// the page's text read back: "52,3%" → 52.3, "1.234,56" → 1234.56, and one that is not a plain
+// decimal ("não dá para calcular") stays a text.
 Celula celula_do_valor(std::uint32_t linha, std::uint32_t coluna, const DeltaExport& delta) {
   const std::string_view valor = delta.valor;
   const Estilo estilo = valor.find('%') != std::string_view::npos ? VALOR_PCT : VALOR;
-  if (delta.numero && std::isfinite(*delta.numero)) {
-    // A share above zero too small for two decimals keeps its own value: it is not 0 %.
-    const double duas_casas = em_centavos(*delta.numero);
-    const bool some = estilo == VALOR_PCT && duas_casas == 0 && *delta.numero != 0;
-    return nova_celula(linha, coluna, estilo, some ? *delta.numero : duas_casas);
-  }
+  if (delta.numero && cabe_numa_celula(*delta.numero))
+    return nova_celula(linha, coluna, estilo, *delta.numero);
   std::string limpo = substituir_todos(valor, "−", "-");
   std::erase(limpo, '%');
   std::erase(limpo, '.');
@@ -88,17 +90,18 @@ Celula celula_do_valor(std::uint32_t linha, std::uint32_t coluna, const DeltaExp
   // The number reader also takes inf and nan, which are no decimals.
   const bool decimal =
       !sem_sinal.empty() && (sem_sinal[0] == '.' || (sem_sinal[0] >= '0' && sem_sinal[0] <= '9'));
-  if (auto lido = decimal ? ler_numero(numero) : std::nullopt; lido && std::isfinite(*lido))
+  if (auto lido = decimal ? ler_numero(numero) : std::nullopt; lido && cabe_numa_celula(*lido))
     return nova_celula(linha, coluna, estilo, *lido);
   return nova_celula(linha, coluna, TEXTO, std::string(valor));
 }
 
+// The change whole, as the comparison measured it; the cell's format writes it in whole %.
 Celula celula_da_variacao(std::uint32_t linha, std::uint32_t coluna, const DeltaExport& delta) {
-  const double arredondado = std::round(delta.variacao_pct * 10.0) / 10.0;
   // A change too large for a number cell would make the file unreadable; one not measured (no
-  // earlier value) has no number either.
-  if (!std::isfinite(arredondado)) return nova_celula(linha, coluna, TEXTO, std::string(TRACO));
-  return nova_celula(linha, coluna, delta.melhorou ? MELHOROU : PIOROU, arredondado);
+  // earlier value, or a measure a period could not take) has no number either.
+  if (!cabe_numa_celula(delta.variacao_pct))
+    return nova_celula(linha, coluna, TEXTO, std::string(TRACO));
+  return nova_celula(linha, coluna, delta.melhorou ? MELHOROU : PIOROU, delta.variacao_pct);
 }
 
 void celulas_da_comparacao(std::vector<Celula>& celulas, std::uint32_t r, const LinhaExport& linha,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace vuro {
@@ -149,22 +150,46 @@ TEST(Folha, ValoresEVariacoesDasMetricas) {
                              false);
   // First comparison: the first delta of a metric's keys wins; no payoff gives dashes.
   EXPECT_EQ(celula(xml, "G2"), numero("G2", 12, "52.3"));
-  EXPECT_EQ(celula(xml, "L2"), numero("L2", 9, "12.4"));
+  // The changes whole: the cell's format writes them in whole %.
+  EXPECT_EQ(celula(xml, "L2"), numero("L2", 9, "12.35"));
   EXPECT_EQ(celula(xml, "H2"), numero("H2", 11, "1234.56"));
-  EXPECT_EQ(celula(xml, "M2"), numero("M2", 10, "-0.1"));
+  EXPECT_EQ(celula(xml, "M2"), numero("M2", 10, "-0.05"));
   EXPECT_EQ(celula(xml, "I2"), texto("I2", 4, "R$ 1.000,00"));
   EXPECT_EQ(celula(xml, "N2"), numero("N2", 9, "7"));
   EXPECT_EQ(celula(xml, "J2"), texto("J2", 4, "—"));
   EXPECT_EQ(celula(xml, "O2"), texto("O2", 4, "—"));
   EXPECT_EQ(celula(xml, "K2"), numero("K2", 12, "-12.5"));
-  // A change whose tenfold is too large for a number stays a dash instead of a broken cell.
+  // A change too large for a spreadsheet's number stays a dash instead of a broken cell.
   EXPECT_EQ(celula(xml, "P2"), texto("P2", 4, "—"));
   // Second comparison: texts kept as received, "inf" is no decimal.
   EXPECT_EQ(celula(xml, "K3"), texto("K3", 4, " US$ 12,00 "));
-  EXPECT_EQ(celula(xml, "P3"), numero("P3", 9, "-2.3"));
+  EXPECT_EQ(celula(xml, "P3"), numero("P3", 9, "-2.25"));
   EXPECT_EQ(celula(xml, "J3"), texto("J3", 4, "inf"));
   EXPECT_EQ(celula(xml, "H3"), numero("H3", 12, "150"));
   EXPECT_EQ(celula(xml, "I3"), numero("I3", 11, "-0.5"));
+}
+
+// The numbers whole, as the comparison measured them: a win rate of 99,996 % is not 100 and
+// 1.700 ÷ 29 is not 58.62; the cell's format shows the decimals. A measure the period could not
+// take comes without a number and keeps its words.
+TEST(Folha, NumerosDasMetricasPorInteiro) {
+  const double sem_numero = std::numeric_limits<double>::quiet_NaN();
+  const auto xml =
+      folha_xml("", "",
+                {comparacao({{"acerto", "99,996%", 0.0123456789, true, 99.996},
+                             {"ganho_medio", "58,62", -4.2857142857142856, false, 1700.0 / 29},
+                             {"payoff", "não dá para calcular", sem_numero, false, std::nullopt},
+                             {"perda_media", "−0,01", 1e300, false, -0.0123}})},
+                false);
+  EXPECT_EQ(celula(xml, "G2"), numero("G2", 12, "99.996"));
+  EXPECT_EQ(celula(xml, "L2"), numero("L2", 9, "0.0123456789"));
+  EXPECT_EQ(celula(xml, "H2"), numero("H2", 11, "58.62068965517241"));
+  EXPECT_EQ(celula(xml, "M2"), numero("M2", 10, "-4.285714285714286"));
+  EXPECT_EQ(celula(xml, "J2"), texto("J2", 4, "não dá para calcular"));
+  EXPECT_EQ(celula(xml, "O2"), texto("O2", 4, "—"));
+  EXPECT_EQ(celula(xml, "I2"), numero("I2", 11, "-0.0123"));
+  // Large, yet a number a spreadsheet holds.
+  EXPECT_EQ(celula(xml, "N2").substr(0, 33), "<c r=\"N2\" s=\"10\"><v>1000000000000");
 }
 
 }  // namespace

@@ -214,6 +214,9 @@ void conferir(const Roteiro& r, const Resultado& resultado, const std::string& a
         EXPECT_EQ(s.idades.at(p[1]), std::stoll(p.at(2))) << p[1];
       } else if (o == "stops") {
         EXPECT_EQ(linhas_de(s.stops), std::stoi(p.at(1))) << s.stops.value_or("(sem stops.csv)");
+      } else if (o == "relogios") {
+        EXPECT_EQ(linhas_de(s.relogios), std::stoi(p.at(1)))
+            << s.relogios.value_or("(sem relogios.csv)");
       } else if (o == "aviso") {
         EXPECT_TRUE(std::regex_match(
             s.aviso, std::regex("CADRIX Vuro ativo — [0-9]+ operações enviadas ao aplicativo "

@@ -16,6 +16,7 @@ namespace vuro::agentes {
 
 struct Saida {
   std::optional<std::string> posicoes, conta, stops;
+  std::optional<std::string> relogios;     // Expert Advisor: relogios.csv
   std::optional<std::string> diagnostico;  // cBot: diagnostico.txt
   StatusInstalacao status;
   std::vector<std::string> diario;

@@ -30,7 +30,7 @@ struct Terminal {
   std::unique_ptr<CadrixMonitor> ea;
   ContaModelo modelo;
   const Conta* conta = nullptr;
-  bool exibida = true;  // false once another account took its terminal
+  bool exibida = true;                       // false once another account took its terminal
   std::map<std::string, std::string> nomes;  // symbols the broker renamed: first name -> now
   std::string nome(const std::string& ativo) const {
     auto it = nomes.find(ativo);
@@ -364,11 +364,13 @@ class Jogo {
       if (passo.palavras[0] == "historico") t.falhas_de_historico += vezes;
       if (passo.palavras[0] == "historico_da_posicao") t.falhas_da_posicao += vezes;
       if (passo.palavras[0] == "gravacao") t.discos_cheios[passo.palavras[1]] = 1 << 30;
+      if (passo.palavras[0] == "abertura") t.aberturas_negadas[passo.palavras[1]] += vezes;
     } else if (v == "conserta") {
       t.discos_cheios.erase(passo.palavras[0]);
     } else if (v == "estraga") {
       // Lines of damage appended to one of the agent's files ('|' separates them).
       std::string texto = substituir_todos(passo.palavras[1], "|", "\n") + "\n";
+      texto = substituir_todos(texto, "\u2400", std::string(1, '\0'));
       fs::path arquivo = t.pasta_arquivos() / "CadrixMonitor" / passo.palavras[0];
       std::string antes = ler(arquivo).value_or("");
       teste::escrever_arquivo(arquivo, antes + texto);
@@ -395,6 +397,7 @@ class Jogo {
       s.posicoes = ler(pasta / "posicoes.csv");
       s.conta = ler(pasta / "conta.csv");
       s.stops = ler(pasta / "stops.csv");
+      s.relogios = ler(pasta / "relogios.csv");
       s.status = montar_status_mt5(t.pasta_dados(), {});
       s.diario = t.diario;
       auto aviso = t.objetos_texto.find("CadrixMonitorAviso");

@@ -82,9 +82,10 @@ const std::map<std::string, std::size_t> POSICIONAIS = {{"liga", 0},
                                                         {"muda_cultura", 1},
                                                         {"coleta_de_lixo", 1}};
 
-const std::set<std::string> EXPECTATIVAS = {
-    "operacoes", "ausente", "posicao", "campo",        "recebendo",   "conectado", "stops",
-    "aviso",     "diario",  "estado",  "sem_arquivos", "diagnostico", "idade",     "local"};
+const std::set<std::string> EXPECTATIVAS = {"operacoes", "ausente",   "posicao",      "campo",
+                                            "recebendo", "conectado", "stops",        "aviso",
+                                            "diario",    "estado",    "sem_arquivos", "diagnostico",
+                                            "idade",     "local",     "relogios"};
 
 std::string numero_texto(double v) {
   char buf[64];
@@ -277,13 +278,13 @@ Roteiro ler_roteiro(const std::filesystem::path& arquivo) {
       passo.conta = atual;
       passo.linha = numero;
       std::size_t n = POSICIONAIS.at(verbo);
-      if (verbo == "falha" && p.size() > 1 && p[1] == "gravacao") n = 2;
+      if (verbo == "falha" && p.size() > 1 && (p[1] == "gravacao" || p[1] == "abertura")) n = 2;
       if (p.size() < n + 1) throw falha("faltam palavras");
       passo.palavras.assign(p.begin() + 1, p.begin() + 1 + static_cast<long>(n));
       passo.opcoes = opcoes(n + 1);
       // Damage is written in each agent's own terms; every other step happens to both.
-      if (passo.tem("so") && (verbo != "estraga" || (passo.texto("so") != "ea" &&
-                                                     passo.texto("so") != "cbot"))) {
+      if (passo.tem("so") &&
+          (verbo != "estraga" || (passo.texto("so") != "ea" && passo.texto("so") != "cbot"))) {
         throw falha("\"so ea\" ou \"so cbot\" só num estrago");
       }
       // The steps and checks that follow are the account the terminal now shows.
@@ -551,7 +552,8 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
       throw std::runtime_error("inversão e aumento só existem em contas netting do MetaTrader");
     }
     // mercado, relogio_lento, atraso_cotacao: the cBot reads neither the last quote's time nor
-    // three clocks. renumera: a cTrader position has one number.
+    // three clocks. renumera: a cTrader position has one number. falha abertura: the stand-in
+    // refuses no read.
   }
   // The stand-in plays this last, once it played every step before: its mark of a whole run.
   std::string linhas = s.str();

@@ -20,9 +20,11 @@
 //   aumenta ID volume N preco N [comissao N]   (netting: one more entry in the open position)
 //   passa SEGUNDOS [timer SEGUNDOS]
 //   falha gravacao ARQUIVO (until conserta ARQUIVO) | falha historico [vezes N]
+//   falha abertura ARQUIVO [vezes N] (MetaTrader: the next N opens of the agent's file refused)
 //   falha historico_da_posicao [vezes N] (MetaTrader: only the selection by position fails)
 //   falha grafico [vezes N] | estraga ARQUIVO "LINHA|LINHA" (damage appended to an agent's file;
-//        followed by "so ea" or "so cbot", for that agent only: each agent's file in its own terms)
+//        followed by "so ea" or "so cbot", for that agent only: each agent's file in its own terms;
+//        ␀ (U+2400) stands for a NUL byte)
 //   serie N ID ATIVO preco P intervalo S   (N positions from identifier ID, each opened and
 //        closed S seconds apart, S seconds between them: buys and sells by turns, volumes of 0.01
 //        to 0.05, entries P + (k % 50) tens of ticks, exits ((k % 7) - 3) tens of ticks away)
@@ -39,7 +41,8 @@
 //        MetaTrader: nothing)
 //   verifica   then expectations for the current account:
 //     operacoes N | ausente ID | conta CHAVE VALOR | recebendo sim|nao | conectado sim|nao
-//     stops N (records in stops.csv) | aviso sim | diario TEXTO (a journal line holds it)
+//     stops N (records in stops.csv) | relogios N (Expert Advisor: lines of relogios.csv)
+//     aviso sim | diario TEXTO (a journal line holds it)
 //     idade ARQUIVO N (the agent's file was last written N seconds ago, on the computer's clock)
 //     diagnostico TEXTO (a line of the cBot's diagnostico.txt is it)
 //     any expectation followed by "so ea" or "so cbot" holds for that agent only

@@ -163,6 +163,12 @@ test('frases de falha', () => {
     fs.utimesSync(posicoes, agora - idade, agora - idade);
   }
   escrever(path.join(raiz, 'so-cabecalho.csv'), CABECALHO + '\n');
+  // What a crash leaves of the positions file: the file is to blame, not the monitor.
+  const danificada = path.join(raiz, 'danificada');
+  escrever(path.join(danificada, 'MQL5/Files/CadrixMonitor/posicoes.csv'), '\0'.repeat(4096));
+  escrever(path.join(danificada, 'MQL5/Files/CadrixMonitor/conta.csv'), CONTA);
+  fs.utimesSync(path.join(danificada, 'MQL5/Files/CadrixMonitor/posicoes.csv'), agora - 600, agora - 600);
+  escrever(path.join(raiz, 'so-nuls.csv'), '\0'.repeat(4096));
   const casos = [
     [rodar('analisar_pasta', { pasta: semDados, filtro: 'conta', dias: 7 }),
      'ainda não recebi dados desta conta'],
@@ -173,8 +179,16 @@ test('frases de falha', () => {
      'O monitor desta conta está parado e ainda não registrou nenhuma operação fechada. Confira se ' +
      'a plataforma desta conta está aberta e com o CadrixMonitor num gráfico que recebe preço; a ' +
      'página da conta se preenche quando a primeira operação for fechada.'],
+    [rodar('analisar_pasta', { pasta: danificada, filtro: 'conta', dias: 7 }),
+     'O arquivo de operações do monitor desta conta está danificado: ele tem bytes nulos, como os ' +
+     'que uma queda de energia deixa, e nenhuma operação dele pôde ser lida. O CadrixMonitor grava ' +
+     'esse arquivo de novo, inteiro, enquanto estiver num gráfico: confira se a plataforma desta ' +
+     'conta está aberta e com o CadrixMonitor num gráfico que recebe preço.'],
     [rodar('analisar_arquivo', { caminho: path.join(raiz, 'so-cabecalho.csv'), filtro: 'conta', dias: 7 }),
      'não encontrei operações neste arquivo'],
+    [rodar('analisar_arquivo', { caminho: path.join(raiz, 'so-nuls.csv'), filtro: 'conta', dias: 7 }),
+     'não encontrei operações neste arquivo: ele está danificado (tem bytes nulos, como os que uma ' +
+     'queda de energia deixa) e nenhuma linha dele pôde ser lida'],
     [rodar('analisar_arquivo', { caminho: path.join(raiz, 'nao-existe.html'), filtro: 'conta', dias: 7 }),
      'não consegui abrir o arquivo: No such file or directory'],
     [rodar('analisar_arquivo', { caminho: path.join(raiz, 'vazio.html'), filtro: 'conta', dias: 7 }),

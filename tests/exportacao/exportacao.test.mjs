@@ -58,12 +58,14 @@ function validarXlsx(arquivo) {
   return r.stdout.trim().split('\n');
 }
 
-// The first sheet as CSV through a headless LibreOffice.
-function folhaComoCsv(arquivo) {
+// The first sheet as CSV through a headless LibreOffice: the cells as shown, or (comoMostrado
+// false) the numbers they hold.
+function folhaComoCsv(arquivo, comoMostrado = true) {
   assert.ok(SOFFICE, 'LibreOffice (soffice) não está instalado: rode scripts/instalar-dependencias.sh');
   const saida = fs.mkdtempSync(path.join(raiz, 'csv-'));
   const r = spawnSync('soffice', [`-env:UserInstallation=file://${path.join(raiz, 'lo')}`, '--headless',
-                                  '--norestore', '--convert-to', 'csv:Text - txt - csv (StarCalc):59,34,76',
+                                  '--norestore', '--convert-to',
+                                  `csv:Text - txt - csv (StarCalc):59,34,76,1,,1033,false,false,${comoMostrado}`,
                                   '--outdir', saida, arquivo], { encoding: 'utf8', timeout: 120000 });
   assert.equal(r.status, 0, r.stderr);
   const csv = fs.readdirSync(saida).find((n) => n.endsWith('.csv'));
@@ -116,6 +118,30 @@ test('exportar_comparacoes grava uma pasta de trabalho que abre', () => {
   assert.doesNotMatch(celulas, /0000000|9999999/);
   // LibreOffice reads them back to the cent, whatever its own decimal mark.
   assert.deepEqual(numeros[2].slice(4, 6).map((c) => c.replace(',', '.')), ['352.59', '533.70']);
+});
+
+// The workbook holds the numbers whole, as the comparison measured them (a win rate of
+// 99,996 % is not 100, a change of 17,857… % not 17.9); the cells' formats show the decimals. A
+// measure the period could not take keeps its words, and its change is a dash.
+test('exportar_comparacoes guarda os números inteiros', () => {
+  const linha = { ...COMPARACAO, deltas: [
+    { chave: 'acerto', valor: '99,996%', variacao_pct: 17.857142857142858, melhorou: true, numero: 99.996 },
+    { chave: 'payoff', valor: 'não dá para calcular', variacao_pct: null, melhorou: false, numero: null }] };
+  const r = rodar('exportar_comparacoes', { conta: '9', corretora: 'B', carimbo: '20240513-0944',
+                                            linhas: [linha], completa: false });
+  assert.equal(r.ok, true, r.valor);
+  const celulas = parteDoXlsx(r.valor, 'xl/worksheets/sheet1.xml');
+  assert.match(celulas, /<c r="G2" s="12"><v>99\.996<\/v><\/c>/);
+  assert.match(celulas, /<c r="L2" s="9"><v>17\.857142857142858<\/v><\/c>/);
+  assert.match(celulas, /<c r="J2" s="4" t="inlineStr"><is><t xml:space="preserve">não dá para calcular<\/t>/);
+  validarXlsx(r.valor);
+  // LibreOffice reads back the numbers themselves (to the 15 digits its text gives), and shows
+  // them with the cells' decimals.
+  const numeros = folhaComoCsv(r.valor, false).map((l) => l.map((c) => c.replace(/^"|"$/g, '')));
+  assert.deepEqual([numeros[1][6], numeros[1][11], numeros[1][9], numeros[1][14]],
+                   ['99.996', '17.8571428571429', 'não dá para calcular', '—']);
+  const mostrados = folhaComoCsv(r.valor);
+  assert.deepEqual([mostrados[1][6], mostrados[1][11]], ['100.00%', '+18%']);
 });
 
 // One part of a workbook, as stored.

@@ -21,7 +21,7 @@ CorDica cor_da_severidade(Severidade s) {
 std::string valor_com_moeda(std::string_view moeda, double valor) {
   std::string s(moeda);
   s += ' ';
-  s += formatar_numero(valor);
+  s += formatar_dinheiro(valor);
   return s;
 }
 

@@ -39,7 +39,8 @@ inline constexpr std::array<std::string_view, 3> IDS_SEMPRE_MANTIDOS = {
 // The colour every grade implies: 4 red, 2 and 3 amber, 0 and 1 green.
 CorDica cor_da_severidade(Severidade s);
 
-// "US$ -1.234,50": the currency text, one blank, `formatar_numero` of the amount.
+// "US$ −1.234,50": the currency text, one blank, `formatar_dinheiro` of the amount; the money of
+// every sentence, with the minus of the cards beside it.
 std::string valor_com_moeda(std::string_view moeda, double valor);
 
 // Which way a measure gets worse.

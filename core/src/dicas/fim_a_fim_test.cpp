@@ -50,8 +50,8 @@ TEST(DicasFimAFim, ArquivoDePosicoesViraCartoesOrdenados) {
        "Antes de mudar o método, teste mudar só a janela: duas semanas sem operar a sessão das "
        "Américas. Se o resultado melhorar, você achou o ajuste mais barato possível."},
       {PRIORIDADE, "Você rende nas terças; perde nas sextas",
-       "Somando o período: as terças deram R$ 420,00 em 12 operações; as sextas deram R$ -480,00 "
-       "em 12.",
+       "Somando o período: as terças deram R$ 420,00 em 12 operações; as sextas deram "
+       "R$ \u2212480,00 em 12.",
        "Vale olhar o que muda na sua sexta — rotina, horário, cansaço. Muitas vezes não é o "
        "mercado, é o dia."},
       {ATRAPALHA, "Você dá mais tempo para a perda do que para o ganho",
@@ -92,8 +92,8 @@ TEST(DicasFimAFim, ArquivoDePosicoesViraCartoesOrdenados) {
       // share of the peak is known without the account's balance.
       {DE_OLHO, "O quanto a conta recuou no pior momento",
        "Em algum momento o resultado recuou R$ 570,00 desde o ponto mais alto, e o resultado do "
-       "período foi R$ -240,00 — houve um trecho bem pior do que o número final mostra. A queda "
-       "foi de 5,5% do melhor saldo, e desfazer isso pediria 5,8% de ganho. Esse "
+       "período foi R$ \u2212240,00 — houve um trecho bem pior do que o número final mostra. "
+       "A queda foi de 5,5% do melhor saldo, e desfazer isso pediria 5,8% de ganho. Esse "
        "recuo merece atenção por uma razão aritmética: cair e voltar não custam a mesma coisa. Uma "
        "queda de 25% "
        "exige 33% de ganho para empatar; uma de 50% exige 100%. É por isso que segurar a queda vem "

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <limits>
 
 #include "dicas_apoio.hpp"
@@ -9,10 +10,59 @@ namespace {
 
 using Ids = std::vector<std::string>;
 
+// Money inside a sentence takes the minus of the card beside it.
 TEST(ValorComMoeda, MoedaEspacoENumeroBrasileiro) {
-  EXPECT_EQ(valor_com_moeda("US$", -1234.5), "US$ -1.234,50");
+  EXPECT_EQ(valor_com_moeda("US$", -1234.5), "US$ \u22121.234,50");
   EXPECT_EQ(valor_com_moeda("R$", 0), "R$ 0,00");
+  EXPECT_EQ(valor_com_moeda("R$", -0.004), "R$ 0,00");
   EXPECT_EQ(valor_com_moeda("", 1000000), " 1.000.000,00");
+}
+
+// The sentences that carry a loss: the period's result beside its drawdown, the revenge trades'
+// sum, the result without the best trade, the heavy days' mean. Each reads "USD −245,00" as the
+// card "USD −245,00" does, never with a hyphen.
+TEST(ValorComMoeda, PerdasNasFrasesComOSinalDosCartoes) {
+  Metricas recuo;
+  recuo.n = 40;
+  recuo.resultado = -245;
+  recuo.queda = 600;
+  Metricas vinganca;
+  vinganca.n = 100;
+  vinganca.vingancas = 5;
+  vinganca.resultado_vingancas = -250;
+  Metricas depende;
+  depende.n = 40;
+  depende.resultado = 100;
+  depende.dependencia = 150;
+  depende.maior_ganho = 150;
+  Metricas dia_pesado;
+  dia_pesado.n = 60;
+  dia_pesado.ops_por_dia_mediana = 2;
+  dia_pesado.dias_normais = 11;
+  dia_pesado.resultado_dias_normais = 88.55;
+  dia_pesado.dias_cheios = 10;
+  dia_pesado.resultado_dias_cheios = -330;
+  struct Caso {
+    Regra regra;
+    const Metricas& m;
+    const char* frase;
+  };
+  const Caso casos[] = {
+      {dicas::regra_recuo_forte, recuo, "e o resultado do período foi R$ \u2212245,00 —"},
+      {dicas::regra_vinganca, vinganca, "Esse grupo de operações somou R$ \u2212250,00."},
+      {dicas::regra_depende_de_uma, depende, "Sem ela o resultado seria R$ \u221250,00 —"},
+      {dicas::regra_dia_pesado, dia_pesado, "a média foi R$ \u221233,00."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.frase);
+    const std::optional<Dica> d = rodar(c.regra, c.m);
+    ASSERT_TRUE(d);
+    EXPECT_NE(d->texto.find(c.frase), std::string::npos) << d->texto;
+    for (const std::string* t : {&d->titulo, &d->texto, &d->acao})
+      for (std::size_t i = t->find('-'); i != std::string::npos; i = t->find('-', i + 1))
+        EXPECT_FALSE(i + 1 < t->size() && std::isdigit(static_cast<unsigned char>((*t)[i + 1])))
+            << *t;
+  }
 }
 
 TEST(GrauPorFaixa, BordasDasFaixasENumeroDeOperacoes) {

@@ -237,11 +237,11 @@ TEST(RegraVinganca, TextosPorVozEOperadores) {
   const std::string texto =
       "Depois de uma perda, houve reentrada em até 15 minutos por 5 vezes, arriscando até o stop "
       "20% ou mais do que a operação que acabou de perder. Esse grupo de operações somou "
-      "R$ -250,00. ";
+      "R$ \u2212250,00. ";
   const std::string texto_multi =
       "Depois de uma perda do mesmo operador, houve reentrada em até 15 minutos por 5 vezes, "
       "arriscando até o stop 20% ou mais do que a operação que acabou de perder. Esse grupo de "
-      "operações somou R$ -250,00. ";
+      "operações somou R$ \u2212250,00. ";
   const std::string fecho_voce =
       "Não é falta de técnica: a decisão tomada em cima de uma perda fresca usa uma parte "
       "diferente da cabeça — e ela quer resolver, não analisar.";
@@ -342,14 +342,14 @@ TEST(RegraDiaPesado, TextoNasDuasVozes) {
   verificar_texto(regra_dia_pesado, m, SUJEITO_VOCE,
                   {PRIORIDADE, "Operar mais não está trazendo mais",
                    "No seu ritmo normal — até 3 operações por dia — a média dos 10 dias foi "
-                   "R$ 15,00. Nos 5 dias em que você passou disso, a média foi R$ -30,00. Passado "
-                   "certo ponto, cada operação a mais no dia vale menos que a anterior — porque as "
-                   "boas já foram feitas.",
+                   "R$ 15,00. Nos 5 dias em que você passou disso, a média foi R$ \u221230,00. "
+                   "Passado certo ponto, cada operação a mais no dia vale menos que a anterior — "
+                   "porque as boas já foram feitas.",
                    acao});
   verificar_texto(regra_dia_pesado, m, SUJEITO_ROBO,
                   {PRIORIDADE, "Operar mais não está trazendo mais",
                    "No seu ritmo normal — até 3 operações por dia — a média dos 10 dias foi "
-                   "R$ 15,00. Nos 5 dias em que o robô passou disso, a média foi R$ -30,00. "
+                   "R$ 15,00. Nos 5 dias em que o robô passou disso, a média foi R$ \u221230,00. "
                    "Passado certo ponto, cada operação a mais no dia vale menos que a anterior — "
                    "porque as boas já foram feitas.",
                    acao});

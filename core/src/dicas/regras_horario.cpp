@@ -113,7 +113,7 @@ std::optional<Dica> regra_corta_ganho(const Entrada& e) {
                                                  : CORTA_ACAO_ROBO;
   return montar_dica("corta-ganho", grau, std::move(titulo),
                      preencher(CORTA_TEXTO, {m.duracao_media_ganho, m.duracao_media_perda,
-                                             formatar_numero(q), fecho}),
+                                             formatar_dinheiro(q), fecho}),
                      std::string(acao));
 }
 

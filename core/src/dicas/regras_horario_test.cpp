@@ -349,8 +349,8 @@ TEST(RegraDiaSemana, EmpatesFicamComODiaMaisCedo) {
 TEST(RegraDiaSemana, TextoNasDuasVozes) {
   const Metricas m = base_semana(-150, 5);
   const std::string texto =
-      "Somando o período: as terças deram R$ 300,00 em 20 operações; os sábados deram R$ -150,00 "
-      "em 15.";
+      "Somando o período: as terças deram R$ 300,00 em 20 operações; os sábados deram "
+      "R$ \u2212150,00 em 15.";
   const std::string acao =
       "Vale olhar o que muda no seu sábado — rotina, horário, cansaço. Muitas vezes não é o "
       "mercado, é o dia.";
@@ -372,23 +372,23 @@ TEST(RegraDiaSemana, CadaDiaComSeuArtigo) {
   const Caso casos[] = {
       {6, 0, "Você rende nos domingos; perde nas segundas",
        "Somando o período: os domingos deram R$ 300,00 em 20 operações; as segundas deram "
-       "R$ -150,00 em 15.",
+       "R$ \u2212150,00 em 15.",
        "na sua segunda"},
       {0, 6, "Você rende nas segundas; perde nos domingos",
        "Somando o período: as segundas deram R$ 300,00 em 20 operações; os domingos deram "
-       "R$ -150,00 em 15.",
+       "R$ \u2212150,00 em 15.",
        "no seu domingo"},
       {5, 2, "Você rende nos sábados; perde nas quartas",
        "Somando o período: os sábados deram R$ 300,00 em 20 operações; as quartas deram "
-       "R$ -150,00 em 15.",
+       "R$ \u2212150,00 em 15.",
        "na sua quarta"},
       {3, 4, "Você rende nas quintas; perde nas sextas",
        "Somando o período: as quintas deram R$ 300,00 em 20 operações; as sextas deram "
-       "R$ -150,00 em 15.",
+       "R$ \u2212150,00 em 15.",
        "na sua sexta"},
       {4, 1, "Você rende nas sextas; perde nas terças",
        "Somando o período: as sextas deram R$ 300,00 em 20 operações; as terças deram "
-       "R$ -150,00 em 15.",
+       "R$ \u2212150,00 em 15.",
        "na sua terça"},
   };
   for (const Caso& c : casos) {

@@ -35,8 +35,8 @@ std::optional<Dica> regra_payoff(const Entrada& e) {
 
   const double g = std::max(m.ganho_medio, 1e-9);
   const double l = std::max(std::fabs(m.perda_media), 1e-9);
-  const std::string proporcao = l >= g ? preencher(PAYOFF_PERDA_APAGA, {formatar_numero(l / g)})
-                                       : preencher(PAYOFF_GANHO_COBRE, {formatar_numero(g / l)});
+  const std::string proporcao = l >= g ? preencher(PAYOFF_PERDA_APAGA, {formatar_dinheiro(l / g)})
+                                       : preencher(PAYOFF_GANHO_COBRE, {formatar_dinheiro(g / l)});
   std::string texto =
       preencher(PAYOFF_TEXTO, {abertura, e.sujeito.nome_minusculo, e.dinheiro(m.ganho_medio),
                                e.dinheiro(std::fabs(m.perda_media)), proporcao,

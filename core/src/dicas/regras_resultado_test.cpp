@@ -200,10 +200,10 @@ TEST(RegraAtivoSangra, TextoNasDuasVozes) {
     verificar_texto(
         regra_ativo_sangra, m, *s,
         {ATRAPALHA, "A perda não está espalhada — está num lugar só",
-         "O EURUSD responde por 80% do prejuízo do período, em 40 operações (R$ -1.234,50). Isso é "
-         "uma boa notícia disfarçada: problema concentrado é problema fácil de testar. Ativos "
-         "diferentes pedem stops e tamanhos diferentes, e o que funciona num pode simplesmente não "
-         "caber no outro.",
+         "O EURUSD responde por 80% do prejuízo do período, em 40 operações (R$ \u22121.234,50). "
+         "Isso é uma boa notícia disfarçada: problema concentrado é problema fácil de testar. "
+         "Ativos diferentes pedem stops e tamanhos diferentes, e o que funciona num pode "
+         "simplesmente não caber no outro.",
          "Suspenda o EURUSD por duas semanas — só ele, sem mudar mais nada. Duas semanas depois a "
          "comparação responde sozinha."});
 }

@@ -22,8 +22,7 @@ Pares pares(const MetricasComparaveis& c) {
 }
 
 TEST(MetricasComparaveis, RegistroVazio) {
-  EXPECT_EQ(pares(metricas_comparaveis(Metricas{})),
-            (Pares{{"payoff", 0}, {"pedagio", 0}, {"queda", 0}}));
+  EXPECT_EQ(pares(metricas_comparaveis(Metricas{})), (Pares{{"pedagio", 0}, {"queda", 0}}));
 }
 
 TEST(MetricasComparaveis, SoOQueFoiMedido) {
@@ -33,9 +32,9 @@ TEST(MetricasComparaveis, SoOQueFoiMedido) {
   m.ganho_medio = 30;
   m.payoff = 0;
   m.queda = 12;
-  EXPECT_EQ(
-      pares(metricas_comparaveis(m)),
-      (Pares{{"acerto", 35}, {"ganho_medio", 30}, {"payoff", 0}, {"pedagio", 0}, {"queda", 12}}));
+  // Without a loss the payoff has nothing to divide by: not measured, rather than 0.
+  EXPECT_EQ(pares(metricas_comparaveis(m)),
+            (Pares{{"acerto", 35}, {"ganho_medio", 30}, {"pedagio", 0}, {"queda", 12}}));
 
   m.perdas = 13;
   m.perda_media = -10;
@@ -70,7 +69,7 @@ TEST(MetricasComparaveis, DeUmCalculoReal) {
   const MetricasComparaveis c = metricas_comparaveis(calcular_metricas(referencias(ops), 0));
   EXPECT_FALSE(c.contains("perda_media"));
   EXPECT_FALSE(c.contains("risco_pct"));
-  EXPECT_EQ(c.at("payoff"), 0);
+  EXPECT_FALSE(c.contains("payoff"));
   EXPECT_EQ(c.at("sem_stop_pct"), 0);
   EXPECT_EQ(c.at("acerto"), 100);
 }

@@ -50,13 +50,11 @@ inline constexpr std::array<MetricaSemanal, 8> METRICAS_SEMANAIS = {{
 }};
 
 // Two values of a metric side by side (before, now): two shares as `percentuais_comparados`
-// writes them (told apart when `distinguir`), any other figure by `numero`.
+// writes them (told apart when `distinguir`), any other figure as `formatar_dinheiro` does.
 inline std::pair<std::string, std::string> textos_da_metrica(const MetricaSemanal& m, double antes,
-                                                             double agora,
-                                                             std::string (*numero)(double),
-                                                             bool distinguir = true) {
+                                                             double agora, bool distinguir = true) {
   if (m.unidade == "%") return percentuais_comparados(antes, agora, distinguir);
-  return {numero(antes), numero(agora)};
+  return {formatar_dinheiro(antes), formatar_dinheiro(agora)};
 }
 
 }  // namespace vuro

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <optional>
 
 #include "datas.hpp"
 #include "formatacao.hpp"
@@ -17,6 +19,7 @@ namespace {
 
 constexpr double MINIMO = 1e-9;
 constexpr double SEM_MUDANCA = 0.5;  // changes below half a percent count as none
+constexpr double SEM_VARIACAO = std::numeric_limits<double>::quiet_NaN();
 
 constexpr std::string_view ARCO =
     "<path d='M {0:.1} {1:.1} A {2} {2} 0 0 1 {3:.1} {4:.1}' fill='none' stroke='{5}' "
@@ -33,15 +36,22 @@ constexpr std::string_view CARTAO =
     "class='vel-antes'>antes, de {7}: <b>{8}</b></p></div>";
 // A card without a change to measure: both values, the dial without its needle.
 constexpr std::string_view MOSTRADOR_SEM_AGULHA =
-    "<svg viewBox='0 0 200 118' class='velocimetro' role='img' aria-label='{0} — sem valor "
-    "anterior para comparar'>{1}{2}{3}{4}{5}<text x='100' y='114' text-anchor='middle' "
-    "class='vel-num zero'>sem base</text></svg>";
+    "<svg viewBox='0 0 200 118' class='velocimetro' role='img' aria-label='{0} — "
+    "{6}'>{1}{2}{3}{4}{5}<text x='100' y='114' text-anchor='middle' class='vel-num "
+    "zero'>{7}</text></svg>";
 constexpr std::string_view SEM_BASE = "Sem base de comparação";
 constexpr std::string_view ANTES_ZERO =
     "Antes era zero: não há valor anterior para medir a mudança.";
+constexpr std::string_view ANTES_QUASE_ZERO =
+    "Antes era quase zero: pequeno demais para medir a mudança em percentual.";
 constexpr std::string_view ANTES_DESCONHECIDO =
     "O saldo do período anterior não é conhecido: não há valor anterior para medir a mudança.";
 constexpr std::string_view VALOR_DESCONHECIDO = "não se sabe";
+// A measure one of the periods could not take, and why.
+constexpr std::string_view NAO_DA_PARA_CALCULAR = "Não dá para calcular";
+constexpr std::string_view NAO_CALCULA = "não dá para calcular";
+constexpr std::string_view SEM_CALCULO =
+    "{0} {1}, e sem isso este número não dá para calcular. Ele fica fora da média.";
 constexpr std::string_view PAGINA =
     "<div class=\"topo\"><div><h1>Como foi este período</h1><div class=\"meta\">{0} a {1} · {2:n} "
     "{2|operação|operações} — comparadas com {3} a {4} · {5:n} "
@@ -57,11 +67,15 @@ constexpr std::string_view PAGINA =
 constexpr std::string_view COM_MEDIA =
     ": {0}</b> — média de {1:+%} {2|na única medida comparável|entre as {2} medidas "
     "comparáveis}{3}";
+constexpr std::string_view NADA_MUDOU =
+    ": {0}</b> — {1|a única medida comparável não mudou|nenhuma das {1} medidas comparáveis "
+    "mudou}{2}";
 constexpr std::string_view FORA_DA_MEDIA =
-    "; {0|a outra ficou|as outras {0} ficaram} de fora, sem valor anterior para medir a mudança";
+    "; {0|a outra ficou|as outras {0} ficaram} de fora, sem uma mudança que dê para medir em "
+    "percentual";
 constexpr std::string_view SEM_MEDIA =
-    ":</b> {0|a única medida comparada não tinha|nenhuma das {0} medidas comparadas tinha} valor "
-    "anterior para medir a mudança";
+    ":</b> {0|a única medida comparada não tem|nenhuma das {0} medidas comparadas tem} uma "
+    "mudança que dê para medir em percentual";
 constexpr std::string_view SEM_COMPARAVEIS =
     "<div class='aviso'>Não há métricas comparáveis entre os dois períodos.</div>";
 constexpr std::string_view AINDA_NEGATIVA =
@@ -116,8 +130,36 @@ double como_mostrado(const MetricaSemanal& m, double x) {
 // The two values of a card, before and now.
 std::pair<std::string, std::string> textos_dos_valores(const MetricaSemanal& m, double antes,
                                                        double agora, bool distinguir) {
-  return textos_da_metrica(m, como_mostrado(m, antes), como_mostrado(m, agora), formatar_dinheiro,
-                           distinguir);
+  return textos_da_metrica(m, como_mostrado(m, antes), como_mostrado(m, agora), distinguir);
+}
+
+// One value of a card, alone.
+std::string texto_do_valor(const MetricaSemanal& m, double x) {
+  return textos_dos_valores(m, x, x, false).second;
+}
+
+std::optional<double> valor_em(const MetricasComparaveis& c, std::string_view chave) {
+  auto it = c.find(std::string(chave));
+  if (it == c.end()) return std::nullopt;
+  return it->second;
+}
+
+// Too small to divide a change by: a value the card cannot write as a figure of its own, a share
+// under 0,1 % ("menos de 0,1%") or an amount that reads 0,00.
+bool pequeno_demais(const MetricaSemanal& m, double x) {
+  if (m.unidade != "%") return le_como_zero(x);
+  const std::string t = percentual_curto(std::fabs(x));
+  return t == "0%" || t.starts_with("menos de");
+}
+
+// Why a period has no value of a measure: the kind of trade it needs did not happen.
+std::string_view motivo(std::string_view chave) {
+  if (chave == "ganho_medio") return "nenhuma operação deu ganho";
+  if (chave == "payoff" || chave == "perda_media") return "nenhuma operação deu perda";
+  if (chave == "risco_pct" || chave == "risco_var")
+    return "nenhuma operação teve stop para medir o risco";
+  if (chave == "sem_stop_pct") return "as operações não dizem se tinham stop";
+  return "não houve operação";
 }
 
 }  // namespace
@@ -168,43 +210,63 @@ ComparacaoPeriodos pagina_comparacao(const Metricas& anterior, const Metricas& e
   std::vector<double> notas;
   std::size_t fora_da_media = 0;
   for (const MetricaSemanal& m : METRICAS_SEMANAIS) {
-    auto fx = x.find(std::string(m.chave));
-    auto fy = y.find(std::string(m.chave));
-    if (fy == y.end()) continue;
-    const double e = fy->second;
+    const std::optional<double> f = valor_em(x, m.chave), e = valor_em(y, m.chave);
     // A value that is not a number (a corrupt operation) measures nothing, like a missing one.
-    if (!std::isfinite(e)) continue;
-    // The earlier value is nothing to measure a change against when it is zero (or too small to
-    // divide by) or not known: both values are shown, and no change in percent.
-    const bool desconhecido = fx == x.end() && valor_desconhecido(anterior, m.chave);
-    if (fx == x.end() && !desconhecido) continue;
-    const double f = desconhecido ? 0 : fx->second;
-    if (!std::isfinite(f) || (std::fabs(f) < MINIMO && std::fabs(e) < MINIMO)) continue;
-    if (desconhecido || std::fabs(f) < MINIMO) {
-      auto [antes, agora] = textos_dos_valores(m, f, e, true);
-      if (desconhecido) antes = VALOR_DESCONHECIDO;
-      const auto& a5 = arcos();
+    if ((f && !std::isfinite(*f)) || (e && !std::isfinite(*e))) continue;
+    if (!f && !e) continue;
+    // A share of a balance not known now is left out; one not known before is said so below.
+    if (!e && valor_desconhecido(escolhido, m.chave)) continue;
+    const bool desconhecido = !f && valor_desconhecido(anterior, m.chave);
+    const auto& a5 = arcos();
+    // A measure one of the periods could not take (no loss to divide by, no trade of its kind):
+    // the card says which and why, and there is no change to grade.
+    if (!e || (!f && !desconhecido)) {
+      const std::string valor = e ? texto_do_valor(m, *e) : std::string(NAO_CALCULA);
+      const std::string antes = f ? texto_do_valor(m, *f) : std::string(NAO_CALCULA);
       const std::string mostrador = preencher(
-          MOSTRADOR_SEM_AGULHA, {escapar_html(m.rotulo), a5[0], a5[1], a5[2], a5[3], a5[4]});
-      r.cards += preencher(CARTAO, {escapar_html(m.rotulo), mostrador, "zero", SEM_BASE,
-                                    desconhecido ? ANTES_DESCONHECIDO : ANTES_ZERO, agora_dm, agora,
-                                    antes_dm, antes});
-      const bool subiu = e > f;
-      r.deltas.push_back({agora, m.chave, m.rotulo, std::numeric_limits<double>::quiet_NaN(),
-                          !desconhecido && subiu == m.maior_melhor, como_mostrado(m, e)});
+          MOSTRADOR_SEM_AGULHA,
+          {escapar_html(m.rotulo), a5[0], a5[1], a5[2], a5[3], a5[4], NAO_CALCULA, "sem cálculo"});
+      const std::string frase =
+          preencher(SEM_CALCULO, {e ? "No período anterior" : "Neste período", motivo(m.chave)});
+      r.cards += preencher(CARTAO, {escapar_html(m.rotulo), mostrador, "zero", NAO_DA_PARA_CALCULAR,
+                                    frase, agora_dm, valor, antes_dm, antes});
+      r.deltas.push_back(
+          {valor, m.chave, m.rotulo, SEM_VARIACAO, false, e ? como_mostrado(m, *e) : SEM_VARIACAO});
       ++fora_da_media;
       continue;
     }
-    double v = (e - f) / std::fabs(f) * 100;
+    const double antes_valor = f.value_or(0), agora_valor = *e;
+    if (std::fabs(antes_valor) < MINIMO && std::fabs(agora_valor) < MINIMO) continue;
+    // The earlier value is nothing to measure a change against when it is zero, too small to
+    // be written as a figure of its own (0,004 % reads "menos de 0,1%", 0,004 reads 0,00) or
+    // not known: both values are shown, and no change in percent.
+    if (desconhecido || pequeno_demais(m, antes_valor)) {
+      auto [antes, agora] = textos_dos_valores(m, antes_valor, agora_valor, true);
+      if (desconhecido) antes = VALOR_DESCONHECIDO;
+      const std::string mostrador =
+          preencher(MOSTRADOR_SEM_AGULHA, {escapar_html(m.rotulo), a5[0], a5[1], a5[2], a5[3],
+                                           a5[4], "sem valor anterior para comparar", "sem base"});
+      const std::string_view frase = desconhecido                      ? ANTES_DESCONHECIDO
+                                     : std::fabs(antes_valor) < MINIMO ? ANTES_ZERO
+                                                                       : ANTES_QUASE_ZERO;
+      r.cards += preencher(CARTAO, {escapar_html(m.rotulo), mostrador, "zero", SEM_BASE, frase,
+                                    agora_dm, agora, antes_dm, antes});
+      const bool subiu = agora_valor > antes_valor;
+      r.deltas.push_back({agora, m.chave, m.rotulo, SEM_VARIACAO,
+                          !desconhecido && subiu == m.maior_melhor, como_mostrado(m, agora_valor)});
+      ++fora_da_media;
+      continue;
+    }
+    double v = (agora_valor - antes_valor) / std::fabs(antes_valor) * 100;
     // A change too large to be written measures nothing either.
     if (!std::isfinite(v)) continue;
     double s = m.maior_melhor ? v : -v;
     if (std::fabs(v) < SEM_MUDANCA) v = s = 0;
     // A change too small to count says that the figure held, not that it improved.
     const TextosNivel& g = v == 0 ? NAO_MUDOU : textos_do_nivel(nivel_de_evolucao(s));
-    const auto [antes, agora] = textos_dos_valores(m, f, e, v != 0);
+    const auto [antes, agora] = textos_dos_valores(m, antes_valor, agora_valor, v != 0);
 
-    r.deltas.push_back({agora, m.chave, m.rotulo, v, s >= 0, como_mostrado(m, e)});
+    r.deltas.push_back({agora, m.chave, m.rotulo, v, s >= 0, como_mostrado(m, agora_valor)});
     r.cards += preencher(CARTAO, {escapar_html(m.rotulo), velocimetro(m.rotulo, s, v), g.classe,
                                   g.nome, g.frase, agora_dm, agora, antes_dm, antes});
     notas.push_back(s);
@@ -214,6 +276,7 @@ ComparacaoPeriodos pagina_comparacao(const Metricas& anterior, const Metricas& e
     return r;
   }
 
+  // The mean of the changes measured, graded as computed: a step back of 0,4 % is a step back.
   double media = 0;
   if (!notas.empty()) {
     const double quantas = static_cast<double>(notas.size());
@@ -224,9 +287,12 @@ ComparacaoPeriodos pagina_comparacao(const Metricas& anterior, const Metricas& e
       media = 0;
       for (double s : notas) media += s / quantas;
     }
-    // A mean the page writes as +0% is no change, as each metric's own score is.
-    if (std::fabs(media) < SEM_MUDANCA) media = 0;
+    // What the sum leaves of changes that cancel out is no step either way.
+    if (std::fabs(media) < MINIMO) media = 0;
   }
+  // Every change measured too small to count: the period held, which is no grade.
+  const bool nada_mudou =
+      !notas.empty() && std::all_of(notas.begin(), notas.end(), [](double s) { return s == 0; });
 
   NivelEvolucao g = nivel_de_evolucao(media);
   std::string_view extra;
@@ -235,13 +301,13 @@ ComparacaoPeriodos pagina_comparacao(const Metricas& anterior, const Metricas& e
     if (g == NivelEvolucao::Excelente || g == NivelEvolucao::Otimo) g = NivelEvolucao::FoiBom;
     extra = AINDA_NEGATIVA;
   }
-  const TextosNivel& geral = textos_do_nivel(g);
-  const std::string conjunto =
-      notas.empty()
-          ? preencher(SEM_MEDIA, {fora_da_media})
-          : preencher(COM_MEDIA,
-                      {geral.nome, media, notas.size(),
-                       fora_da_media ? preencher(FORA_DA_MEDIA, {fora_da_media}) : std::string()});
+  const TextosNivel& geral = nada_mudou ? NAO_MUDOU : textos_do_nivel(g);
+  const std::string fora =
+      fora_da_media ? preencher(FORA_DA_MEDIA, {fora_da_media}) : std::string();
+  const std::string conjunto = notas.empty() ? preencher(SEM_MEDIA, {fora_da_media})
+                               : nada_mudou
+                                   ? preencher(NADA_MUDOU, {geral.nome, notas.size(), fora})
+                                   : preencher(COM_MEDIA, {geral.nome, media, notas.size(), fora});
   r.html = preencher(PAGINA,
                      {data_br(de), data_br(ate), n_escolhido, data_br(de_ant), data_br(ate_ant),
                       n_anterior, notas.empty() ? "" : geral.farol, conjunto, escapar_html(moeda),

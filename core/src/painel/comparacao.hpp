@@ -54,17 +54,22 @@ struct DeltaMetrica {
   std::string valor;        // chosen period's value and unit, e.g. "55%"
   std::string_view chave;   // metric key
   std::string_view rotulo;  // metric label
-  // Change against the previous period; 0 below half a percent. Not a number when the previous
-  // period has no value to measure it against (zero, or not known).
+  // Change against the previous period; 0 below half a percent. Not a number when there is no
+  // change to measure: the previous value is zero, too small to divide by or not known, or one
+  // of the periods could not take the measure.
   double variacao_pct = 0;
   bool melhorou = false;  // score 0 or more; without a previous value, moved the better way
-  double numero = 0;      // the chosen period's value as `valor` shows it (a loss below 0)
+  // The chosen period's value as `valor` shows it (a loss below 0); not a number when the period
+  // could not take the measure.
+  double numero = 0;
 };
 
 struct ComparacaoPeriodos {
   std::string html;
-  std::string cards;     // the gauge cards alone (also inside `html`)
-  std::string veredito;  // plain grade name of the whole; empty when no change was measured
+  std::string cards;  // the gauge cards alone (also inside `html`)
+  // Plain grade name of the whole, "Ficou igual" when every change measured was too small to
+  // count; empty when no change was measured.
+  std::string veredito;
   std::vector<DeltaMetrica> deltas;
   double media_pct = 0;  // of the changes measured
 };

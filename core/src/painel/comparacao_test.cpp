@@ -10,6 +10,8 @@
 #include "metricas/comparaveis.hpp"
 #include "metricas/metricas.hpp"
 #include "metricas/metricas_semanais.hpp"
+#include "operacao_teste.hpp"
+#include "periodos.hpp"
 
 namespace vuro {
 namespace {
@@ -23,6 +25,15 @@ Metricas com_acerto(std::uint64_t ganhos) {
   m.n = 100;
   m.ganhos = ganhos;
   return m;
+}
+
+// The statistics of `ganhos` trades of +30 followed by `perdas` of −45: a payoff of 0,67.
+Metricas periodo(int ganhos, int perdas) {
+  std::vector<Operacao> ops;
+  for (int i = 0; i < ganhos + perdas; ++i)
+    ops.push_back(
+        teste::operacao("2025.03.10 10:00:00", "2025.03.10 10:30:00", i < ganhos ? 30 : -45));
+  return calcular_metricas(referencias(ops), 0);
 }
 
 ComparacaoPeriodos comparar(const Metricas& a, const Metricas& b) {
@@ -259,7 +270,8 @@ TEST(PaginaComparacao, ValoresQueSeDistinguem) {
       {201, 190, 200, "99,5%", "95%", "subiu 5,3%"},
       {201, 200, 180, "90%", "99,5%", "caiu 10%"},
       {100000, 99998, 99990, "99,99%", "99,998%", "não mudou"},
-      {10000, 1, 3, "0,03%", "0,01%", "subiu 200%"},
+      // 0,01 % is too small to divide by: both values, no change.
+      {10000, 1, 3, "0,03%", "0,01%", "sem base"},
       // A change too small to count is shown as the rule writes it: the card says it held.
       {10000, 5000, 5010, "50%", "50%", "não mudou"},
   };
@@ -300,8 +312,13 @@ TEST(PaginaComparacao, MudancaPequenaContaComoNenhuma) {
         << r.cards;
     EXPECT_EQ(r.cards.find("Melhorou"), std::string::npos);
     EXPECT_EQ(r.cards.find("Está no caminho"), std::string::npos);
-    EXPECT_EQ(r.veredito, "Está no caminho");
-    EXPECT_NE(r.html.find("média de 0% na única medida comparável."), std::string::npos);
+    // Nothing moved: the verdict says so, in no grade's colour.
+    EXPECT_EQ(r.veredito, "Ficou igual");
+    EXPECT_NE(r.html.find("<span class=\"farol \"></span><p><b>No conjunto: Ficou igual</b> — a "
+                          "única medida comparável não mudou."),
+              std::string::npos)
+        << r.html;
+    EXPECT_EQ(r.html.find("Está no caminho"), std::string::npos);
 
     // Beside a rise of 20 %, the mean of the two is 10 %.
     risco_antes.risco_n = risco_agora.risco_n = 10;
@@ -311,19 +328,46 @@ TEST(PaginaComparacao, MudancaPequenaContaComoNenhuma) {
   }
 }
 
-// A mean the page writes as 0% (here +0.6 and -0.9 give -0.15) is graded as no change, not as
-// a step back.
-TEST(PaginaComparacao, MediaQueArredondaParaZeroNaoEhRecuo) {
+// The verdict grades the mean it computed: +0,6 and −0,9 give −0,15, a step back, and a single
+// card that moved back beside cards that held pulls the whole back; only when every card held
+// does the verdict say that nothing moved.
+TEST(PaginaComparacao, VereditoDaMediaComoCalculada) {
   Metricas antes = com_acerto(500), agora = com_acerto(503);
   antes.n = agora.n = 1000;  // 50.0 -> 50.3: +0.6
   antes.risco_n = agora.risco_n = 10;
   antes.risco_pct = 2.0, agora.risco_pct = 2.018;  // +0.9, worse
-  const ComparacaoPeriodos r = comparar(antes, agora);
+  ComparacaoPeriodos r = comparar(antes, agora);
   ASSERT_EQ(r.deltas.size(), 2u);
+  EXPECT_NEAR(r.media_pct, -0.15, 1e-9);
+  EXPECT_EQ(r.veredito, "Deu uma recuada");
+  EXPECT_NE(r.html.find("<span class=\"farol vermelho\"></span><p><b>No conjunto: Deu uma "
+                        "recuada</b> — média de −0,1% entre as 2 medidas comparáveis."),
+            std::string::npos)
+      << r.html;
+
+  // Five cards, four held and one 3 % back: the mean is −0,6.
+  Metricas todas = periodo(10, 10), recuo = todas;
+  recuo.ganho_medio *= 0.97;
+  r = comparar(todas, recuo);
+  ASSERT_EQ(r.deltas.size(), 5u);
+  EXPECT_NEAR(r.media_pct, -0.6, 1e-9);
+  EXPECT_EQ(r.veredito, "Deu uma recuada");
+  EXPECT_NE(r.html.find("No conjunto: Deu uma recuada</b> — média de −0,6% entre as 5 medidas "
+                        "comparáveis."),
+            std::string::npos)
+      << r.html;
+  EXPECT_EQ(teste::ocorrencias(r.cards, ">Ficou igual<"), 4u);
+
+  // All five held.
+  r = comparar(todas, todas);
+  EXPECT_EQ(r.veredito, "Ficou igual");
   EXPECT_EQ(r.media_pct, 0);
-  EXPECT_EQ(r.veredito, "Está no caminho");
-  EXPECT_NE(r.html.find("farol amarelo"), std::string::npos);
-  EXPECT_NE(r.html.find("média de 0% entre as 2 medidas comparáveis"), std::string::npos);
+  EXPECT_NE(r.html.find("<span class=\"farol \"></span><p><b>No conjunto: Ficou igual</b> — "
+                        "nenhuma das 5 medidas comparáveis mudou. O lucro"),
+            std::string::npos)
+      << r.html;
+  EXPECT_EQ(r.html.find("média de"), std::string::npos);
+  EXPECT_EQ(r.html.find("Está no caminho"), std::string::npos);
 }
 
 // Periods that cross a year boundary show their years on the cards.
@@ -338,18 +382,130 @@ TEST(PaginaComparacao, CartoesComAnoQuandoOPeriodoAtravessaAnos) {
             std::string::npos);
 }
 
-TEST(PaginaComparacao, MetricaAusenteOuZeradaNosDoisFicaDeFora) {
-  Metricas antes = com_acerto(50), agora = com_acerto(60);
-  antes.payoff = 1.5;  // payoff only before: still compared (present in both, 0 now)
-  antes.perdas = 10;   // loss average only before: left out
-  antes.perda_media = -5;
-  // queda 0 and 0: left out
+// A measure one period could not take (no losing trade leaves the payoff and the average loss
+// nothing to divide by; no winning trade, no average gain) says so on its card and stays out of
+// the mean, on either side; a payoff that was never zero never reads "Antes era zero".
+TEST(PaginaComparacao, MedidaQueUmPeriodoNaoCalcula) {
+  const std::string payoff = "<h4>payoff — ganho a cada 1 de prejuízo</h4>";
+  const std::string sem_calculo =
+      "<div class='vel-nivel zero'>Não dá para calcular</div><p class='vel-frase'>";
+  struct Caso {
+    const char* nome;
+    Metricas antes, agora;
+    std::vector<std::string> presentes;
+    std::vector<std::string> fora;  // the keys whose card says it
+    double media;
+  };
+  const Caso casos[] = {
+      {"sem perda agora",
+       periodo(10, 10),
+       periodo(12, 0),
+       {payoff + "<svg viewBox='0 0 200 118' class='velocimetro' role='img' aria-label='payoff — "
+                 "ganho a cada 1 de prejuízo — não dá para calcular'>",
+        ">sem cálculo</text></svg>" + sem_calculo +
+            "Neste período nenhuma operação deu perda, e sem isso este número não dá para "
+            "calcular. Ele fica fora da média.</p><p class='vel-agora'>08/03 a 14/03: <b>não dá "
+            "para calcular</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>0,67</b>",
+        "<h4>perda média por operação</h4>",
+        "<b>não dá para calcular</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: "
+        "<b>−45,00</b>",
+        // acerto +100, ganho médio held, queda −100 (better lower): +66,7.
+        "média de +67% entre as 3 medidas comparáveis; as outras 2 ficaram de fora, sem uma "
+        "mudança que dê para medir em percentual."},
+       {"payoff", "perda_media"},
+       200.0 / 3},
+      {"sem perda antes",
+       periodo(12, 0),
+       periodo(10, 10),
+       {sem_calculo + "No período anterior nenhuma operação deu perda, e sem isso este número "
+                      "não dá para calcular. Ele fica fora da média.</p><p "
+                      "class='vel-agora'>08/03 a 14/03: <b>0,67</b></p><p class='vel-antes'>antes, "
+                      "de 01/03 a 07/03: <b>não dá para calcular</b>",
+        "<b>−45,00</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>não dá para "
+        "calcular</b>",
+        // acerto −50, ganho médio held; no drawdown before: no base for it.
+        "média de −25% entre as 2 medidas comparáveis; as outras 3 ficaram de fora"},
+       {"payoff", "perda_media", "queda"},
+       -25},
+      {"sem ganho agora",
+       periodo(10, 10),
+       periodo(0, 12),
+       {"<h4>ganho médio por operação</h4>",
+        sem_calculo + "Neste período nenhuma operação deu ganho, e sem isso este número não dá "
+                      "para calcular.",
+        // With losses the payoff is measured: nothing gained for each 1 lost.
+        "<b>0,00</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>0,67</b>"},
+       {"ganho_medio"},
+       std::nan("")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const ComparacaoPeriodos r = comparar(c.antes, c.agora);
+    for (const std::string& p : c.presentes) EXPECT_NE(r.html.find(p), std::string::npos) << p;
+    const std::size_t inicio = r.cards.find(payoff);
+    const std::string cartao_payoff =
+        r.cards.substr(inicio, r.cards.find("</b></p></div>", inicio) - inicio);
+    EXPECT_EQ(cartao_payoff.find("Não dá para calcular") != std::string::npos,
+              c.fora[0] == "payoff");
+    EXPECT_EQ(cartao_payoff.find("Antes era zero"), std::string::npos);
+    EXPECT_EQ(cartao_payoff.find("Sem base"), std::string::npos);
+    if (!std::isnan(c.media)) EXPECT_NEAR(r.media_pct, c.media, 1e-9);
+    std::vector<std::string> fora;
+    for (const DeltaMetrica& d : r.deltas) {
+      if (!std::isnan(d.variacao_pct)) continue;
+      fora.emplace_back(d.chave);
+      EXPECT_FALSE(d.melhorou) << d.chave;
+      // The saved row carries what the card says: no value now is no number.
+      const bool agora_sem = r.cards.find("Neste período") != std::string::npos;
+      EXPECT_EQ(d.valor == "não dá para calcular", agora_sem) << d.chave;
+      EXPECT_EQ(std::isnan(d.numero), agora_sem) << d.chave;
+    }
+    EXPECT_EQ(fora, c.fora);
+    sem_numero_quebrado(r.html);
+    EXPECT_EQ(teste::problemas_de_estrutura(r.html), "");
+  }
+  // The payoff of a period without losses never reads as a fall of 100 %.
+  const ComparacaoPeriodos r = comparar(periodo(10, 10), periodo(12, 0));
+  EXPECT_EQ(r.cards.find("Hora de ajustar"), std::string::npos);
+  EXPECT_EQ(r.veredito, "Ótimo");
+
+  // Both periods without a measure (no losses: no payoff), or both at zero, leave it out.
+  const ComparacaoPeriodos so_acerto = comparar(com_acerto(50), com_acerto(60));
+  ASSERT_EQ(so_acerto.deltas.size(), 1u);
+  EXPECT_EQ(so_acerto.deltas[0].chave, "acerto");
+  EXPECT_NE(so_acerto.html.find("na única medida comparável."), std::string::npos);
+}
+
+// An earlier value too small to divide by (0,004 %, an amount that reads 0,00) is no base for
+// a change in percent, as zero is not: both values, each share with the decimals it needs.
+TEST(PaginaComparacao, ValorAnteriorPequenoDemais) {
+  Metricas antes = com_acerto(12500), agora = com_acerto(12500);
+  antes.n = agora.n = 25000;
+  antes.sem_stop = 1;     // 0,004 %
+  agora.sem_stop = 1250;  // 5 %
+  antes.queda = 0.004;    // reads 0,00
+  agora.queda = 35.5;
   const ComparacaoPeriodos r = comparar(antes, agora);
-  ASSERT_EQ(r.deltas.size(), 2u);
-  EXPECT_EQ(r.deltas[0].chave, "acerto");
-  EXPECT_EQ(r.deltas[1].chave, "payoff");
-  EXPECT_DOUBLE_EQ(r.deltas[1].variacao_pct, -100);
-  EXPECT_NE(r.html.find("entre as 2 medidas comparáveis"), std::string::npos);
+  ASSERT_EQ(r.deltas.size(), 3u);
+  for (const std::string p : {
+           "<h4>operações sem proteção</h4>",
+           "<div class='vel-nivel zero'>Sem base de comparação</div><p class='vel-frase'>Antes "
+           "era quase zero: pequeno demais para medir a mudança em percentual.</p><p "
+           "class='vel-agora'>08/03 a 14/03: <b>5,0%</b></p><p class='vel-antes'>antes, de 01/03 "
+           "a 07/03: <b>0,004%</b>",
+           "<b>35,50</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>0,00</b>",
+           // The win rate held, and is the only change measured.
+           "<b>No conjunto: Ficou igual</b> — a única medida comparável não mudou; as outras 2 "
+           "ficaram de fora",
+       })
+    EXPECT_NE(r.html.find(p), std::string::npos) << p;
+  EXPECT_EQ(r.html.find("124.900"), std::string::npos);
+  EXPECT_EQ(r.html.find("5,000%"), std::string::npos);
+  EXPECT_EQ(r.veredito, "Ficou igual");
+  EXPECT_EQ(r.media_pct, 0);
+  EXPECT_TRUE(std::isnan(r.deltas[1].variacao_pct));
+  EXPECT_EQ(r.deltas[1].valor, "5,0%");
+  EXPECT_TRUE(std::isnan(r.deltas[2].variacao_pct));
 }
 
 TEST(PaginaComparacao, NadaComparavel) {
@@ -451,6 +607,7 @@ TEST(PaginaComparacao, SemValorAnteriorNaoHaPercentual) {
     std::vector<std::string> presentes;
     const char* veredito;
     double media;
+    std::size_t sem_base;  // cards out of the mean
   };
   const Caso casos[] = {
       {"acerto de zero",
@@ -460,10 +617,11 @@ TEST(PaginaComparacao, SemValorAnteriorNaoHaPercentual) {
         "zero: não há valor anterior para medir a mudança.</p><p class='vel-agora'>08/03 a "
         "14/03: <b>10%</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>0%</b>",
         "aria-label='taxa de acerto — sem valor anterior para comparar'", ">sem base</text>",
-        "<b>No conjunto:</b> a única medida comparada não tinha valor anterior para medir a "
-        "mudança. O lucro"},
+        "<b>No conjunto:</b> nenhuma das 2 medidas comparadas tem uma mudança que dê para medir "
+        "em percentual. O lucro"},
        "",
-       0},
+       0,
+       2},  // and the average gain, which a period without wins could not take
       {"risco de um saldo desconhecido",
        risco_desconhecido,
        risco,
@@ -472,9 +630,10 @@ TEST(PaginaComparacao, SemValorAnteriorNaoHaPercentual) {
         "anterior para medir a mudança.</p><p class='vel-agora'>08/03 a 14/03: <b>0,4%</b></p><p "
         "class='vel-antes'>antes, de 01/03 a 07/03: <b>não se sabe</b>",
         "<b>No conjunto: Está no caminho 😉</b> — média de +10% na única medida comparável; a "
-        "outra ficou de fora, sem valor anterior para medir a mudança. O lucro"},
+        "outra ficou de fora, sem uma mudança que dê para medir em percentual. O lucro"},
        "Está no caminho",
-       10},
+       10,
+       1},
       {"queda de quase nada",
        risco_zero,
        queda,
@@ -482,7 +641,8 @@ TEST(PaginaComparacao, SemValorAnteriorNaoHaPercentual) {
         "<b>35,50</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>0,00</b>",
         "média de +5,0% entre as 2 medidas comparáveis; a outra ficou de fora"},
        "Está no caminho",
-       5},
+       5,
+       1},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -495,7 +655,7 @@ TEST(PaginaComparacao, SemValorAnteriorNaoHaPercentual) {
     EXPECT_EQ(teste::problemas_de_estrutura(r.html), "");
     std::size_t sem_base = 0;
     for (const DeltaMetrica& d : r.deltas) sem_base += std::isnan(d.variacao_pct);
-    EXPECT_EQ(sem_base, 1u);
+    EXPECT_EQ(sem_base, c.sem_base);
   }
   // The card without a change has the dial, not the needle.
   const ComparacaoPeriodos r = comparar(acerto_zero, acerto);
@@ -515,6 +675,7 @@ TEST(PaginaComparacao, ValorQueNaoENumeroNaoQuebraODesenho) {
     Metricas antes = com_acerto(50), agora = com_acerto(55);
     antes.queda = 100;
     agora.queda = ruim;
+    antes.perdas = agora.perdas = 10;  // a payoff to measure
     antes.payoff = ruim;
     agora.payoff = 2;
     ComparacaoPeriodos r = comparar(antes, agora);

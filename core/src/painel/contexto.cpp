@@ -18,6 +18,11 @@ constexpr std::string_view NOTA_SEM_FUSO_DO_MONITOR =
     "O CadrixMonitor desta conta é de uma versão que não diz em que fuso está o servidor da "
     "corretora, e sem isso não dá para saber em que sessão cada operação caiu. A versão mais nova "
     "do CadrixMonitor traz essa informação, e com ela esta divisão aparece.";
+constexpr std::string_view NOTA_FUSO_DANIFICADO =
+    "O arquivo da conta que o CadrixMonitor grava está danificado e não diz em que fuso está o "
+    "servidor da corretora, e sem isso não dá para saber em que sessão cada operação caiu. O "
+    "CadrixMonitor grava esse arquivo de novo enquanto estiver num gráfico: com a plataforma desta "
+    "conta aberta, esta divisão volta a aparecer.";
 // Where the sessions were found by the server's offset of today.
 constexpr std::string_view SESSOES_PELO_SERVIDOR_DE_HOJE =
     "As sessões são marcadas pela abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), "
@@ -67,7 +72,9 @@ std::int64_t resto_do_dia(std::int64_t minuto) {
 std::string nota_do_relogio_de_hoje(const FusoConta& fuso) {
   // What a newer monitor writes, an older one is told about; a chosen file never says it.
   if (!fuso.tem_fuso_servidor)
-    return std::string(fuso.pasta_do_monitor ? NOTA_SEM_FUSO_DO_MONITOR : NOTA_SEM_FUSO);
+    return std::string(fuso.fuso_servidor_danificado ? NOTA_FUSO_DANIFICADO
+                       : fuso.pasta_do_monitor       ? NOTA_SEM_FUSO_DO_MONITOR
+                                                     : NOTA_SEM_FUSO);
   if (!fuso.tem_servidor_menos_local)
     return preencher(NOTA_HORA_DO_SERVIDOR, {SESSOES_PELO_SERVIDOR_DE_HOJE});
   const std::string base =

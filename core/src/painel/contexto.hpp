@@ -25,6 +25,9 @@ struct ContextoPainel {
   // HTML, a notice of the page about the cut's operations (those dated after today) that a
   // report document says among what its numbers represent; may be empty.
   std::string aviso_documento;
+  // The observations read only the trader's own operations and the cut has none: the notes say
+  // so, and no empty list is said to wait for more operations.
+  bool nenhuma_operacao_observada = false;
   const Metricas* metricas_historico = nullptr;  // whole history of the origin; only with dias >= 1
   std::int64_t dias = 0;                         // window length; 0 = whole history
   std::string de;  // first day ("YYYY-MM-DD") of a chosen period; empty for a window of days

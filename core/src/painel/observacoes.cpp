@@ -110,7 +110,7 @@ std::string cartoes_dicas(std::span<const Dica> dicas, std::string_view vazio) {
 }
 
 std::string dinheiro_da_pagina(std::string_view moeda, double valor) {
-  return escapar_html(moeda) + " " + formatar_dinheiro(valor);
+  return escapar_html(valor_com_moeda(moeda, valor));
 }
 
 std::string rotulo_de_observacoes(std::size_t n) {

@@ -19,7 +19,7 @@ struct VereditoPeriodo {
 // At most eight cards; `vazio` (HTML, written unchanged) when the list is empty.
 std::string cartoes_dicas(std::span<const Dica> dicas, std::string_view vazio);
 // An inert <template class='obs-aba'> the page swaps into the drawer for one journal tab.
-// Money on the pages: the escaped currency, one blank, the value with U+2212 for negatives.
+// Money on the pages: `valor_com_moeda` (the money of the sentences too), escaped.
 std::string dinheiro_da_pagina(std::string_view moeda, double valor);
 // "Observações", "1 observação" or "{n} observações".
 std::string rotulo_de_observacoes(std::size_t n);

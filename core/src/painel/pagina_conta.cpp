@@ -259,7 +259,8 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
       escapar_html(contexto.rotulo_origem),
       rotulo_de_observacoes(dicas.size()),
       std::move(nota),
-      cartoes_dicas(dicas, TEXTO_SEM_DICAS),
+      dicas.empty() && contexto.nenhuma_operacao_observada ? std::string()
+                                                           : cartoes_dicas(dicas, TEXTO_SEM_DICAS),
       contexto.do_relatorio_terminal ? AVISO_RELATORIO : std::string_view(),
       farol,
       veredito_texto,

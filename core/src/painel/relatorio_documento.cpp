@@ -263,7 +263,7 @@ std::string documento_relatorio(const ContextoPainel& contexto, const Metricas& 
   for (const Dica& d : dicas)
     observacoes += preencher(OBSERVACAO, {escapar_html(d.titulo), texto_de_observacao(d.texto),
                                           texto_de_observacao(acao_no_documento(d))});
-  if (dicas.empty()) observacoes = SEM_OBSERVACOES;
+  if (dicas.empty() && !contexto.nenhuma_operacao_observada) observacoes = SEM_OBSERVACOES;
   // Whose operations the observations read, when that is not every operation counted above.
   if (!contexto.nota_dicas_documento.empty())
     observacoes =

@@ -199,6 +199,9 @@ RelatorioTerminal ler_relatorio_html(std::string_view texto) {
   const std::string_view t = minusculo;
   Celulas celulas;
   Leitor leitor;
+  // A NUL stands where a crash or a copy lost bytes: the row that holds it cannot be trusted,
+  // the others can (the NULs that end a file cut short only the row they end in).
+  const bool com_nul = t.find('\0') != NADA;
   std::size_t pos = 0;
   while (true) {
     const std::size_t inicio = t.find("<tr", pos);
@@ -206,6 +209,7 @@ RelatorioTerminal ler_relatorio_html(std::string_view texto) {
     const std::size_t fim = t.find("</tr", inicio);
     if (fim == NADA) break;  // an unterminated row is lost
     pos = fim + 4;
+    if (com_nul && t.substr(inicio, fim - inicio).find('\0') != NADA) continue;
     ler_celulas(t.substr(inicio, fim - inicio), celulas);
     if (celulas.n > 0) leitor.linha(celulas);
   }

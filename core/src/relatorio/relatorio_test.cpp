@@ -239,6 +239,62 @@ TEST(Relatorio, CelulasVaziasNaoDeslocamAsColunas) {
   }
 }
 
+// The positions file's rule, a row for a line: a NUL in any cell of a row (or in its markup)
+// costs that row, and only that one; the NULs a crash leaves at the end cut short only the row
+// they end in.
+TEST(Relatorio, UmNulCustaSoASuaLinha) {
+  using namespace std::string_literals;
+  const std::string A = "2024.03.11 09:05:12", F = "2024.03.11 11:47:03";
+  const std::vector<std::string> celulas = {A,    "7", "XAUUSD", "buy", "1", "10", "9",
+                                            "12", F,   "11",     "0",   "0", "1"};
+  const PosicaoRelatorio setima{A, 7, "xauusd", "buy", 1, 10, 9, 12, F, 11, 0, 0, 1};
+  const std::string antes = POSICAO_COMPLETA;
+  const std::string depois =
+      linha({"2024.03.12 10:02:33", "1003", "VALE3", "buy", "200", "62.30", "", "63.05",
+             "2024.03.12 16:30:00", "63.05", "-4.00", "0.00", "150.00"});
+  const std::vector<PosicaoRelatorio> outras = {ESPERADA_COMPLETA, POSICOES_PT[2]};
+  const auto ler = [&](const std::string& meio) {
+    return ler_relatorio_html(titulo("Posições") + antes + meio + depois).posicoes;
+  };
+  const auto linha_de = [](const std::vector<std::string>& cs) {
+    std::string s = "<tr>";
+    for (const std::string& c : cs) s += "<td>" + c + "</td>";
+    return s + "</tr>\n";
+  };
+  ASSERT_EQ(ler(linha_de(celulas)),
+            (std::vector<PosicaoRelatorio>{ESPERADA_COMPLETA, setima, POSICOES_PT[2]}));
+  for (std::size_t k = 0; k < celulas.size(); ++k) {
+    for (std::size_t onde : {std::size_t{0}, celulas[k].size() / 2, celulas[k].size()}) {
+      std::vector<std::string> com_nul = celulas;
+      com_nul[k].insert(onde, "\0"s);
+      EXPECT_EQ(ler(linha_de(com_nul)), outras) << k << " " << onde;
+    }
+  }
+  std::string na_marcacao = linha_de(celulas);
+  na_marcacao.insert(na_marcacao.find("<td>") + 1, "\0"s);
+  EXPECT_EQ(ler(na_marcacao), outras);
+  // Account and balance rows are rows too.
+  const RelatorioTerminal cabecalho =
+      ler_relatorio_html(linha({"Conta:", "5123\0 4567 (BRL)"s}) + linha({"Empresa:", "Gama"}) +
+                         linha({"Saldo:", "1\0 000"s}) + linha({"Saldo:", "2 000"}));
+  EXPECT_EQ(cabecalho.conta, "");
+  EXPECT_EQ(cabecalho.moeda, "");
+  EXPECT_EQ(cabecalho.empresa, "gama");
+  EXPECT_EQ(cabecalho.saldo, 2000.0);
+  // A crash's NULs at the end.
+  const std::string nuls(4096, '\0');
+  const std::string inteiro = titulo("Posições") + antes + depois;
+  EXPECT_EQ(ler_relatorio_html(inteiro + nuls).posicoes, outras);
+  EXPECT_EQ(ler_relatorio_html(inteiro.substr(0, inteiro.size() - 12) + nuls).posicoes,
+            std::vector<PosicaoRelatorio>{ESPERADA_COMPLETA});
+  // The report a terminal wrote, a NUL in one symbol.
+  std::string arquivo = ler_arquivo("relatorio_en.html");
+  arquivo.insert(arquivo.find("XAUUSD") + 3, "\0"s);
+  RelatorioTerminal esperado = ESPERADO_EN;
+  esperado.posicoes.erase(esperado.posicoes.begin() + 1);
+  conferir(ler_relatorio_html(decodificar_texto(arquivo)), esperado);
+}
+
 TEST(Relatorio, MarcacaoDasLinhasECelulas) {
   const std::string pos = titulo("Posições");
   const std::string celulas_th =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -71,6 +72,14 @@ constexpr std::string_view MONITOR_PARADO_SEM_OPERACAO =
     "O monitor desta conta está parado e ainda não registrou nenhuma operação fechada. Confira se "
     "a plataforma desta conta está aberta e com o CadrixMonitor num gráfico que recebe preço; a "
     "página da conta se preenche quando a primeira operação for fechada.";
+constexpr std::string_view MONITOR_COM_ARQUIVO_DANIFICADO =
+    "O arquivo de operações do monitor desta conta está danificado: ele tem bytes nulos, como os "
+    "que uma queda de energia deixa, e nenhuma operação dele pôde ser lida. O CadrixMonitor grava "
+    "esse arquivo de novo, inteiro, enquanto estiver num gráfico: confira se a plataforma desta "
+    "conta está aberta e com o CadrixMonitor num gráfico que recebe preço.";
+constexpr std::string_view ARQUIVO_DANIFICADO =
+    "não encontrei operações neste arquivo: ele está danificado (tem bytes nulos, como os que uma "
+    "queda de energia deixa) e nenhuma linha dele pôde ser lida";
 // After the time when it could not be moved to the computer's clock: in the period line, inside
 // the notice's parentheses.
 constexpr std::string_view HORA_DO_SERVIDOR = " (hora do servidor da corretora)";
@@ -320,6 +329,37 @@ double saldo_no_fim_do_recorte(const ContaPreparada& preparada, const Recorte& c
   return saldo - preparada.resultados_posteriores()[c.dia_ate - 1];
 }
 
+// The weekly notes compare whole calendar weeks, whatever the cut leaves of its first one: the
+// base's operations of the days from that week's Monday to the cut's end (`ate`, not after
+// today), the trader's own when the base is theirs, and that week, before which the weeks hold
+// only the pieces of trades opened earlier. The list is empty when the base has those days
+// already, or when the cut is long enough to compare windows of days instead (its first week,
+// a piece, is then no row); the week is the earliest one for the whole history.
+struct SemanasInteiras {
+  std::vector<const Operacao*> base;
+  std::int64_t primeira = std::numeric_limits<std::int64_t>::min();
+};
+SemanasInteiras semanas_inteiras(const ContaPreparada& preparada, const Recorte& c, std::size_t ate,
+                                 bool so_manuais) {
+  SemanasInteiras s;
+  const std::optional<std::int64_t> dia = dia_da_data(c.primeiro);
+  if (!dia || (!c.escolhido && c.dias_efetivos <= 0)) return s;
+  s.primeira = semana_desde_1970(*dia);
+  // Week 1 begins on Monday 1970-01-05, day 4.
+  const std::int64_t segunda = s.primeira * 7 - 3;
+  if (!notas_por_semana(c.dias_efetivos)) {
+    if (*dia != segunda) ++s.primeira;
+    return s;
+  }
+  const IndiceDeDias& indice = preparada.indice();
+  const std::size_t de = primeiro_dia_desde(indice, texto_da_data(dentro_do_calendario(segunda)));
+  if (de >= c.dia_de) return s;
+  for (const Operacao* op :
+       operacoes_dos_dias(preparada.conta().operacoes, indice, de, std::min(c.dia_ate, ate)))
+    if (!so_manuais || op->magic == 0) s.base.push_back(op);
+  return s;
+}
+
 // The trader's own operations (magic 0) of the period, in its order: read in pieces at once.
 std::vector<const Operacao*> manuais_do_periodo(std::span<const Operacao* const> periodo) {
   std::vector<std::vector<const Operacao*>> de_cada(pedacos_de(periodo.size()));
@@ -413,7 +453,13 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
       conta.do_monitor,
       nullptr};
 
-  adotar_memoria_antiga(memoria.conta, conta_no_arquivo(ctx.conta));
+  const SemanasInteiras semanas_da_base =
+      semanas_inteiras(preparada, corte, ate_hoje, conta.do_monitor && !manuais.empty());
+
+  // A report has no milestones: the files named by the number alone are the monitors'.
+  std::error_code memoria_nao_gravada =
+      conta.do_monitor ? adotar_memoria_antiga(memoria.conta, conta_no_arquivo(ctx.conta))
+                       : std::error_code();
 
   // What does not depend on each other runs at the same time.
   Metricas m_periodo, m_manuais, m_historico_completa;
@@ -463,7 +509,11 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
                                               {DetalheDosDias::sem, &paralelo_do_programa()});
             },
             [&] {
-              if (!memoria.base.empty()) semanas = historico_semanal(memoria.base, memoria.lidas);
+              if (memoria.base.empty()) return;
+              semanas =
+                  semanas_da_base.base.empty()
+                      ? historico_semanal(memoria.base, memoria.lidas, semanas_da_base.primeira)
+                      : historico_semanal(semanas_da_base.base, nullptr, semanas_da_base.primeira);
             },
             [&] { comparacao = comparacao_da_memoria(memoria); });
       },
@@ -484,7 +534,9 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
         com_marcos.marcos = marcos.get();
         cartoes = cartoes_de_marcos(com_marcos);
       });
-  if (!memoria.base.empty()) notas = notas_da_memoria(memoria, semanas, std::move(comparacao));
+  if (!memoria.base.empty())
+    notas = notas_da_memoria(memoria, semanas, std::move(comparacao), &memoria_nao_gravada);
+  if (!memoria_nao_gravada) memoria_nao_gravada = cartoes.nao_gravado;
   lidas_periodo = OperacoesLidas();
   lidas_manuais = OperacoesLidas();
   if (com_historico)
@@ -525,6 +577,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   std::string nota = aviso_robo_parou(atualizado, fuso, relogio.agora_utc_seg);
   const std::string depois_de_hoje = aviso_depois_de_hoje(preparada.indice(), ate_hoje);
   nota = juntar_notas(nota, depois_de_hoje);
+  nota = juntar_notas(nota, aviso_de_memoria_nao_gravada(memoria_nao_gravada));
   if (m_periodo.n == 0 && !escolhido && dias_efetivos > 0) {
     nota = juntar_notas(nota, aviso_sem_operar(preparada.indice(), dias_efetivos, ate_hoje));
   }
@@ -534,6 +587,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   ctx.rotulo_origem = std::string(rotulo);
   ctx.hoje = relogio.hoje;
   ctx.nota_dicas = nota_observacoes;
+  ctx.nenhuma_operacao_observada = conta.do_monitor && n_robo > 0 && n_manual == 0;
   if (opcoes.com_relatorio) {
     ctx.nota_dicas_documento = juntar_notas(aviso_curto, nota_obs_documento);
     ctx.aviso_documento = depois_de_hoje;
@@ -697,6 +751,10 @@ ResultadoAnalise analisar_fonte(std::string_view tipo, std::string_view valor,
   auto aberta = conta_aberta(tipo, valor);
   if (auto* erro = std::get_if<std::string>(&aberta)) return falha_de_analise(std::move(*erro));
   const ContaPreparada& preparada = *std::get<std::shared_ptr<const ContaPreparada>>(aberta);
+  // No operation because the file is damaged: it is the file to blame, whatever the monitor.
+  if (preparada.conta().posicoes_danificadas)
+    return falha_de_analise(
+        std::string(tipo == "pasta" ? MONITOR_COM_ARQUIVO_DANIFICADO : ARQUIVO_DANIFICADO));
   // A monitor that has not seen a closed operation yet: there is no file to blame, and whether it
   // works is told by the rule the platform's card follows.
   if (tipo == "pasta" && preparada.conta().operacoes.empty())

@@ -11,6 +11,7 @@
 #include "modelo.hpp"
 #include "pasta_temporaria.hpp"
 #include "periodos.hpp"
+#include "plataforma/caminho.hpp"
 
 namespace vuro {
 namespace {
@@ -36,9 +37,9 @@ class AnaliseTest : public ::testing::Test {
   void SetUp() override { amb.definir("APPDATA", tmp.caminho().string()); }
   ResultadoAnalise analisar(const ContaCarregada& c, std::int64_t dias, std::string_view de = "",
                             std::string_view ate = "", std::string_view filtro = "conta") {
-    // 2024-03-10 12:00 UTC
-    return montar_analise(c, filtro, dias, de, ate, false, Relogio{1710072000, "2024-03-10"});
+    return montar_analise(c, filtro, dias, de, ate, false, relogio);
   }
+  Relogio relogio{1710072000, "2024-03-10"};  // 2024-03-10 12:00 UTC
   teste::PastaTemporaria tmp;
   teste::Ambiente amb;
 };
@@ -122,6 +123,72 @@ TEST_F(AnaliseTest, DocumentoDizQueAsObservacoesOlhamSoAsManuais) {
             std::string::npos);
   EXPECT_NE(curto.find("<br>As observações abaixo olham apenas"), std::string::npos);
   EXPECT_EQ(documento(5, 0, 0).find("nota-obs'"), std::string::npos);
+}
+
+// The observations read the trader's own operations: an account whose operations all came from
+// robots has none, whatever their number. The page and the document say so once, and never that
+// they wait for more operations.
+TEST_F(AnaliseTest, ContaSoDeRobosNaoEsperaMaisOperacoes) {
+  ContaCarregada c;
+  c.do_monitor = true;
+  for (int i = 0; i < 69; ++i) c.operacoes.push_back(op("2024-03-08", 77 + i % 3, i % 2 ? 10 : -6));
+  const ResultadoAnalise r =
+      montar_analise(c, "conta", 0, "", "", true, Relogio{1710072000, "2024-03-10"});
+  ASSERT_TRUE(r.ok) << r.erro;
+  EXPECT_EQ(r.n_robo, 69u);
+  EXPECT_EQ(r.html.find("Ainda juntando dados. As observações aparecem"), std::string::npos);
+  std::size_t notas = 0;
+  for (std::size_t p = r.html.find("Todas as operações desta conta vieram de robô.");
+       p != std::string::npos;
+       p = r.html.find("Todas as operações desta conta vieram de robô.", p + 1))
+    ++notas;
+  EXPECT_EQ(notas, 1u);
+  EXPECT_EQ(r.relatorio.find("ainda não há amostra suficiente"), std::string::npos);
+  EXPECT_NE(r.relatorio.find("Todas as operações deste período vieram de robô."),
+            std::string::npos);
+}
+
+// A positions file that reads no operation because it holds only NULs (what a crash left) is
+// said to be damaged, not a monitor that has seen no trade; a file of its header only is still
+// the monitor that has seen none.
+TEST_F(AnaliseTest, ArquivoDePosicoesSoDeNulsEstaDanificado) {
+  const std::string cabecalho =
+      "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;commission;"
+      "swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;sl_afastamentos;"
+      "saldo_abertura;posicoes_abertas\n";
+  struct Caso {
+    const char* nome;
+    std::string bytes;
+    bool danificado;
+  } casos[] = {
+      {"só nuls", std::string(4096, '\0'), true},
+      {"cabeçalho e nuls", cabecalho + std::string(4096, '\0'), true},
+      {"utf16 de nuls", "\xFF\xFE" + std::string(4096, '\0'), true},
+      {"só o cabeçalho", cabecalho, false},
+  };
+  const std::string pasta_danificada =
+      "O arquivo de operações do monitor desta conta está danificado: ele tem bytes nulos, como "
+      "os que uma queda de energia deixa, e nenhuma operação dele pôde ser lida.";
+  const std::string arquivo_danificado =
+      "não encontrei operações neste arquivo: ele está danificado (tem bytes nulos, como os que "
+      "uma queda de energia deixa) e nenhuma linha dele pôde ser lida";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    teste::PastaTemporaria pasta;
+    teste::escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/posicoes.csv", c.bytes);
+    teste::escrever_arquivo(pasta / "posicoes.csv", c.bytes);
+    const ResultadoAnalise p = analisar_pasta(pasta.caminho().string(), "conta", 0, "", "");
+    const ResultadoAnalise a =
+        analisar_arquivo((pasta / "posicoes.csv").string(), "conta", 0, "", "");
+    EXPECT_FALSE(p.ok);
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(p.erro.starts_with(pasta_danificada), c.danificado) << p.erro;
+    EXPECT_EQ(p.erro.find("ainda não registrou nenhuma operação") == std::string::npos &&
+                  p.erro.find("está funcionando") == std::string::npos,
+              c.danificado)
+        << p.erro;
+    EXPECT_EQ(a.erro, c.danificado ? arquivo_danificado : "não encontrei operações neste arquivo");
+  }
 }
 
 TEST_F(AnaliseTest, AbasDosDiasEAtivos) {
@@ -496,56 +563,184 @@ TEST_F(AnaliseTest, SemRobosNoPeriodo) {
   EXPECT_TRUE(r.ativos.empty());
 }
 
-TEST_F(AnaliseTest, CadaContaGuardaASuaMemoriaMesmoComONumeroRepetido) {
-  // The number 700010 at two brokers: thirty operations at one, twelve at the other, every one
-  // with its stop kept where it was set.
-  const auto conta = [](std::string servidor, int n) {
-    ContaCarregada c;
-    c.do_monitor = true;
-    c.campos = {{"conta", "700010"}, {"servidor", std::move(servidor)}};
-    for (int i = 0; i < n; ++i) {
-      Operacao o = op(preencher("2024-03-{0:02}", {1 + i % 8}), 0, i % 3 ? 10 : -10);
-      o.preco_ent = 1.1;
-      o.sl_inicial = o.sl_ultimo = 1.09;
-      o.valor_ponto = 100000;
-      o.tem_dados_stop = true;
-      o.status_stop = StatusStop::Mantido;
-      c.operacoes.push_back(std::move(o));
-    }
-    return c;
-  };
-  const ContaCarregada a = conta("CorretoraA-Live", 30), b = conta("CorretoraB-Demo", 12);
-  // Memory written before accounts were told apart by their server: named by the number alone
-  // (the copy of the achievements as an account whose files never said its server keeps it).
+// The titles of the observations in the page's drawer, in order.
+std::vector<std::string> titulos(const std::string& html) {
+  const std::size_t de = html.find("class=\"gaveta\""), ate = html.find("</aside>", de);
+  std::vector<std::string> t;
+  for (std::size_t i = html.find("<h3>", de); i < ate; i = html.find("<h3>", i)) {
+    i += 4;
+    t.push_back(html.substr(i, html.find("</h3>", i) - i));
+  }
+  return t;
+}
+
+bool tem(const std::vector<std::string>& lista, std::string_view texto) {
+  return std::find(lista.begin(), lista.end(), texto) != lista.end();
+}
+
+// `n` manual operations of the number 700010 at `servidor`, from `dia` on over eight days, every
+// one with its stop kept where it was set.
+ContaCarregada conta_de_stops(std::string servidor, int n, int dia = 1) {
+  ContaCarregada c;
+  c.do_monitor = true;
+  c.campos = {{"conta", "700010"}, {"servidor", std::move(servidor)}};
+  for (int i = 0; i < n; ++i) {
+    Operacao o = op(preencher("2024-03-{0:02}", {dia + i % 8}), 0, i % 3 ? 10 : -10);
+    o.preco_ent = 1.1;
+    o.sl_inicial = o.sl_ultimo = 1.09;
+    o.valor_ponto = 100000;
+    o.tem_dados_stop = true;
+    o.status_stop = StatusStop::Mantido;
+    c.operacoes.push_back(std::move(o));
+  }
+  return c;
+}
+
+TEST_F(AnaliseTest, MemoriaAntigaServeCadaContaDoNumero) {
+  // The number 700010 at two brokers (thirty operations at one, twelve at the other) and in a
+  // terminal's report.
+  const ContaCarregada a = conta_de_stops("CorretoraA-Live", 30),
+                       b = conta_de_stops("CorretoraB-Demo", 12);
+  ContaCarregada relatorio;
+  relatorio.campos = {{"conta", "700010"}, {"corretora", "Example Markets Ltd"}, {"moeda", "US$"}};
+  for (int i = 0; i < 12; ++i) relatorio.operacoes.push_back(op("2024-03-08", 0, 10));
+  // Memory of the version before, which both accounts read and wrote under the number alone:
+  // each of them showed these achievements, one reached at each broker.
   const auto app = tmp / "CadrixMonitor";
   const std::string guardados =
       "mao-firme-4;2024-02-20;4 semanas sem aumentar a mão depois de perder\n"
-      "stop-em-todas-10;2024-02-23;10 operações seguidas com stop desde a entrada";
-  teste::escrever_arquivo(app / "marcos-700010.csv", guardados);
-  teste::escrever_arquivo(app / "marcos-700010.csv.copia", guardados);
+      "stop-respeitado-10;2024-02-23;10 operações seguidas sem afastar o stop";
+  for (const char* nome : {"marcos-700010.csv", "marcos-700010.csv.copia"})
+    teste::escrever_arquivo(app / nome, guardados);
   teste::escrever_arquivo(app / "elogios-700010.csv", "queda;2826\n");
   const std::string antigos[] = {"• <b>20/02/2024</b> — 4 semanas sem aumentar a mão",
-                                 "• <b>23/02/2024</b> — 10 operações seguidas com stop"};
+                                 "• <b>23/02/2024</b> — 10 operações seguidas sem afastar o stop"};
+  const auto mostra_os_antigos = [&](const ResultadoAnalise& r) {
+    for (const auto& linha : antigos) EXPECT_NE(r.html.find(linha), std::string::npos) << linha;
+    // Shown the week before: not new now.
+    EXPECT_FALSE(tem(titulos(r.html), "10 operações seguidas sem afastar o stop"));
+  };
 
-  auto r = analisar(a, 30);
+  // The report, opened first, takes nothing: it keeps no milestones.
+  auto r = analisar(relatorio, 30);
   ASSERT_TRUE(r.ok);
-  EXPECT_NE(r.html.find("Suas 6 conquistas até aqui"), std::string::npos);
-  for (const auto& linha : antigos) EXPECT_NE(r.html.find(linha), std::string::npos) << linha;
-  EXPECT_FALSE(std::filesystem::exists(app / "marcos-700010.csv"));
-  EXPECT_FALSE(std::filesystem::exists(app / "marcos-700010.csv.copia"));
-  EXPECT_FALSE(std::filesystem::exists(app / "elogios-700010.csv"));
-  EXPECT_EQ(teste::ler_arquivo(app / "elogios-700010@CorretoraA-Live.csv"), "queda;2826\n");
-
-  // The other account of that number has only what it reached itself.
-  r = analisar(b, 30);
-  ASSERT_TRUE(r.ok);
-  EXPECT_NE(r.html.find("Suas 2 conquistas até aqui"), std::string::npos);
-  for (const auto& linha : antigos) EXPECT_EQ(r.html.find(linha), std::string::npos) << linha;
-  EXPECT_TRUE(std::filesystem::exists(app / "marcos-700010@CorretoraB-Demo.csv"));
+  EXPECT_FALSE(std::filesystem::exists(app / "marcos-700010@Example Markets Ltd.csv"));
 
   r = analisar(a, 30);
-  EXPECT_NE(r.html.find("Suas 6 conquistas até aqui"), std::string::npos);
-  for (const auto& linha : antigos) EXPECT_NE(r.html.find(linha), std::string::npos) << linha;
+  ASSERT_TRUE(r.ok);
+  EXPECT_TRUE(tem(titulos(r.html), "Suas 6 conquistas até aqui"));
+  mostra_os_antigos(r);
+  r = analisar(b, 30);
+  ASSERT_TRUE(r.ok);
+  EXPECT_TRUE(tem(titulos(r.html), "Suas 3 conquistas até aqui"));
+  mostra_os_antigos(r);
+  for (const char* conta : {"700010@CorretoraA-Live", "700010@CorretoraB-Demo"})
+    EXPECT_EQ(teste::ler_arquivo(app / preencher("elogios-{0}.csv", {conta})), "queda;2826\n");
+
+  // The old files stay for any other account of the number; one that has its own never takes
+  // them again.
+  EXPECT_EQ(teste::ler_arquivo(app / "marcos-700010.csv"), guardados);
+  teste::escrever_arquivo(app / "marcos-700010.csv", guardados + "\nmao-firme-8;2024-03-01;8");
+  r = analisar(a, 30);
+  EXPECT_TRUE(tem(titulos(r.html), "Suas 6 conquistas até aqui"));
+  mostra_os_antigos(r);
+}
+
+// A server name too long for a file name, and two that differ only in characters a file name
+// cannot hold: each account remembers its own achievements, and nothing is new twice.
+TEST_F(AnaliseTest, MemoriaDeServidoresDeNomeLongoOuProibido) {
+  const struct {
+    const char* nome;
+    std::string servidor;
+  } casos[] = {
+      {"300 caracteres", std::string(300, 'S')},
+      {"com barra e dois-pontos", "Broker/Real:01"},
+  };
+  const auto app = tmp / "CadrixMonitor";
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    std::filesystem::remove_all(app);
+    const ContaCarregada c = conta_de_stops(caso.servidor, 30);
+    relogio = {1710072000, "2024-03-10"};
+    auto r = analisar(c, 30);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(titulos(r.html).front(), "25 operações seguidas sem afastar o stop");
+    // Nine days later nothing is new, and every achievement keeps its day.
+    relogio = {1710072000 + 9 * 86400, "2024-03-19"};
+    r = analisar(c, 30);
+    const auto t = titulos(r.html);
+    EXPECT_FALSE(tem(t, "25 operações seguidas sem afastar o stop"));
+    EXPECT_TRUE(tem(t, "Suas 5 conquistas até aqui"));
+    EXPECT_EQ(r.html.find("19/03/2024</b> —"), std::string::npos);
+    for (const auto& arquivo : std::filesystem::directory_iterator(app))
+      EXPECT_LE(arquivo.path().filename().string().size(), 255u);
+  }
+  // The account whose server differs only there has its own memory: twelve operations of its
+  // own on the 19th, not the thirty of the other's on the 10th.
+  const ContaCarregada outra = conta_de_stops("Broker_Real_01", 12, 12);
+  const auto r = analisar(outra, 30);
+  const auto t = titulos(r.html);
+  EXPECT_TRUE(tem(t, "Suas 2 conquistas até aqui"));
+  EXPECT_EQ(r.html.find("10/03/2024</b> —"), std::string::npos);
+}
+
+// A memory that cannot be written announces nothing as new, at no opening, and the page says
+// why and where; once the folder can be written, what is reached is new once.
+TEST_F(AnaliseTest, MemoriaQueNaoSeGravaNaoAnunciaNadaComoNovo) {
+  const auto app = tmp / "CadrixMonitor";
+  teste::escrever_arquivo(app, "");  // a file where the folder should be
+  const ContaCarregada c = conta_de_stops("CorretoraA-Live", 30);
+  // Where, why (in the user's words), and what to do.
+  const std::string aviso = "<b>A memória desta conta não foi gravada</b> em " +
+                            escapar_html(texto_do_caminho(app)) + ": ",
+                    depois =
+                        ". Enquanto for assim, as conquistas e os elogios novos não ficam "
+                        "registrados, e por isso nada aparece aqui como novo. Quando essa "
+                        "pasta voltar a aceitar gravação, abra a conta de novo.";
+  for (const Relogio& quando :
+       {Relogio{1710072000, "2024-03-10"}, Relogio{1710072000 + 9 * 86400, "2024-03-19"}}) {
+    SCOPED_TRACE(quando.hoje);
+    relogio = quando;
+    const auto r = analisar(c, 30);
+    ASSERT_TRUE(r.ok);
+    const auto t = titulos(r.html);
+    EXPECT_FALSE(tem(t, "25 operações seguidas sem afastar o stop"));
+    EXPECT_FALSE(tem(t, "Suas 5 conquistas até aqui"));
+    const std::size_t i = r.nota.find(aviso), j = r.nota.find(depois, i);
+    ASSERT_NE(j, std::string::npos) << r.nota;
+    EXPECT_GT(j, i + aviso.size()) << r.nota;
+  }
+  std::filesystem::remove(app);
+  const auto r = analisar(c, 30);
+  EXPECT_EQ(titulos(r.html).front(), "25 operações seguidas sem afastar o stop");
+  EXPECT_NE(r.html.find("• <b>19/03/2024</b> — 25 operações seguidas sem afastar o stop"),
+            std::string::npos);
+  EXPECT_EQ(r.nota.find("memória"), std::string::npos) << r.nota;
+}
+
+// The weekly notes compare whole calendar weeks: the 14-day page, which begins on the last day of
+// a week, and the 30-day page say the same of the same two weeks at the same moment.
+TEST_F(AnaliseTest, NotasSemanaisComparamSemanasInteiras) {
+  ContaCarregada c;
+  c.do_monitor = true;
+  const auto dia = [&](const char* data, int n, int ganhos) {
+    for (int i = 0; i < n; ++i) c.operacoes.push_back(op(data, 0, i < ganhos ? 10 : -10));
+  };
+  dia("2024-02-19", 20, 16);  // Monday
+  dia("2024-02-25", 20, 8);   // Sunday: the 14-day window's first day; the week reads 60 %
+  dia("2024-02-27", 20, 15);  // 75 %
+  dia("2024-03-05", 5, 3);    // this week, never compared
+  const auto nota = [](const std::string& html) {
+    const std::size_t i = html.find("Comparando com a semana anterior, taxa de acerto");
+    return i == std::string::npos ? std::string("(sem nota)")
+                                  : html.substr(i, html.find("</p>", i) - i);
+  };
+  const std::string quinze = nota(analisar(c, 14).html), trinta = nota(analisar(c, 30).html);
+  EXPECT_EQ(quinze,
+            "Comparando com a semana anterior, taxa de acerto saiu de 60% para 75% — 25% melhor. "
+            "Pode parecer pouco, mas é assim que uma conta muda de patamar: uma semana de cada "
+            "vez.");
+  EXPECT_EQ(trinta, quinze);
 }
 
 }  // namespace

@@ -57,6 +57,13 @@ Operacao alargar(const PosicaoRelatorio& p) {
   return op;
 }
 
+// A positions file that gave no operation and holds a NUL (in its text, for one with a mark).
+bool sem_operacoes_por_dano(std::string_view bytes, const std::vector<Operacao>& operacoes) {
+  if (!operacoes.empty()) return false;
+  return forma_do_texto(bytes) == FormaDoTexto::com_marca ? tem_nul(decodificar_texto(bytes))
+                                                          : tem_nul(bytes);
+}
+
 }  // namespace
 
 ContaOuErro conta_do_texto(std::string_view caminho, std::string_view bytes) {
@@ -67,6 +74,7 @@ ContaOuErro conta_do_texto(std::string_view caminho, std::string_view bytes) {
     if (!operacoes) return std::string(ARQUIVO_SEM_TEXTO);
     conta.operacoes = std::move(*operacoes);
     conta.do_monitor = true;
+    conta.posicoes_danificadas = sem_operacoes_por_dano(bytes, conta.operacoes);
     return conta;
   }
   RelatorioTerminal rel = ler_relatorio_html(decodificar_texto(bytes));
@@ -195,6 +203,7 @@ ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
   if (!operacoes) return std::string(DADOS_SEM_TEXTO);
   conta.operacoes = std::move(*operacoes);
   conta.do_monitor = true;
+  conta.posicoes_danificadas = sem_operacoes_por_dano(bytes->vista(), conta.operacoes);
   conta.distancia_mudou = std::any_of(historico.begin(), historico.end(), [&](const auto& d) {
     return d.minutos != historico.front().minutos;
   });
@@ -215,6 +224,13 @@ FusoConta fuso_da_conta(const ContaCarregada& conta) {
   FusoConta fuso = fuso_da_conta(conta.campos);
   fuso.registros_no_relogio_local = conta.horarios_no_relogio_local;
   fuso.pasta_do_monitor = conta.pasta_do_monitor;
+  // Monitors from the version that writes the server's offset always write it; a file that says
+  // it and cannot be read is damage too.
+  constexpr std::int32_t VERSAO_QUE_DIZ_O_FUSO = 4;
+  fuso.fuso_servidor_danificado =
+      conta.pasta_do_monitor && !fuso.tem_fuso_servidor &&
+      (conta.campos.contains(std::string(CHAVE_FUSO_SERVIDOR)) ||
+       inteiro_do_campo(conta.campos, "ea_versao").value_or(0) >= VERSAO_QUE_DIZ_O_FUSO);
   fuso.distancia_mudou = conta.distancia_mudou;
   fuso.dia_da_primeira_distancia = conta.dia_da_primeira_distancia;
   fuso.utc_dos_horarios = conta.utc_dos_horarios;
@@ -295,13 +311,6 @@ std::string conta_no_arquivo(std::string_view conta) {
   // "." and ".." would name the folder itself or its parent.
   if (nome == "." || nome == "..") return std::string(nome.size(), '_');
   return nome;
-}
-
-std::string memoria_no_arquivo(const CamposConta& campos) {
-  const std::string conta = conta_no_arquivo(texto_do_campo(campos, "conta", ""));
-  const std::string onde =
-      texto_do_campo(campos, "servidor", texto_do_campo(campos, "corretora", ""));
-  return onde.empty() ? conta : conta + "@" + conta_no_arquivo(onde);
 }
 
 DataHora dia_para_data(std::int64_t dia) {

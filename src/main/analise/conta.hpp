@@ -27,6 +27,9 @@ struct ContaCarregada {
   bool horarios_no_relogio_local = false;
   // Read from a monitor folder (not a chosen file).
   bool pasta_do_monitor = false;
+  // No operation was read from a positions file that holds NULs: what a crash left of it, not
+  // an account without operations.
+  bool posicoes_danificadas = false;
   // What the move could not know, as `FusoConta` carries it to the pages: and the moment
   // (`chave_do_momento` on the computer's clock) the first distance was seen, which tells the
   // operations moved by it from before the monitor kept the list.
@@ -72,9 +75,6 @@ ContaOuErro conta_do_texto(std::string_view caminho, std::string_view bytes);
 void identificar_conta(ContextoPainel& contexto, const ContaCarregada& conta);
 std::optional<std::int32_t> inteiro_do_campo(const CamposConta& campos, std::string_view chave);
 std::string conta_no_arquivo(std::string_view conta);
-// The account as its memory files name it: the number with its server (or broker), since numbers
-// repeat across brokers; the number alone when the files say neither.
-std::string memoria_no_arquivo(const CamposConta& campos);
 // The `saldo` fact as a decimal number; 0 when missing, unreadable or not finite.
 double saldo_da_conta(const CamposConta& campos);
 // The `moeda` fact as it stands, even empty; "US$" only when the key is missing.

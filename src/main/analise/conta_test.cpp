@@ -159,13 +159,15 @@ TEST(CarregarConta, PosicoesEmUtf16ComMarcaComoAGemeaUtf8) {
   amb.definir("APPDATA", app.caminho().string());
   const Relogio relogio{1715212800, "2024-05-09"};
   // Each file under the same name, chosen and as a monitor's: the pages name a chosen file.
-  auto carregar = [&](const char* nome) {
+  auto carregar_bytes = [&](const std::string& bytes) {
     teste::PastaTemporaria tmp;
-    escrever_arquivo(tmp / "posicoes.csv", teste::ler_arquivo(dados / nome));
-    escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/posicoes.csv",
-                     teste::ler_arquivo(dados / nome));
+    escrever_arquivo(tmp / "posicoes.csv", bytes);
+    escrever_arquivo(tmp / "MQL5/Files/CadrixMonitor/posicoes.csv", bytes);
     return std::vector<ContaOuErro>{carregar_conta("arquivo", (tmp / "posicoes.csv").string()),
                                     carregar_conta("pasta", tmp.caminho().string())};
+  };
+  auto carregar = [&](const char* nome) {
+    return carregar_bytes(teste::ler_arquivo(dados / nome));
   };
   const std::vector<ContaOuErro> gemeas = carregar("posicoes_utf8.csv");
   ASSERT_EQ(lidas(gemeas[0]).size(), 4u);
@@ -190,6 +192,11 @@ TEST(CarregarConta, PosicoesEmUtf16ComMarcaComoAGemeaUtf8) {
       EXPECT_EQ(r.periodo, paginas[i].periodo);
     }
   }
+  // UTF-16 whose first character is a NUL begins as UTF-32's mark does; it is still UTF-16.
+  std::string com_nul = teste::ler_arquivo(dados / "posicoes_utf16le.csv");
+  com_nul.insert(2, std::string(2, '\0'));
+  const std::vector<ContaOuErro> contas = carregar_bytes(com_nul);
+  for (std::size_t i = 0; i < contas.size(); ++i) EXPECT_EQ(lidas(contas[i]), lidas(gemeas[i]));
 }
 
 // Bytes that are no text, UTF-16 without its mark among them, get a sentence, never an account
@@ -299,6 +306,64 @@ TEST(CarregarConta, UmNulCustaSoASuaLinha) {
                                      carregar_conta("pasta", tmp.caminho().string())}) {
       ASSERT_TRUE(std::holds_alternative<ContaCarregada>(conta)) << std::get<std::string>(conta);
       EXPECT_EQ(lidas(conta), esperadas);
+    }
+  }
+}
+
+// The account file gets the positions file's rule: the NULs a crash leaves at its end cut only
+// the line they end in, a NUL costs only its own line (the number it held is not known, and no
+// memory file is named after it), and no control character reaches a page or the period line.
+TEST(CarregarConta, ContaCsvDanificadaCustaSoAsSuasLinhas) {
+  using namespace std::string_literals;
+  const std::filesystem::path fonte = std::filesystem::path(VURO_DIR_DADOS) / "fuso5h";
+  const std::string original = teste::ler_arquivo(fonte / "MQL5/Files/CadrixMonitor/conta.csv");
+  ASSERT_TRUE(original.ends_with("atualizado;2026.12.16 01:55:00\n"));
+  const auto trocar = [&](std::string_view de, const std::string& para) {
+    std::string t = original;
+    t.replace(t.find(de), de.size(), para);
+    return t;
+  };
+  struct Caso {
+    const char* nome;
+    std::string conta_csv;
+    std::string conta, corretora;
+    bool com_data;  // the period line says until when the data go
+  } casos[] = {
+      {"intacto", original, "5512", "Corretora Teste", true},
+      {"cauda de nuls", original + std::string(4096, '\0'), "5512", "Corretora Teste", true},
+      {"cauda que cortou a data", original.substr(0, original.size() - 4) + std::string(4096, '\0'),
+       "5512", "Corretora Teste", false},
+      {"nul na conta", trocar("conta;5512", "conta;55\0 12"s), "", "Corretora Teste", true},
+      {"controles", trocar("Corretora Teste", "Corretora\x01Teste\x1B"), "5512", "Corretora Teste",
+       true},
+  };
+  const Relogio relogio{1797379200, "2026-12-15"};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    teste::PastaTemporaria app, pasta;
+    teste::Ambiente amb;
+    amb.definir("APPDATA", app.caminho().string());
+    std::filesystem::copy(fonte, pasta.caminho(), std::filesystem::copy_options::recursive);
+    escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/conta.csv", c.conta_csv);
+    const ContaOuErro conta = carregar_conta("pasta", pasta.caminho().string());
+    ASSERT_TRUE(std::holds_alternative<ContaCarregada>(conta));
+    const ResultadoAnalise r =
+        montar_analise(std::get<ContaCarregada>(conta), "conta", 0, "", "", true, relogio);
+    ASSERT_TRUE(r.ok) << r.erro;
+    EXPECT_EQ(r.conta, c.conta);
+    EXPECT_EQ(r.corretora, c.corretora);
+    EXPECT_EQ(r.periodo.find("dados até") != std::string::npos, c.com_data) << r.periodo;
+    for (const std::string* texto : {&r.html, &r.periodo, &r.relatorio, &r.nota}) {
+      EXPECT_EQ(std::count_if(texto->begin(), texto->end(),
+                              [](char b) { return b != '\n' && b >= 0 && b < 0x20; }),
+                0);
+      EXPECT_EQ(texto->find("55 12"), std::string::npos);
+    }
+    // The memory files are named by the number the file gives, or by none.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(app.caminho())) {
+      const std::string nome = e.path().filename().string();
+      EXPECT_EQ(nome.find("55_"), std::string::npos) << nome;
+      if (c.conta.empty()) EXPECT_EQ(nome.find("5512"), std::string::npos) << nome;
     }
   }
 }

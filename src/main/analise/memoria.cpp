@@ -1,6 +1,7 @@
 #include "main/analise/memoria.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -17,8 +18,10 @@
 #include "metricas/metricas_semanais.hpp"
 #include "modelo.hpp"
 #include "mt5/pasta_app.hpp"
+#include "mt5/status.hpp"
 #include "numeros.hpp"
 #include "ordenacao.hpp"
+#include "plataforma/ambiente.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "plataforma/caminho.hpp"
 #include "texto.hpp"
@@ -30,12 +33,68 @@ namespace {
 constexpr double LIMIAR = 0.2;
 constexpr std::size_t MIN_OPERACOES = 20;
 
+// Every file of an account's memory is named by a prefix, the account and an ending.
+struct ArquivoDaMemoria {
+  std::string_view prefixo, fim;
+};
+constexpr ArquivoDaMemoria HISTORICO{"historico-", ".csv"}, ELOGIOS{"elogios-", ".csv"},
+    MARCOS{"marcos-", ".csv"}, COPIA_DOS_MARCOS{"marcos-", ".csv.copia"};
+constexpr ArquivoDaMemoria ARQUIVOS_DA_MEMORIA[] = {HISTORICO, ELOGIOS, MARCOS, COPIA_DOS_MARCOS};
+
+std::string nome_na_memoria(ArquivoDaMemoria arquivo, std::string_view conta) {
+  std::string nome(arquivo.prefixo);
+  nome += conta;
+  nome += arquivo.fim;
+  return nome;
+}
+
+// The longest name of one file: 255 bytes on Linux, 255 UTF-16 units on Windows, and a UTF-8
+// text never has more units than bytes. The temporary file of a rewrite has a short name of its
+// own.
+constexpr std::size_t MAIOR_NOME = 255;
+constexpr std::size_t MAIOR_CONTA = [] {
+  std::size_t moldura = 0;
+  for (const ArquivoDaMemoria& a : ARQUIVOS_DA_MEMORIA)
+    moldura = std::max(moldura, a.prefixo.size() + a.fim.size());
+  return MAIOR_NOME - moldura;
+}();
+
+// A shortened name ends in '~' and the hash's 16 hexadecimal digits.
+constexpr std::size_t DIGITOS_DO_RESUMO = 16;
+
+std::uint64_t fnv1a(std::string_view texto, std::uint64_t h = 14695981039346656037ull) {
+  for (const unsigned char c : texto) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+bool parece_resumido(std::string_view nome) {
+  if (nome.size() <= DIGITOS_DO_RESUMO || nome[nome.size() - DIGITOS_DO_RESUMO - 1] != '~')
+    return false;
+  return nome.substr(nome.size() - DIGITOS_DO_RESUMO).find_first_not_of("0123456789abcdef") ==
+         std::string_view::npos;
+}
+
 const DataHora DATA_ZERO{};
+
+constexpr std::string_view AVISO_MEMORIA_NAO_GRAVADA =
+    "<b>A memória desta conta não foi gravada</b>{0}. Enquanto for assim, as conquistas e os "
+    "elogios novos não ficam registrados, e por isso nada aparece aqui como novo. {1}";
 
 // A value before and now: two shares with the decimals that tell them apart.
 std::pair<std::string, std::string> valores_texto(const MetricaSemanal& m, double antes,
                                                   double agora) {
-  return textos_da_metrica(m, antes, agora, formatar_numero);
+  return textos_da_metrica(m, antes, agora);
+}
+
+// The same beside the change in percent the sentence states: two shares with the decimals that
+// make that change readable from them.
+std::pair<std::string, std::string> valores_da_mudanca(const MetricaSemanal& m, double antes,
+                                                       double agora) {
+  if (m.unidade == "%") return percentuais_da_mudanca(antes, agora);
+  return valores_texto(m, antes, agora);
 }
 
 // A value that is not finite (a payoff without losses) measures nothing, like a missing one.
@@ -130,9 +189,9 @@ std::int64_t semana_de_referencia(std::span<const Operacao* const> base) {
   return semana_desde_1970(maior ? maior->second : dias_desde_1970(DATA_ZERO));
 }
 
-void gravar_historico(const std::string& conta, const std::vector<SemanaHistorico>& semanas) {
-  std::error_code erro;
-  if (!std::filesystem::is_directory(pasta_do_app(), erro)) return;
+// A folder that is no folder (it could not be made) refuses the write like any other.
+std::error_code gravar_historico(const std::string& conta,
+                                 const std::vector<SemanaHistorico>& semanas) {
   std::string texto = "semana;inicio;operacoes";
   for (const auto& m : METRICAS_SEMANAIS) {
     texto += ';';
@@ -147,7 +206,7 @@ void gravar_historico(const std::string& conta, const std::vector<SemanaHistoric
     }
     texto += '\n';
   }
-  gravar_arquivo_atomico(arquivo_do_app("historico-" + conta + ".csv"), texto);
+  return gravar_arquivo_atomico_codigo(arquivo_do_app(nome_na_memoria(HISTORICO, conta)), texto);
 }
 
 // ---- weekly evolution notes ------------------------------------------------------------
@@ -161,8 +220,14 @@ Direcao direcao(const MetricaSemanal& m, double a, double b) {
   return Direcao::Neutra;
 }
 
+// An improvement this large or larger is no "pouco".
+constexpr double MELHORA_PEQUENA = 50;
+constexpr std::string_view CONSOLO =
+    " Pode parecer pouco, mas é assim que uma conta muda de patamar: uma semana de cada vez.";
+
 std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Sujeito& s) {
   std::vector<Dica> melhoras, atencoes;
+  std::vector<double> quanto_melhorou;  // of each improvement, in percent
   const std::size_t n = r.size();
   if (n < 2) return {};
   for (const auto& m : METRICAS_SEMANAIS) {
@@ -180,8 +245,8 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
     for (std::size_t k = inicio_freq + 1; k <= n - 1; ++k) frequencia += ruim(k) ? 1 : 0;
 
     const std::string ini = inicio(m, s);
-    const auto [antes, agora] = valores_texto(m, *prev, *ultimo);
     if (sequencia >= 2) {
+      const auto [antes, agora] = valores_texto(m, *prev, *ultimo);
       atencoes.push_back(nova_dica(
           preencher("{0} {1} {2} há {3} semanas",
                     {ini, m.rotulo,
@@ -197,12 +262,12 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
           "evolucao-atencao", CorDica::Alerta, Severidade::DeOlho));
     } else if (direcao(m, *prev, *ultimo) == Direcao::Boa) {
       double pct = std::fabs((*ultimo - *prev) / std::max(std::fabs(*prev), 1e-9)) * 100;
+      const auto [antes, agora] = valores_da_mudanca(m, *prev, *ultimo);
+      quanto_melhorou.push_back(pct);
       melhoras.push_back(nova_dica(
           preencher("{0} {1} {2} nesta semana",
                     {ini, m.rotulo, concorda(m, "melhorou", "melhoraram")}),
-          preencher("Comparando com a semana anterior, {0} {1} de {2} para {3} — {4:%} "
-                    "melhor. Pode parecer pouco, mas é assim que uma conta muda de patamar: uma "
-                    "semana de cada vez.",
+          preencher("Comparando com a semana anterior, {0} {1} de {2} para {3} — {4:%} melhor.",
                     {m.rotulo, concorda(m, "saiu", "saíram"), antes, agora, pct}),
           s.voce ? "Anote o que você fez diferente nesta semana. O que produziu a melhora é "
                    "exatamente o que você vai querer repetir na semana que vem."
@@ -212,14 +277,16 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
     } else if (frequencia >= 3) {
       double valor_inicial = valor_de(r[inicio_freq].valores, m.chave).value_or(*prev);
       const auto [no_comeco, no_fim] = valores_texto(m, valor_inicial, *ultimo);
+      // The weeks read, as many as the rows span: a short window never holds two months.
+      const std::int64_t semanas = r[n - 1].semana - r[inicio_freq].semana + 1;
       atencoes.push_back(nova_dica(
           preencher("{0} {1} {2} com frequência", {ini, m.rotulo, concorda(m, "piora", "pioram")}),
-          preencher("Nos últimos dois meses, {0} {1} em {2} semanas diferentes — nem sempre "
-                    "seguidas, mas sempre voltando: {3} {4} no começo desse período e {5} {6} "
-                    "agora. Repetir espaçado também é padrão. {7}",
-                    {m.rotulo, concorda(m, "piorou", "pioraram"), frequencia,
-                     concorda(m, "era", "eram"), no_comeco,
-                     concorda(m, "está", "estão"), no_fim, m.conselho}),
+          preencher("Nas últimas {0} semanas, {1} {2} em {3} semanas diferentes — nem sempre "
+                    "seguidas, mas sempre voltando: {4} {5} no começo desse período e {6} {7} "
+                    "agora. Repetir espaçado também é padrão. {8}",
+                    {semanas, m.rotulo, concorda(m, "piorou", "pioraram"), frequencia,
+                     concorda(m, "era", "eram"), no_comeco, concorda(m, "está", "estão"), no_fim,
+                     m.conselho}),
           "Não é para mudar tudo: escolha esta única métrica e acompanhe por duas semanas. "
           "Constância aparece devagar, e some quando se tenta consertar cinco coisas ao mesmo "
           "tempo.",
@@ -227,6 +294,12 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
     }
   }
   if (melhoras.size() > 2) melhoras.resize(2);
+  // The consolation once, on the first improvement small enough to need it.
+  for (std::size_t i = 0; i < melhoras.size(); ++i) {
+    if (quanto_melhorou[i] >= MELHORA_PEQUENA) continue;
+    melhoras[i].texto += CONSOLO;
+    break;
+  }
   for (auto& d : atencoes) melhoras.push_back(std::move(d));
   return melhoras;
 }
@@ -330,7 +403,7 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
   for (const auto& c : candidatos) {
     const std::string ini = inicio(*c.m, s);
     const MetricaSemanal& m = *c.m;
-    const auto [texto_antes, texto_agora] = valores_texto(m, c.antes, c.agora);
+    const auto [texto_antes, texto_agora] = valores_da_mudanca(m, c.antes, c.agora);
     notas.push_back(nova_dica(
         preencher("{0} {1} {2} {3}", {ini, m.rotulo,
                                       c.melhorou ? concorda(m, "melhorou", "melhoraram")
@@ -355,8 +428,11 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
 
 // ---- recent-improvement praise -------------------------------------------------------
 
-std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_atual) {
-  const std::string nome = "elogios-" + e.conta + ".csv";
+// A praise the file could not record would be given again next week as new: none then, and the
+// system's error in `nao_gravado`.
+std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_atual,
+                                   std::error_code& nao_gravado) {
+  const std::string nome = nome_na_memoria(ELOGIOS, e.conta);
   const std::string texto = ler_do_app(nome);
   const auto elogios = ler_elogios(texto);
   std::vector<std::string_view> recentes;
@@ -414,19 +490,20 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
       if (el.chave != escolhida->chave) novo += preencher("{0};{1}\n", {el.chave, el.semana});
     }
     novo += preencher("{0};{1}\n", {escolhida->chave, semana_atual});
-    gravar_arquivo_atomico(arquivo_do_app(nome), novo);
+    nao_gravado = gravar_arquivo_atomico_codigo(arquivo_do_app(nome), novo);
+    if (nao_gravado) return std::nullopt;
   }
 
   const Sujeito& s = *e.sujeito;
   const auto [texto_antes, texto_agora] = valores_texto(*escolhida, v_antes, v_agora);
   return nova_dica(
       "Isso aqui está indo para o lado certo",
-      preencher("{0} {1} {2} de {3} para {4} nos últimos {5} dias em que {6} operou. Não é o "
-                "período inteiro ainda, é o comportamento recente — mas é exatamente onde uma "
-                "mudança aparece primeiro.{7}",
-                {inicio(*escolhida, s), escolhida->rotulo, concorda(*escolhida, "saiu", "saíram"),
-                 texto_antes, texto_agora, 3,
-                 s.nome_minusculo, s.voce ? " E foi você que a fez." : ""}),
+      preencher(
+          "{0} {1} {2} de {3} para {4} nos últimos {5} dias em que {6} operou. Não é o "
+          "período inteiro ainda, é o comportamento recente — mas é exatamente onde uma "
+          "mudança aparece primeiro.{7}",
+          {inicio(*escolhida, s), escolhida->rotulo, concorda(*escolhida, "saiu", "saíram"),
+           texto_antes, texto_agora, 3, s.nome_minusculo, s.voce ? " E foi você que a fez." : ""}),
       s.voce ? "Vale anotar o que você fez diferente. Melhora que você não sabe explicar não dá "
                "para repetir quando a semana apertar — e se o número se mantiver por mais uma "
                "semana, deixou de ser sorte e virou o seu jeito de operar."
@@ -437,8 +514,36 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
 
 }  // namespace
 
+std::string memoria_no_arquivo(const CamposConta& campos) {
+  const std::string numero = texto_do_campo(campos, "conta", "");
+  const std::string onde =
+      texto_do_campo(campos, "servidor", texto_do_campo(campos, "corretora", ""));
+  const std::string conta = conta_no_arquivo(numero), lugar = conta_no_arquivo(onde);
+  std::string nome = onde.empty() ? conta : conta + "@" + lugar;
+  // Each text as it is (an empty number has always been "conta"), and the '@' only between
+  // them: no other account's texts give this name.
+  const bool como_estao = (numero.empty() || conta == numero) &&
+                          numero.find('@') == std::string::npos && (onde.empty() || lugar == onde);
+  if (como_estao && nome.size() <= MAIOR_CONTA && !parece_resumido(nome)) return nome;
+  std::uint64_t h = fnv1a(numero);
+  h = fnv1a(std::string_view("\0", 1), h);
+  h = fnv1a(onde, h);
+  char resumo[DIGITOS_DO_RESUMO];
+  std::fill(std::begin(resumo), std::end(resumo), '0');
+  char* fim = std::to_chars(std::begin(resumo), std::end(resumo), h, 16).ptr;
+  std::rotate(std::begin(resumo), fim, std::end(resumo));  // the zeros in front
+  std::size_t corte = std::min(nome.size(), MAIOR_CONTA - 1 - DIGITOS_DO_RESUMO);
+  // Never inside a character.
+  while (corte > 0 && (static_cast<unsigned char>(nome[corte]) & 0xC0) == 0x80) --corte;
+  nome.resize(corte);
+  nome += '~';
+  nome.append(resumo, DIGITOS_DO_RESUMO);
+  return nome;
+}
+
 std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> base,
-                                               const OperacoesLidas* lidas) {
+                                               const OperacoesLidas* lidas,
+                                               std::int64_t primeira_semana) {
   const std::int64_t referencia = semana_de_referencia(base);
   // The week's first operation in the list's order names its start: each piece's first ones,
   // the earlier piece first.
@@ -468,7 +573,7 @@ std::vector<SemanaHistorico> historico_semanal(std::span<const Operacao* const> 
   std::vector<SemanaHistorico> semanas;
   for (const auto& [semana, ops] : por_semana) {
     if (semana >= referencia) break;
-    if (ops.size() < MIN_OPERACOES) continue;
+    if (semana < primeira_semana || ops.size() < MIN_OPERACOES) continue;
     SemanaHistorico s;
     s.semana = semana;
     s.inicio = texto_do_dia(ler_momento(primeira.at(semana)->abertura).value_or(DATA_ZERO));
@@ -516,9 +621,14 @@ std::vector<MarcoGravado> ler_marcos_gravados(std::string_view texto) {
   return lidos;
 }
 
-std::vector<Dica> notas_da_memoria(const EntradaMemoria& e) {
+bool notas_por_semana(std::int64_t dias) {
+  return !compara_janelas(dias);
+}
+
+std::vector<Dica> notas_da_memoria(const EntradaMemoria& e, std::error_code* nao_gravado) {
   if (e.base.empty()) return {};
-  return notas_da_memoria(e, historico_semanal(e.base, e.lidas), comparacao_da_memoria(e));
+  return notas_da_memoria(e, historico_semanal(e.base, e.lidas), comparacao_da_memoria(e),
+                          nao_gravado);
 }
 
 std::vector<Dica> comparacao_da_memoria(const EntradaMemoria& e) {
@@ -528,34 +638,51 @@ std::vector<Dica> comparacao_da_memoria(const EntradaMemoria& e) {
 
 std::vector<Dica> notas_da_memoria(const EntradaMemoria& e,
                                    const std::vector<SemanaHistorico>& semanas,
-                                   std::vector<Dica> comparacao) {
+                                   std::vector<Dica> comparacao, std::error_code* nao_gravado) {
   if (e.base.empty()) return {};
-  const Sujeito& s = *e.sujeito;
-  gravar_historico(e.conta, semanas);
-  if (compara_janelas(e.dias)) return comparacao;
+  std::error_code erro = gravar_historico(e.conta, semanas);
   std::vector<Dica> notas;
-  if (auto elogio = elogio_recente(e, semana_de_referencia(e.base)))
-    notas.push_back(std::move(*elogio));
-  for (auto& d : notas_semanais(semanas, s)) notas.push_back(std::move(d));
+  if (compara_janelas(e.dias)) {
+    notas = std::move(comparacao);
+  } else {
+    std::error_code do_elogio;
+    if (auto elogio = elogio_recente(e, semana_de_referencia(e.base), do_elogio))
+      notas.push_back(std::move(*elogio));
+    if (!erro) erro = do_elogio;
+    for (auto& d : notas_semanais(semanas, *e.sujeito)) notas.push_back(std::move(d));
+  }
+  if (nao_gravado && erro && !*nao_gravado) *nao_gravado = erro;
   return notas;
 }
 
-void adotar_memoria_antiga(std::string_view conta, std::string_view antiga) {
-  if (conta == antiga) return;
+std::error_code adotar_memoria_antiga(std::string_view conta, std::string_view antiga) {
+  std::error_code falha;
+  if (conta == antiga) return falha;
   const std::filesystem::path pasta = pasta_do_app();
-  const std::pair<std::string_view, std::string_view> nomes[] = {
-      {"historico-", ".csv"}, {"elogios-", ".csv"}, {"marcos-", ".csv"}, {"marcos-", ".csv.copia"}};
-  for (const auto& [prefixo, fim] : nomes) {
-    const auto arquivo = [&](std::string_view de) {
-      return pasta / caminho_de_texto(std::string(prefixo) + std::string(de) + std::string(fim));
-    };
-    const std::filesystem::path velho = arquivo(antiga), novo = arquivo(conta);
+  const auto arquivo = [&](ArquivoDaMemoria a, std::string_view de) {
+    return pasta / caminho_de_texto(nome_na_memoria(a, de));
+  };
+  // Whatever stands under the name (or cannot be looked at) is the account's own already.
+  const auto livre = [](const std::filesystem::path& p) {
     std::error_code erro;
-    // The rename is the claim: once moved, no other account finds the old name.
-    if (std::filesystem::is_regular_file(velho, erro) && !std::filesystem::exists(novo, erro) &&
-        !erro)
-      std::filesystem::rename(velho, novo, erro);
+    return std::filesystem::symlink_status(p, erro).type() == std::filesystem::file_type::not_found;
+  };
+  // The history is written afresh at every analysis and never read back. The achievements' two
+  // copies go together: an account that has either has its own.
+  const std::vector<std::vector<ArquivoDaMemoria>> grupos = {{ELOGIOS}, {MARCOS, COPIA_DOS_MARCOS}};
+  for (const auto& grupo : grupos) {
+    if (!std::all_of(grupo.begin(), grupo.end(),
+                     [&](ArquivoDaMemoria a) { return livre(arquivo(a, conta)); }))
+      continue;
+    for (const ArquivoDaMemoria a : grupo) {
+      const std::optional<std::string> bytes = ler_arquivo_inteiro(arquivo(a, antiga));
+      if (!bytes) continue;
+      // Whole or not at all: a copy cut short would be taken for the account's own.
+      const std::error_code erro = gravar_arquivo_atomico_codigo(arquivo(a, conta), *bytes);
+      if (erro && !falha) falha = erro;
+    }
   }
+  return falha;
 }
 
 std::vector<Marco> marcos_das_manuais(std::span<const Operacao* const> todas,
@@ -578,9 +705,8 @@ CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& e) {
   const std::vector<Marco>& marcos = e.marcos ? *e.marcos : feitos;
   // The file and a second copy of it, each rewritten whole: what damages one (a cut, an
   // emptying, stray bytes) is made good from the other, and no achievement is dated again.
-  const std::filesystem::path arquivo = arquivo_do_app("marcos-" + e.conta + ".csv");
-  std::filesystem::path copia = arquivo;
-  copia += ".copia";
+  const std::filesystem::path arquivo = arquivo_do_app(nome_na_memoria(MARCOS, e.conta));
+  const std::filesystem::path copia = arquivo_do_app(nome_na_memoria(COPIA_DOS_MARCOS, e.conta));
   const std::string no_arquivo = ler_arquivo_inteiro(arquivo).value_or(std::string());
   const std::string na_copia = ler_arquivo_inteiro(copia).value_or(std::string());
   std::vector<MarcoGravado> gravados = ler_marcos_gravados(no_arquivo);
@@ -595,6 +721,7 @@ CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& e) {
   };
   for (MarcoGravado& g : outros)
     if (!gravado(g.id)) gravados.push_back(std::move(g));
+  const std::size_t guardados = gravados.size();
   for (const Marco& m : marcos) {
     if (gravado(m.id)) continue;
     gravados.push_back({m.id, e.hoje, trocar_por_espaco(m.titulo, U';', U'\n')});
@@ -604,8 +731,14 @@ CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& e) {
     if (i) texto += '\n';
     texto += gravados[i].id + ';' + gravados[i].data + ';' + gravados[i].texto;
   }
-  if (texto != no_arquivo) gravar_arquivo_atomico(arquivo, texto);
-  if (texto != na_copia) gravar_arquivo_atomico(copia, texto);
+  const std::error_code no_arquivo_erro =
+      texto != no_arquivo ? gravar_arquivo_atomico_codigo(arquivo, texto) : std::error_code();
+  const std::error_code na_copia_erro =
+      texto != na_copia ? gravar_arquivo_atomico_codigo(copia, texto) : std::error_code();
+  cartoes.nao_gravado = no_arquivo_erro ? no_arquivo_erro : na_copia_erro;
+  // In neither copy, what was reached now is not remembered: the next opening would date it
+  // again and show it as new once more.
+  if (no_arquivo_erro && na_copia_erro) gravados.resize(guardados);
 
   const std::int64_t hoje = dia_da_data(e.hoje).value_or(0);
   const Marco* escolhido = nullptr;
@@ -639,6 +772,26 @@ CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& e) {
         "conquistas", CorDica::Positiva, Severidade::MandouBem));
   }
   return cartoes;
+}
+
+std::string aviso_de_memoria_nao_gravada(std::error_code erro) {
+  if (!erro) return {};
+  const std::filesystem::path pasta = pasta_do_app();
+  // A folder that could not be made says why when asked to be made.
+  std::error_code sem_pasta;
+  if (!std::filesystem::is_directory(pasta, sem_pasta)) {
+    std::filesystem::create_directories(pasta, sem_pasta);
+    if (sem_pasta) erro = sem_pasta;
+  }
+  const std::string onde = escapar_html(texto_do_caminho(pasta));
+  if (permissao_recusada(erro))
+    return preencher(AVISO_MEMORIA_NAO_GRAVADA,
+                     {": o " + std::string(nome_do_sistema()) + " não deixou gravar em " + onde +
+                          ", porque o seu usuário não tem permissão para mudar essa pasta",
+                      "Dê ao seu usuário permissão para gravar nela e abra a conta de novo."});
+  return preencher(AVISO_MEMORIA_NAO_GRAVADA,
+                   {" em " + onde + ": " + escapar_html(motivo_do_erro(erro)),
+                    "Quando essa pasta voltar a aceitar gravação, abra a conta de novo."});
 }
 
 }  // namespace vuro

@@ -107,26 +107,79 @@ TEST_F(MemoriaTest, NotasDeComparacaoEmJanelaLonga) {
   EXPECT_TRUE(notas_da_memoria(entrada(refs, 0)).empty());
 }
 
-// Two shares of one note read apart, never both "menos de 0,1%": 10 of risk on the balances of
-// 20.000 and 100.000 the trades opened with.
-TEST_F(MemoriaTest, NotaComDuasParcelasPequenas) {
-  std::vector<Operacao> ops;
-  const std::int64_t hoje = SEG_2024_03_04 + 16;
-  acrescentar(ops, hoje - 50, 50, 20);
-  acrescentar(ops, hoje - 5, 40, 20);
-  for (std::size_t i = 0; i < ops.size(); ++i) {
-    ops[i].preco_ent = 100;
-    ops[i].sl_inicial = 99;
-    ops[i].valor_ponto = 10;
-    ops[i].saldo_abertura = i < 50 ? 20000 : 100000;
+// The two shares of one note read apart and read as the change it states: never both "menos de
+// 0,1%" (10 of risk on the balances of 20.000 and 100.000 the trades opened with), nor "de 0,4%
+// para 0,6%" for a rise of 32% (44 and 58 of risk on 10.000).
+TEST_F(MemoriaTest, NotaComDuasParcelas) {
+  const struct {
+    double stop_antes, stop_agora, saldo_antes, saldo_agora;
+    const char *titulo, *texto;
+  } casos[] = {
+      {99, 99, 20000, 100000, "Seu risco por operação melhorou no último mês",
+       "Seu risco por operação passou de 0,05% para 0,01% — caiu 80%"},
+      {95.6, 94.2, 10000, 10000, "Seu risco por operação piorou no último mês",
+       "Seu risco por operação passou de 0,44% para 0,58% — subiu 32%"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.texto);
+    std::vector<Operacao> ops;
+    const std::int64_t hoje = SEG_2024_03_04 + 16;
+    acrescentar(ops, hoje - 50, 50, 20);
+    acrescentar(ops, hoje - 5, 40, 20);
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      ops[i].preco_ent = 100;
+      ops[i].sl_inicial = i < 50 ? caso.stop_antes : caso.stop_agora;
+      ops[i].valor_ponto = 10;
+      ops[i].saldo_abertura = i < 50 ? caso.saldo_antes : caso.saldo_agora;
+    }
+    auto refs = referencias(ops);
+    const auto notas = notas_da_memoria(entrada(refs, 90));
+    const Dica* d = achar(notas, caso.titulo);
+    ASSERT_NE(d, nullptr);
+    const std::size_t resto = d->texto.find(
+        " comparando no último mês (40 operações) com o mês anterior (50 operações).");
+    ASSERT_NE(resto, std::string::npos) << d->texto;
+    EXPECT_EQ(d->texto.substr(0, resto), caso.texto);
   }
-  auto refs = referencias(ops);
-  const auto notas = notas_da_memoria(entrada(refs, 90));
-  const Dica* d = achar(notas, "Seu risco por operação melhorou no último mês");
-  ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->texto,
-            "Seu risco por operação passou de 0,05% para 0,01% — caiu 80% comparando no último mês (40 "
-            "operações) com o mês anterior (50 operações).");
+}
+
+// "Pode parecer pouco" follows a small improvement, and once: two of 30% in one week take it
+// once; an improvement of 160% does not take it.
+TEST_F(MemoriaTest, ConsoloSoOndeCabeEUmaVez) {
+  const struct {
+    int ganhos_antes, ganhos_depois;
+    const char *acerto, *queda;
+  } casos[] = {
+      {10, 13,
+       "Comparando com a semana anterior, taxa de acerto saiu de 50% para 65% — 30% melhor. Pode "
+       "parecer pouco, mas é assim que uma conta muda de patamar: uma semana de cada vez.",
+       "Comparando com a semana anterior, maior queda desde o topo (drawdown) saiu de 100,00 para "
+       "70,00 — 30% melhor."},
+      {5, 13,
+       "Comparando com a semana anterior, taxa de acerto saiu de 25% para 65% — 160% melhor.",
+       "Comparando com a semana anterior, maior queda desde o topo (drawdown) saiu de 150,00 para "
+       "70,00 — 53% melhor."},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.acerto);
+    // Each week a day of gains and a day of losses: 20 operations, the losses its drawdown.
+    std::vector<Operacao> ops;
+    for (const auto& [segunda, ganhos] : {std::pair(SEG_2024_03_04 - 14, caso.ganhos_antes),
+                                          std::pair(SEG_2024_03_04 - 7, caso.ganhos_depois)}) {
+      acrescentar(ops, segunda, ganhos, ganhos);
+      acrescentar(ops, segunda + 1, 20 - ganhos, 0);
+    }
+    acrescentar(ops, SEG_2024_03_04, 5, 3);  // the newest week, never a row
+    auto refs = referencias(ops);
+    const auto notas = notas_da_memoria(entrada(refs, 21));
+    const Dica* acerto = achar(notas, "Sua taxa de acerto melhorou nesta semana");
+    const Dica* queda =
+        achar(notas, "Sua maior queda desde o topo (drawdown) melhorou nesta semana");
+    ASSERT_NE(acerto, nullptr);
+    ASSERT_NE(queda, nullptr);
+    EXPECT_EQ(acerto->texto, caso.acerto);
+    EXPECT_EQ(queda->texto, caso.queda);
+  }
 }
 
 // Six days whose last three beat the three before them: the drawdown most, the hit rate too.
@@ -178,6 +231,18 @@ TEST_F(MemoriaTest, ElogioUmaVezACadaDuasSemanas) {
             preencher("queda;{0}\nacerto;{1}\n", {semana - 1, semana}));
 }
 
+// A praise the memory cannot record would be new again next week: it is not given, and the
+// system's refusal is told.
+TEST_F(MemoriaTest, ElogioQueNaoSeGravaNaoEhDado) {
+  teste::escrever_arquivo(tmp / "CadrixMonitor", "");  // a file where the folder should be
+  const std::vector<Operacao> ops = seis_dias_melhores();
+  auto refs = referencias(ops);
+  std::error_code erro;
+  const auto notas = notas_da_memoria(entrada(refs, 7), &erro);
+  EXPECT_EQ(achar(notas, "Isso aqui está indo para o lado certo"), nullptr);
+  EXPECT_TRUE(erro);
+}
+
 TEST_F(MemoriaTest, ElogioDaSemanaEmTodaAbertura) {
   // A fresh folder, the same operations opened three times in the week and once more in a
   // longer window: the same praise every time, recorded once.
@@ -206,7 +271,8 @@ TEST_F(MemoriaTest, ElogioDaSemanaEmTodaAbertura) {
 }
 
 TEST_F(MemoriaTest, PioraFrequenteNaoSeguida) {
-  // Hit rate per week 60, 40, 60, 40, 60, 40, 40: three worse weeks, never two in a row.
+  // Hit rate per week 60, 40, 60, 40, 60, 40, 40: three worse weeks, never two in a row. Seven
+  // weeks are not two months: the note says how many it read.
   std::vector<Operacao> ops;
   const int ganhos[] = {12, 8, 12, 8, 12, 8, 8};
   for (int k = 0; k < 7; ++k) acrescentar(ops, SEG_2024_03_04 - 7 * (7 - k), 20, ganhos[k]);
@@ -214,7 +280,7 @@ TEST_F(MemoriaTest, PioraFrequenteNaoSeguida) {
   const auto notas = notas_da_memoria(entrada(referencias(ops), 14));
   const Dica* d = achar(notas, "Sua taxa de acerto piora com frequência");
   EXPECT_EQ(d ? d->texto : "(sem nota)",
-            "Nos últimos dois meses, taxa de acerto piorou em 3 semanas diferentes — nem sempre "
+            "Nas últimas 7 semanas, taxa de acerto piorou em 3 semanas diferentes — nem sempre "
             "seguidas, mas sempre voltando: era 60% no começo desse período e está 40% "
             "agora. Repetir espaçado também é padrão. Acerto cai quando entramos em situações que "
             "não são as do nosso plano. Vale reler o que você combinou consigo mesmo antes de "
@@ -254,7 +320,7 @@ TEST_F(MemoriaTest, NotasDeSujeitoNoPluralConcordam) {
        "melhor."},
       {"piora espaçada", semanas({2, 4, 2, 4, 2, 4, 4}), 14,
        "Suas operações sem proteção pioram com frequência",
-       "Nos últimos dois meses, operações sem proteção pioraram em 3 semanas diferentes — nem "
+       "Nas últimas 7 semanas, operações sem proteção pioraram em 3 semanas diferentes — nem "
        "sempre seguidas, mas sempre voltando: eram 10% no começo desse período e estão 20% "
        "agora."},
       {"janela longa", longa, 90, "Suas operações sem proteção pioraram no último mês",
@@ -272,6 +338,52 @@ TEST_F(MemoriaTest, NotasDeSujeitoNoPluralConcordam) {
     const Dica* d = achar(notas, caso.titulo);
     ASSERT_NE(d, nullptr) << (notas.empty() ? "(nenhuma nota)" : notas[0].titulo);
     EXPECT_NE(d->texto.find(caso.texto), std::string::npos) << d->texto;
+  }
+}
+
+// Each account's memory files have a name of their own that every system can hold: the number
+// with the server (or broker) as they are when that fits and no other account could write the
+// same; otherwise the cleaned name cut short with a hash of the texts.
+TEST(NomeDaMemoria, CabeENaoSeRepete) {
+  const auto nome = [](std::string conta, std::string servidor, std::string corretora = "") {
+    CamposConta campos{{"conta", std::move(conta)}, {"corretora", std::move(corretora)}};
+    if (!servidor.empty()) campos["servidor"] = std::move(servidor);
+    return memoria_no_arquivo(campos);
+  };
+  // Names that were fine and distinct stay as stored files have them.
+  EXPECT_EQ(nome("700010", "CorretoraA-Live", "Corretora A"), "700010@CorretoraA-Live");
+  EXPECT_EQ(nome("700010", "", "Example Markets Ltd"), "700010@Example Markets Ltd");
+  EXPECT_EQ(nome("700010", ""), "700010");
+  EXPECT_EQ(nome("", ""), "conta");
+  EXPECT_EQ(nome("700010", "Broker_Real_01"), "700010@Broker_Real_01");
+  const std::string cabe(231, 'S');
+  EXPECT_EQ(nome("700010", cabe), "700010@" + cabe);
+
+  const std::string longo(300, 'S'), acentuado = [] {
+    std::string t;
+    for (int i = 0; i < 150; ++i) t += "é";
+    return t;
+  }();
+  const std::vector<std::string> nomes = {
+      nome("700010", "Broker/Real:01"),
+      nome("700010", "Broker_Real_01"),
+      nome("a@b", "c"),
+      nome("a", "b@c"),
+      nome("700010", cabe + "S"),
+      nome("700010", longo),
+      nome("700010", longo + "2"),
+      nome("700010", acentuado),
+      nome("700010", ".."),
+      nome("700010", "__"),
+  };
+  EXPECT_EQ(nomes[0].substr(0, nomes[0].size() - 16), "700010@Broker_Real_01~");
+  for (std::size_t i = 0; i < nomes.size(); ++i) {
+    SCOPED_TRACE(nomes[i]);
+    EXPECT_LE(("marcos-" + nomes[i] + ".csv.copia").size(), 255u);
+    EXPECT_LE(("historico-" + nomes[i] + ".csv").size(), 255u);
+    EXPECT_EQ(utf8_substituindo(nomes[i]), nomes[i]);
+    EXPECT_EQ(nomes[i].find_first_of("\\/:*?\"<>|"), std::string::npos);
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(nomes[i], nomes[j]);
   }
 }
 

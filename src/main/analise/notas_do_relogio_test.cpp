@@ -48,6 +48,9 @@ const std::string MONITOR_ANTIGO =
     "O CadrixMonitor desta conta é de uma versão que não diz em que fuso está o servidor da "
     "corretora, e sem isso não dá para saber em que sessão cada operação caiu. A versão mais nova "
     "do CadrixMonitor traz essa informação, e com ela esta divisão aparece.";
+const std::string FUSO_DANIFICADO =
+    "O arquivo da conta que o CadrixMonitor grava está danificado e não diz em que fuso está o "
+    "servidor da corretora, e sem isso não dá para saber em que sessão cada operação caiu.";
 const std::string SEM_FUSO =
     "Esta fonte não diz em que fuso está o servidor da corretora, e sem isso não dá para saber em "
     "que sessão cada operação caiu. Conectando pelo MetaTrader (com o CadrixMonitor), esta divisão "
@@ -96,7 +99,7 @@ TEST(NotasDoRelogio, CadaCombinacaoDeDesviosEFontes) {
   struct Caso {
     std::string nome;
     std::string tipo, valor;
-    std::vector<std::string> sem_linhas;  // lines of the account file left out
+    std::vector<std::pair<std::string, std::string>> trocas;  // lines of the account file
     std::string sessao, lista, documento;
     bool cabecalho_do_servidor;
     std::string a_mais = {};        // lines added to the account file
@@ -136,7 +139,7 @@ TEST(NotasDoRelogio, CadaCombinacaoDeDesviosEFontes) {
       {"só o do servidor",
        "pasta",
        pasta.caminho().string(),
-       {"servidor_menos_local_min;300\n"},
+       {{"servidor_menos_local_min;300\n", ""}},
        HORA_DO_SERVIDOR,
        LISTA_DO_SERVIDOR,
        DOCUMENTO_DO_SERVIDOR,
@@ -144,7 +147,7 @@ TEST(NotasDoRelogio, CadaCombinacaoDeDesviosEFontes) {
       {"só a distância",
        "pasta",
        pasta.caminho().string(),
-       {"fuso_servidor_min;120\n"},
+       {{"fuso_servidor_min;120\n", ""}, {"ea_versao;4\n", "ea_versao;3\n"}},
        MONITOR_ANTIGO,
        LISTA_CONVERTIDA,
        DOCUMENTO_DO_COMPUTADOR,
@@ -152,11 +155,39 @@ TEST(NotasDoRelogio, CadaCombinacaoDeDesviosEFontes) {
       {"nenhum",
        "pasta",
        pasta.caminho().string(),
-       {"servidor_menos_local_min;300\n", "fuso_servidor_min;120\n"},
+       {{"servidor_menos_local_min;300\n", ""},
+        {"fuso_servidor_min;120\n", ""},
+        {"ea_versao;4\n", ""}},
        MONITOR_ANTIGO,
        LISTA_DO_SERVIDOR,
        DOCUMENTO_DO_SERVIDOR,
        true},
+      // The version that writes the server's offset always does: without it, or with it
+      // unreadable, the file is damaged.
+      {"fuso ilegível",
+       "pasta",
+       pasta.caminho().string(),
+       {{"fuso_servidor_min;120\n", "fuso_servidor_min;12O\n"}, {"ea_versao;4\n", ""}},
+       FUSO_DANIFICADO,
+       LISTA_CONVERTIDA,
+       DOCUMENTO_DO_COMPUTADOR,
+       false},
+      {"nul no fuso",
+       "pasta",
+       pasta.caminho().string(),
+       {{"fuso_servidor_min;120\n", std::string("fuso_servidor_min;1") + '\0' + "20\n"}},
+       FUSO_DANIFICADO,
+       LISTA_CONVERTIDA,
+       DOCUMENTO_DO_COMPUTADOR,
+       false},
+      {"versão 4 sem o fuso",
+       "pasta",
+       pasta.caminho().string(),
+       {{"fuso_servidor_min;120\n", ""}},
+       FUSO_DANIFICADO,
+       LISTA_CONVERTIDA,
+       DOCUMENTO_DO_COMPUTADOR,
+       false},
       {"arquivo escolhido",
        "arquivo",
        escolhido.string(),
@@ -180,7 +211,7 @@ TEST(NotasDoRelogio, CadaCombinacaoDeDesviosEFontes) {
     std::unique_ptr<teste::FusoDoTeste> fuso;
     if (c.zona) fuso = std::make_unique<teste::FusoDoTeste>(c.zona);
     std::string texto = original;
-    for (const std::string& linha : c.sem_linhas) texto.erase(texto.find(linha), linha.size());
+    for (const auto& [de, para] : c.trocas) texto.replace(texto.find(de), de.size(), para);
     std::ofstream(conta_csv, std::ios::binary | std::ios::trunc) << texto << c.a_mais;
     auto carregada = carregar_conta(c.tipo, c.valor);
     ASSERT_TRUE(std::holds_alternative<ContaCarregada>(carregada));

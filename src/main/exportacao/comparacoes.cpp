@@ -35,7 +35,12 @@ void ler_variacao(const Json& valor, DeltaExport& registro) {
   ler_numero_json<DeltaExport, &DeltaExport::variacao_pct>(valor, registro);
 }
 
+// A measure the period could not take has no number either, and comes as null.
 void ler_numero_do_valor(const Json& valor, DeltaExport& registro) {
+  if (valor.is_null()) {
+    registro.numero.reset();
+    return;
+  }
   if (!valor.is_number()) throw ErroFormato("esperava número");
   registro.numero = valor.get<double>();
 }

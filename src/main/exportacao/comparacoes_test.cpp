@@ -107,28 +107,59 @@ std::string conteudo(const std::string& xml, const std::string& referencia) {
   return "texto: " + xml.substr(t + 10, xml.find("</t>", t) - t - 10);
 }
 
-// The rows the page sends back are the comparisons' summaries as received: the workbook's cells
-// hold their numbers to two decimals, not the number the card's text rounds to, and never the
-// words of a share too small to show.
+// The rows the page sends back are the comparisons' summaries as received, and every screen
+// reads them alike: the card, the verdict, the saved row and the workbook. The workbook's cells
+// hold the numbers whole (the cell's format shows the decimals), never the number the card's text
+// rounds to nor the words of a share too small to show; a measure a period could not take (no
+// losing trade: no payoff) says so in the row and in its cell, and has no change.
 TEST(LerLinhasExport, DaComparacaoAosNumerosDaPlanilha) {
   struct Caso {
     int ganhos, n, ganhos_ant, n_ant;
-    const char* acerto;    // column G
-    const char* variacao;  // column L
+    const char* acerto;     // column G
+    const char* variacao;   // column L
+    const char* payoff;     // column J
+    const char* d_payoff;   // column O
+    const char* veredito;   // of the summary
+    const char* no_cartao;  // on the cards
   };
   const Caso casos[] = {
-      {33, 56, 25, 50, "58.93", "17.9"},   // 58,93 % against 50 %
-      {200, 201, 45, 50, "99.5", "10.6"},  // not 100
-      {1, 3000, 1, 1500, "0.03", "-50"},   // not "menos de 0,1%"
-      {10, 20, 0, 20, "50", "texto: —"},   // no earlier value: no change
+      // 58,93 % against 50 %, not 58.93 and 17.9.
+      {33, 56, 25, 50, "58.92857142857143", "17.85714285714286", "1", "0", nullptr, nullptr},
+      // Not 100.
+      {200, 201, 45, 50, "99.50248756218906", "10.5583195135434", "1", "0", nullptr, nullptr},
+      // Not "menos de 0,1%".
+      {1, 3000, 1, 1500, "0.03333333333333333", "-50", "1", "0", nullptr,
+       "<b>0,03%</b></p><p class='vel-antes'>antes, de 30/01 a 29/02: <b>0,1%</b>"},
+      // No earlier value (no win, and a payoff of 0): no change.
+      {10, 20, 0, 20, "50", "texto: —", "1", "texto: —", nullptr, nullptr},
+      // No losing trade in March: no payoff to compare, on the card as in the row.
+      {12, 12, 6, 12, "100", "100", "texto: não dá para calcular", "texto: —", "Foi bom",
+       "Neste período nenhuma operação deu perda"},
+      // Nor in February.
+      {6, 12, 12, 12, "50", "-50", "1", "texto: —", "Vale uma olhada",
+       "No período anterior nenhuma operação deu perda"},
+      // Nothing moved.
+      {6, 12, 6, 12, "50", "0", "1", "0", "Ficou igual",
+       "No conjunto: Ficou igual</b> — nenhuma das 4 medidas comparáveis mudou."},
   };
   Json linhas = Json::array();
   for (const Caso& c : casos) {
+    SCOPED_TRACE(c.acerto);
     ResultadoComparacao r = montar_comparacao(
         conta_de_acertos(c.ganhos, c.n, c.ganhos_ant, c.n_ant), "2024-03-01", "2024-03-31");
     ASSERT_TRUE(r.ok) << r.erro;
-    const Json resposta =
-        Json::parse(*escrever_json(serializar_resultado_comparacao(std::move(r))));
+    if (c.no_cartao) EXPECT_NE(r.html.find(c.no_cartao), std::string::npos) << r.html;
+    const std::string cards = r.cards;
+    Json resposta = Json::parse(*escrever_json(serializar_resultado_comparacao(std::move(r))));
+    if (c.veredito) EXPECT_EQ(resposta["resumo"]["veredito"], c.veredito);
+    for (const Json& d : resposta["resumo"]["deltas"]) {
+      // The row's value is the card's; a measure not taken now has no number.
+      EXPECT_NE(cards.find("<b>" + d["valor"].get<std::string>() + "</b></p><p class='vel-antes'>"),
+                std::string::npos)
+          << d;
+      EXPECT_EQ(d["valor"] == "não dá para calcular", d["numero"].is_null()) << d;
+      if (d["valor"] == "não dá para calcular") EXPECT_TRUE(d["variacao_pct"].is_null()) << d;
+    }
     linhas.push_back(resposta["resumo"]);
   }
   const std::string xml = folha_xml("1", "B", ler_linhas_export(linhas), false);
@@ -136,6 +167,8 @@ TEST(LerLinhasExport, DaComparacaoAosNumerosDaPlanilha) {
     const std::string linha = std::to_string(i + 2);
     EXPECT_EQ(conteudo(xml, "G" + linha), casos[i].acerto) << linha;
     EXPECT_EQ(conteudo(xml, "L" + linha), casos[i].variacao) << linha;
+    EXPECT_EQ(conteudo(xml, "J" + linha), casos[i].payoff) << linha;
+    EXPECT_EQ(conteudo(xml, "O" + linha), casos[i].d_payoff) << linha;
   }
   EXPECT_EQ(xml.find("menos de"), std::string::npos);
 }

@@ -260,7 +260,7 @@ namespace cAlgo.API.Simulacao
                         Directory.Delete(c[1], true);
                     break;
                 case "anexa":
-                    File.AppendAllText(c[1], c[2].Replace("|", "\n") + "\n");
+                    File.AppendAllText(c[1], c[2].Replace("|", "\n").Replace('\u2400', '\0') + "\n");
                     ArquivosMudaram = true;
                     break;
                 case "verifica":
