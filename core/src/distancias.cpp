@@ -76,12 +76,6 @@ void MoverRelogio::utc_pelo_fuso_do_computador(FusoDoComputador fuso) {
   fuso_ = std::move(fuso);
 }
 
-std::int64_t MoverRelogio::minutos_na_chave(std::int64_t chave) const {
-  if (desde_.empty()) return fixo_;
-  const auto depois = std::upper_bound(desde_.begin(), desde_.end(), chave);
-  return depois == desde_.begin() ? mover_.front() : mover_[depois - desde_.begin() - 1];
-}
-
 namespace {
 
 // Within a few hours of a change of the computer's clock, the list of distances shows whether
@@ -90,15 +84,26 @@ constexpr std::int64_t PERTO_DA_MUDANCA_MIN = 180;
 
 }  // namespace
 
-std::int32_t CursorDoRelogio::na_mudanca(const FusoNoMomento& f, const DataHora& escrito,
-                                         std::int64_t minutos) {
+std::int32_t CursorDoRelogio::na_mudanca(const FusoNoMomento& f, const DataHora& escrito) {
   // In the hour a change skipped only a moment still moved by the distance from before it
   // lands: the offset from before it.
   if (f.depois > f.antes) return f.antes;
-  // The hour shown twice: after the change the distance the moment moved by is new, before it
-  // it is the one of some hours earlier.
+  // The hour shown twice: the moment is of its second pass when the computer's own change was
+  // already noted, a distance grown by what its clock went back. The server's clock changing
+  // some hours before moves the distance too, but the other way, and marks nothing.
   const std::optional<DataHora> antes = somar_minutos(escrito, -PERTO_DA_MUDANCA_MIN);
-  if (antes && mover_.minutos_na_chave(chave_do_momento(*antes)) != minutos) return f.depois;
+  if (!antes) return f.antes;
+  const std::vector<std::int64_t>& desde = mover_.desde_;
+  const auto fim = std::upper_bound(desde.begin(), desde.end(), chave_do_momento(escrito));
+  const std::int64_t voltou = std::int64_t{f.antes} - std::int64_t{f.depois};
+  for (auto i = std::upper_bound(desde.begin(), fim, chave_do_momento(*antes)); i != fim; ++i) {
+    if (i == desde.begin()) continue;
+    const auto k = static_cast<std::size_t>(i - desde.begin());
+    // `mover_` holds minus each distance.
+    const std::int64_t cresceu = mover_.mover_[k - 1] - mover_.mover_[k];
+    if (cresceu - voltou > -MUDANCA_DE_DISTANCIA_MIN && cresceu - voltou < MUDANCA_DE_DISTANCIA_MIN)
+      return f.depois;
+  }
   return f.antes;
 }
 

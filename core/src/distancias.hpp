@@ -65,9 +65,6 @@ class MoverRelogio {
  private:
   friend class CursorDoRelogio;
   enum class Utc : std::uint8_t { desconhecido, pelo_relogio_escrito, pelo_fuso };
-  // The minutes a moment of this key moves by, found afresh.
-  std::int64_t minutos_na_chave(std::int64_t chave) const;
-
   std::int64_t fixo_ = 0;
   std::vector<std::int64_t> desde_;  // `chave_do_momento` of each entry, ascending
   std::vector<std::int64_t> mover_;  // minus its distance
@@ -119,12 +116,12 @@ class CursorDoRelogio {
       return DesvioDoUtc(minutos + mover_.escrito_menos_utc_);
     if (mover_.utc_ == MoverRelogio::Utc::desconhecido) return {};
     const FusoNoMomento f = fuso_.em(chave_do_momento(movido));
-    return DesvioDoUtc(f.na_mudanca() ? na_mudanca(f, escrito, minutos) : f.antes);
+    return DesvioDoUtc(f.na_mudanca() ? na_mudanca(f, escrito) : f.antes);
   }
 
  private:
   void procurar(std::int64_t chave);
-  std::int32_t na_mudanca(const FusoNoMomento& f, const DataHora& escrito, std::int64_t minutos);
+  std::int32_t na_mudanca(const FusoNoMomento& f, const DataHora& escrito);
 
   const MoverRelogio& mover_;
   CursorDoFuso fuso_;

@@ -46,6 +46,15 @@ FusoDoComputador::FusoDoComputador(std::span<const FusoDesde> mudancas) {
   }
 }
 
+bool FusoDoComputador::admite(std::int64_t chave, std::int32_t minutos) const {
+  const FusoNoMomento f = CursorDoFuso(*this).em(chave);
+  const auto perto = [&](std::int32_t m) {
+    const std::int64_t d = std::int64_t{m} - std::int64_t{minutos};
+    return d > -MUDANCA_DE_DISTANCIA_MIN && d < MUDANCA_DE_DISTANCIA_MIN;
+  };
+  return perto(f.antes) || perto(f.depois);
+}
+
 FusoNoMomento CursorDoFuso::procurar(std::int64_t chave) {
   const std::vector<std::int64_t>& de = fuso_.de_;
   if (de.empty()) return {};

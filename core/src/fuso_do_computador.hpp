@@ -37,6 +37,9 @@ class FusoDoComputador {
   explicit FusoDoComputador(std::span<const FusoDesde> mudancas);
 
   bool vazio() const { return minutos_.empty(); }
+  // Whether at a moment of the computer's clock (`chave_do_momento`) the zone stands `minutos`
+  // from UTC (within the monitors' jitter), on either side of a change that moment lies in.
+  bool admite(std::int64_t chave, std::int32_t minutos) const;
 
  private:
   friend class CursorDoFuso;

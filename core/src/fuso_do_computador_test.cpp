@@ -131,6 +131,36 @@ std::int32_t lisboa(std::int64_t m) {
 std::int32_t sao_paulo(std::int64_t) {
   return -180;
 }
+// A server on GMT+2 and GMT+3 on the United States' dates, changing at 06:00 UTC: before
+// Chicago (07:00 UTC on the first Sunday of November) and Denver (08:00 UTC) go back an hour.
+const std::vector<FusoDesde> AMERICANO = {
+    {0, 120},
+    {minuto_utc("2025.03.09 06:00:00"), 180},
+    {minuto_utc("2025.11.02 06:00:00"), 120},
+    {minuto_utc("2026.03.08 06:00:00"), 180},
+    {minuto_utc("2026.11.01 06:00:00"), 120},
+};
+std::int32_t americano(std::int64_t m) {
+  return pelo_quadro(AMERICANO, m);
+}
+// A computer on the United States' rules: `inverno` minutes from UTC, an hour more from 02:00 of
+// its clock on the second Sunday of March to 02:00 on the first Sunday of November.
+std::vector<FusoDesde> zona_americana(std::int32_t inverno) {
+  const std::int64_t ida = 120 - inverno, volta = 60 - inverno;  // 02:00 of its clock, in UTC
+  return {{0, inverno},
+          {minuto_utc("2025.03.09 00:00:00") + ida, inverno + 60},
+          {minuto_utc("2025.11.02 00:00:00") + volta, inverno},
+          {minuto_utc("2026.03.08 00:00:00") + ida, inverno + 60},
+          {minuto_utc("2026.11.01 00:00:00") + volta, inverno}};
+}
+const std::vector<FusoDesde> CHICAGO = zona_americana(-360);
+const std::vector<FusoDesde> DENVER = zona_americana(-420);
+std::int32_t chicago(std::int64_t m) {
+  return pelo_quadro(CHICAGO, m);
+}
+std::int32_t denver(std::int64_t m) {
+  return pelo_quadro(DENVER, m);
+}
 const std::vector<FusoDesde> SAO_PAULO = {{0, -180}};
 
 // "yyyy.MM.dd HH:mm:ss" of a UTC minute moved by `minutos`.
@@ -168,6 +198,8 @@ TEST(RelogioReal, DuracaoESessaoPeloMomentoEmUtc) {
   const Relogios LISBOA_SERVIDOR_EUROPEU{europeu, lisboa, &LISBOA};
   const Relogios SP_SERVIDOR_EUROPEU{europeu, sao_paulo, &SAO_PAULO};
   const Relogios NY_CTRADER{utc, nova_york, nullptr};
+  const Relogios CHICAGO_SERVIDOR_AMERICANO{americano, chicago, &CHICAGO};
+  const Relogios DENVER_SERVIDOR_AMERICANO{americano, denver, &DENVER};
   struct Caso {
     const char* nome;
     const Relogios& relogios;
@@ -203,12 +235,30 @@ TEST(RelogioReal, DuracaoESessaoPeloMomentoEmUtc) {
       // A computer without summer time sees only the server's change.
       {"São Paulo, a do servidor", SP_SERVIDOR_EUROPEU, "2025.10.25 22:00", "2025.10.26 02:00", 240,
        Sessao::Asia},
+      // The server goes back an hour first, then the computer: only the computer's own change,
+      // which its distance grows by (Chicago's list: ...,2026.11.01 08:00:05=420,2026.11.01
+      // 09:00:05=480), marks its second pass through the hour.
+      {"Chicago, 01:10 da segunda passagem", CHICAGO_SERVIDOR_AMERICANO, "2026.11.01 07:10",
+       "2026.11.01 08:20", 70, Sessao::Europa},
+      {"Chicago, 01:40 da segunda passagem", CHICAGO_SERVIDOR_AMERICANO, "2026.11.01 07:40",
+       "2026.11.01 07:55", 15, Sessao::Europa},
+      {"Chicago, 01:30 da primeira passagem", CHICAGO_SERVIDOR_AMERICANO, "2026.11.01 06:30",
+       "2026.11.01 06:45", 15, Sessao::Asia},
+      {"Denver, da primeira passagem à segunda", DENVER_SERVIDOR_AMERICANO, "2026.11.01 07:10",
+       "2026.11.01 08:20", 70, Sessao::Europa},
+      {"Denver, 01:30 da segunda passagem", DENVER_SERVIDOR_AMERICANO, "2026.11.01 08:30",
+       "2026.11.01 09:02", 32, Sessao::Europa},
+      {"Denver, 01:40 da primeira passagem", DENVER_SERVIDOR_AMERICANO, "2026.11.01 07:40",
+       "2026.11.01 07:55", 15, Sessao::Europa},
       // A cTrader writes UTC: its sessions and durations need no zone.
       {"cTrader em NY, a volta", NY_CTRADER, "2025.11.02 05:30", "2025.11.02 06:30", 60,
        Sessao::Asia},
       {"cTrader em NY, verão", NY_CTRADER, "2025.07.10 12:30", "2025.07.10 12:50", 20,
        Sessao::Europa},
   };
+  EXPECT_NE(lista_do_monitor(CHICAGO_SERVIDOR_AMERICANO)
+                .find(",2026.11.01 08:00:05=420,2026.11.01 09:00:05=480"),
+            std::string::npos);
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     const std::int64_t abertura = minuto_utc(c.abertura_utc);

@@ -13,6 +13,17 @@ struct Metricas;
 struct PorSessao;
 struct ResumoGrupo;
 
+// How the operations' moments on the computer's clock were found in UTC, and so placed in the
+// market sessions, when the server's offset is known.
+enum class UtcDosHorarios : std::uint8_t {
+  exato,  // written in UTC, or found through the computer's zone for each date
+  // By the server's offset of today, for every date (as where the computer's distance is not
+  // known):
+  fuso_de_hoje,    // the monitor kept no list of distances
+  zona_contradiz,  // the computer's zone is not the one the account file notes
+  zona_ilegivel,   // the system did not tell the rules of the computer's zone
+};
+
 // Server clock minus the computer's clock and minus UTC, in minutes; a value whose flag is
 // false is 0 and means nothing.
 struct FusoConta {
@@ -36,6 +47,7 @@ struct FusoConta {
   // Operations older than the first distance the monitor saw, moved by that one (nothing knows
   // an earlier one): the day, on the computer's clock, it was first seen.
   std::optional<std::int64_t> dia_da_primeira_distancia = std::nullopt;
+  UtcDosHorarios utc_dos_horarios = UtcDosHorarios::exato;
   friend bool operator==(const FusoConta&, const FusoConta&) = default;
 };
 

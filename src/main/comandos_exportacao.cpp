@@ -79,7 +79,7 @@ VURO_MANIPULADOR(exportar_relatorio) {
   std::string documento;
   std::string recorte;
   if (escopo == "dia" || escopo == "ativo") {
-    auto montado = montar_recorte(conta, escopo, alvo, de, ate);
+    auto montado = montar_recorte(conta, escopo, alvo, de, ate, data_de_hoje());
     if (auto* erro = std::get_if<std::string>(&montado)) return resposta_texto(*erro);
     const auto& r = std::get<RelatorioDoRecorte>(montado);
     documento = documento_relatorio(r.contexto, r.metricas, r.dicas, r.veredito.texto,
@@ -88,9 +88,9 @@ VURO_MANIPULADOR(exportar_relatorio) {
   } else {
     const std::int64_t dias = argumentos.inteiro("dias");
     // Only the report document is kept: the page's days are left for the window to ask.
-    auto analise = montar_analise(preparada, argumentos.texto("filtro"), dias, de, ate,
-                                  OpcoesAnalise{true, VisoesDosDias::sob_demanda},
-                                  relogio_do_sistema());
+    auto analise =
+        montar_analise(preparada, argumentos.texto("filtro"), dias, de, ate,
+                       OpcoesAnalise{true, VisoesDosDias::sob_demanda}, relogio_do_sistema());
     if (!analise.ok) return resposta_texto(analise.erro);
     if (analise.relatorio.empty()) return resposta_texto(TEXTO_SEM_RELATORIO_ROBOS);
     documento = std::move(analise.relatorio);

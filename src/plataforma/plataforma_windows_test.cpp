@@ -198,6 +198,18 @@ TEST(RelogioWindows, FusosLocaisDosAnosPassados) {
   }
 }
 
+// Wine with a zone it cannot map (CTest runs this in Australia/Lord_Howe): today's offset is
+// told, no year's rules are. The zone over the years is then unknown, never UTC.
+TEST(RelogioWindows, ZonaSemRegrasDosAnosNaoEhUtc) {
+  if (!variavel_de_ambiente("VURO_ZONA_SEM_REGRAS")) GTEST_SKIP() << "só numa zona sem regras";
+  TIME_ZONE_INFORMATION hoje{}, do_ano{};
+  ASSERT_NE(::GetTimeZoneInformation(&hoje), TIME_ZONE_ID_INVALID);
+  ASSERT_FALSE(::GetTimeZoneInformationForYear(2025, nullptr, &do_ano));
+  const std::int64_t de = 1'704'067'200;  // 2024-01-01
+  EXPECT_TRUE(fusos_locais(de, de + 3 * 365 * 86400).empty());
+  EXPECT_NE(vies_do_fuso_em_minutos(), 0);
+}
+
 TEST(AbrirWindows, FalhaDaOCodigoDoShell) {
   PastaTemporaria pasta;
   AmbienteTemporario sem_abridor("VURO_ABRIDOR", std::nullopt);

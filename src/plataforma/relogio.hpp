@@ -33,7 +33,8 @@ struct FusoLocalDesde {
 
 // The local zone over [de, ate] (UTC seconds): the offset at `de`, then each change with the
 // second it takes effect. The zone is asked once a day of the span and some twenty times per
-// change, never once per moment of an account.
+// change, never once per moment of an account. Empty when the system does not tell the zone's
+// rules for some date of the span (never UTC in their place).
 std::vector<FusoLocalDesde> fusos_locais(std::int64_t de_utc_seg, std::int64_t ate_utc_seg);
 
 // The same of any zone, given as its offset at each second (what both systems' zones are

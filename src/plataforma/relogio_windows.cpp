@@ -82,10 +82,19 @@ std::int32_t local_menos_utc_em(std::int64_t segundos_utc) {
 }
 
 std::vector<FusoLocalDesde> fusos_locais(std::int64_t de_utc_seg, std::int64_t ate_utc_seg) {
+  // Wine with a zone it cannot map to one of the system's (Australia/Lord_Howe, a POSIX zone
+  // text) tells today's offset but no year's rules: that zone is unknown, not UTC.
   RegrasDoAno regras;
-  return sondar_fusos(de_utc_seg, std::max(de_utc_seg, ate_utc_seg), [&](std::int64_t t) {
-    return local_menos_utc_na_zona(regras, t).value_or(0);
-  });
+  bool sem_regras = false;
+  std::vector<FusoLocalDesde> fusos =
+      sondar_fusos(de_utc_seg, std::max(de_utc_seg, ate_utc_seg), [&](std::int64_t t) {
+        const std::optional<std::int32_t> minutos =
+            sem_regras ? std::nullopt : local_menos_utc_na_zona(regras, t);
+        sem_regras = !minutos;
+        return minutos.value_or(0);
+      });
+  if (sem_regras) fusos.clear();
+  return fusos;
 }
 
 std::optional<std::uint64_t> escrita_em_tempo_de_arquivo(const std::filesystem::path& caminho) {

@@ -60,8 +60,10 @@ std::string_view acao_no_documento(const Dica& d);
 std::vector<Dica> gerar_dicas(const Metricas& m, std::string_view moeda, const Sujeito& sujeito,
                               const FusoConta& fuso);
 
-// ", das 19h às 04h no seu relógio,": a session on the computer's clock; empty when an offset is
-// unknown.
-std::string horario_sessao_relogio(const FusoConta& fuso, Sessao sessao);
+// ", das 19h às 04h no seu relógio,": a session on the computer's clock as it stands today;
+// with `m`, as it stood at the openings of the operations `m` counts in that session (both
+// hours when summer time or another change fell between them). Empty when an offset is unknown.
+std::string horario_sessao_relogio(const FusoConta& fuso, Sessao sessao,
+                                   const Metricas* m = nullptr);
 
 }  // namespace vuro

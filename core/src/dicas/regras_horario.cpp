@@ -9,21 +9,38 @@
 
 namespace vuro {
 
-std::string horario_sessao_relogio(const FusoConta& fuso, Sessao sessao) {
+std::string horario_sessao_relogio(const FusoConta& fuso, Sessao sessao, const Metricas* m) {
   const auto i = static_cast<std::size_t>(sessao);
   if (!fuso.tem_servidor_menos_local || !fuso.tem_fuso_servidor || i >= INICIO_SESSAO_UTC.size())
     return {};
-  // 64-bit: both offsets may be anywhere in the 32-bit range.
-  auto hora_local = [&](std::int32_t minuto_utc) {
-    std::int64_t t = std::int64_t{fuso.fuso_servidor_min} + minuto_utc -
-                     std::int64_t{fuso.servidor_menos_local_min};
-    t %= 1440;
-    if (t < 0) t += 1440;
-    return t / 60;
+  // The session's hours on a clock `desvio` minutes from UTC (64-bit: both offsets of today may
+  // be anywhere in the 32-bit range).
+  auto horas = [&](std::int64_t desvio) {
+    auto hora_local = [&](std::int32_t minuto_utc) {
+      std::int64_t t = (minuto_utc + desvio) % 1440;
+      if (t < 0) t += 1440;
+      return t / 60;
+    };
+    return preencher(dicas::HORARIO_INTERNO,
+                     {hora_local(INICIO_SESSAO_UTC[i]), hora_local(FIM_SESSAO_UTC[i])});
   };
-  const std::string interno = preencher(
-      dicas::HORARIO_INTERNO, {hora_local(INICIO_SESSAO_UTC[i]), hora_local(FIM_SESSAO_UTC[i])});
-  return preencher(dicas::HORARIO_NO_RELOGIO, {interno});
+  const std::int64_t hoje =
+      std::int64_t{fuso.fuso_servidor_min} - std::int64_t{fuso.servidor_menos_local_min};
+  // The clock of the session's own operations: those that know their moment in UTC stood as
+  // they were opened; those placed by their hour, by the offsets of today.
+  std::int64_t menor = hoje, maior = hoje;
+  if (m && fuso.registros_no_relogio_local) {
+    if (const std::optional<DesviosDoUtc>& d = m->desvios_da_sessao[i]) {
+      const bool pela_hora =
+          std::any_of(m->por_sessao.pela_hora.begin(), m->por_sessao.pela_hora.end(),
+                      [&](const auto& hora) { return sessao_da_hora(fuso, hora.first) == sessao; });
+      menor = pela_hora ? std::min<std::int64_t>(d->menor, hoje) : d->menor;
+      maior = pela_hora ? std::max<std::int64_t>(d->maior, hoje) : d->maior;
+    }
+  }
+  const std::string de_menor = horas(menor), de_maior = horas(maior);
+  if (de_menor == de_maior) return preencher(dicas::HORARIO_NO_RELOGIO, {de_menor});
+  return preencher(dicas::HORARIOS_NO_RELOGIO, {de_menor, de_maior});
 }
 
 namespace dicas {
@@ -66,9 +83,9 @@ std::optional<Dica> regra_faixa_horario(const Entrada& e) {
   const auto nome_b = SESSAO_COM_ARTIGO[static_cast<std::size_t>(b.sessao)];
   const auto nome_w = SESSAO_COM_ARTIGO[static_cast<std::size_t>(w.sessao)];
   return montar_dica("faixa-horario", grau, std::string(FAIXA_TITULO),
-                     preencher(FAIXA_TEXTO, {nome_b, horario_sessao_relogio(e.fuso, b.sessao),
+                     preencher(FAIXA_TEXTO, {nome_b, horario_sessao_relogio(e.fuso, b.sessao, &e.m),
                                              e.dinheiro(b.resultado), b.operacoes, nome_w,
-                                             horario_sessao_relogio(e.fuso, w.sessao),
+                                             horario_sessao_relogio(e.fuso, w.sessao, &e.m),
                                              e.dinheiro(-w.resultado), w.operacoes}),
                      preencher(FAIXA_ACAO, {nome_w}));
 }

@@ -41,6 +41,40 @@ TEST(HorarioSessaoRelogio, HorasNoRelogioDoComputador) {
         << static_cast<int>(c.sessao) << " " << c.fuso.servidor_menos_local_min;
 }
 
+// The session's hours on the clock of its own operations: New York's summer or winter, or both
+// (those placed by their hour count with today's clock). Records still on the server's clock
+// have only today's.
+TEST(HorarioSessaoRelogio, HorasDoRelogioDasOperacoes) {
+  FusoConta nova_york = fuso(420, 120);  // December: UTC−5
+  nova_york.registros_no_relogio_local = true;
+  struct Caso {
+    std::optional<DesviosDoUtc> desvios;
+    std::uint32_t hora_sem_utc;  // an hour placed by today's offsets; 99: none
+    bool no_relogio_local;
+    const char* esperado;
+  } casos[] = {
+      {DesviosDoUtc{-240, -240}, 99, true, ", das 03h às 09h no seu relógio,"},
+      {DesviosDoUtc{-300, -300}, 99, true, ", das 02h às 08h no seu relógio,"},
+      {DesviosDoUtc{-300, -240}, 99, true,
+       ", das 02h às 08h ou das 03h às 09h no seu relógio, conforme a data,"},
+      {DesviosDoUtc{-240, -240}, 3, true,
+       ", das 02h às 08h ou das 03h às 09h no seu relógio, conforme a data,"},
+      {DesviosDoUtc{-240, -240}, 12, true, ", das 03h às 09h no seu relógio,"},
+      {std::nullopt, 3, true, ", das 02h às 08h no seu relógio,"},
+      {DesviosDoUtc{-240, -240}, 99, false, ", das 02h às 08h no seu relógio,"},
+      // Half an hour apart gives the same whole hours: said once.
+      {DesviosDoUtc{-300, -270}, 99, true, ", das 02h às 08h no seu relógio,"},
+  };
+  for (const Caso& c : casos) {
+    Metricas m;
+    m.desvios_da_sessao[static_cast<std::size_t>(Sessao::Europa)] = c.desvios;
+    if (c.hora_sem_utc != 99) m.por_sessao.pela_hora[c.hora_sem_utc] = {1, -10, 0};
+    FusoConta f = nova_york;
+    f.registros_no_relogio_local = c.no_relogio_local;
+    EXPECT_EQ(horario_sessao_relogio(f, Sessao::Europa, &m), c.esperado) << c.esperado;
+  }
+}
+
 // Server on UTC: server hour 8 is Europe, 15 the Americas, 2 Asia.
 Metricas base_sessoes(double perda_americas) {
   Metricas m;

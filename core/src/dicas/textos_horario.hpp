@@ -9,6 +9,9 @@ inline constexpr std::array<std::string_view, 3> SESSAO_COM_ARTIGO = {"da Ásia"
                                                                       "das Américas"};
 inline constexpr std::string_view HORARIO_INTERNO = "das {0:02}h às {1:02}h";
 inline constexpr std::string_view HORARIO_NO_RELOGIO = ", {0} no seu relógio,";
+// The session's operations were opened on the clock's two sides of a change.
+inline constexpr std::string_view HORARIOS_NO_RELOGIO =
+    ", {0} ou {1} no seu relógio, conforme a data,";
 
 // Weekdays with their articles: Monday to Friday are feminine, Saturday and Sunday masculine.
 inline constexpr std::array<std::string_view, 7> NOS_DIAS = {

@@ -64,7 +64,7 @@ constexpr Passo PASSADAS[] = {
     // `DetalheDosDias::com`), ops_por_dia_mediana, dias_normais, resultado_dias_normais,
     // dias_cheios, resultado_dias_cheios, pior_dia, pior_dia_resultado, perda_media_dia.
     {dias_e_curva, "queda"},
-    // por_hora, por_sessao, por_dia_semana.
+    // por_hora, por_sessao, desvios_da_sessao, por_dia_semana.
     {tabelas_da_hora_e_da_semana, ""},
     // por_mes.
     {tabela_dos_meses, ""},
@@ -344,12 +344,19 @@ void tabelas_da_hora_e_da_semana(Metricas& m, const Entrada& e) {
       somar(por_hora[abertura.hora], r);
     else
       somar(m.por_hora[abertura.hora], r);
-    if (it.sessao != SESSAO_PELA_HORA)
+    if (it.sessao != SESSAO_PELA_HORA) {
       somar(m.por_sessao.sessoes[it.sessao], r);
-    else if (abertura.hora < sem_utc.size())
+      const std::int32_t desvio = *it.op->abertura_menos_utc;
+      std::optional<DesviosDoUtc>& desvios = m.desvios_da_sessao[it.sessao];
+      if (!desvios)
+        desvios = DesviosDoUtc{desvio, desvio};
+      else
+        desvios = DesviosDoUtc{std::min(desvios->menor, desvio), std::max(desvios->maior, desvio)};
+    } else if (abertura.hora < sem_utc.size()) {
       somar(sem_utc[abertura.hora], r);
-    else
+    } else {
       somar(m.por_sessao.pela_hora[abertura.hora], r);
+    }
     somar(m.por_dia_semana[dia_da_semana(dia_de_abertura(it, abertura))], r);
   }
   for (std::uint32_t h = 0; h < por_hora.size(); ++h) {

@@ -46,6 +46,13 @@ struct RelogioDaSessao {
   friend bool operator==(const RelogioDaSessao&, const RelogioDaSessao&) = default;
 };
 
+// The least and the most a clock stood from UTC, in minutes.
+struct DesviosDoUtc {
+  std::int32_t menor = 0;
+  std::int32_t maior = 0;
+  friend bool operator==(const DesviosDoUtc&, const DesviosDoUtc&) = default;
+};
+
 // One row of the day view.
 struct OperacaoDia {
   std::string hora;  // "HH:MM" of the open time; "00:00" when it cannot be read
@@ -128,6 +135,9 @@ struct Metricas {
   PorDia<DiaResumo> dias_detalhe;
   std::map<std::uint32_t, ResumoGrupo> por_hora;
   PorSessao por_sessao;
+  // Of each session, how far the operations' clock stood from UTC at the openings counted in it
+  // by their own moment: the hours that clock showed for it along the cut.
+  std::array<std::optional<DesviosDoUtc>, 3> desvios_da_sessao{};
   std::array<ResumoGrupo, 7> por_dia_semana{};  // Monday first
   PorDia<ResumoGrupo> por_mes;                  // "YYYY-MM"
   std::map<std::string, ResumoGrupo> por_ativo;

@@ -23,17 +23,21 @@ constexpr std::string_view NOTA_FUSO_DANIFICADO =
     "servidor da corretora, e sem isso não dá para saber em que sessão cada operação caiu. O "
     "CadrixMonitor grava esse arquivo de novo enquanto estiver num gráfico: com a plataforma desta "
     "conta aberta, esta divisão volta a aparecer.";
+// Where the sessions were found by the server's offset of today.
+constexpr std::string_view SESSOES_PELO_SERVIDOR_DE_HOJE =
+    "As sessões são marcadas pela abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), "
+    "contando a diferença que o servidor tem hoje para o horário universal: se ele muda de "
+    "horário de verão, as operações da outra parte do ano perto do começo ou do fim de uma sessão "
+    "podem estar na sessão vizinha.";
 constexpr std::string_view NOTA_HORA_DO_SERVIDOR =
     "As operações desta conta estão no <b>horário do servidor da corretora</b>: não foi possível "
-    "saber quanto ele está adiantado ou atrasado em relação ao seu computador. As sessões são "
-    "marcadas pela abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), contando a "
-    "diferença que o servidor tem hoje para o horário universal: se ele muda de horário de verão, "
-    "as operações da outra parte do ano perto do começo ou do fim de uma sessão podem estar na "
-    "sessão vizinha.";
+    "saber quanto ele está adiantado ou atrasado em relação ao seu computador. {0}";
 constexpr std::string_view NOTA_BASE =
     "As faixas acima estão no <b>horário do seu computador</b>. As sessões são marcadas pela "
     "abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), então elas não mudam de lugar "
     "quando você viaja — o que muda é a hora que aparece no seu relógio.";
+constexpr std::string_view NOTA_BASE_PELO_SERVIDOR_DE_HOJE =
+    "As faixas acima estão no <b>horário do seu computador</b>. {0}";
 constexpr std::string_view NOTA_DIFERENCA =
     "{0}<br>⚠ O extrato do MetaTrader mostra <b>a hora do servidor</b>, que está <b>{1} {2}</b> em "
     "relação ao seu computador. Se conferir uma operação lá e o horário parecer não bater com o "
@@ -49,6 +53,16 @@ constexpr std::string_view ANTES_DO_MONITOR =
     "relógio do servidor e o do seu computador) foram convertidas pela primeira diferença "
     "anotada: se um dos dois relógios mudou de horário de verão antes disso, elas podem estar uma "
     "hora adiantadas ou atrasadas.";
+// Why the sessions were found by the server's offset of today although the monitor kept the
+// list of distances.
+constexpr std::string_view ZONA_CONTRADIZ =
+    "⚠ O fuso horário deste computador não é o que o CadrixMonitor anotou junto com as operações "
+    "(uma pasta trazida de outro computador, por exemplo): a sessão de cada operação foi marcada "
+    "pelo que o arquivo da conta diz, a diferença que o servidor tem hoje para o horário "
+    "universal, e não pelo fuso deste computador.";
+constexpr std::string_view ZONA_ILEGIVEL =
+    "⚠ O sistema não informou as regras de horário de verão do fuso deste computador: a sessão de "
+    "cada operação foi marcada pela diferença que o servidor tem hoje para o horário universal.";
 
 std::int64_t resto_do_dia(std::int64_t minuto) {
   std::int64_t r = minuto % 1440;
@@ -61,7 +75,12 @@ std::string nota_do_relogio_de_hoje(const FusoConta& fuso) {
     return std::string(fuso.fuso_servidor_danificado ? NOTA_FUSO_DANIFICADO
                        : fuso.pasta_do_monitor       ? NOTA_SEM_FUSO_DO_MONITOR
                                                      : NOTA_SEM_FUSO);
-  if (!fuso.tem_servidor_menos_local) return std::string(NOTA_HORA_DO_SERVIDOR);
+  if (!fuso.tem_servidor_menos_local)
+    return preencher(NOTA_HORA_DO_SERVIDOR, {SESSOES_PELO_SERVIDOR_DE_HOJE});
+  const std::string base =
+      fuso.utc_dos_horarios == UtcDosHorarios::exato
+          ? std::string(NOTA_BASE)
+          : preencher(NOTA_BASE_PELO_SERVIDOR_DE_HOJE, {SESSOES_PELO_SERVIDOR_DE_HOJE});
   if (fuso.servidor_menos_local_min != 0) {
     std::int64_t m = std::llabs(static_cast<std::int64_t>(fuso.servidor_menos_local_min));
     std::int64_t h = m / 60, r = m % 60;
@@ -69,9 +88,9 @@ std::string nota_do_relogio_de_hoje(const FusoConta& fuso) {
         r == 0 ? preencher("{0}h", {static_cast<long long>(h)})
                : preencher("{0}h{1:02}", {static_cast<long long>(h), static_cast<long long>(r)});
     std::string_view sentido = fuso.servidor_menos_local_min > 0 ? "adiantado" : "atrasado";
-    return preencher(NOTA_DIFERENCA, {NOTA_BASE, quanto, sentido});
+    return preencher(NOTA_DIFERENCA, {base, quanto, sentido});
   }
-  return preencher(NOTA_MESMA_HORA, {NOTA_BASE});
+  return preencher(NOTA_MESMA_HORA, {base});
 }
 
 }  // namespace
@@ -80,11 +99,15 @@ std::string historia_do_relogio(const FusoConta& fuso) {
   if (!fuso.registros_no_relogio_local) return {};
   std::string texto;
   if (fuso.distancia_mudou) texto = DISTANCIA_MUDOU;
-  if (fuso.dia_da_primeira_distancia) {
+  const auto mais = [&texto](std::string_view frase) {
     if (!texto.empty()) texto += ' ';
-    texto +=
-        preencher(ANTES_DO_MONITOR, {data_br(texto_do_dia_civil(*fuso.dia_da_primeira_distancia))});
-  }
+    texto += frase;
+  };
+  if (fuso.dia_da_primeira_distancia)
+    mais(preencher(ANTES_DO_MONITOR,
+                   {data_br(texto_do_dia_civil(*fuso.dia_da_primeira_distancia))}));
+  if (fuso.utc_dos_horarios == UtcDosHorarios::zona_contradiz) mais(ZONA_CONTRADIZ);
+  if (fuso.utc_dos_horarios == UtcDosHorarios::zona_ilegivel) mais(ZONA_ILEGIVEL);
   return texto;
 }
 

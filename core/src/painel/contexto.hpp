@@ -22,6 +22,9 @@ struct ContextoPainel {
   std::string nota_dicas;  // HTML, shown at the top of the observations drawer
   // HTML, the same said above a report document's observations, in a document's words.
   std::string nota_dicas_documento;
+  // HTML, a notice of the page about the cut's operations (those dated after today) that a
+  // report document says among what its numbers represent; may be empty.
+  std::string aviso_documento;
   // The observations read only the trader's own operations and the cut has none: the notes say
   // so, and no empty list is said to wait for more operations.
   bool nenhuma_operacao_observada = false;

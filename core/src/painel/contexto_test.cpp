@@ -91,6 +91,45 @@ TEST(NotaDoFuso, HistoriaDoRelogioSoOndeAPaginaPede) {
   EXPECT_EQ(historia_do_relogio(f), antes);
 }
 
+// Sessions found by the server's offset of today (no list of distances, or a list with a zone
+// the program could not use) are not said to stay in place; why, where the page tells the
+// clock's story and in the report document.
+TEST(NotaDoFuso, SessoesPeloServidorDeHoje) {
+  const std::string pelo_servidor =
+      "As faixas acima estão no <b>horário do seu computador</b>. As sessões são marcadas pela "
+      "abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), contando a diferença que o "
+      "servidor tem hoje para o horário universal: se ele muda de horário de verão, as operações "
+      "da outra parte do ano perto do começo ou do fim de uma sessão podem estar na sessão "
+      "vizinha.";
+  const std::string contradiz =
+      "⚠ O fuso horário deste computador não é o que o CadrixMonitor anotou junto com as "
+      "operações (uma pasta trazida de outro computador, por exemplo): a sessão de cada operação "
+      "foi marcada pelo que o arquivo da conta diz, a diferença que o servidor tem hoje para o "
+      "horário universal, e não pelo fuso deste computador.";
+  const std::string ilegivel =
+      "⚠ O sistema não informou as regras de horário de verão do fuso deste computador: a sessão "
+      "de cada operação foi marcada pela diferença que o servidor tem hoje para o horário "
+      "universal.";
+  struct Caso {
+    UtcDosHorarios utc;
+    std::string historia;
+  } casos[] = {
+      {UtcDosHorarios::fuso_de_hoje, ""},
+      {UtcDosHorarios::zona_contradiz, contradiz},
+      {UtcDosHorarios::zona_ilegivel, ilegivel},
+  };
+  for (const Caso& c : casos) {
+    FusoConta f = do_monitor(fuso(0, true, 120, true));
+    f.registros_no_relogio_local = true;
+    f.utc_dos_horarios = c.utc;
+    const std::string nota =
+        pelo_servidor + " O servidor da sua corretora marca a mesma hora que o seu computador.";
+    EXPECT_EQ(nota_do_fuso(f), nota);
+    EXPECT_EQ(historia_do_relogio(f), c.historia);
+    EXPECT_EQ(nota_do_fuso(f, true), c.historia.empty() ? nota : nota + "<br>" + c.historia);
+  }
+}
+
 TEST(RotuloDaSessao, HorasNoRelogioDoComputadorSoComOsDoisDesvios) {
   struct Caso {
     FusoConta fuso;

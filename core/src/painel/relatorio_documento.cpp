@@ -114,7 +114,7 @@ constexpr std::string_view DOCUMENTO =
     "que estes números representam</h2><p><b>Só operações fechadas.</b> Prejuízo de posição "
     "ainda aberta não entra em nenhuma medida deste relatório.</p><p><b>Depósito e saque não "
     "aparecem no histórico de operações.</b> Se houve entrada ou retirada de dinheiro no "
-    "período, o capital reconstruído fica deslocado.</p><p>{20}</p></div>\n<div "
+    "período, o capital reconstruído fica deslocado.</p><p>{20}</p>{21}</div>\n<div "
     "class=\"isencao\"><b>Isto não é recomendação de investimento.</b> Este documento é gerado "
     "automaticamente a partir do histórico de operações da sua própria conta, por cálculo "
     "matemático. Ele descreve o que já aconteceu e <b>não sugere comprar, vender, manter ou "
@@ -270,27 +270,30 @@ std::string documento_relatorio(const ContextoPainel& contexto, const Metricas& 
         preencher("<p class='nota-obs'>{0}</p>", {contexto.nota_dicas_documento}) + observacoes;
 
   const AssinaturaRelatorio& a = ASSINATURA_RELATORIO;
-  return preencher(DOCUMENTO, {escapar_html(quem_e_a_conta(contexto)),
-                               escapar_html(contexto.texto_periodo),
-                               ESTILO,
-                               escapar_html(titulo),
-                               escapar_html(contexto.corretora),
-                               escapar_html(contexto.rotulo_origem),
-                               escapar_html(a.nome),
-                               escapar_html(a.registro_curto),
-                               escapar_html(a.perfil),
-                               escapar_html(a.apelido),
-                               escapar_html(a.retrato),
-                               escapar_html(farol),
-                               veredito_texto,
-                               kpis(numeros, KPI_DUPLA, '"'),
-                               curva_html(m.curva),
-                               grupos,
-                               observacoes,
-                               escapar_html(a.registro_longo),
-                               escapar_html(VERSAO_APP),
-                               escapar_html(hoje_br),
-                               nota_do_relogio_do_documento(contexto.fuso)});
+  return preencher(DOCUMENTO,
+                   {escapar_html(quem_e_a_conta(contexto)),
+                    escapar_html(contexto.texto_periodo),
+                    ESTILO,
+                    escapar_html(titulo),
+                    escapar_html(contexto.corretora),
+                    escapar_html(contexto.rotulo_origem),
+                    escapar_html(a.nome),
+                    escapar_html(a.registro_curto),
+                    escapar_html(a.perfil),
+                    escapar_html(a.apelido),
+                    escapar_html(a.retrato),
+                    escapar_html(farol),
+                    veredito_texto,
+                    kpis(numeros, KPI_DUPLA, '"'),
+                    curva_html(m.curva),
+                    grupos,
+                    observacoes,
+                    escapar_html(a.registro_longo),
+                    escapar_html(VERSAO_APP),
+                    escapar_html(hoje_br),
+                    nota_do_relogio_do_documento(contexto.fuso),
+                    contexto.aviso_documento.empty() ? std::string()
+                                                     : "<p>" + contexto.aviso_documento + "</p>"});
 }
 
 }  // namespace vuro

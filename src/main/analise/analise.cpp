@@ -285,7 +285,8 @@ Recorte cortar(const ContaPreparada& preparada, std::int64_t dias, std::string_v
       c.dia_ate = 0;
     } else {
       c.dia_de = primeiro_dia_desde(indice, inicio);
-      c.dia_ate = primeiro_dia_apos(indice, fim);
+      // A chosen period ends today too, whatever its last day.
+      c.dia_ate = std::min(primeiro_dia_apos(indice, fim), fim_de_hoje(indice, hoje));
     }
     auto d0 = dia_da_data(de), d1 = dia_da_data(ate);
     c.dias_efetivos = d0 && d1 ? somar_saturado(*d1 - *d0, 1) : 0;
@@ -311,7 +312,10 @@ Recorte cortar(const ContaPreparada& preparada, std::int64_t dias, std::string_v
     c.primeiro = inicio;
     c.ultimo = texto_da_data(fim);
   } else {
-    dias_do_historico(indice, c.dia_de, c.dia_ate, c.primeiro, c.ultimo);
+    // The whole history counts the days after today, but its span is that of the real ones: the
+    // later days have a sentence of their own.
+    dias_do_historico(indice, c.dia_de, fim_de_hoje(indice, hoje), c.primeiro, c.ultimo);
+    if (c.primeiro.empty()) dias_do_historico(indice, c.dia_de, c.dia_ate, c.primeiro, c.ultimo);
   }
   c.periodo = operacoes_dos_dias(preparada.conta().operacoes, indice, c.dia_de, c.dia_ate);
   return c;
@@ -369,6 +373,18 @@ std::vector<const Operacao*> manuais_do_periodo(std::span<const Operacao* const>
   return manuais;
 }
 
+// The operations of `lista` (some of the account's) on the days before the place `ate` of its
+// index, in list order.
+std::vector<const Operacao*> antes_do_dia(const ContaPreparada& preparada,
+                                          std::span<const Operacao* const> lista, std::size_t ate) {
+  const IndiceDeDias& indice = preparada.indice();
+  const Operacao* const inicio = preparada.conta().operacoes.data();
+  std::vector<const Operacao*> antes;
+  for (const Operacao* op : lista)
+    if (indice.dia_da_op[static_cast<std::size_t>(op - inicio)] < ate) antes.push_back(op);
+  return antes;
+}
+
 bool de_robo(const Operacao& op) {
   return op.magic != 0;
 }
@@ -416,27 +432,26 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   const std::span<const Operacao* const> base = conta.do_monitor && !manuais.empty()
                                                     ? std::span<const Operacao* const>(manuais)
                                                     : std::span<const Operacao* const>(periodo);
-  // They compare weeks and windows of days, which end today: a cut that reaches days after it
-  // (the whole history) leaves those out of the notes.
+  // They compare weeks and windows of days, and the milestones count streaks back from the
+  // newest operation: all of them end today. A cut that reaches days after it (the whole
+  // history) leaves those out of the notes, and the milestones never read them.
   const std::size_t ate_hoje = fim_de_hoje(preparada.indice(), relogio.hoje);
   const bool base_inteira = corte.dia_ate <= ate_hoje;
-  std::vector<const Operacao*> base_ate_hoje;
-  if (!base_inteira) {
-    const IndiceDeDias& indice = preparada.indice();
-    const Operacao* const inicio = conta.operacoes.data();
-    for (const Operacao* op : base)
-      if (indice.dia_da_op[static_cast<std::size_t>(op - inicio)] < ate_hoje)
-        base_ate_hoje.push_back(op);
-  }
-  EntradaMemoria memoria{memoria_no_arquivo(conta.campos),
-                         moeda,
-                         relogio.hoje,
-                         dias_efetivos,
-                         conta.do_monitor && n_manual == 0 ? &SUJEITO_ROBO : &SUJEITO_VOCE,
-                         base_inteira ? base : std::span<const Operacao* const>(base_ate_hoje),
-                         todas,
-                         conta.do_monitor,
-                         nullptr};
+  const bool todas_ate_hoje = ate_hoje >= preparada.indice().dias.size();
+  const std::vector<const Operacao*> base_ate_hoje =
+      base_inteira ? std::vector<const Operacao*>() : antes_do_dia(preparada, base, ate_hoje);
+  const std::vector<const Operacao*> historico_ate_hoje =
+      todas_ate_hoje ? std::vector<const Operacao*>() : antes_do_dia(preparada, todas, ate_hoje);
+  EntradaMemoria memoria{
+      memoria_no_arquivo(conta.campos),
+      moeda,
+      relogio.hoje,
+      dias_efetivos,
+      conta.do_monitor && n_manual == 0 ? &SUJEITO_ROBO : &SUJEITO_VOCE,
+      base_inteira ? base : std::span<const Operacao* const>(base_ate_hoje),
+      todas_ate_hoje ? todas : std::span<const Operacao* const>(historico_ate_hoje),
+      conta.do_monitor,
+      nullptr};
 
   const SemanasInteiras semanas_da_base =
       semanas_inteiras(preparada, corte, ate_hoje, conta.do_monitor && !manuais.empty());
@@ -457,6 +472,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   std::vector<SemanaHistorico> semanas;
   std::vector<Dica> comparacao;
   CartoesDeMarcos cartoes;
+  std::shared_ptr<const std::vector<Marco>> marcos;
   std::string periodo_texto;
   // The period's day rows feed only days written into the page and the report document.
   const DetalheDosDias detalhe_do_periodo =
@@ -514,7 +530,8 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
       [&] {
         if (!conta.do_monitor) return;
         EntradaMemoria com_marcos = memoria;
-        com_marcos.marcos = &preparada.marcos(moeda);
+        marcos = preparada.marcos(moeda, ate_hoje);
+        com_marcos.marcos = marcos.get();
         cartoes = cartoes_de_marcos(com_marcos);
       });
   if (!memoria.base.empty())
@@ -558,7 +575,8 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   const VereditoPeriodo veredito = veredito_periodo(m_periodo, moeda, sujeito_do_recorte(rotulo));
 
   std::string nota = aviso_robo_parou(atualizado, fuso, relogio.agora_utc_seg);
-  nota = juntar_notas(nota, aviso_depois_de_hoje(preparada.indice(), ate_hoje));
+  const std::string depois_de_hoje = aviso_depois_de_hoje(preparada.indice(), ate_hoje);
+  nota = juntar_notas(nota, depois_de_hoje);
   nota = juntar_notas(nota, aviso_de_memoria_nao_gravada(memoria_nao_gravada));
   if (m_periodo.n == 0 && !escolhido && dias_efetivos > 0) {
     nota = juntar_notas(nota, aviso_sem_operar(preparada.indice(), dias_efetivos, ate_hoje));
@@ -570,8 +588,10 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   ctx.hoje = relogio.hoje;
   ctx.nota_dicas = nota_observacoes;
   ctx.nenhuma_operacao_observada = conta.do_monitor && n_robo > 0 && n_manual == 0;
-  if (opcoes.com_relatorio)
+  if (opcoes.com_relatorio) {
     ctx.nota_dicas_documento = juntar_notas(aviso_curto, nota_obs_documento);
+    ctx.aviso_documento = depois_de_hoje;
+  }
   ctx.metricas_historico = m_historico;
   ctx.dias = dias_efetivos;
   if (escolhido) ctx.de = std::string(de);

@@ -164,7 +164,7 @@ std::string aba_do_ativo(std::span<const Operacao* const> do_ativo, const Metric
 }  // namespace
 
 ResultadoAtivo montar_ativo(const ContaCarregada& conta, std::string_view ativo,
-                            std::string_view de, std::string_view ate) {
+                            std::string_view de, std::string_view ate, std::string_view hoje) {
   if (conta.operacoes.empty()) return recusa(std::string(SEM_OPERACOES));
   const double saldo_atual = saldo_da_conta(conta.campos);
   const std::string moeda = moeda_como_esta(conta.campos);
@@ -177,8 +177,10 @@ ResultadoAtivo montar_ativo(const ContaCarregada& conta, std::string_view ativo,
     return recusa(std::string(SEM_OPERACOES));
 
   // The symbol's operations in the period and the balance at its end, in one walk.
-  const PeriodoDeDias periodo(de, ate);
-  SaldoNoFim no_fim(ate);
+  // A day after today counts only in the whole history.
+  const std::string fim = ate_hoje(ate, hoje);
+  const PeriodoDeDias periodo(de, fim);
+  SaldoNoFim no_fim(fim);
   std::vector<const Operacao*> do_ativo;
   for (const Operacao& op : conta.operacoes) {
     const DiaDaOperacao dia = ler_dia_da_operacao(op);
@@ -225,7 +227,7 @@ ResultadoAtivo analisar_ativo(std::string_view tipo, std::string_view valor, std
   auto aberta = conta_aberta(tipo, valor);
   if (auto* erro = std::get_if<std::string>(&aberta)) return recusa(std::move(*erro));
   return montar_ativo(std::get<std::shared_ptr<const ContaPreparada>>(aberta)->conta(), ativo, de,
-                      ate);
+                      ate, data_de_hoje());
 }
 
 nlohmann::ordered_json serializar_resultado_ativo(ResultadoAtivo&& r) {

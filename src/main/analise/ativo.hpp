@@ -16,9 +16,10 @@ struct ResultadoAtivo {
   std::uint64_t n = 0;
 };
 
-// `ativo` is compared byte for byte; `de` and `ate` are YYYY-MM-DD.
+// `ativo` is compared byte for byte; `de` and `ate` are YYYY-MM-DD. The period holds no day
+// after `hoje` (and tomorrow), the computer's date, when it is given.
 ResultadoAtivo montar_ativo(const ContaCarregada& conta, std::string_view ativo,
-                            std::string_view de, std::string_view ate);
+                            std::string_view de, std::string_view ate, std::string_view hoje = {});
 ResultadoAtivo analisar_ativo(std::string_view tipo, std::string_view valor, std::string_view ativo,
                               std::string_view de, std::string_view ate);
 

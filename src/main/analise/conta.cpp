@@ -124,6 +124,26 @@ std::vector<DistanciaDesde> historico_da_conta(const CamposConta& campos, const 
   return historico;
 }
 
+// Whether the computer's zone is the one the account file notes: at the file's time, moved to
+// the computer's clock, the zone stands from UTC as the file says that clock did (its
+// `fuso_local_min`, else the server's offset less its distance). A file without its time says
+// nothing against it.
+bool zona_do_arquivo(const FusoDoComputador& zona, const CamposConta& campos,
+                     const FusoConta& fuso) {
+  const auto atualizado = campos.find("atualizado");
+  const std::optional<DataHora> escrito =
+      atualizado == campos.end() ? std::nullopt : ler_data_hora(atualizado->second);
+  const std::optional<DataHora> local =
+      escrito ? somar_minutos(*escrito, -std::int64_t{fuso.servidor_menos_local_min})
+              : std::nullopt;
+  if (!local) return true;
+  std::optional<std::int32_t> local_menos_utc = inteiro_do_campo(campos, "fuso_local_min");
+  if (!local_menos_utc || *local_menos_utc < -DISTANCIA_MAXIMA_MIN ||
+      *local_menos_utc > DISTANCIA_MAXIMA_MIN)
+    local_menos_utc = fuso.fuso_servidor_min - fuso.servidor_menos_local_min;
+  return zona.admite(chave_do_momento(*local), *local_menos_utc);
+}
+
 ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
   // A text with a NUL would be read only up to it, naming another file or folder.
   const bool com_nul = tem_nul(valor);
@@ -159,10 +179,21 @@ ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
                            : MoverRelogio();
   // Where each moment stands in UTC. A cTrader writes UTC itself; a MetaTrader's server stands
   // from UTC by an offset known only today, but with the list each moment is on the computer's
-  // clock, whose zone the system knows for every date.
+  // clock, whose zone the system knows for every date: unless it does not tell it, or it is not
+  // the zone of the computer the files came from. Then, as without the list, by today's offset.
   if (fuso.tem_fuso_servidor) {
-    if (!historico.empty() && !escreve_em_utc(conta.campos))
-      mover.utc_pelo_fuso_do_computador(fuso_do_computador());
+    if (conta.horarios_no_relogio_local && !escreve_em_utc(conta.campos)) {
+      conta.utc_dos_horarios = UtcDosHorarios::fuso_de_hoje;
+      if (!historico.empty()) {
+        FusoDoComputador zona = fuso_do_computador();
+        conta.utc_dos_horarios = zona.vazio() ? UtcDosHorarios::zona_ilegivel
+                                 : !zona_do_arquivo(zona, conta.campos, fuso)
+                                     ? UtcDosHorarios::zona_contradiz
+                                     : UtcDosHorarios::exato;
+        if (conta.utc_dos_horarios == UtcDosHorarios::exato)
+          mover.utc_pelo_fuso_do_computador(std::move(zona));
+      }
+    }
     if (!mover.sabe_utc()) mover.utc_pelo_relogio_escrito(fuso.fuso_servidor_min);
   }
   auto bytes = ler_arquivo_grande(*posicoes, &paralelo_do_programa());
@@ -202,6 +233,7 @@ FusoConta fuso_da_conta(const ContaCarregada& conta) {
        inteiro_do_campo(conta.campos, "ea_versao").value_or(0) >= VERSAO_QUE_DIZ_O_FUSO);
   fuso.distancia_mudou = conta.distancia_mudou;
   fuso.dia_da_primeira_distancia = conta.dia_da_primeira_distancia;
+  fuso.utc_dos_horarios = conta.utc_dos_horarios;
   return fuso;
 }
 

@@ -36,6 +36,7 @@ struct ContaCarregada {
   bool distancia_mudou = false;
   std::optional<std::int64_t> dia_da_primeira_distancia = std::nullopt;
   std::int64_t chave_da_primeira_distancia = 0;
+  UtcDosHorarios utc_dos_horarios = UtcDosHorarios::exato;
   std::string arquivo = {};  // a chosen file's name (not its folder); empty for a monitor folder
 };
 

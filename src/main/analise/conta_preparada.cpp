@@ -57,9 +57,20 @@ const Metricas& ContaPreparada::calendario_dos_robos(const OperacoesLidas* lidas
   return calendario_robos_;
 }
 
-const std::vector<Marco>& ContaPreparada::marcos(std::string_view moeda) const {
-  // The currency is the account's own (conta.csv is part of what a loaded account is).
-  std::call_once(marcos_feitos_, [&] { marcos_ = marcos_das_manuais(todas_, moeda); });
+std::shared_ptr<const std::vector<Marco>> ContaPreparada::marcos(std::string_view moeda,
+                                                                 std::size_t ate_dia) const {
+  // The currency is the account's own (conta.csv is part of what a loaded account is). The
+  // place moves only when an account kept open past midnight has operations dated after today.
+  std::lock_guard trava(marcos_mutex_);
+  ate_dia = std::min(ate_dia, indice_.dias.size());
+  if (!marcos_ || marcos_ate_ != ate_dia) {
+    marcos_ = std::make_shared<const std::vector<Marco>>(
+        ate_dia == indice_.dias.size()
+            ? marcos_das_manuais(todas_, moeda)
+            : marcos_das_manuais(operacoes_dos_dias(conta_->operacoes, indice_, 0, ate_dia),
+                                 moeda));
+    marcos_ate_ = ate_dia;
+  }
   return marcos_;
 }
 

@@ -41,8 +41,11 @@ class ContaPreparada {
   const std::vector<const Operacao*>& operacoes_de_robo() const;  // magic other than 0
   // `lidas`: those operations already read, when the caller has them (the first call decides).
   const Metricas& calendario_dos_robos(const OperacoesLidas* lidas = nullptr) const;
-  // The milestones of the trader's own operations, in the account's currency.
-  const std::vector<Marco>& marcos(std::string_view moeda) const;
+  // The milestones of the trader's own operations on the days before the place `ate_dia` of
+  // the index (the later ones are dated after today), in the account's currency; made again
+  // only when that place moves.
+  std::shared_ptr<const std::vector<Marco>> marcos(std::string_view moeda,
+                                                   std::size_t ate_dia) const;
 
   // What a view (filter and period) needs to answer for one of its days later.
   std::shared_ptr<const EstadoDaVisao> estado(const std::string& chave) const;
@@ -59,8 +62,9 @@ class ContaPreparada {
   mutable Metricas calendario_;
   mutable std::vector<const Operacao*> robos_;
   mutable Metricas calendario_robos_;
-  mutable std::once_flag marcos_feitos_;
-  mutable std::vector<Marco> marcos_;
+  mutable std::mutex marcos_mutex_;
+  mutable std::size_t marcos_ate_ = 0;
+  mutable std::shared_ptr<const std::vector<Marco>> marcos_;
 
   mutable std::mutex estados_mutex_;
   mutable std::vector<std::pair<std::string, std::shared_ptr<const EstadoDaVisao>>> estados_;

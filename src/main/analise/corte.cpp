@@ -5,6 +5,7 @@
 #include "datas.hpp"
 #include "main/analise/conta.hpp"
 #include "ordenacao.hpp"
+#include "painel/periodo.hpp"
 
 namespace vuro {
 
@@ -17,6 +18,12 @@ std::string limite_de_dia(std::string_view dia) {
   std::string s(dia);
   std::replace(s.begin(), s.end(), '.', '-');
   return s;
+}
+
+std::string ate_hoje(std::string_view ate, std::string_view hoje) {
+  std::string fim = limite_de_dia(ate);
+  std::string amanha = ultimo_dia_de_hoje(hoje);
+  return !amanha.empty() && dia_antes(amanha, fim) ? amanha : fim;
 }
 
 bool eh_dia_ou_vazio(std::string_view texto) {

@@ -20,6 +20,11 @@ DiaDaOperacao ler_dia_da_operacao(const Operacao& op);
 // A day limit as the cuts compare it: every '.' read as '-'.
 std::string limite_de_dia(std::string_view dia);
 
+// The last day a cut by dates holds: `ate` (as `limite_de_dia` writes it), or the last day of
+// today (`ultimo_dia_de_hoje`) when that comes first. A later day is a wrong clock's or file's
+// and counts only in the whole history. `ate` itself when `hoje` is no day.
+std::string ate_hoje(std::string_view ate, std::string_view hoje);
+
 // A real day written as the page writes it (YYYY-MM-DD, or with dots), or nothing at all; a
 // sentence never repeats a date text that is neither.
 bool eh_dia_ou_vazio(std::string_view texto);

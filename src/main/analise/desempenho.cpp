@@ -68,7 +68,7 @@ std::vector<DeltaComparacao> copiar_deltas(std::span<const DeltaMetrica> deltas)
 }
 
 ResultadoComparacao montar_comparacao(const ContaCarregada& conta, std::string_view de,
-                                      std::string_view ate) {
+                                      std::string_view ate, std::string_view hoje) {
   if (conta.operacoes.empty()) return comparacao_com_erro(std::string(SEM_OPERACOES));
   const double saldo_atual = saldo_da_conta(conta.campos);
   const std::string moeda = moeda_como_esta(conta.campos);
@@ -84,7 +84,10 @@ ResultadoComparacao montar_comparacao(const ContaCarregada& conta, std::string_v
   const std::string de_ant = texto_da_data(primeiro_ant);
   const std::string ate_ant = texto_da_data(std::max(*d - 1, PRIMEIRO_DIA));
 
-  Cortes c = cortar(conta.operacoes, de, ate, primeiro_ant, *d, ate_ant, saldo_atual);
+  // A day after today counts only in the whole history: both periods end today at the latest.
+  const std::string ultimo = ate_hoje(ate, hoje), ultimo_ant = ate_hoje(ate_ant, hoje);
+  const std::int64_t depois_ant = std::min(*d, dia_da_data(ultimo_ant).value_or(*d - 1) + 1);
+  Cortes c = cortar(conta.operacoes, de, ultimo, primeiro_ant, depois_ant, ultimo_ant, saldo_atual);
   if (c.escolhidas.size() < MIN_OPERACOES) {
     return comparacao_com_erro(preencher(POUCAS_NO_ESCOLHIDO, {c.escolhidas.size()}));
   }
@@ -122,7 +125,7 @@ ResultadoComparacao pesquisar_desempenho(std::string_view tipo, std::string_view
   auto aberta = conta_aberta(tipo, valor);
   if (auto* erro = std::get_if<std::string>(&aberta)) return comparacao_com_erro(std::move(*erro));
   return montar_comparacao(std::get<std::shared_ptr<const ContaPreparada>>(aberta)->conta(), de,
-                           ate);
+                           ate, data_de_hoje());
 }
 
 nlohmann::ordered_json serializar_resultado_comparacao(ResultadoComparacao&& r) {

@@ -50,9 +50,10 @@ struct ResultadoComparacao {
 ResultadoComparacao comparacao_com_erro(std::string erro);
 std::vector<DeltaComparacao> copiar_deltas(std::span<const DeltaMetrica> deltas);
 
-// `de` and `ate` are the chosen period's first and last day, YYYY-MM-DD.
+// `de` and `ate` are the chosen period's first and last day, YYYY-MM-DD. Neither period holds
+// a day after `hoje` (and tomorrow), the computer's date, when it is given.
 ResultadoComparacao montar_comparacao(const ContaCarregada& conta, std::string_view de,
-                                      std::string_view ate);
+                                      std::string_view ate, std::string_view hoje = {});
 ResultadoComparacao pesquisar_desempenho(std::string_view tipo, std::string_view valor,
                                          std::string_view de, std::string_view ate);
 

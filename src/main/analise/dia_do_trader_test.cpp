@@ -131,27 +131,33 @@ class HorarioDeVerao : public ContaDaPasta {
 // by its first one, and the page says so once.
 TEST_F(HorarioDeVerao, CadaOperacaoPelaDistanciaDoSeuTempo) {
   auto conta = abrir();
-  // Europe's hours on that day's clock, where the test chose the computer's zone.
-  const char* EUROPA = NO_FUSO ? "Europa · 04h–10h" : "Europa";
   EXPECT_EQ(conta->indice().dias,
             (std::vector<std::string>{"2026-05-20", "2026-09-19", "2026-10-13", "2026-10-15",
                                       "2026-10-31", "2026-12-14"}));
   struct Caso {
     const char* dia;
     std::vector<const char*> horas;
+    // The session and the time that really passed, known where the test chose the computer's
+    // zone: elsewhere the system's zone is not the one the account file notes, and the server's
+    // offset of today places them.
+    std::vector<const char*> no_fuso = {};
   } casos[] = {
-      {"2026-05-20", {">09:30<"}},             // before 01/06: by the first distance, 360
-      {"2026-09-19", {">22:30<"}},             // server 20/09 04:30
-      {"2026-10-13", {">23:20<", "Ásia"}},     // server 14/10 05:20
-      {"2026-10-15", {">09:30<", EUROPA}},     // 12:30 UTC
-      {"2026-10-31", {">17:30<", "240 min"}},  // closed after the change
-      {"2026-12-14", {">09:10<", ">20:18<"}},  // winter: as today
+      {"2026-05-20", {">09:30<"}},                        // before 01/06: by the first, 360
+      {"2026-09-19", {">22:30<"}},                        // server 20/09 04:30
+      {"2026-10-13", {">23:20<", "Ásia"}},                // server 14/10 05:20
+      {"2026-10-15", {">09:30<"}, {"Europa · 04h–10h"}},  // 12:30 UTC
+      {"2026-10-31", {">17:30<"}, {"240 min"}},           // closed after the change
+      {"2026-12-14", {">09:10<", ">20:18<"}},             // winter: as today
   };
   for (const Caso& c : casos) {
     const ConteudoDoDia dia = conteudo_do_dia(*conta, "conta", 0, "", "", c.dia, RELOGIO);
     ASSERT_TRUE(dia.ok) << dia.erro;
     for (const char* trecho : c.horas)
       EXPECT_NE(dia.visao.find(trecho), std::string::npos) << c.dia << trecho;
+    if (NO_FUSO) {
+      for (const char* trecho : c.no_fuso)
+        EXPECT_NE(dia.visao.find(trecho), std::string::npos) << c.dia << trecho;
+    }
     EXPECT_EQ(dia.visao.find("outro-dia"), std::string::npos) << c.dia;
   }
   // 15:30 on the server in summer was 12:30 UTC: Europe, not the Americas of today's distance.

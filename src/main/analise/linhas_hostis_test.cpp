@@ -40,8 +40,9 @@ TEST(LinhasHostis, UmaLinhaNuncaDerrubaAPagina) {
       {"99999.01.01 10:00:00", "300", true, BONS, 7},
       {"0000.06.15 10:00:00", nullptr, false, BONS, 7},
       // The move would leave the calendar: the moment stays as written, a day of the calendar.
-      // The calendar ends on today's month all the same.
-      {"9999.12.31 23:50:00", "-60", true, "13/03/2024 a 31/12/9999 · histórico inteiro", 7},
+      // The calendar ends on today's month all the same, and the history's span on its last day
+      // up to today.
+      {"9999.12.31 23:50:00", "-60", true, BONS, 7},
       {"0001.01.01 00:10:00", "60", true, "01/01/0001 a 14/03/2024 · histórico inteiro", 120},
       // Off the calendar as written, with distances no two clocks can have: read as unknown.
       // Their months are real ones, after today's, which the calendar does not reach.

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "fuso_do_teste.hpp"
 #include "main/analise/analise.hpp"
 #include "pasta_temporaria.hpp"
 
@@ -17,15 +19,31 @@ namespace fs = std::filesystem;
 
 const Relogio RELOGIO{1797379200, "2026-12-15"};
 
+const std::string PELO_SERVIDOR_DE_HOJE =
+    "As sessões são marcadas pela abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), "
+    "contando a diferença que o servidor tem hoje para o horário universal: se ele muda de "
+    "horário de verão, as operações da outra parte do ano perto do começo ou do fim de uma sessão "
+    "podem estar na sessão vizinha.";
+const std::string EXTRATO =
+    "<br>⚠ O extrato do MetaTrader mostra <b>a hora do servidor</b>, que está <b>5h "
+    "adiantado</b> em relação ao seu computador.";
+// Each moment found in UTC through the computer's zone, and by the server's offset of today.
 const std::string DIFERENCA =
     "As faixas acima estão no <b>horário do seu computador</b>. As sessões são marcadas pela "
     "abertura real dos mercados (Sydney/Tóquio, Londres, Nova York), então elas não mudam de lugar "
-    "quando você viaja — o que muda é a hora que aparece no seu relógio.<br>⚠ O extrato do "
-    "MetaTrader mostra <b>a hora do servidor</b>, que está <b>5h adiantado</b> em relação ao seu "
-    "computador.";
+    "quando você viaja — o que muda é a hora que aparece no seu relógio." +
+    EXTRATO;
+const std::string DIFERENCA_DE_HOJE =
+    "As faixas acima estão no <b>horário do seu computador</b>. " + PELO_SERVIDOR_DE_HOJE + EXTRATO;
+const std::string ZONA_CONTRADIZ =
+    "⚠ O fuso horário deste computador não é o que o CadrixMonitor anotou junto com as operações "
+    "(uma pasta trazida de outro computador, por exemplo): a sessão de cada operação foi marcada "
+    "pelo que o arquivo da conta diz, a diferença que o servidor tem hoje para o horário "
+    "universal, e não pelo fuso deste computador.";
 const std::string HORA_DO_SERVIDOR =
     "As operações desta conta estão no <b>horário do servidor da corretora</b>: não foi possível "
-    "saber quanto ele está adiantado ou atrasado em relação ao seu computador.";
+    "saber quanto ele está adiantado ou atrasado em relação ao seu computador. " +
+    PELO_SERVIDOR_DE_HOJE;
 const std::string MONITOR_ANTIGO =
     "O CadrixMonitor desta conta é de uma versão que não diz em que fuso está o servidor da "
     "corretora, e sem isso não dá para saber em que sessão cada operação caiu. A versão mais nova "
@@ -75,21 +93,49 @@ TEST(NotasDoRelogio, CadaCombinacaoDeDesviosEFontes) {
   const fs::path escolhido = arquivos / "escolhido.csv";
   fs::copy_file(pasta / "MQL5/Files/CadrixMonitor/posicoes.csv", escolhido);
 
+  // The monitor's list of distances (the same all along), and the computer's zone then: the
+  // one the account file notes (UTC−3) or another.
+  const std::string LISTA = "servidor_menos_local_historico;2026.01.01 00:00:00=300\n";
   struct Caso {
     std::string nome;
     std::string tipo, valor;
     std::vector<std::pair<std::string, std::string>> trocas;  // lines of the account file
     std::string sessao, lista, documento;
     bool cabecalho_do_servidor;
+    std::string a_mais = {};        // lines added to the account file
+    const char* zona = nullptr;     // the computer's zone; none: the system's
+    std::string sobre_a_zona = {};  // what the page and the document say of it
   } casos[] = {
+      // Without the list the sessions are placed by the server's offset of today.
       {"os dois",
+       "pasta",
+       pasta.caminho().string(),
+       {},
+       DIFERENCA_DE_HOJE,
+       LISTA_CONVERTIDA,
+       DOCUMENTO_DO_COMPUTADOR,
+       false},
+      {"os dois e a lista",
        "pasta",
        pasta.caminho().string(),
        {},
        DIFERENCA,
        LISTA_CONVERTIDA,
        DOCUMENTO_DO_COMPUTADOR,
-       false},
+       false,
+       LISTA,
+       teste::SAO_PAULO},
+      {"os dois e a lista, noutro fuso",
+       "pasta",
+       pasta.caminho().string(),
+       {},
+       DIFERENCA_DE_HOJE,
+       LISTA_CONVERTIDA,
+       DOCUMENTO_DO_COMPUTADOR + " " + ZONA_CONTRADIZ,
+       false,
+       LISTA,
+       teste::NOVA_YORK,
+       ZONA_CONTRADIZ},
       {"só o do servidor",
        "pasta",
        pasta.caminho().string(),
@@ -161,9 +207,12 @@ TEST(NotasDoRelogio, CadaCombinacaoDeDesviosEFontes) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
+    if (c.zona && !teste::FusoDoTeste::escolhido_pelo_ambiente()) continue;
+    std::unique_ptr<teste::FusoDoTeste> fuso;
+    if (c.zona) fuso = std::make_unique<teste::FusoDoTeste>(c.zona);
     std::string texto = original;
     for (const auto& [de, para] : c.trocas) texto.replace(texto.find(de), de.size(), para);
-    std::ofstream(conta_csv, std::ios::binary | std::ios::trunc) << texto;
+    std::ofstream(conta_csv, std::ios::binary | std::ios::trunc) << texto << c.a_mais;
     auto carregada = carregar_conta(c.tipo, c.valor);
     ASSERT_TRUE(std::holds_alternative<ContaCarregada>(carregada));
     const ResultadoAnalise r =
@@ -177,8 +226,11 @@ TEST(NotasDoRelogio, CadaCombinacaoDeDesviosEFontes) {
     EXPECT_NE(r.relatorio.find("<p>" + c.documento + "</p>"), std::string::npos);
     EXPECT_EQ(r.periodo.ends_with(" (hora do servidor da corretora)"), c.cabecalho_do_servidor)
         << r.periodo;
-    for (const std::string* texto : {&r.html, &r.relatorio})
+    for (const std::string* texto : {&r.html, &r.relatorio}) {
       EXPECT_EQ(texto->find("descobrir o fuso deste computador"), std::string::npos);
+      EXPECT_EQ(texto->find("⚠ O fuso horário deste computador") != std::string::npos,
+                !c.sobre_a_zona.empty());
+    }
   }
 }
 

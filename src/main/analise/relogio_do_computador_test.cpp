@@ -12,6 +12,7 @@
 #include "main/exportacao/relatorio.hpp"
 #include "metricas/metricas.hpp"
 #include "pasta_temporaria.hpp"
+#include "plataforma/ambiente.hpp"
 
 namespace vuro {
 namespace {
@@ -110,6 +111,82 @@ TEST(RelogioDoComputador, NovaYork) {
   ASSERT_TRUE(std::holds_alternative<RelatorioDoRecorte>(recorte));
   EXPECT_DOUBLE_EQ(std::get<RelatorioDoRecorte>(recorte).metricas.duracao_media_ganho, 60);
   EXPECT_DOUBLE_EQ(std::get<RelatorioDoRecorte>(recorte).metricas.duracao_media_perda, 90);
+}
+
+// New York's folder where the computer's zone cannot place its moments: each is found in UTC
+// by the server's offset of today, as without the list, which the server (on GMT+2 all year)
+// kept: every trade in its own session and lasting the time that passed; the page and the
+// report say why.
+void conferir_pelo_servidor_de_hoje(const char* zona, std::string_view porque) {
+  const ContaNoFuso fixo("relogio_nova_york", zona);
+  const auto conta = fixo.abrir();
+  conferir_sessoes(*conta, {2, 2, 2});
+  conferir_dia(*conta, "2025-11-02", {">01:30<", ">01:00<", "60 min", "90 min"},
+               {"&lt; 1 min", ">30 min"});
+  const ResultadoAnalise pagina = montar_analise(
+      *conta, "conta", 0, "", "", OpcoesAnalise{true, VisoesDosDias::na_pagina}, RELOGIO);
+  ASSERT_TRUE(pagina.ok) << pagina.erro;
+  for (const std::string* html : {&pagina.html, &pagina.relatorio})
+    EXPECT_NE(html->find(porque), std::string::npos);
+}
+
+// The folder read on a computer in another zone (copied from the one in New York; or a zone the
+// system cannot name, read as UTC): that zone would take New York's times as its own, while the
+// account file notes how the computer's clock stood (UTC−5 in December).
+TEST(RelogioDoComputador, NovaYorkLidaNoutroFuso) {
+  if (!teste::FusoDoTeste::escolhido_pelo_ambiente())
+    GTEST_SKIP() << "o fuso do Windows vem do sistema, não do ambiente";
+  for (const char* zona : {"UTC0", teste::LISBOA, teste::SAO_PAULO}) {
+    SCOPED_TRACE(zona);
+    conferir_pelo_servidor_de_hoje(
+        zona, "O fuso horário deste computador não é o que o CadrixMonitor anotou");
+  }
+}
+
+// A computer whose system tells its zone's offset of today but not its rules of past years (the
+// Windows build under Wine in a zone Wine cannot map; CTest runs it there).
+TEST(RelogioDoComputador, ZonaSemRegrasDosAnos) {
+  if (!variavel_de_ambiente("VURO_ZONA_SEM_REGRAS")) GTEST_SKIP() << "só numa zona sem regras";
+  conferir_pelo_servidor_de_hoje(nullptr, "O sistema não informou as regras de horário de verão");
+}
+
+// The session observation says the hours the computer's clock showed for the session at the
+// trades it speaks of: in New York Europe is 03h to 09h in July, 02h to 08h in December.
+TEST(RelogioDoComputador, HorasDaSessaoNaObservacaoSaoAsDasOperacoes) {
+  if (!teste::FusoDoTeste::escolhido_pelo_ambiente())
+    GTEST_SKIP() << "o fuso do Windows vem do sistema, não do ambiente";
+  struct Caso {
+    std::vector<const char*> meses;  // each day of them: a loss at 12:30 UTC, a win at 18:30
+    const char* texto;
+  } casos[] = {
+      {{"2025.07"}, "da Europa, das 03h às 09h no seu relógio, perdeu USD 900,00 em 30."},
+      {{"2025.07", "2025.12"},
+       "da Europa, das 02h às 08h ou das 03h às 09h no seu relógio, conforme a data, perdeu USD "
+       "1.800,00 em 60."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    const ContaNoFuso fixo("relogio_nova_york", teste::NOVA_YORK);
+    std::string posicoes =
+        "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;"
+        "commission;swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;"
+        "sl_afastamentos;saldo_abertura;posicoes_abertas\n";
+    int id = 0;
+    for (const char* mes : c.meses)
+      for (int dia = 1; dia <= 30; ++dia)
+        for (const auto& [hora, lucro] : {std::pair{"14:30", "-30.00"}, {"20:30", "40.00"}}) {
+          const std::string quando =
+              std::string(mes) + (dia < 10 ? ".0" : ".") + std::to_string(dia) + " " + hora;
+          posicoes += std::to_string(++id) + ";" + quando + ":00;" + quando +
+                      ":00;EURUSD;buy;0.10;1.1;1.1;" + lucro + ";0;0;0;;;;;;;;;\n";
+        }
+    teste::escrever_arquivo(fs::path(fixo.pasta()) / "MQL5/Files/CadrixMonitor/posicoes.csv",
+                            posicoes);
+    const ResultadoAnalise pagina = montar_analise(
+        *fixo.abrir(), "conta", 0, "", "", OpcoesAnalise{false, VisoesDosDias::na_pagina}, RELOGIO);
+    ASSERT_TRUE(pagina.ok) << pagina.erro;
+    EXPECT_NE(pagina.html.find(c.texto), std::string::npos);
+  }
 }
 
 // A server on GMT+2 and GMT+3 in the European summer, the computer in Lisbon: both change at

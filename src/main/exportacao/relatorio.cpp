@@ -17,7 +17,8 @@
 namespace vuro {
 
 RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escopo,
-                             std::string_view alvo, std::string_view de, std::string_view ate) {
+                             std::string_view alvo, std::string_view de, std::string_view ate,
+                             std::string_view hoje) {
   if (conta.operacoes.empty()) return std::string(TEXTO_SEM_OPERACOES);
   const auto& campos = conta.campos;
   const auto todas = referencias(conta.operacoes);
@@ -25,21 +26,22 @@ RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escop
   RelatorioDoRecorte r;
   r.ativo = escopo == "ativo";
   std::vector<const Operacao*> recorte;
-  std::string_view ultimo_dia;
+  std::string ultimo_dia;
   if (r.ativo) {
     // A limit that is no day of the calendar would be printed as the period's end.
     if ((!de.empty() && !dia_da_data(de)) || (!ate.empty() && !dia_da_data(ate)))
       return std::string(DATAS_INVALIDAS);
-    recorte = filtrar_periodo(todas, de, ate);
+    // As the asset view: a day after today counts only in the whole history.
+    ultimo_dia = ate_hoje(ate, hoje);
+    recorte = filtrar_periodo(todas, de, ultimo_dia);
     std::erase_if(recorte, [alvo](const Operacao* op) { return op->symbol != alvo; });
     r.contexto.texto_periodo = preencher("{0} · {1} a {2}", {alvo, data_br(de), data_br(ate)});
     r.titulo = preencher("Como você foi com o {0}", {alvo});
-    ultimo_dia = ate;
   } else {
     recorte = filtrar_periodo(todas, alvo, alvo);
     r.contexto.texto_periodo = preencher("dia {0}", {data_br(alvo)});
     r.titulo = preencher("Como foi o dia {0}", {data_br(alvo)});
-    ultimo_dia = alvo;
+    ultimo_dia = std::string(alvo);
   }
   if (recorte.empty()) return std::string(TEXTO_RECORTE_VAZIO);
 

@@ -30,9 +30,10 @@ struct RelatorioDoRecorte {
 using RecorteOuErro = std::variant<RelatorioDoRecorte, std::string>;
 
 // `alvo` is the day (YYYY-MM-DD) or the symbol (exact bytes); `de` and `ate` bound the symbol's
-// days and play no part for a day.
+// days, never after `hoje` (and tomorrow) when it is given, and play no part for a day.
 RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escopo,
-                             std::string_view alvo, std::string_view de, std::string_view ate);
+                             std::string_view alvo, std::string_view de, std::string_view ate,
+                             std::string_view hoje = {});
 
 // The cut's part of a period report's file name: "<de>-a-<ate>", "<dias>dias" or "historico".
 std::string recorte_do_periodo(std::string_view de, std::string_view ate, std::int64_t dias);
