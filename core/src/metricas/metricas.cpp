@@ -292,7 +292,10 @@ void tabela_dos_dias(Metricas& m, const Entrada& e, bool com_detalhe) {
     if (detalhe) {
       ++detalhe->n;
       detalhe->resultado += r;
-      if (r > 0) ++detalhe->ganhos;
+      if (r > 0)
+        ++detalhe->ganhos;
+      else if (r < 0)
+        ++detalhe->perdas;
       ResumoGrupo*& ativo = do_ativo[it.ativo];
       if (!ativo) {
         ativo = &detalhe->por_ativo[std::string(e.ativos[it.ativo])];

@@ -70,6 +70,8 @@ struct DiaResumo {
   std::vector<OperacaoDia> operacoes;
   std::uint64_t n = 0;
   std::uint64_t ganhos = 0;
+  // Counted by the rule of `Metricas::perdas`: a day's operations that net 0,00 are in neither.
+  std::uint64_t perdas = 0;
   double resultado = 0;
   std::map<std::string, ResumoGrupo> por_ativo;
   std::map<std::uint32_t, ResumoGrupo> por_hora;
