@@ -1,7 +1,8 @@
 // A trade's share of the balance is of the balance it opened with, where the positions carry it:
-// money put in or taken out later (the account file's balance) changes no past share. Where
-// they do not, the balance is worked back from the account's, to the end of the days measured,
-// the same on the account page and in the period comparison.
+// money put in or taken out later (the account file's balance) changes no past share, and money
+// put in is no gain. Where they do not, the balance is worked back from the account's, to the
+// end of the days measured, the same on the account page and in the period comparison; one
+// that reaches 0 anywhere is none, as is one written as 0 or below.
 #include <gtest/gtest.h>
 
 #include <fstream>
