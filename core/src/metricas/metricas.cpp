@@ -810,13 +810,18 @@ void saldos_do_recorte(Metricas& m, const Entrada& e) {
                                           [](const Item& it) { return it.tem_saldo_de_abertura; }))
     return;
   const std::size_t n = itens.size();
-  // Each item's two instants; the closes in time order, with the results summed up to each.
+  // Each item's two instants, and the items that carry their balance (by pieces, each piece's
+  // in order); the closes in time order, with the results summed up to each.
   std::vector<std::int64_t> abertura(n), fechamento(n);
+  std::vector<double> resultado(n);
+  std::vector<std::vector<std::uint32_t>> com_saldo(pedacos_de(n));
   repartir_em_pedacos(
-      n, ITENS_POR_PEDACO, e.paralelo, [&](std::size_t, std::size_t de, std::size_t ate) {
+      n, ITENS_POR_PEDACO, e.paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
         for (std::size_t i = de; i < ate; ++i) {
           abertura[i] = instante(itens[i].min_abertura, itens[i].momento_abertura);
           fechamento[i] = instante(itens[i].min_fechamento, itens[i].momento_fechamento);
+          resultado[i] = itens[i].r;
+          if (itens[i].tem_saldo_de_abertura) com_saldo[p].push_back(static_cast<std::uint32_t>(i));
         }
       });
   std::vector<double> fechado(n + 1);  // the results of the first k closes
@@ -827,7 +832,7 @@ void saldos_do_recorte(Metricas& m, const Entrada& e) {
                         [&](std::size_t, std::size_t de, std::size_t ate) {
                           for (std::size_t k = de; k < ate; ++k) {
                             em_ordem[k] = fechamento[ordem[k]];
-                            fechado[k + 1] = itens[ordem[k]].r;
+                            fechado[k + 1] = resultado[ordem[k]];
                           }
                         });
     for (std::size_t k = 0; k < n; ++k) fechado[k + 1] += fechado[k];
@@ -856,11 +861,12 @@ void saldos_do_recorte(Metricas& m, const Entrada& e) {
       if (k + 1 == fim_do_dia[d]) no_fim[d] = ultimo;
     }
   };
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!itens[i].tem_saldo_de_abertura) continue;
-    fechar_ate(abertura[i]);
-    ultimo = {i, k};
-    if (primeiro.item == SIZE_MAX) primeiro = ultimo;
+  for (const std::vector<std::uint32_t>& do_pedaco : com_saldo) {
+    for (const std::uint32_t i : do_pedaco) {
+      fechar_ate(abertura[i]);
+      ultimo = {i, k};
+      if (primeiro.item == SIZE_MAX) primeiro = ultimo;
+    }
   }
   fechar_ate(std::numeric_limits<std::int64_t>::max());
 
