@@ -16,9 +16,12 @@ IndiceDeDias indexar_dias(std::span<const Operacao> operacoes, const Paralelo* p
   // Each piece numbers its own days (by pieces when lent more cores), a day's text made only
   // where the day changes: files come in close order, so neighbours mostly share the day.
   std::vector<std::vector<std::string>> dias_do_pedaco(pedacos_de(n));
+  // Each piece's days' results too, summed in list order.
+  std::vector<std::vector<double>> resultados_do_pedaco(dias_do_pedaco.size());
   repartir_em_pedacos(
       n, ITENS_POR_PEDACO, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
         std::vector<std::string>& dias = dias_do_pedaco[p];
+        std::vector<double>& resultados = resultados_do_pedaco[p];
         std::unordered_map<std::string, std::uint32_t> vistos;
         DataHora anterior;
         std::uint32_t lugar = 0;
@@ -28,11 +31,15 @@ IndiceDeDias indexar_dias(std::span<const Operacao> operacoes, const Paralelo* p
             std::string dia = texto_do_dia(m);
             const auto [pos, novo] =
                 vistos.try_emplace(dia, static_cast<std::uint32_t>(dias.size()));
-            if (novo) dias.push_back(std::move(dia));
+            if (novo) {
+              dias.push_back(std::move(dia));
+              resultados.push_back(0);
+            }
             lugar = pos->second;
             anterior = m;
           }
           indice.dia_da_op[i] = lugar;
+          resultados[lugar] += resultado_liquido(operacoes[i]);
         }
       });
   // The pieces' days joined in day order; each piece's places turned into those.
@@ -40,14 +47,19 @@ IndiceDeDias indexar_dias(std::span<const Operacao> operacoes, const Paralelo* p
     indice.dias.insert(indice.dias.end(), dias.begin(), dias.end());
   std::sort(indice.dias.begin(), indice.dias.end(), OrdemDosDias());
   indice.dias.erase(std::unique(indice.dias.begin(), indice.dias.end()), indice.dias.end());
+  std::vector<std::vector<std::uint32_t>> lugares(dias_do_pedaco.size());
   repartir_em_pedacos(
       n, ITENS_POR_PEDACO, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
-        std::vector<std::uint32_t> lugar;
+        std::vector<std::uint32_t>& lugar = lugares[p];
         for (const std::string& dia : dias_do_pedaco[p])
           lugar.push_back(static_cast<std::uint32_t>(primeiro_dia_desde(indice, dia)));
         for (std::size_t i = de; i < ate; ++i) indice.dia_da_op[i] = lugar[indice.dia_da_op[i]];
       });
   dias_do_pedaco = {};
+  indice.resultado.assign(indice.dias.size(), 0);
+  for (std::size_t p = 0; p < lugares.size(); ++p)
+    for (std::size_t d = 0; d < lugares[p].size(); ++d)
+      indice.resultado[lugares[p][d]] += resultados_do_pedaco[p][d];
   indice.inicio.assign(indice.dias.size() + 1, 0);
   for (const std::uint32_t d : indice.dia_da_op) ++indice.inicio[d + 1];
   std::partial_sum(indice.inicio.begin(), indice.inicio.end(), indice.inicio.begin());
@@ -115,6 +127,22 @@ std::vector<double> resultados_posteriores(std::span<const Operacao> operacoes,
     soma_posteriores += soma_do_dia;
   }
   return posteriores;
+}
+
+double saldo_conhecido(std::span<const double> resultado_por_dia, double saldo) {
+  if (!(saldo > 0)) return 0;
+  double depois = 0;
+  for (auto d = resultado_por_dia.rbegin(); d != resultado_por_dia.rend(); ++d) {
+    depois += *d;
+    if (!(saldo - depois > 0)) return 0;
+  }
+  return saldo;
+}
+
+double saldo_conhecido(std::span<const Operacao> operacoes, double saldo,
+                       const Paralelo* paralelo) {
+  if (!(saldo > 0)) return 0;
+  return saldo_conhecido(indexar_dias(operacoes, paralelo).resultado, saldo);
 }
 
 }  // namespace vuro

@@ -17,6 +17,7 @@ struct IndiceDeDias {
   std::vector<std::uint32_t> dia_da_op;  // for each operation of the list, its day's place
   std::vector<std::uint32_t> inicio;     // day d holds ordem[inicio[d] .. inicio[d + 1])
   std::vector<std::uint32_t> ordem;      // places of the operations, by day, list order inside
+  std::vector<double> resultado;         // net result of each day's operations
 };
 
 IndiceDeDias indexar_dias(std::span<const Operacao> operacoes, const Paralelo* paralelo = nullptr);
@@ -39,5 +40,15 @@ std::vector<const Operacao*> operacoes_do_dia(std::span<const Operacao> operacoe
 // balance at the start of a day is the final balance minus this).
 std::vector<double> resultados_posteriores(std::span<const Operacao> operacoes,
                                            const IndiceDeDias& indice);
+
+// `saldo`, the balance after an account's last operation, when the balance worked back from it
+// day by day (`resultado_por_dia`, the days in order) stays above 0 at the end of every day and
+// before the first; else 0. Money that came in or went out along the way leaves a balance worked
+// back from today's that reaches 0 somewhere: then no balance worked back from it is one, on any
+// of its periods.
+double saldo_conhecido(std::span<const double> resultado_por_dia, double saldo);
+// The same for an account's operations (any order).
+double saldo_conhecido(std::span<const Operacao> operacoes, double saldo,
+                       const Paralelo* paralelo = nullptr);
 
 }  // namespace vuro

@@ -43,6 +43,19 @@ TEST(IndiceDeDias, DiasEmOrdemDeTextoEOperacoesNaOrdemDaLista) {
   // Every later day's result, summed from the last day back.
   EXPECT_EQ(resultados_posteriores(ops, indice),
             (std::vector<double>{2.5 + 6 + 4, 2.5 + 6, 2.5, 0}));
+  EXPECT_EQ(indice.resultado, (std::vector<double>{1, 4, 6, 2.5}));
+}
+
+// A balance worked back from the account's, day by day, that reaches 0 or below at the end of
+// any day or before the first is none: not for the days where it does, nor for any other.
+TEST(IndiceDeDias, SaldoQueVoltaAcimaDeZero) {
+  const std::vector<Operacao> ops = conta();  // 13,5 made in all, 2,5 on the last day
+  for (const auto& [saldo, conhecido] : std::vector<std::pair<double, double>>{
+           {14, 14}, {13.5, 0}, {10, 0}, {2.5, 0}, {0, 0}, {-5, 0}}) {
+    SCOPED_TRACE(saldo);
+    EXPECT_EQ(saldo_conhecido(ops, saldo), conhecido);
+    EXPECT_EQ(saldo_conhecido(indexar_dias(ops).resultado, saldo), conhecido);
+  }
 }
 
 // Long enough to be numbered in pieces, one day met only in the last piece: the places are

@@ -56,7 +56,8 @@ inline NumeroOpcional numero_do_campo(std::string_view bruto) {
   return numero_longo(t);
 }
 
-// A value that is zero or not finite means nothing about a stop or a balance: absent.
+// A value that is zero or not finite means nothing about a stop, a target or a point value:
+// absent.
 NumeroOpcional opcional(NumeroOpcional v) {
   if (!v || *v == 0.0 || !std::isfinite(*v)) return std::nullopt;
   return v;
@@ -64,6 +65,13 @@ NumeroOpcional opcional(NumeroOpcional v) {
 
 NumeroOpcional numero_opcional(std::string_view bruto) {
   return opcional(numero_do_campo(bruto));
+}
+
+// A balance written as 0 or below says the account had nothing, unlike a stop of 0: it stays,
+// and no share is measured on it. Only one that is not a finite number is absent.
+NumeroOpcional saldo_opcional(NumeroOpcional v) {
+  if (!v || !std::isfinite(*v)) return std::nullopt;
+  return v;
 }
 
 std::optional<std::uint32_t> contagem(const std::optional<std::uint64_t>& v) {
@@ -299,7 +307,7 @@ bool ler_linha(Linha& c, Operacao& op, TextosDaLeitura& textos, CursorDoRelogio&
   op.tp = opcional(c.numero());
   op.sl_mudancas = contagem(c.sem_sinal(UINT32_MAX));
   op.sl_afastamentos = contagem(c.sem_sinal(UINT32_MAX));
-  op.saldo_abertura = opcional(c.numero());
+  op.saldo_abertura = saldo_opcional(c.numero());
   op.posicoes_abertas = contagem(c.sem_sinal(UINT32_MAX));
   if (op.magic != 0 &&
       (op.magic == MAGIC_LIDO_COMO_MANUAL || op.comment == COMENTARIO_LIDO_COMO_MANUAL)) {

@@ -97,6 +97,21 @@ TEST(LerPosicoes, NumeroNaoFinitoTornaALinhaIlegivel) {
   EXPECT_EQ(op.saldo_abertura, std::nullopt);
 }
 
+// A balance written as 0 or below is read as written (it is no balance to measure a share on);
+// one left empty or that does not read is absent.
+TEST(LerPosicoes, SaldoDeAberturaZeroOuNegativo) {
+  const struct {
+    std::string_view texto;
+    std::optional<double> saldo;
+  } casos[] = {{"0", 0.0},       {"0.00", 0.0}, {"-250.5", -250.5},
+               {"5000", 5000.0}, {"", {}},      {"abc", {}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    EXPECT_EQ(unica(trocar_campo(linha("1.1000", "1.1000"), 19, c.texto)).saldo_abertura,
+              NumeroOpcional(c.saldo));
+  }
+}
+
 // A NUL anywhere in a line (in any field, even in one that is not read) costs that line, and
 // only that one.
 TEST(LerPosicoes, NulCustaSoASuaLinha) {

@@ -88,12 +88,14 @@ TEST(DicasFimAFim, ArquivoDePosicoesViraCartoesOrdenados) {
        "Deixe escrito, hoje, com a conta fria, o que você fará na próxima sequência de 8. Decisão "
        "tomada antes vale mais que decisão tomada no meio — e se o valor perdido nessa conta "
        "assustar, o tamanho da operação é que está grande demais."},
-      // The lines carry the balance each trade opened with (10.000 at the first): the drop's
-      // share of the peak is known without the account's balance.
+      // The lines carry the balance each trade opened with: the drop's share of the peak is
+      // known without the account's balance. It is 10.000 at every opening, what was won taken
+      // out and what was lost put back: 10.000 when the fall began, not 10.000 and all that was
+      // won before.
       {DE_OLHO, "O quanto a conta recuou no pior momento",
        "Em algum momento o resultado recuou R$ 570,00 desde o ponto mais alto, e o resultado do "
        "período foi R$ \u2212240,00 — houve um trecho bem pior do que o número final mostra. "
-       "A queda foi de 5,5% do melhor saldo, e desfazer isso pediria 5,8% de ganho. Esse "
+       "A queda foi de 5,7% do melhor saldo, e desfazer isso pediria 6,0% de ganho. Esse "
        "recuo merece atenção por uma razão aritmética: cair e voltar não custam a mesma coisa. Uma "
        "queda de 25% "
        "exige 33% de ganho para empatar; uma de 50% exige 100%. É por isso que segurar a queda vem "

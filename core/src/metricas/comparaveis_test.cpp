@@ -85,9 +85,13 @@ TEST(MetricasComparaveis, RiscoSobreUmSaldoDesconhecido) {
   EXPECT_EQ(metricas_comparaveis(m).at("risco_var"), 0);
   EXPECT_TRUE(valor_desconhecido(m, "risco_pct"));
   EXPECT_FALSE(valor_desconhecido(m, "risco_var"));
+  // One trade's balance is known, the other's is not: neither is their mean.
   ops[0].saldo_abertura = 1000;
   m = calcular_metricas(referencias(ops), 0);
-  EXPECT_DOUBLE_EQ(metricas_comparaveis(m).at("risco_pct"), 2);
+  EXPECT_TRUE(valor_desconhecido(m, "risco_pct"));
+  ops[1].saldo_abertura = 1010;
+  m = calcular_metricas(referencias(ops), 0);
+  EXPECT_DOUBLE_EQ(metricas_comparaveis(m).at("risco_pct"), (2 + 2000.0 / 1010) / 2);
   EXPECT_FALSE(valor_desconhecido(m, "risco_pct"));
   EXPECT_FALSE(valor_desconhecido(Metricas{}, "risco_pct"));
 }

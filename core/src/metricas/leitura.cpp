@@ -148,6 +148,7 @@ OperacoesLidas ler_itens(std::shared_ptr<const void> registros,
           const auto risco = risco_em_dinheiro(*op);
           it.tem_risco = risco.has_value();
           it.risco = risco.value_or(0);
+          it.tem_saldo_de_abertura = op->saldo_abertura.has_value();
         }
         vistos[p] = numerar_no_pedaco(proprios.itens().subspan(de, ate - de));
       });

@@ -47,11 +47,12 @@ struct Item {
   double r = 0;                 // net result
   double risco = 0;             // `risco_em_dinheiro`, when `tem_risco`
   std::uint32_t ativo = 0;      // index of the symbol in `OperacoesLidas::ativos`
-  std::uint32_t robo : 28 = 0;  // index of the magic number in `OperacoesLidas::robos`
+  std::uint32_t robo : 27 = 0;  // index of the magic number in `OperacoesLidas::robos`
   // `Sessao` of the open's own moment in UTC; SESSAO_PELA_HORA when the operation does not know it.
   std::uint32_t sessao : 2 = 0;
   std::uint32_t fechamento_lido : 1 = 0;
   std::uint32_t tem_risco : 1 = 0;
+  std::uint32_t tem_saldo_de_abertura : 1 = 0;  // the record carries its `saldo_abertura`
 
   bool abertura_lida() const { return momento_abertura.legivel(); }
   // All zero when the open text cannot be read.

@@ -34,8 +34,12 @@ struct Entrada {
   std::span<const std::int64_t> robos;       // by `Item::robo`
   std::span<const double> volume;            // each item's, when a step that runs reads it
   double saldo = 0;                          // after the latest item; 0 or less: unknown
+  // `saldo`, or 0 when the balance worked back from it comes to 0 or below after some item or
+  // before the first: then no balance worked back from it is one.
+  double saldo_de_volta = 0;
   Medidas medidas = Medidas::todas;
   bool com_detalhe = false;  // the day rows of `dias_detalhe`
+  bool seguir_o_capital = false;
   const Paralelo* paralelo = nullptr;
 };
 
@@ -52,11 +56,12 @@ struct Passo {
 
 // The steps, defined below.
 Medir totais, dias_e_curva, tabelas_da_hora_e_da_semana, tabela_dos_meses, tabelas_de_ativo_e_stop,
-    grupos_de_robo, volumes, duracoes, volume_minimo, riscos, custos, ruina, razoes_finais;
+    grupos_de_robo, volumes, duracoes, volume_minimo, riscos, custos, saldos_do_recorte, ruina,
+    razoes_finais;
 
 // n, resultado, ganhos, perdas, zeradas, ganho_medio, perda_media, maior_ganho, maior_perda,
-// fator_lucro, expectativa, payoff, payoff_empate: for every set (the robots' rows read them
-// from the comparable one too).
+// fator_lucro, expectativa, payoff, payoff_empate, and saldo_inicio worked back: for every set
+// (the robots' rows read them from the comparable one too).
 constexpr Passo TOTAIS = {totais, "acerto ganho_medio payoff perda_media"};
 
 constexpr Passo PASSADAS[] = {
@@ -86,6 +91,8 @@ constexpr Passo PASSADAS[] = {
 };
 
 constexpr Passo DEPOIS[] = {
+    // saldo_inicio, aportes, movido_ate_a_queda where the trades carry their balances.
+    {saldos_do_recorte, ""},
     // risco_ruina.
     {ruina, ""},
     // retorno_queda, dependencia.
@@ -230,11 +237,8 @@ void totais(Metricas& m, const Entrada& e) {
   m.payoff = m.perda_media == 0 ? 0 : m.ganho_medio / std::abs(m.perda_media);
   const double p = static_cast<double>(m.ganhos) / static_cast<double>(m.n);
   m.payoff_empate = p > 0 ? (1 - p) / p : INFINITO;
-  // The first to open is the first to count the cut's money: the balance it opened with, where
-  // the positions carry it, holds whatever came in or went out since.
-  const NumeroOpcional& aberto = itens.front().op->saldo_abertura;
-  m.saldo_inicio = aberto ? *aberto : e.saldo > 0 ? e.saldo - m.resultado : 0;
-  if (!(m.saldo_inicio > 0)) m.saldo_inicio = 0;
+  // Worked back; where the trades carry their balances, `saldos_do_recorte` says instead.
+  m.saldo_inicio = e.saldo_de_volta > 0 ? e.saldo_de_volta - m.resultado : 0;
 }
 
 bool mesmo_dia(const DataHora& a, const DataHora& b) {
@@ -292,7 +296,10 @@ void tabela_dos_dias(Metricas& m, const Entrada& e, bool com_detalhe) {
     if (detalhe) {
       ++detalhe->n;
       detalhe->resultado += r;
-      if (r > 0) ++detalhe->ganhos;
+      if (r > 0)
+        ++detalhe->ganhos;
+      else if (r < 0)
+        ++detalhe->perdas;
       ResumoGrupo*& ativo = do_ativo[it.ativo];
       if (!ativo) {
         ativo = &detalhe->por_ativo[std::string(e.ativos[it.ativo])];
@@ -716,7 +723,6 @@ void volume_minimo(Metricas& m, const Entrada& e) {
 // items with a risk: two passes for both, each sum taken in list order.
 void riscos(Metricas& m, const Entrada& e) {
   const std::span<const Item> itens = e.itens;
-  const double saldo = e.saldo;
   double soma_risco = 0, soma_r = 0;
   for (const Item& it : itens) {
     if (!it.tem_risco) continue;
@@ -748,32 +754,24 @@ void riscos(Metricas& m, const Entrada& e) {
   // Each risk is a share of the balance its operation opened with, where the positions carry
   // it: money put in or taken out since then changes no past share. Else of the balance worked
   // back from the one given, walking from the latest operation: the balance right after each
-  // one. A worked-back balance that comes to 0 or below is no balance (money came in or went
-  // out along the way), and then none of the worked-back shares is known.
-  double depois = 0, soma_pct = 0, soma_de_volta = 0;
-  std::uint64_t coletados = 0, de_volta = 0;
-  bool volta = saldo > 0;
+  // one. A balance written as 0 or below is none, and so is a worked-back one when the walk
+  // comes to 0 or below anywhere (money came in or went out along the way): a share of it is not
+  // known, and neither is their mean.
+  const double saldo = e.saldo_de_volta;
+  double depois = 0, soma_pct = 0;
+  bool desconhecido = false;
   for (auto it = itens.rbegin(); it != itens.rend(); ++it) {
     if (it->tem_risco) {
-      if (const NumeroOpcional& aberto = it->op->saldo_abertura) {
-        if (*aberto > 0) {
-          soma_pct += it->risco * 100 / *aberto;
-          ++coletados;
-        }
-      } else if (volta) {
-        const double b = saldo - depois;
-        volta = b > 0;
-        soma_de_volta += it->risco * 100 / b;
-        ++de_volta;
-      }
+      const NumeroOpcional& aberto = it->op->saldo_abertura;
+      const double b = aberto ? *aberto : saldo - depois;
+      if (b > 0 && (aberto || saldo > 0))
+        soma_pct += it->risco * 100 / b;
+      else
+        desconhecido = true;
     }
     depois += it->r;
   }
-  if (volta) {
-    soma_pct += soma_de_volta;
-    coletados += de_volta;
-  }
-  m.risco_pct = coletados ? soma_pct / static_cast<double>(coletados) : 0;
+  m.risco_pct = desconhecido ? 0 : soma_pct / n;
 }
 
 void ruina(Metricas& m, const Entrada&) {
@@ -799,9 +797,141 @@ void custos(Metricas& m, const Entrada& e) {
   m.pedagio = bruto > EPSILON ? std::abs(m.custos) * 100 / bruto : 0;
 }
 
+// An instant as the capital's walk orders opens and closes: the minute count and its seconds.
+std::int64_t instante(std::int64_t minuto, const Momento& momento) {
+  const std::optional<DataHora> d = momento.lido();
+  return minuto * 60 + (d ? static_cast<std::int64_t>(d->segundo) : 0);
+}
+
+// The money the cut works with, where its trades carry the balance each opened with: that
+// balance less what the cut's trades closed before it, to the cent. A deposit or a withdrawal
+// moves it, a result does not. The return is of the most the cut held at the end of a day
+// (from when its first trade closed). The drawdown's share is of the balance the account held
+// at its peak: what it held at the end of the peak's day, or more that came in before the
+// fall's first close; a fall deeper than that had money put in on the way down, and is of that
+// too. Of each day only the last balance seen before its first close and before its last close
+// count: the trades' own records are read for those alone.
+void saldos_do_recorte(Metricas& m, const Entrada& e) {
+  const std::span<const Item> itens = e.itens;
+  if (!e.seguir_o_capital || std::none_of(itens.begin(), itens.end(),
+                                          [](const Item& it) { return it.tem_saldo_de_abertura; }))
+    return;
+  const std::size_t n = itens.size();
+  // Each item's two instants, and the items that carry their balance (by pieces, each piece's
+  // in order); the closes in time order, with the results summed up to each.
+  std::vector<std::int64_t> abertura(n), fechamento(n);
+  std::vector<double> resultado(n);
+  std::vector<std::vector<std::uint32_t>> com_saldo(pedacos_de(n));
+  repartir_em_pedacos(
+      n, ITENS_POR_PEDACO, e.paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
+        for (std::size_t i = de; i < ate; ++i) {
+          abertura[i] = instante(itens[i].min_abertura, itens[i].momento_abertura);
+          fechamento[i] = instante(itens[i].min_fechamento, itens[i].momento_fechamento);
+          resultado[i] = itens[i].r;
+          if (itens[i].tem_saldo_de_abertura) com_saldo[p].push_back(static_cast<std::uint32_t>(i));
+        }
+      });
+  std::vector<double> fechado(n + 1);  // the results of the first k closes
+  {
+    const std::vector<std::uint32_t> ordem = ordem_estavel(fechamento, e.paralelo);
+    std::vector<std::int64_t> em_ordem(n);
+    repartir_em_pedacos(n, ITENS_POR_PEDACO, e.paralelo,
+                        [&](std::size_t, std::size_t de, std::size_t ate) {
+                          for (std::size_t k = de; k < ate; ++k) {
+                            em_ordem[k] = fechamento[ordem[k]];
+                            fechado[k + 1] = resultado[ordem[k]];
+                          }
+                        });
+    for (std::size_t k = 0; k < n; ++k) fechado[k + 1] += fechado[k];
+    fechamento = std::move(em_ordem);
+  }
+  // The closes of each day of the curve end at `fim_do_dia`.
+  std::vector<std::size_t> fim_do_dia;
+  fim_do_dia.reserve(m.dias.size());
+  for (const auto& [dia, g] : m.dias)
+    fim_do_dia.push_back((fim_do_dia.empty() ? 0 : fim_do_dia.back()) + g.n);
+
+  // Opens and closes in time order, a close in the same second first: the last item carrying
+  // its balance seen before each day's first close and before its last, with the closes before.
+  struct Visto {
+    std::size_t item = SIZE_MAX;
+    std::size_t fechadas = 0;
+  };
+  std::vector<Visto> no_inicio(fim_do_dia.size()), no_fim(fim_do_dia.size());
+  Visto ultimo, primeiro;
+  std::size_t k = 0, d = 0;
+  const auto fechar_ate = [&](std::int64_t limite) {
+    for (; k < n && fechamento[k] <= limite; ++k) {
+      while (d < fim_do_dia.size() && fim_do_dia[d] <= k) ++d;
+      if (d == fim_do_dia.size()) break;
+      if (k == (d == 0 ? 0 : fim_do_dia[d - 1])) no_inicio[d] = ultimo;
+      if (k + 1 == fim_do_dia[d]) no_fim[d] = ultimo;
+    }
+  };
+  for (const std::vector<std::uint32_t>& do_pedaco : com_saldo) {
+    for (const std::uint32_t i : do_pedaco) {
+      fechar_ate(abertura[i]);
+      ultimo = {i, k};
+      if (primeiro.item == SIZE_MAX) primeiro = ultimo;
+    }
+  }
+  fechar_ate(std::numeric_limits<std::int64_t>::max());
+
+  // The money apart from the cut's results, to the cent; one seen before the first close (else
+  // the first one seen) is where the cut began. A balance written as 0 or below is none.
+  bool desconhecido = false;
+  const auto capital = [&](const Visto& v) {
+    const double aberto = *itens[v.item].op->saldo_abertura;
+    desconhecido |= !(aberto > 0);
+    return std::round((aberto - fechado[v.fechadas]) * 100) / 100;
+  };
+  const double inicio =
+      capital(no_inicio.empty() || no_inicio[0].item == SIZE_MAX ? primeiro : no_inicio[0]);
+  const auto no_dia = [&](const Visto& v) { return v.item == SIZE_MAX ? inicio : capital(v); };
+  double maior = inicio, no_pico = inicio, desde_o_pico = inicio, pico = 0, queda = 0, movido = 0;
+  bool logo_apos_o_pico = true;
+  // The curve's walk (`curva_e_queda`) again, with the capital of each day.
+  for (std::size_t dia = 0; dia < fim_do_dia.size(); ++dia) {
+    if (logo_apos_o_pico) no_pico = std::max(no_pico, no_dia(no_inicio[dia]));
+    const double fim = no_dia(no_fim[dia]);
+    maior = std::max(maior, fim);
+    const double c = m.curva[dia].acumulado;
+    logo_apos_o_pico = c >= pico;
+    if (logo_apos_o_pico) {
+      pico = c;
+      no_pico = desde_o_pico = fim;
+    } else {
+      desde_o_pico = std::max(desde_o_pico, fim);
+    }
+    if (pico - c > queda) {
+      queda = pico - c;
+      movido = (queda <= pico + no_pico ? no_pico : std::max(no_pico, desde_o_pico)) - inicio;
+    }
+  }
+  if (desconhecido || !(inicio > 0)) {
+    m.saldo_inicio = 0;
+    return;
+  }
+  m.saldo_inicio = inicio;
+  m.aportes = maior - inicio;
+  m.movido_ate_a_queda = movido;
+}
+
 void razoes_finais(Metricas& m, const Entrada&) {
   m.retorno_queda = m.queda > EPSILON ? m.resultado / m.queda : 0;
   m.dependencia = m.resultado > EPSILON ? m.maior_ganho * 100 / m.resultado : 0;
+}
+
+// `saldo` when the balance worked back from it through `itens` (from the latest to open)
+// stays above 0 right after each of them and before the first; else 0.
+double saldo_que_volta(std::span<const Item> itens, double saldo) {
+  if (!(saldo > 0)) return 0;
+  double depois = 0;
+  for (auto it = itens.rbegin(); it != itens.rend(); ++it) {
+    if (!(saldo - depois > 0)) return 0;
+    depois += it->r;
+  }
+  return saldo - depois > 0 ? saldo : 0;
 }
 
 // The items of `lidas`; `paralelo` only for a list long enough to be worth it.
@@ -817,11 +947,12 @@ Entrada entrada(const OperacoesLidas& lidas, const Paralelo* paralelo) {
 }  // namespace
 
 std::optional<double> queda_sobre_o_saldo(const Metricas& m) {
-  // The balance before the cut, as the return card reads it.
-  const double topo = m.saldo_inicio + m.queda_pico;
+  const double topo = m.saldo_inicio + m.movido_ate_a_queda + m.queda_pico;
   if (!(m.saldo_inicio > 0) || !(topo > 0) || !(m.queda > 0)) return std::nullopt;
   const double q = m.queda * 100 / topo;
-  if (!std::isfinite(q)) return std::nullopt;
+  // A balance that never went below 0 cannot lose more than all of it: one worked back that
+  // did is no balance.
+  if (!std::isfinite(q) || q > 100) return std::nullopt;
   return q;
 }
 
@@ -885,8 +1016,10 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
   }
   Entrada e = entrada(lidas, opcoes.paralelo);
   e.saldo = saldo;
+  e.saldo_de_volta = saldo_que_volta(e.itens, saldo);
   e.medidas = opcoes.medidas;
   e.com_detalhe = todas && opcoes.detalhe == DetalheDosDias::com;
+  e.seguir_o_capital = opcoes.seguir_o_capital;
   TOTAIS.medir(m, e);
   // The volumes, read from the records once for the passes that ask.
   std::vector<double> volume(le_volumes ? e.itens.size() : 0);

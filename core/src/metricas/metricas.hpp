@@ -77,6 +77,8 @@ struct DiaResumo {
   std::vector<OperacaoDia> operacoes;
   std::uint64_t n = 0;
   std::uint64_t ganhos = 0;
+  // Counted by the rule of `Metricas::perdas`: a day's operations that net 0,00 are in neither.
+  std::uint64_t perdas = 0;
   double resultado = 0;
   std::map<std::string, ResumoGrupo> por_ativo;
   std::map<std::uint32_t, ResumoGrupo> por_hora;
@@ -122,9 +124,20 @@ struct Metricas {
   double dependencia = 0;
   double retorno_queda = 0;
   double saldo_base = 0;
-  // The balance the cut began with: what its first operation opened with, where the positions
-  // carry it; else `saldo_base` − `resultado`. 0 when neither is a balance above 0.
+  // The balance the cut began with. Where the positions carry the balance each trade opened
+  // with, the one the account held when the cut's first trade closed: with what came in or went
+  // out before, even while a trade opened earlier was still running. Else `saldo_base` −
+  // `resultado`. 0 when it is not known: a balance written as 0 or below, or one worked back
+  // that comes to 0 or below anywhere in the cut.
   double saldo_inicio = 0;
+  // A deposit or a withdrawal is neither a gain nor a loss. Money put in during the cut: the
+  // most the account held apart from the cut's results at the end of any of its days, less
+  // `saldo_inicio`. The cut's return is of `saldo_inicio` + `aportes`.
+  double aportes = 0;
+  // Money in or out from the cut's start to its largest drawdown: what the account held apart
+  // from the cut's results at the peak, or more that came in before the bottom, less
+  // `saldo_inicio`. The balance at the peak is `saldo_inicio` + this + `queda_pico`.
+  double movido_ate_a_queda = 0;
 
   // Day rows, curve and group tables.
   std::vector<PontoCurva> curva;
@@ -205,6 +218,11 @@ struct OpcoesMetricas {
   // More cores for a long list (the independent passes and the reading of the dates).
   const Paralelo* paralelo = nullptr;
   Medidas medidas = Medidas::todas;
+  // The money the cut worked with followed through the balances its trades opened with
+  // (`saldo_inicio`, `aportes`, `movido_ate_a_queda`). A list whose shares of the balance no
+  // screen shows (a calendar, the robots' figures together) leaves them worked back from the
+  // balance given, and skips a walk over its trades in time order.
+  bool seguir_o_capital = true;
 };
 
 // `saldo` is the balance right after the latest operation of the list; 0 or less means unknown.
@@ -222,8 +240,8 @@ Metricas metricas_do_calendario(const OperacoesLidas& lidas, const Paralelo* par
 // Same with the count given apart, as the account analysis passes it.
 Metricas calcular_metricas(const Operacao* const* operacoes, std::size_t quantidade, double saldo);
 
-// The largest drawdown in % of the balance at its peak (`saldo_inicio` plus the curve's peak);
-// absent when that balance is not known.
+// The largest drawdown in % of the balance the account held at its peak (`saldo_inicio`,
+// `movido_ate_a_queda` and the curve's peak); absent when that balance is not known.
 std::optional<double> queda_sobre_o_saldo(const Metricas& m);
 // The gain, in %, that brings back a balance that fell `queda_pct` %; absent from 100 % on.
 std::optional<double> ganho_para_recuperar(double queda_pct);

@@ -368,9 +368,9 @@ TEST(Dias, MedianaDiasCheiosEPiorDia) {
   EXPECT_EQ(sem_perda.pior_dia_resultado, 0);
 
   // Trades that cancel out leave −3e-17 in their day's sum: a day that reads 0,00 lost nothing.
-  const Metricas zerado = calcular({no_dia("2024.03.04", 0.3), no_dia("2024.03.04", -0.1),
-                                    no_dia("2024.03.04", -0.2), no_dia("2024.03.05", -4),
-                                    no_dia("2024.03.06", -2)});
+  const Metricas zerado =
+      calcular({no_dia("2024.03.04", 0.3), no_dia("2024.03.04", -0.1), no_dia("2024.03.04", -0.2),
+                no_dia("2024.03.05", -4), no_dia("2024.03.06", -2)});
   EXPECT_EQ(zerado.pior_dia, "2024-03-05");
   EXPECT_DOUBLE_EQ(zerado.perda_media_dia, -3);
 }
@@ -894,25 +894,108 @@ TEST(Risco, RiscoSobreOSaldoDeAbertura) {
   }
 }
 
-// A balance worked back from the account's that comes to 0 or below is none: the shares it would
-// give are not known (a few trades near today would otherwise make the whole cut's share).
-TEST(Risco, SaldoDeVoltaQueChegaAZeroNaoEUmSaldo) {
-  std::vector<Operacao> ops = {com_risco(no_dia("2024.03.04", 0), 10),
-                               com_risco(no_dia("2024.03.05", 500), 10)};
-  Metricas m = calcular(ops, 100);  // 100 after +500: −400 before it
-  EXPECT_EQ(m.risco_pct, 0);
-  EXPECT_EQ(m.risco_n, 2u);
-  EXPECT_EQ(m.saldo_inicio, 0);
-  EXPECT_DOUBLE_EQ(calcular(ops, 600).risco_pct, (10 + 1000.0 / 600) / 2);  // 100 before the +500
-  // A trade that carries its balance keeps its share; the worked-back ones go.
-  ops[1].saldo_abertura = 500;
-  m = calcular(ops, 100);
-  EXPECT_DOUBLE_EQ(m.risco_pct, 2);
-  ops[1].saldo_abertura.reset();
-  ops[0].saldo_abertura = 400;
-  m = calcular(ops, 100);
-  EXPECT_DOUBLE_EQ(m.risco_pct, (2.5 + 10) / 2);
-  EXPECT_EQ(m.saldo_inicio, 400);
+// A balance written as 0 or below is none, and so is one worked back from the balance given
+// that comes to 0 or below anywhere in the cut (money came in or went out along the way): one
+// rule for both. A trade's share of it is not known, and neither is the mean of the shares nor
+// the balance the cut began with (a few trades near today would otherwise make the whole cut's
+// share).
+TEST(Risco, SaldoQueNaoEUmSaldo) {
+  struct Caso {
+    const char* nome;
+    double saldo;
+    std::optional<double> abertura_0, abertura_1;
+    double risco_pct, saldo_inicio;
+  };
+  const Caso casos[] = {
+      {"de volta: 100 antes do ganho de 500", 600, {}, {}, (10 + 1000.0 / 600) / 2, 100},
+      {"de volta: -400 antes do ganho de 500", 100, {}, {}, 0, 0},
+      {"o outro de volta de um saldo que chega a -400", 100, {}, 500, 0, 500},
+      {"o outro de volta de um saldo que não chega a 0", 600, {}, 500, (10 + 2) / 2.0, 500},
+      {"os dois com o saldo de abertura", 100, 100, 100, 10, 100},
+      {"um escrito como 0", 600, 0.0, 100, 0, 0},
+      {"um escrito negativo", 600, 100, -5.0, 0, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::vector<Operacao> ops = {com_risco(no_dia("2024.03.04", 0), 10),
+                                 com_risco(no_dia("2024.03.05", 500), 10)};
+    ops[0].saldo_abertura = c.abertura_0;
+    ops[1].saldo_abertura = c.abertura_1;
+    const Metricas m = calcular(ops, c.saldo);
+    EXPECT_EQ(m.risco_n, 2u);
+    EXPECT_DOUBLE_EQ(m.risco_pct, c.risco_pct);
+    EXPECT_DOUBLE_EQ(m.saldo_inicio, c.saldo_inicio);
+  }
+}
+
+// Money put in or taken out is neither a gain nor a loss: where the trades carry the balance
+// each opened with, the cut begins with the balance held when its first trade closed, its
+// return is of that and what came in during it, and its drawdown's share of the balance held at
+// the peak (with what came in before the fall; with what came in during it, when the fall took
+// more than that).
+TEST(Saldo, DepositoESaqueNaoSaoResultado) {
+  struct Negocio {
+    const char *abertura, *fechamento;
+    double resultado, saldo_abertura;
+  };
+  struct Caso {
+    const char* nome;
+    std::vector<Negocio> negocios;
+    double saldo_inicio, aportes, queda_sobre_o_saldo;
+  };
+  const Caso casos[] = {
+      {"nada entrou nem saiu",
+       {{"2024.03.04 10:00", "2024.03.04 11:00", 100, 1000},
+        {"2024.03.05 10:00", "2024.03.05 11:00", -300, 1100},
+        {"2024.03.06 10:00", "2024.03.06 11:00", 50, 800}},
+       1000,
+       0,
+       300 * 100.0 / 1100},
+      {"um depósito entre dois dias",
+       {{"2024.03.04 10:00", "2024.03.04 11:00", 100, 1000},
+        {"2024.03.05 10:00", "2024.03.05 11:00", -300, 41100},
+        {"2024.03.06 10:00", "2024.03.06 11:00", 50, 40800}},
+       1000,
+       40000,
+       300 * 100.0 / 41100},
+      {"um depósito enquanto uma operação aberta antes corria",
+       {{"2024.03.04 10:00", "2024.03.06 11:00", 10, 1000},
+        {"2024.03.05 10:00", "2024.03.05 11:00", 20, 2000},
+        {"2024.03.06 12:00", "2024.03.06 13:00", -40, 2030}},
+       2000,
+       0,
+       30 * 100.0 / 2020},
+      {"um saque antes do topo",
+       {{"2024.03.04 10:00", "2024.03.04 11:00", 50, 10000},
+        {"2024.03.05 10:00", "2024.03.05 11:00", 50, 1050},
+        {"2024.03.06 10:00", "2024.03.06 11:00", -500, 1100}},
+       10000,
+       0,
+       500 * 100.0 / 1100},
+      {"um depósito no meio da queda",
+       {{"2024.03.04 10:00", "2024.03.04 11:00", 100, 1000},
+        {"2024.03.05 10:00", "2024.03.05 11:00", -900, 1100},
+        {"2024.03.06 10:00", "2024.03.06 11:00", -5000, 10200}},
+       1000,
+       10000,
+       5900 * 100.0 / 11100},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::vector<Operacao> ops;
+    for (const Negocio& n : c.negocios) {
+      ops.push_back(operacao(std::string(n.abertura) + ":00", std::string(n.fechamento) + ":00",
+                             n.resultado));
+      ops.back().saldo_abertura = n.saldo_abertura;
+    }
+    for (const double saldo : {0.0, 123.0}) {  // the account's balance plays no part
+      const Metricas m = calcular(ops, saldo);
+      EXPECT_DOUBLE_EQ(m.saldo_inicio, c.saldo_inicio);
+      EXPECT_DOUBLE_EQ(m.aportes, c.aportes);
+      ASSERT_TRUE(queda_sobre_o_saldo(m));
+      EXPECT_DOUBLE_EQ(*queda_sobre_o_saldo(m), c.queda_sobre_o_saldo);
+    }
+  }
 }
 
 // `n` operations alternating win `ganho` (every `a_cada`-th) and loss −1, each risking `pct` % of

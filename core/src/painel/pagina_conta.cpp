@@ -108,7 +108,7 @@ constexpr std::string_view AVISO_RELATORIO =
 
 constexpr std::string_view CARTAO_RETORNO =
     "<div class=\"kpi\"><span>Retorno no período</span><b class=\"{0}\">{1}</b><small>sobre o "
-    "capital do início do período</small></div>";
+    "capital do início do período{2}</small></div>";
 constexpr std::string_view CARTAO_FATOR =
     "<div class=\"kpi\"><span>Fator de lucro</span><b "
     "class=\"{0}\">{1}</b><small>{2}</small></div>";
@@ -133,8 +133,9 @@ constexpr std::string_view EXPLICA_QUEDA =
     "faz a maioria desistir no meio do caminho.</p>";
 
 std::string cartao_retorno(const Metricas& m) {
-  const double base = m.saldo_inicio;
-  if (m.n == 0 || !(base > 0)) return {};
+  // Money put in is no gain: the result is measured against it too.
+  const double base = m.saldo_inicio + m.aportes;
+  if (m.n == 0 || !(m.saldo_inicio > 0) || !(base > 0)) return {};
   // Sign and colour follow the result as written: +0,40 on a balance of 10.000,40 is a gain
   // too small to show, a result that reads 0,00 is no return at all.
   const double p = le_como_zero(m.resultado) ? 0.0 : m.resultado * 100 / base;
@@ -142,7 +143,8 @@ std::string cartao_retorno(const Metricas& m) {
   // whoever does not see the colour.
   std::string texto = percentual_com_sinal(p);
   if (p != 0 && texto.starts_with("menos de")) texto = (p > 0 ? "ganho de " : "perda de ") + texto;
-  return preencher(CARTAO_RETORNO, {classe_do_sinal(m.resultado), texto});
+  return preencher(CARTAO_RETORNO, {classe_do_sinal(m.resultado), texto,
+                                    m.aportes >= 0.005 ? " e o que entrou nele" : ""});
 }
 
 std::string cartao_fator(const Metricas& m) {

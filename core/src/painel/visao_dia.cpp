@@ -69,7 +69,7 @@ std::string visao_de_um_dia(std::string_view dia, const DiaResumo& r,
   const double media = r.resultado / n1;
   return preencher(VISAO, {escapar_html(dia), classe_do_sinal(r.resultado),
                            moeda + " " + formatar_dinheiro(r.resultado), escapar_html(data_br(dia)),
-                           r.n, r.ganhos, r.n - r.ganhos, static_cast<double>(r.ganhos) * 100 / n1,
+                           r.n, r.ganhos, r.perdas, static_cast<double>(r.ganhos) * 100 / n1,
                            classe_do_sinal(media), moeda + " " + formatar_dinheiro(media),
                            bloco_de_sessoes(r, contexto.fuso), bloco_de_ativos(r),
                            tabela_operacoes(contexto, r.operacoes, dia, dia, "Operações do dia"),

@@ -40,6 +40,7 @@ TEST(VisaoDoDia, SemDiasNadaEscreve) {
   EXPECT_EQ(bloco_vazio_do_dia("2025-03-04"), "");
 }
 
+// The trade that nets 0 is neither right nor wrong, as on every other screen.
 TEST(VisaoDoDia, UmDiaPorInteiro) {
   std::vector<Operacao> ops = {op("2025-03-04 09:00", "EURUSD", 30),
                                op("2025-03-04 10:00", "EURUSD", -10),
@@ -53,7 +54,7 @@ TEST(VisaoDoDia, UmDiaPorInteiro) {
       "<div class='visao-dia' data-dia='2025-03-04'><div class='kpis'><div "
       "class='kpi'><span>Lucro/prejuízo do dia</span><b class='pos'>US$ "
       "20,00</b><small>04/03/2025</small></div><div class='kpi'><span>Operações</span><b>3</b>"
-      "<small>1 certa · 2 erradas</small></div><div class='kpi'><span>Acerto no "
+      "<small>1 certa · 1 errada</small></div><div class='kpi'><span>Acerto no "
       "dia</span><b>33%</b><small>no período todo é outra conta</small></div><div "
       "class='kpi'><span>Saldo médio por operação</span><b class='pos'>US$ 6,67</b><small>média "
       "do dia</small></div></div><p class='nota-fuso'>Todas as 3 operações do dia foram no "

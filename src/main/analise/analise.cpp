@@ -425,7 +425,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   const FusoConta fuso = fuso_da_conta(conta);
   const std::string atualizado =
       conta.campos.contains("atualizado") ? conta.campos.at("atualizado") : "";
-  const double saldo = saldo_da_conta(conta.campos);
+  const double saldo = preparada.saldo();
   const double saldo_do_periodo = saldo_no_fim_do_recorte(preparada, corte, saldo);
 
   // Notes from the account's memory are read from the trader's operations when there are some.
@@ -485,8 +485,10 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   juntos(
       [&] {
         lidas_periodo = ler_para_metricas(preparada.registros(), periodo, &paralelo_do_programa());
-        m_periodo = calcular_metricas(lidas_periodo, saldo_do_periodo,
-                                      {detalhe_do_periodo, &paralelo_do_programa()});
+        // The robots' page shows no share of the balance of the whole period: its robots' own.
+        m_periodo = calcular_metricas(
+            lidas_periodo, saldo_do_periodo,
+            {detalhe_do_periodo, &paralelo_do_programa(), Medidas::todas, !modo_robos});
         // The robots' page measures the robots' part.
         if (modo_robos)
           lidas_robos = parte_da_leitura(
@@ -505,8 +507,9 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
         juntos(
             [&] {
               if (observa_manuais)
-                m_manuais = calcular_metricas(lidas_manuais, saldo_do_periodo,
-                                              {DetalheDosDias::sem, &paralelo_do_programa()});
+                m_manuais = calcular_metricas(
+                    lidas_manuais, saldo_do_periodo,
+                    {DetalheDosDias::sem, &paralelo_do_programa(), Medidas::todas, !modo_robos});
             },
             [&] {
               if (memoria.base.empty()) return;
@@ -523,8 +526,8 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
                                          atualizado, fuso);
         // The calendar alone needs only the day and month tables.
         if (com_historico && na_pagina)
-          m_historico_completa =
-              calcular_metricas(todas, saldo, {DetalheDosDias::com, &paralelo_do_programa()});
+          m_historico_completa = calcular_metricas(
+              todas, saldo, {DetalheDosDias::com, &paralelo_do_programa(), Medidas::todas, false});
         if (com_historico && !na_pagina) preparada.calendario_de_todas();
       },
       [&] {
@@ -616,6 +619,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
                      veredito,
                      periodo,
                      saldo,
+                     saldo_do_periodo,
                      moeda,
                      fuso,
                      conta.do_monitor,

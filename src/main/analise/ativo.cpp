@@ -8,8 +8,10 @@
 #include "datas.hpp"
 #include "dicas/dica.hpp"
 #include "formatacao.hpp"
+#include "indice_dias.hpp"
 #include "main/analise/conta_preparada.hpp"
 #include "main/analise/corte.hpp"
+#include "main/paralelo.hpp"
 #include "metricas/metricas.hpp"
 #include "modelo.hpp"
 #include "numeros.hpp"
@@ -166,7 +168,8 @@ std::string aba_do_ativo(std::span<const Operacao* const> do_ativo, const Metric
 ResultadoAtivo montar_ativo(const ContaCarregada& conta, std::string_view ativo,
                             std::string_view de, std::string_view ate, std::string_view hoje) {
   if (conta.operacoes.empty()) return recusa(std::string(SEM_OPERACOES));
-  const double saldo_atual = saldo_da_conta(conta.campos);
+  const double saldo_atual =
+      saldo_conhecido(conta.operacoes, saldo_da_conta(conta.campos), &paralelo_do_programa());
   const std::string moeda = moeda_como_esta(conta.campos);
 
   // A sentence shows only what was understood: no date text that is no day, no symbol text

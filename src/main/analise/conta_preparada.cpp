@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 ContaPreparada::ContaPreparada(ContaCarregada conta)
     : conta_(std::make_shared<const ContaCarregada>(std::move(conta))),
-      indice_(indexar_dias(conta_->operacoes, &paralelo_do_programa())) {
+      indice_(indexar_dias(conta_->operacoes, &paralelo_do_programa())),
+      saldo_(saldo_conhecido(indice_.resultado, saldo_da_conta(conta_->campos))) {
   todas_.reserve(conta_->operacoes.size());
   for (const Operacao& op : conta_->operacoes) todas_.push_back(&op);
 }

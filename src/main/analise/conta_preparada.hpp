@@ -34,6 +34,9 @@ class ContaPreparada {
   std::shared_ptr<const void> registros() const { return conta_; }
   const IndiceDeDias& indice() const { return indice_; }
   std::span<const Operacao* const> todas() const { return todas_; }
+  // The account's balance, the one every balance of an earlier day is worked back from; 0 when
+  // it is none or when, worked back, it reaches 0 somewhere in the history (`saldo_conhecido`).
+  double saldo() const { return saldo_; }
 
   // Made on first use, once, from any thread.
   const std::vector<double>& resultados_posteriores() const;      // per day, see indice_dias.hpp
@@ -54,6 +57,7 @@ class ContaPreparada {
  private:
   std::shared_ptr<const ContaCarregada> conta_;
   IndiceDeDias indice_;
+  double saldo_ = 0;
   std::vector<const Operacao*> todas_;
 
   mutable std::once_flag posteriores_feito_, calendario_feito_, robos_feito_,

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "indice_dias.hpp"
 #include "main/analise/conta_preparada.hpp"
 #include "main/analise/corte.hpp"
+#include "main/paralelo.hpp"
 #include "metricas/metricas.hpp"
 #include "modelo.hpp"
 
@@ -70,7 +72,8 @@ std::vector<DeltaComparacao> copiar_deltas(std::span<const DeltaMetrica> deltas)
 ResultadoComparacao montar_comparacao(const ContaCarregada& conta, std::string_view de,
                                       std::string_view ate, std::string_view hoje) {
   if (conta.operacoes.empty()) return comparacao_com_erro(std::string(SEM_OPERACOES));
-  const double saldo_atual = saldo_da_conta(conta.campos);
+  const double saldo_atual =
+      saldo_conhecido(conta.operacoes, saldo_da_conta(conta.campos), &paralelo_do_programa());
   const std::string moeda = moeda_como_esta(conta.campos);
   const std::optional<std::int64_t> d = dia_da_data(de), fim = dia_da_data(ate);
   if (!d || !fim || *fim < *d) {

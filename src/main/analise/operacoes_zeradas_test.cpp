@@ -46,5 +46,32 @@ TEST_F(OperacoesZeradas, NaoSaoCertasNemErradas) {
   EXPECT_EQ(m.perda_media, -10);
 }
 
+// The day view counts its wins and losses as the account page does: a trade that nets 0,00 is
+// neither, on the trader's day and on the robots' day, written in the page or asked alone.
+TEST_F(OperacoesZeradas, ODiaContaCertasEErradasComoAConta) {
+  auto conta = abrir();
+  struct Caso {
+    const char* filtro;
+    const char* dia;
+    const char* operacoes;
+  };
+  const Caso casos[] = {
+      {"conta", "2026-03-02", "<span>Operações</span><b>5</b><small>1 certa · 1 errada</small>"},
+      {"robos", "2026-03-03", "<span>Operações</span><b>2</b><small>0 certas · 0 erradas</small>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.dia);
+    const ConteudoDoDia sozinho = conteudo_do_dia(*conta, c.filtro, 0, "", "", c.dia, RELOGIO);
+    ASSERT_TRUE(sozinho.ok) << sozinho.erro;
+    EXPECT_NE(sozinho.visao.find(c.operacoes), std::string::npos) << sozinho.visao;
+    const ResultadoAnalise pagina = montar_analise(
+        *conta, c.filtro, 0, "", "", OpcoesAnalise{false, VisoesDosDias::na_pagina}, RELOGIO);
+    ASSERT_TRUE(pagina.ok) << pagina.erro;
+    const std::size_t dia = pagina.html.find(std::string("class='visao-dia' data-dia='") + c.dia);
+    ASSERT_NE(dia, std::string::npos);
+    EXPECT_EQ(pagina.html.find(c.operacoes, dia), pagina.html.find("<span>Operações</span>", dia));
+  }
+}
+
 }  // namespace
 }  // namespace vuro

@@ -308,14 +308,17 @@ RobosEmOrdem completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r) {
   const std::size_t levas = pedacos_de(quantos, por_leva);
   em_paralelo(levas + 2, [&](std::size_t i) {
     if (i == levas) {
+      // Its figures are no share of the balance.
       m_per =
-          calcular_metricas(lidas_robos, e.saldo, {DetalheDosDias::sem, &paralelo_do_programa()});
+          calcular_metricas(lidas_robos, e.saldo_do_periodo,
+                            {DetalheDosDias::sem, &paralelo_do_programa(), Medidas::todas, false});
       return;
     }
     if (i == levas + 1) {
       if (na_pagina)
-        m_hist_completa = calcular_metricas(e.conta.operacoes_de_robo(), e.saldo,
-                                            {DetalheDosDias::com, &paralelo_do_programa()});
+        m_hist_completa = calcular_metricas(
+            e.conta.operacoes_de_robo(), e.saldo,
+            {DetalheDosDias::com, &paralelo_do_programa(), Medidas::todas, false});
       else
         // Kept by the account, made here beside the rest. A period of the whole history has
         // read the robots' operations already.
@@ -325,7 +328,7 @@ RobosEmOrdem completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r) {
     }
     for (std::size_t k = i * por_leva; k < std::min(quantos, (i + 1) * por_leva); ++k) {
       nomes[k] = nome_do_robo(periodo_por_robo.de(k), magics[k]);
-      Metricas m = calcular_metricas(lidas_por_robo[k].second, e.saldo,
+      Metricas m = calcular_metricas(lidas_por_robo[k].second, e.saldo_do_periodo,
                                      {DetalheDosDias::sem, &paralelo_do_programa(),
                                       todos_detalhados ? Medidas::todas : Medidas::comparaveis});
       linhas[k] = linha_do_robo(m);
@@ -341,7 +344,7 @@ RobosEmOrdem completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r) {
     BlocoRobo& b = detalhados[p];
     b.metricas_periodo = todos_detalhados
                              ? std::move(medidas[k])
-                             : calcular_metricas(lidas_por_robo[k].second, e.saldo,
+                             : calcular_metricas(lidas_por_robo[k].second, e.saldo_do_periodo,
                                                  {DetalheDosDias::sem, &paralelo_do_programa()});
     b.nome = nomes[k];
     b.dicas = gerar_dicas(b.metricas_periodo, e.moeda, SUJEITO_ROBO, e.fuso);
@@ -361,8 +364,9 @@ RobosEmOrdem completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r) {
       if (!periodo_por_robo.de(k).empty()) com_linhas.push_back(k);
     std::vector<Metricas> dias_dos_robos(com_linhas.size());
     em_paralelo(com_linhas.size(), [&](std::size_t j) {
-      dias_dos_robos[j] = calcular_metricas(periodo_por_robo.de(com_linhas[j]), e.saldo,
-                                            {DetalheDosDias::com, &paralelo_do_programa()});
+      dias_dos_robos[j] =
+          calcular_metricas(periodo_por_robo.de(com_linhas[j]), e.saldo,
+                            {DetalheDosDias::com, &paralelo_do_programa(), Medidas::todas, false});
     });
     std::vector<const PorDia<DiaResumo>*> dias;
     for (const Metricas& m : dias_dos_robos) dias.push_back(&m.dias_detalhe);

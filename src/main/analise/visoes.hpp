@@ -25,7 +25,9 @@ struct EntradaVisao {
   const std::vector<Dica>& dicas;
   const VereditoPeriodo& veredito;
   std::span<const Operacao* const> periodo;
-  double saldo;
+  double saldo;  // the account's (`ContaPreparada::saldo`)
+  // Right after the period's last day: what the period's figures are measured against.
+  double saldo_do_periodo;
   const std::string& moeda;
   const FusoConta& fuso;
   bool do_monitor;

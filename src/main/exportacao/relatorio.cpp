@@ -6,9 +6,11 @@
 
 #include "datas.hpp"
 #include "formatacao.hpp"
+#include "indice_dias.hpp"
 #include "main/analise/analise.hpp"
 #include "main/analise/corte.hpp"
 #include "main/exportacao/arquivos.hpp"
+#include "main/paralelo.hpp"
 #include "modelo.hpp"
 #include "numeros.hpp"
 #include "periodos.hpp"
@@ -46,8 +48,11 @@ RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escop
   if (recorte.empty()) return std::string(TEXTO_RECORTE_VAZIO);
 
   const std::string moeda = moeda_como_esta(campos);
-  r.metricas =
-      calcular_metricas(recorte, saldo_no_inicio(todas, saldo_da_conta(campos), ultimo_dia));
+  r.metricas = calcular_metricas(
+      recorte,
+      saldo_no_inicio(
+          todas, saldo_conhecido(conta.operacoes, saldo_da_conta(campos), &paralelo_do_programa()),
+          ultimo_dia));
   identificar_conta(r.contexto, conta);
   r.contexto.moeda = moeda;
   const auto robos = static_cast<std::uint64_t>(std::count_if(
