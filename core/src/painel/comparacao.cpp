@@ -12,6 +12,7 @@
 #include "metricas/metricas.hpp"
 #include "metricas/metricas_semanais.hpp"
 #include "modelo.hpp"
+#include "painel/observacoes.hpp"
 
 namespace vuro {
 
@@ -154,8 +155,8 @@ bool pequeno_demais(const MetricaSemanal& m, double x) {
 
 // Why a period has no value of a measure: the kind of trade it needs did not happen.
 std::string_view motivo(std::string_view chave) {
-  if (chave == "ganho_medio") return "nenhuma operação deu ganho";
-  if (chave == "payoff" || chave == "perda_media") return "nenhuma operação deu perda";
+  if (chave == "ganho_medio") return NENHUM_GANHO;
+  if (chave == "payoff" || chave == "perda_media") return NENHUMA_PERDA;
   if (chave == "risco_pct" || chave == "risco_var")
     return "nenhuma operação teve stop para medir o risco";
   if (chave == "sem_stop_pct") return "as operações não dizem se tinham stop";

@@ -113,6 +113,18 @@ std::string dinheiro_da_pagina(std::string_view moeda, double valor) {
   return escapar_html(valor_com_moeda(moeda, valor));
 }
 
+std::pair<std::string, std::string> ganho_e_perda_da_pagina(const Metricas& m,
+                                                            std::string_view moeda) {
+  std::string ganho = m.ganhos ? dinheiro_da_pagina(moeda, m.ganho_medio) : "—";
+  std::string linha =
+      m.perdas ? "quando perde, deixa " + dinheiro_da_pagina(moeda, std::fabs(m.perda_media))
+               : std::string(NENHUMA_PERDA);
+  if (!m.ganhos)
+    linha = std::string(NENHUM_GANHO) + (m.perdas ? "; " : " nem perda") +
+            (m.perdas ? linha : std::string());
+  return {std::move(ganho), std::move(linha)};
+}
+
 std::string rotulo_de_observacoes(std::size_t n) {
   if (n == 0) return "Observações";
   if (n == 1) return "1 observação";

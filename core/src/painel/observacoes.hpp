@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dicas/dica.hpp"
 #include "formatacao.hpp"
@@ -21,6 +22,13 @@ std::string cartoes_dicas(std::span<const Dica> dicas, std::string_view vazio);
 // An inert <template class='obs-aba'> the page swaps into the drawer for one journal tab.
 // Money on the pages: `valor_com_moeda` (the money of the sentences too), escaped.
 std::string dinheiro_da_pagina(std::string_view moeda, double valor);
+// A period without a win (or a loss) has no average of it: the pages say which it lacks, in the
+// words the comparison uses for the measure it cannot take.
+inline constexpr std::string_view NENHUM_GANHO = "nenhuma operação deu ganho";
+inline constexpr std::string_view NENHUMA_PERDA = "nenhuma operação deu perda";
+// The "Quando ganha, leva" card: the average win (or "—") and the line under it.
+std::pair<std::string, std::string> ganho_e_perda_da_pagina(const Metricas& m,
+                                                            std::string_view moeda);
 // "Observações", "1 observação" or "{n} observações".
 std::string rotulo_de_observacoes(std::size_t n);
 

@@ -77,7 +77,7 @@ constexpr std::string_view PAGINA =
     "<div class=\"kpi\"><span>Taxa de acerto</span><b>{22:%}</b>\n"
     "<small>{23:n} {23|certa|certas} · {24:n} {24|errada|erradas}</small></div>\n"
     "<div class=\"kpi\"><span>Quando ganha, leva</span><b class=\"{40}\">{25}</b>\n"
-    "<small>quando perde, deixa {26}</small></div>\n"
+    "<small>{26}</small></div>\n"
     "<div class=\"kpi\"><span>Saldo médio por operação</span><b class=\"{27}\">{28}</b>\n"
     "<small>somando ganhos e perdas</small></div>\n"
     "{29}\n"
@@ -249,6 +249,7 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
   if (!contexto.nota_dicas.empty())
     nota = preencher("<p class='nota-dicas'>{0}</p>", {contexto.nota_dicas});
   const std::string inicio = inicio_do_recorte(m, contexto);
+  const auto medias = ganho_e_perda_da_pagina(m, moeda);
 
   std::vector<ValorModelo> valores = {
       robos ? "Modo robô" : "Minha conta",
@@ -277,8 +278,8 @@ std::string pagina_minha_conta(const ContextoPainel& contexto, const Metricas& p
       taxa_de_acerto(m.ganhos, m.n),
       m.ganhos,
       m.perdas,
-      dinheiro_da_pagina(moeda, m.ganho_medio),
-      dinheiro_da_pagina(moeda, std::fabs(m.perda_media)),
+      medias.first,
+      medias.second,
       classe_do_sinal(m.expectativa),
       dinheiro_da_pagina(moeda, m.expectativa),
       preencher(CARTAO_QUEDA, {NOME_QUEDA, escapar_html(moeda), formatar_dinheiro(m.queda),

@@ -194,11 +194,22 @@ TEST(PaginaMinhaConta, CartoesOpcionaisDaVisaoGeral) {
        [](Metricas& m) { m.n = 20, m.resultado = 1366844.97, m.saldo_inicio = 10000; },
        {"<b class=\"pos\">+13.668%</b>"},
        {}},
+      // A period without a win (a loss) has no average of it: the card says which it lacks, as
+      // the comparison does, instead of 0,00.
       {"sem ganho nem queda",
        [](Metricas& m) { m.n = 2, m.perdas = 2, m.perda_media = -5; },
-       {"<span>Quando ganha, leva</span><b class=\"zero\">US$ 0,00</b>",
+       {"<span>Quando ganha, leva</span><b class=\"zero\">—</b>\n<small>nenhuma operação deu "
+        "ganho; quando perde, deixa US$ 5,00</small>",
         "<b class=\"zero\">US$ 0,00</b><small>o quanto a conta devolveu"},
        {}},
+      {"sem perda",
+       [](Metricas& m) { m.n = 2, m.ganhos = 2, m.ganho_medio = 5; },
+       {"<b class=\"pos\">US$ 5,00</b>\n<small>nenhuma operação deu perda</small>"},
+       {"deixa"}},
+      {"só zeradas",
+       [](Metricas& m) { m.n = 2; },
+       {"<b class=\"zero\">—</b>\n<small>nenhuma operação deu ganho nem perda</small>"},
+       {"deixa"}},
       {"sem saldo",
        [](Metricas& m) { m.n = 20, m.resultado = 500, m.saldo_inicio = 0; },
        {},

@@ -122,6 +122,41 @@ TEST(DocumentoRelatorio, DuracoesDosExtremos) {
   }
 }
 
+// A period without a loss has no average loss nor payoff, one without a win no average win: the
+// document says which it lacks, as the page and the comparison do, instead of 0,00.
+TEST(DocumentoRelatorio, MediasQueOPeriodoNaoTem) {
+  struct Caso {
+    const char* nome;
+    std::uint64_t ganhos, perdas;
+    std::vector<std::string> presentes;
+  };
+  const Caso casos[] = {
+      {"sem perda",
+       3,
+       0,
+       {"<span>Perda média</span><b class=\"zero\">—</b><small>nenhuma operação deu perda</small>",
+        "<span>Payoff</span><b>—</b><small>nenhuma operação deu perda</small>",
+        "<span>Ganho médio</span><b class=\"pos\">US$ 10,00</b><small>quando acerta</small>"}},
+      {"sem ganho",
+       0,
+       3,
+       {"<span>Ganho médio</span><b class=\"zero\">—</b><small>nenhuma operação deu ganho</small>",
+        "<span>Payoff</span><b>0,00</b><small>ganho a cada 1 de prejuízo</small>"}},
+  };
+  for (const Caso& c : casos) {
+    Metricas m;
+    m.n = 3;
+    m.ganhos = c.ganhos;
+    m.perdas = c.perdas;
+    m.ganho_medio = c.ganhos ? 10 : 0;
+    m.perda_media = c.perdas ? -4 : 0;
+    m.payoff = c.perdas ? m.ganho_medio / 4 : 0;
+    const std::string d = documento(m, false);
+    for (const std::string& p : c.presentes)
+      EXPECT_NE(d.find(p), std::string::npos) << c.nome << ": " << p;
+  }
+}
+
 TEST(DocumentoRelatorio, SecoesDeGrupos) {
   Metricas m = metricas_base();
   m.por_dia_semana[0] = {5, 10, 3};  // Monday: listed

@@ -82,6 +82,7 @@ void anexar_kpi(std::string& html, const Kpi& k) {
 void anexar_kpis(std::string& html, const Metricas& m, std::string_view ativo, std::string_view de,
                  std::string_view ate, const std::string& moeda) {
   const double acerto = static_cast<double>(m.ganhos) * 100 / static_cast<double>(m.n);
+  auto [ganho, perda] = ganho_e_perda_da_pagina(m, moeda);
   const Kpi kpis[] = {
       {"Lucro/prejuízo em " + escapar_html(ativo), classe_do_sinal(m.resultado),
        dinheiro_da_pagina(moeda, m.resultado), escapar_html(intervalo_br(de, ate))},
@@ -90,9 +91,8 @@ void anexar_kpis(std::string& html, const Metricas& m, std::string_view ativo, s
        preencher("{0:n}", {m.n}),
        preencher("{0:n} {0|certa|certas} · {1:n} {1|errada|erradas}", {m.ganhos, m.perdas})},
       {"Taxa de acerto", {}, percentual_curto(acerto), "neste ativo, neste período"},
-      {"Quando ganha, leva", classe_ou_zero("pos", m.ganho_medio),
-       dinheiro_da_pagina(moeda, m.ganho_medio),
-       "quando perde, deixa " + dinheiro_da_pagina(moeda, std::fabs(m.perda_media))},
+      {"Quando ganha, leva", classe_ou_zero("pos", m.ganho_medio), std::move(ganho),
+       std::move(perda)},
       {"Saldo médio por operação", classe_do_sinal(m.expectativa),
        dinheiro_da_pagina(moeda, m.expectativa), "somando ganhos e perdas"},
       {"Maior queda desde o topo <small class=\"apelido\">(drawdown)</small>",
