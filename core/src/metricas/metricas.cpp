@@ -871,7 +871,15 @@ void saldos_do_recorte(Metricas& m, const Entrada& e) {
   for (const std::vector<std::uint32_t>& do_pedaco : com_saldo) {
     for (const std::uint32_t i : do_pedaco) {
       fechar_ate(abertura[i]);
-      ultimo = {i, k};
+      // The list is in order of the opening's minute: within a minute an open can come after a
+      // later one, and the closes of those seconds are not before it.
+      std::size_t antes = k;
+      if (k > 0 && fechamento[k - 1] > abertura[i])
+        antes = static_cast<std::size_t>(
+            std::upper_bound(fechamento.begin(),
+                             fechamento.begin() + static_cast<std::ptrdiff_t>(k), abertura[i]) -
+            fechamento.begin());
+      ultimo = {i, antes};
       if (primeiro.item == SIZE_MAX) primeiro = ultimo;
     }
   }

@@ -979,13 +979,22 @@ TEST(Saldo, DepositoESaqueNaoSaoResultado) {
        1000,
        10000,
        5900 * 100.0 / 11100},
+      // The list goes by the opening's minute: of two opens in one minute the later can come
+      // first, and a close between them is not before the earlier one.
+      {"duas aberturas do mesmo minuto fora de ordem",
+       {{"2024.03.04 09:00:00", "2024.03.04 10:00:20", -100, 1000},
+        {"2024.03.04 10:00:30", "2024.03.05 11:00:00", 50, 900},
+        {"2024.03.04 10:00:10", "2024.03.06 11:00:00", 30, 1000}},
+       1000,
+       0,
+       100 * 100.0 / 1000},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     std::vector<Operacao> ops;
     for (const Negocio& n : c.negocios) {
-      ops.push_back(operacao(std::string(n.abertura) + ":00", std::string(n.fechamento) + ":00",
-                             n.resultado));
+      const auto segundos = [](std::string t) { return t.size() == 16 ? t + ":00" : t; };
+      ops.push_back(operacao(segundos(n.abertura), segundos(n.fechamento), n.resultado));
       ops.back().saldo_abertura = n.saldo_abertura;
     }
     for (const double saldo : {0.0, 123.0}) {  // the account's balance plays no part
