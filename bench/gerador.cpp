@@ -1,5 +1,6 @@
 #include "gerador.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -100,7 +101,13 @@ std::string gerar_posicoes_csv(std::size_t n, std::uint64_t semente, std::int64_
   const std::int64_t duracao_total = dias * 86400;
   const std::int64_t passo = n ? duracao_total / static_cast<std::int64_t>(n) : 0;
   std::uint64_t ticket = 50000000 + sorteio.ate(1000000);
-  double saldo = 10000.0;
+  // The balance each trade opened with, as a monitor writes it: the first balance and the results
+  // of the trades that had closed by then (closes only grow, so a search finds them). No money
+  // moves in or out.
+  std::vector<std::int64_t> fechamentos;
+  std::vector<double> fechado = {10000.0};
+  fechamentos.reserve(n);
+  fechado.reserve(n + 1);
   std::int64_t fechamento = inicio + 8 * 3600;
   for (std::size_t i = 0; i < n; ++i) {
     // closes increase: an average step of `passo`, never backwards
@@ -208,12 +215,14 @@ std::string gerar_posicoes_csv(std::size_t n, std::uint64_t semente, std::int64_
       r.push_back(';');
       inteiro(r, afastamentos);
       r.push_back(';');
-      numero(r, saldo, 2);
+      const auto antes = std::upper_bound(fechamentos.begin(), fechamentos.end(), abertura);
+      numero(r, fechado[static_cast<std::size_t>(antes - fechamentos.begin())], 2);
       r.push_back(';');
       inteiro(r, sorteio.ate(4));
       r.push_back('\n');
     }
-    saldo += lucro + comissao + swap;
+    fechamentos.push_back(fechamento);
+    fechado.push_back(fechado.back() + lucro + comissao + swap);
   }
   return r;
 }
