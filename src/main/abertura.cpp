@@ -26,9 +26,10 @@ void abrir_pelo_windows(Abertura abertura, std::function<void(const Resposta&)> 
         responder(resposta_da_abertura(*guardada, falha));
       };
   if (guardada->prefixo) {
-    abrir_no_wine(*guardada->prefixo, guardada->alvo, guardada->pasta, std::move(ao_terminar));
+    abrir_no_wine(*guardada->prefixo, guardada->alvo, guardada->pasta, std::move(ao_terminar),
+                  espera_do_abridor());
   } else {
-    abrir_no_sistema(guardada->alvo, guardada->pasta, std::move(ao_terminar));
+    abrir_no_sistema(guardada->alvo, guardada->pasta, std::move(ao_terminar), espera_do_abridor());
   }
 }
 

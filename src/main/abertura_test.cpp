@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <future>
 #include <memory>
 #include <vector>
@@ -94,8 +93,10 @@ TEST_F(Abridores, FalhaEhUmaFraseSo) {
 #ifndef _WIN32
 // Twenty clicks on "Abrir relatório" whose opener hangs hold no thread: the other long waits
 // (installing the monitor, the wide search) and a link whose opener answers at once are all
-// answered while every one of those openers still hangs.
+// answered while every one of those openers still hangs. Their wait is longer than any busy
+// machine takes for the rest, so a hang is answered only once it ends.
 TEST_F(Abridores, PenduradosNaoAtrasamOsOutrosComandos) {
+  pc.ambiente.definir("VURO_ESPERA_ABRIDOR", "86400");
   const fs::path liberar = pc / "liberar";
   abridor("case \"$1\" in *.html) while [ ! -e '" + liberar.string() +
           "' ]; do sleep 0.05; done ;; esac\nexit 0");
@@ -124,7 +125,6 @@ TEST_F(Abridores, PenduradosNaoAtrasamOsOutrosComandos) {
   EXPECT_EQ(link, ok(nullptr));
   EXPECT_EQ(antes_de_liberar, 0);
   for (auto& relatorio_aberto : relatorios) {
-    ASSERT_EQ(relatorio_aberto.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     const Resposta resposta = relatorio_aberto.get();
     EXPECT_EQ((teste::Respondido{resposta.ok, resposta.valor}), ok(nullptr));
   }

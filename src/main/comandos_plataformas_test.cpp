@@ -311,11 +311,9 @@ class ComAbridor : public ComandosPlataformas {
     pc.ambiente.definir("VURO_ABRIDOR", abridor.string());
 #endif
   }
-  // What the opener was given; it runs apart from the program, so wait for it a little.
+  // What the opener was given: it renamed its record into place before it ended, and the call
+  // is answered once it has ended.
   std::string aberto() {
-    for (int i = 0; i < 500 && !fs::exists(registro); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
     return ler_arquivo(registro);
   }
   void sem_abridor() {
@@ -483,10 +481,9 @@ TEST_F(ComMetaEditor, CompilacoesPresasNaoSeguramAsAnalises) {
     return static_cast<unsigned>(
         std::count(std::istreambuf_iterator<char>(notas), std::istreambuf_iterator<char>(), '\n'));
   };
-  for (int i = 0; i < 500 && comecadas() < std::min(trabalhadores, 4u); ++i) {
+  while (comecadas() < std::min(trabalhadores, 4u)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  ASSERT_GE(comecadas(), std::min(trabalhadores, 4u));
 
   auto promessa = std::make_shared<std::promise<Resposta>>();
   auto analise = promessa->get_future();

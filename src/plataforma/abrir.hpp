@@ -18,6 +18,11 @@ namespace vuro {
 // running when the wait ends is that program, taken as started.
 inline constexpr std::chrono::milliseconds ESPERA_DO_ABRIDOR{30000};
 
+// The wait the program's openers get: ESPERA_DO_ABRIDOR, or the whole seconds VURO_ESPERA_ABRIDOR
+// names. Tests whose openers hang on purpose lengthen it, so that on a busy machine a hang stays
+// a hang for as long as they look at it.
+std::chrono::milliseconds espera_do_abridor();
+
 // Why a target was not opened.
 struct FalhaAoAbrir {
   // The handler was not started: the system's error. One for a resource the system refused (a

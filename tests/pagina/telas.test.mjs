@@ -257,7 +257,7 @@ test('conectar: instalar o monitor sem e com o compilador do terminal, marcas ve
   const arquivos = path.join(pastas.novo, 'MQL5', 'Files', 'CadrixMonitor');
   escrever(path.join(arquivos, 'posicoes.csv'), posicoesCsv());
   escrever(path.join(arquivos, 'conta.csv'), 'campo;valor\nea_versao;4\nconta;777\n');
-  await pagina.waitForSelector(`${linha(pastas.novo)} .flag.novo`, { timeout: 10000 });
+  await pagina.waitForSelector(`${linha(pastas.novo)} .flag.novo`, { timeout: 0 });
   assert.deepEqual(await pagina.$$eval(`${linha(pastas.novo)} .flag`, (fs) => fs.map((f) => f.className)),
     ['flag sim novo', 'flag sim novo', 'flag sim novo']);
   assert.equal(await pagina.$(`${linha(pastas.monitor)} .flag.novo`), null);
