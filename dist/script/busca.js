@@ -63,7 +63,14 @@
       pendentes = pendentes.filter(function (x) { return x.pasta_dados !== m.pasta_dados; });
       linha.remove();
       atualizaTituloPendentes();
-      inv(comando, { pasta: m.pasta_dados }).catch(ignora).then(function () { return atualizarMt5(); });
+      inv(comando, { pasta: m.pasta_dados }).catch(function (erro) {
+        // Not kept: the program says why, and the find waits for a decision again.
+        avisa(erroEmSpan(erro));
+        if (pendentes.some(function (x) { return x.pasta_dados === m.pasta_dados; })) return;
+        pendentes.push(m);
+        acrescentaPendente(m);
+        atualizaTituloPendentes();
+      }).then(function () { return atualizarMt5(); });
     }
     linha.querySelector('.bt-aceita').addEventListener('click', function () { decide('aceitar_mt5'); });
     linha.querySelector('.bt-recusa').addEventListener('click', function () { decide('recusar_mt5'); });

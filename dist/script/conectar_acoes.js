@@ -163,7 +163,10 @@
       }).then(function (lista) {
         desenhaMt5(lista, true);
         desenhaMiniaturas(instalacoes);
-      }).catch(function (erro) { recado(erro); });
+      }).catch(function (erro) {
+        // A name that could not be kept says why, for as long as it takes to read.
+        avisa(erroEmSpan(erro));
+      });
     }
     todos('button', grupo).forEach(function (b) { b.addEventListener('mousedown', function (e) { e.preventDefault(); }); });
     grupo.addEventListener('click', function (e) { e.stopPropagation(); });
