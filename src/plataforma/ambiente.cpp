@@ -59,6 +59,10 @@ std::vector<std::filesystem::path> raizes_das_unidades() {
   return {std::filesystem::path("/")};
 }
 
+std::vector<std::filesystem::path> unidades_do_windows() {
+  return unidades_dos_testes().value_or(std::vector<std::filesystem::path>());
+}
+
 bool eh_pasta_virtual_do_sistema(const std::filesystem::path& real) {
   if (!real.is_absolute()) return false;
   auto componente = std::next(real.begin());
