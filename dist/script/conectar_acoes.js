@@ -201,8 +201,14 @@
   }
   function avisoDePlataformaNova(lista, novas) {
     if (novas.length) {
-      avisa('Encontrei uma plataforma nova: ' + novas.map(function (m) { return '<b>' + esc(m.nome) + '</b>'; }).join(', ') +
-        '. Quer acompanhar esta conta também? Use o botão <b>Instalar</b> ao lado dela.', false);
+      var nomes = function (ms) { return ms.map(function (m) { return '<b>' + esc(m.nome) + '</b>'; }).join(', '); };
+      // Only a row that has the Instalar button is sent to it.
+      var semMonitor = novas.filter(function (m) { return !m.ea_instalado; });
+      var resto = semMonitor.length === novas.length ? ' Quer acompanhar esta conta também? Use o botão <b>Instalar</b> ao lado dela.' :
+        semMonitor.length ? ' Para acompanhar ' + nomes(semMonitor) + ', use o botão <b>Instalar</b> ao lado ' +
+          (semMonitor.length === 1 ? 'dela.' : 'delas.') :
+          ' O monitor já está instalado ' + (novas.length === 1 ? 'nela.' : 'nelas.');
+      avisa('Encontrei uma plataforma nova: ' + nomes(novas) + '.' + resto, false);
     }
     gravarChave('mt5_vistos', JSON.stringify(lista.map(function (m) { return m.pasta_dados; })));
   }
