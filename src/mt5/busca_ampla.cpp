@@ -103,6 +103,8 @@ std::vector<StatusInstalacao> varrer_computador(const AoAchar& ao_achar,
   for (const fs::path& raiz : raizes()) empilhar_raiz(raiz);
   // Wine front-ends keep prefixes deep in hidden folders: the home folder has no depth limit.
   const std::optional<fs::path> casa = casa_dos_prefixos();
+  // Linux's own temporary files are passed by where they lie, whatever their name.
+  const std::vector<fs::path> temporarias = pastas_temporarias_do_sistema();
   std::vector<fs::path> unidades;
   for (const fs::path& unidade : unidades_do_windows()) {
     std::error_code erro;
@@ -119,7 +121,10 @@ std::vector<StatusInstalacao> varrer_computador(const AoAchar& ao_achar,
     auto [pasta, profundidade] = std::move(pilha.back());
     pilha.pop_back();
     if (cancelada) break;
-    if (profundidade > PROFUNDIDADE_MAXIMA || eh_pasta_virtual_do_sistema(pasta)) continue;
+    if (profundidade > PROFUNDIDADE_MAXIMA || eh_pasta_virtual_do_sistema(pasta) ||
+        std::find(temporarias.begin(), temporarias.end(), pasta) != temporarias.end()) {
+      continue;
+    }
     auto [visitada, nova] = visitadas.try_emplace(pasta, profundidade);
     if (!nova) {
       if (visitada->second <= profundidade) continue;

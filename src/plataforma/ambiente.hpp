@@ -58,6 +58,11 @@ std::vector<std::filesystem::path> unidades_do_windows();
 // but endless views of the rest: /proc, /sys, /dev and /run.
 bool eh_pasta_virtual_do_sistema(const std::filesystem::path& real);
 
+// The system's own folders of temporary files, by their real paths: on Linux /tmp, /var/tmp and
+// the one TMPDIR names, which hold other programs' passing files and no terminal. None on
+// Windows, which keeps its own under names a search passes by on its drives.
+std::vector<std::filesystem::path> pastas_temporarias_do_sistema();
+
 // The running system's name as the user knows it ("Linux"), for the sentences that name it.
 std::string_view nome_do_sistema();
 

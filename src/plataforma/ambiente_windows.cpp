@@ -72,6 +72,10 @@ bool eh_pasta_virtual_do_sistema(const std::filesystem::path&) {
   return false;
 }
 
+std::vector<std::filesystem::path> pastas_temporarias_do_sistema() {
+  return {};
+}
+
 std::string_view nome_do_sistema() {
   return "Windows";
 }
