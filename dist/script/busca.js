@@ -1,7 +1,10 @@
 // The whole-computer search and the platforms it finds.
 
   // ---- connect screen: the whole-computer search and the found platforms
-  function pararBusca() { inv('parar_busca').catch(ignora); }
+  function pararBusca() {
+    if (buscando) buscaParada = true;
+    inv('parar_busca').catch(ignora);
+  }
   // Leaving the connect screen: the search serves only it.
   function saiDaConexao() {
     if (buscando) pararBusca();
@@ -63,7 +66,14 @@
       pendentes = pendentes.filter(function (x) { return x.pasta_dados !== m.pasta_dados; });
       linha.remove();
       atualizaTituloPendentes();
-      inv(comando, { pasta: m.pasta_dados }).catch(ignora).then(function () { return atualizarMt5(); });
+      inv(comando, { pasta: m.pasta_dados }).catch(function (erro) {
+        // Not kept: the program says why, and the find waits for a decision again.
+        avisa(erroEmSpan(erro));
+        if (pendentes.some(function (x) { return x.pasta_dados === m.pasta_dados; })) return;
+        pendentes.push(m);
+        acrescentaPendente(m);
+        atualizaTituloPendentes();
+      }).then(function () { return atualizarMt5(); });
     }
     linha.querySelector('.bt-aceita').addEventListener('click', function () { decide('aceitar_mt5'); });
     linha.querySelector('.bt-recusa').addEventListener('click', function () { decide('recusar_mt5'); });
@@ -74,8 +84,12 @@
     if (!txt) return;
     var novos = pendentes.filter(function (m) { return !m.removido_antes; }).length;
     var velhos = pendentes.length - novos;
-    var titulo = novos === 0 ? (buscando ? 'Procurando plataformas no computador…' : 'Nenhuma plataforma nova encontrada.') :
-      novos === 1 ? '1 plataforma encontrada — quer acompanhar?' : novos + ' plataformas encontradas — quais você quer acompanhar?';
+    // A search stopped before its end says so: what it did not reach may still hold platforms.
+    var parada = !buscando && buscaParada;
+    var titulo = novos === 0 ? (buscando ? 'Procurando plataformas no computador…' :
+      parada ? 'Busca parada antes do fim: nenhuma plataforma nova até ali.' : 'Nenhuma plataforma nova encontrada.') :
+      (parada ? 'Busca parada antes do fim: ' : '') +
+      (novos === 1 ? '1 plataforma encontrada — quer acompanhar?' : novos + ' plataformas encontradas — quais você quer acompanhar?');
     txt.innerHTML = '<b>' + esc(titulo) + '</b><small>o que você não marcar com ✓ não será acompanhado</small>';
     var bt = $('#bt-ver-removidos');
     if (velhos > 0) {
@@ -112,6 +126,7 @@
     $('#bt-parar').classList.remove('oculto');
     $('#bt-buscar').disabled = true;
     buscando = true;
+    buscaParada = false;
     achadosAbertos = true;
     desenhaMt5(instalacoes, true);
     fechaPendentes();
@@ -122,8 +137,14 @@
     ouvinte.then(function () {
       return inv('procurar_no_lugar_de_sempre').then(empilha, ignora);
     }).then(function () {
+      // Stopped during the quick pass: the wide one is not started at all.
+      if (buscaParada) return [];
       return inv('buscar_mt5_amplo');
-    }).then(function () { fimDaBusca(ouvinte); }, function (erro) {
+    }).then(function (achados) {
+      // Everything the walk found, also what the page was not told one by one.
+      empilha(achados);
+      fimDaBusca(ouvinte);
+    }, function (erro) {
       fimDaBusca(ouvinte);
       throw erro;
     });

@@ -163,7 +163,10 @@
       }).then(function (lista) {
         desenhaMt5(lista, true);
         desenhaMiniaturas(instalacoes);
-      }).catch(function (erro) { recado(erro); });
+      }).catch(function (erro) {
+        // A name that could not be kept says why, for as long as it takes to read.
+        avisa(erroEmSpan(erro));
+      });
     }
     todos('button', grupo).forEach(function (b) { b.addEventListener('mousedown', function (e) { e.preventDefault(); }); });
     grupo.addEventListener('click', function (e) { e.stopPropagation(); });
@@ -198,8 +201,14 @@
   }
   function avisoDePlataformaNova(lista, novas) {
     if (novas.length) {
-      avisa('Encontrei uma plataforma nova: ' + novas.map(function (m) { return '<b>' + esc(m.nome) + '</b>'; }).join(', ') +
-        '. Quer acompanhar esta conta também? Use o botão <b>Instalar</b> ao lado dela.', false);
+      var nomes = function (ms) { return ms.map(function (m) { return '<b>' + esc(m.nome) + '</b>'; }).join(', '); };
+      // Only a row that has the Instalar button is sent to it.
+      var semMonitor = novas.filter(function (m) { return !m.ea_instalado; });
+      var resto = semMonitor.length === novas.length ? ' Quer acompanhar esta conta também? Use o botão <b>Instalar</b> ao lado dela.' :
+        semMonitor.length ? ' Para acompanhar ' + nomes(semMonitor) + ', use o botão <b>Instalar</b> ao lado ' +
+          (semMonitor.length === 1 ? 'dela.' : 'delas.') :
+          ' O monitor já está instalado ' + (novas.length === 1 ? 'nela.' : 'nelas.');
+      avisa('Encontrei uma plataforma nova: ' + nomes(novas) + '.' + resto, false);
     }
     gravarChave('mt5_vistos', JSON.stringify(lista.map(function (m) { return m.pasta_dados; })));
   }

@@ -11,6 +11,8 @@
   // The found list stays under the platform list from a search's start until it is closed, so
   // that the search's outcome is said also when it found nothing new.
   var achadosAbertos = false;
+  // The user stopped the running search: what it found is then only what it saw before.
+  var buscaParada = false;
   var editandoNome = false;
   var abas = [];
   var ativa = null;

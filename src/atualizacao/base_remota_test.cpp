@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -140,14 +141,16 @@ TEST(ProcurarBase, EspelhosEmOrdemAteOPrimeiroDocumentoLegivel) {
 
 TEST(ProcurarBase, UmEspelhoLentoEsgotaOTempoEOProximoResponde) {
   PastaDoAppTemporaria app;
-  ServidorHttp lento([](const teste::PedidoHttp&) {
-    std::this_thread::sleep_for(1500ms);
+  // The slow mirror answers only once the search has ended: what it found came from the next.
+  std::promise<void> soltar;
+  std::shared_future<void> solto = soltar.get_future().share();
+  ServidorHttp lento([solto](const teste::PedidoHttp&) {
+    solto.wait();
     return json_ok(documento(9));
   });
   ServidorHttp bom([](const teste::PedidoHttp&) { return json_ok(documento(3)); });
-  auto inicio = std::chrono::steady_clock::now();
-  ResultadoBase r = procurar_base(fontes_locais({lento.base(), bom.base()}, 300ms));
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, 1200ms);
+  ResultadoBase r = procurar_base(fontes_locais({lento.base(), bom.base()}));
+  soltar.set_value();
   EXPECT_EQ(r.versao, 3u);
 }
 

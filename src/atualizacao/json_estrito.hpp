@@ -37,9 +37,11 @@ struct Campo {
 
 // A record given as an object (keys matched exactly, unknown keys skipped, a missing required
 // key refused) or as an array of its values in field order (missing trailing values take their
-// defaults when optional, extra values are refused). Fields not given keep R{}'s values.
+// defaults when optional, extra values are refused). Fields not given keep R{}'s values. A
+// refusal begins with `nome` when there is one: what the record is to whoever reads it.
 template <class R, std::size_t N>
 R ler_registro(const Json& valor, const std::array<Campo<R>, N>& campos, std::string_view nome) {
+  const std::string antes = nome.empty() ? std::string() : std::string(nome) + ": ";
   R registro{};
   std::array<bool, N> lido{};
   if (valor.is_object()) {
@@ -53,17 +55,17 @@ R ler_registro(const Json& valor, const std::array<Campo<R>, N>& campos, std::st
       }
     }
   } else if (valor.is_array()) {
-    if (valor.size() > N) throw ErroFormato(std::string(nome) + ": valores demais");
+    if (valor.size() > N) throw ErroFormato(antes + "valores demais");
     for (std::size_t i = 0; i < valor.size(); ++i) {
       campos[i].ler(valor[i], registro);
       lido[i] = true;
     }
   } else {
-    throw ErroFormato(std::string(nome) + ": esperava objeto ou lista");
+    throw ErroFormato(antes + "esperava objeto ou lista");
   }
   for (std::size_t i = 0; i < N; ++i) {
     if (!lido[i] && campos[i].obrigatorio) {
-      throw ErroFormato(std::string(nome) + ": falta " + std::string(campos[i].nome));
+      throw ErroFormato(antes + "falta a chave \"" + std::string(campos[i].nome) + "\"");
     }
   }
   return registro;

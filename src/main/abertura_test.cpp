@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <atomic>
-#include <chrono>
 #include <future>
 #include <memory>
 #include <vector>
@@ -94,11 +99,17 @@ TEST_F(Abridores, FalhaEhUmaFraseSo) {
 #ifndef _WIN32
 // Twenty clicks on "Abrir relatório" whose opener hangs hold no thread: the other long waits
 // (installing the monitor, the wide search) and a link whose opener answers at once are all
-// answered while every one of those openers still hangs.
+// answered while every one of those openers still hangs. Their wait is longer than any busy
+// machine takes for the rest, so a hang is answered only once it ends; each hangs in a read of a
+// pipe, costing the machine nothing, until the test writes its line.
 TEST_F(Abridores, PenduradosNaoAtrasamOsOutrosComandos) {
+  pc.ambiente.definir("VURO_ESPERA_ABRIDOR", "86400");
   const fs::path liberar = pc / "liberar";
-  abridor("case \"$1\" in *.html) while [ ! -e '" + liberar.string() +
-          "' ]; do sleep 0.05; done ;; esac\nexit 0");
+  ASSERT_EQ(::mkfifo(liberar.c_str(), 0600), 0);
+  // Open for reading and writing, the pipe never ends while the test holds it.
+  const int canal = ::open(liberar.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(canal, 0);
+  abridor("case \"$1\" in *.html) read linha < '" + liberar.string() + "' ;; esac\nexit 0");
   constexpr int CLIQUES = 20;
   std::atomic<int> respondidos{0};
   std::vector<std::future<Resposta>> relatorios;
@@ -117,17 +128,18 @@ TEST_F(Abridores, PenduradosNaoAtrasamOsOutrosComandos) {
   const auto busca = chamar_comando("buscar_mt5_amplo");
   const auto link = chamar_comando("abrir_link", Json{{"url", enderecos::PAGINA_NOVIDADES}});
   const int antes_de_liberar = respondidos.load();
-  escrever_arquivo(liberar, "");
+  const std::string linhas(CLIQUES, '\n');
+  EXPECT_EQ(::write(canal, linhas.data(), linhas.size()), static_cast<ssize_t>(linhas.size()));
 
   EXPECT_TRUE(monitor.ok) << monitor.valor;
   EXPECT_TRUE(busca.ok && busca.valor.is_array()) << busca.valor;
   EXPECT_EQ(link, ok(nullptr));
   EXPECT_EQ(antes_de_liberar, 0);
   for (auto& relatorio_aberto : relatorios) {
-    ASSERT_EQ(relatorio_aberto.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     const Resposta resposta = relatorio_aberto.get();
     EXPECT_EQ((teste::Respondido{resposta.ok, resposta.valor}), ok(nullptr));
   }
+  ::close(canal);
 }
 #endif
 

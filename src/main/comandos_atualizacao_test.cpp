@@ -13,7 +13,6 @@ Resposta chamar(const std::string& nome) {
   auto futuro = resposta->get_future();
   EXPECT_TRUE(despachar_comando(Chamada{
       nome, Json::object(), nullptr, [resposta](const Resposta& r) { resposta->set_value(r); }}));
-  EXPECT_EQ(futuro.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   return futuro.get();
 }
 

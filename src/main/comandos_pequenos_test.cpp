@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cmath>
 #include <future>
 #include <limits>
@@ -274,8 +273,6 @@ Resultado chamar(std::string nome, const char* argumentos,
   Chamada chamada{std::move(nome), Json::parse(argumentos), std::move(anfitriao),
                   [promessa](const Resposta& r) { promessa->set_value(r); }};
   EXPECT_TRUE(despachar_comando(std::move(chamada)));
-  if (futuro.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
-    return {false, "sem resposta"};
   RespostaEscrita escrita = escrever_resposta(futuro.get());
   return {escrita.ok, escrita.json};
 }

@@ -32,6 +32,12 @@ constexpr std::string_view SUMIU =
     "onde ele está agora";
 constexpr std::string_view SEM_CTRADER = "não encontrei o cTrader neste computador";
 constexpr std::string_view SEM_TERMINAL = "não encontrei o programa do MetaTrader desta instalação";
+// What was asked, when the app data folder would not keep it.
+constexpr std::string_view NAO_ADICIONOU = "não consegui adicionar esta plataforma: ";
+constexpr std::string_view NAO_RECUSOU = "não consegui guardar a sua escolha: ";
+constexpr std::string_view NAO_DEVOLVEU =
+    "não consegui devolver esta plataforma ao monitoramento: ";
+constexpr std::string_view NAO_REMOVEU = "não consegui tirar esta plataforma da lista: ";
 
 bool eh_plataforma(const fs::path& pasta) {
   return eh_pasta_mt5(pasta) || eh_conta_ctrader(pasta);
@@ -48,24 +54,47 @@ bool contem(const std::vector<std::string>& lista, std::string_view pasta) {
                      [pasta](const std::string& linha) { return mesmo_caminho(linha, pasta); });
 }
 
-void tirar_dos_extras(std::string_view pasta) {
-  gravar_extras(sem(ler_extras(), pasta));
+// A list of the user's choices, by its reader and writer.
+struct Lista {
+  std::vector<std::string> (*ler)();
+  std::error_code (*gravar)(const std::vector<std::string>&);
+};
+constexpr Lista EXTRAS{ler_extras, gravar_extras};
+constexpr Lista REMOVIDOS{ler_removidos, gravar_removidos};
+
+// Each list edit answers the system's error when the list could not be written; a list that
+// would not change is not written (so a folder that cannot be written fails no edit that needs
+// nothing of it).
+std::error_code tirar(const Lista& lista, std::string_view pasta) {
+  auto linhas = lista.ler();
+  if (!contem(linhas, pasta)) return {};
+  return lista.gravar(sem(std::move(linhas), pasta));
 }
 
-void tirar_dos_removidos(std::string_view pasta) {
-  gravar_removidos(sem(ler_removidos(), pasta));
+std::error_code por(const Lista& lista, const std::string& pasta) {
+  auto linhas = lista.ler();
+  if (contem(linhas, pasta)) return {};
+  linhas.push_back(pasta);
+  return lista.gravar(linhas);
 }
 
-void por_nos_removidos(const std::string& pasta) {
-  auto removidos = ler_removidos();
-  if (contem(removidos, pasta)) return;
-  removidos.push_back(pasta);
-  gravar_removidos(removidos);
+// A choice that could not be kept is no choice made: the page says so, with the folder and
+// what to do.
+Resposta nao_guardou(std::string_view pedido, std::error_code erro) {
+  if (erro == std::errc::invalid_argument) return resposta_texto(PASTA_INUTILIZAVEL);
+  return resposta_texto(std::string(pedido) + pasta_do_app_nao_gravou(erro));
 }
 
 // A folder text that no line of a list can hold as it is spelled.
 bool lista_nao_guarda(std::string_view pasta) {
   return tem_nul(pasta) || quebra_linha_de_lista(pasta);
+}
+
+// How to take a monitor off a terminal whose Experts folder the user cannot change.
+std::string como_tirar(std::string_view arquivos) {
+  return " Para tirá-lo: no MetaTrader, clique com o botão direito no gráfico → Lista de Expert "
+         "Advisors, escolha o CadrixMonitor e aperte Remover; depois apague " +
+         std::string(arquivos) + " dessa pasta à mão, com um usuário que possa gravar nela.";
 }
 
 // The folder left the list but the monitor's files stay: which, where, why, and how to stop it.
@@ -91,30 +120,47 @@ std::string monitor_ficou(const fs::path& experts, const std::vector<std::string
   texto += compilado ? " Ele continua gravando enquanto estiver num gráfico, também depois de "
                        "reiniciar o MetaTrader."
                      : " Se estiver num gráfico, ele grava até o MetaTrader ser reiniciado.";
-  return texto +
-         " Para tirá-lo: no MetaTrader, clique com o botão direito no gráfico → Lista "
-         "de Expert Advisors, escolha o CadrixMonitor e aperte Remover; depois apague " +
-         (arquivos.size() > 1 ? std::string("esses arquivos") : std::string("esse arquivo")) +
-         " dessa pasta à mão, com um usuário que possa gravar nela.";
+  return texto + como_tirar(arquivos.size() > 1 ? "esses arquivos" : "esse arquivo");
+}
+
+// The folder left the list, but whether the monitor's files are still in its Experts folder could
+// not be seen: where, why, and how to take it off should it be there.
+std::string monitor_talvez_ficou(const fs::path& experts, std::error_code motivo) {
+  const std::string pasta = texto_do_caminho(experts);
+  std::string texto =
+      "saiu da lista, mas não consegui ver se o monitor continua na pasta do "
+      "MetaTrader: ";
+  if (permissao_recusada(motivo)) {
+    texto += "o " + std::string(nome_do_sistema()) + " não deixou olhar dentro de " + pasta +
+             ", porque o seu usuário não tem permissão para isso.";
+  } else {
+    texto += "não consegui olhar dentro de " + pasta + " (" + motivo_do_erro(motivo) + ").";
+  }
+  return texto + " Se ele estiver lá, continua gravando enquanto estiver num gráfico." +
+         como_tirar(std::string(MONITOR_EX5) + " e " + std::string(MONITOR_MQ5));
 }
 
 }  // namespace
 
 VURO_MANIPULADOR(listar_mt5) {
+  // First run: what is found in the usual places, refused ones excluded, becomes the list; from
+  // then on only the file decides what is followed.
   std::error_code erro;
+  std::vector<std::string> seguidas;
   if ([[maybe_unused]] auto estado = fs::status(arquivo_do_app("mt5-extras.txt"), erro); erro) {
-    // First run: what is found in the usual places, refused ones excluded, becomes the list;
-    // from then on only the file decides what is followed.
-    std::vector<std::string> extras;
     for (const auto& status : descobrir_plataformas(listar_terminais_abertos(), ler_removidos())) {
       // A folder no line can spell cannot be followed through the file.
-      if (!lista_nao_guarda(status.pasta_dados)) extras.push_back(status.pasta_dados);
+      if (!lista_nao_guarda(status.pasta_dados)) seguidas.push_back(status.pasta_dados);
     }
-    gravar_extras(extras);
+    // Once written, the file is what is followed; a list the app data folder would not keep is
+    // followed all the same, for this answer.
+    if (!gravar_extras(seguidas)) seguidas = ler_extras();
+  } else {
+    seguidas = ler_extras();
   }
   const auto janelas = listar_terminais_abertos();
   std::vector<StatusInstalacao> lista;
-  for (const std::string& linha : ler_extras()) {
+  for (const std::string& linha : seguidas) {
     const fs::path pasta(linha);
     if (!eh_plataforma(pasta)) continue;
     if (std::any_of(lista.begin(), lista.end(), [&](const StatusInstalacao& s) {
@@ -150,26 +196,23 @@ VURO_MANIPULADOR(aceitar_mt5) {
     return resposta_texto(NAO_EH_PLATAFORMA);
   // Followed through mt5-extras.txt, a folder that cannot be a line of it would be lost.
   if (quebra_linha_de_lista(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
-  tirar_dos_removidos(pasta);
-  auto extras = ler_extras();
-  if (!contem(extras, pasta)) {
-    extras.push_back(pasta);
-    gravar_extras(extras);
-  }
+  if (auto erro = tirar(REMOVIDOS, pasta)) return nao_guardou(NAO_ADICIONOU, erro);
+  if (auto erro = por(EXTRAS, pasta)) return nao_guardou(NAO_ADICIONOU, erro);
   return resposta_valor("adicionado");
 }
 
 VURO_MANIPULADOR(recusar_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
   if (lista_nao_guarda(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
-  tirar_dos_extras(pasta);
-  por_nos_removidos(pasta);
+  // Refused first: a folder still followed is a choice not made, which the page can say.
+  if (auto erro = por(REMOVIDOS, pasta)) return nao_guardou(NAO_RECUSOU, erro);
+  if (auto erro = tirar(EXTRAS, pasta)) return nao_guardou(NAO_RECUSOU, erro);
   return resposta_valor("não será monitorado");
 }
 
 VURO_MANIPULADOR(devolver_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
-  tirar_dos_removidos(pasta);
+  if (auto erro = tirar(REMOVIDOS, pasta)) return nao_guardou(NAO_DEVOLVEU, erro);
   if (tem_nul(pasta) || !eh_plataforma(caminho_de_texto(pasta))) return resposta_texto(SUMIU);
   return resposta_valor("de volta ao monitoramento");
 }
@@ -184,18 +227,24 @@ VURO_MANIPULADOR(renomear_mt5) {
 VURO_MANIPULADOR(remover_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
   if (lista_nao_guarda(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
-  tirar_dos_extras(pasta);
+  // Remembered as removed first, so a folder that stays in the list is one the page can say was
+  // not removed; the monitor's files go only once the removal is kept.
+  if (auto erro = por(REMOVIDOS, pasta)) return nao_guardou(NAO_REMOVEU, erro);
+  if (auto erro = tirar(EXTRAS, pasta)) return nao_guardou(NAO_REMOVEU, erro);
   renomear_plataforma(pasta, "");
-  por_nos_removidos(pasta);
   int apagados = 0;
   std::vector<std::string_view> ficaram;
   std::error_code motivo;
   const fs::path experts = caminho_de_texto(pasta) / "MQL5" / "Experts";
   for (std::string_view nome : {MONITOR_EX5, MONITOR_MQ5}) {
-    const fs::path arquivo = experts / std::string(nome);
+    const PresencaDoArquivo presenca = presenca_do_arquivo(experts, nome);
+    // A file that cannot be looked for is not said to be gone.
+    if (presenca.presenca == Presenca::nao_sei) {
+      return resposta_valor(monitor_talvez_ficou(experts, presenca.motivo));
+    }
+    if (presenca.presenca == Presenca::nao) continue;
     std::error_code erro;
-    if (!fs::is_regular_file(arquivo, erro)) continue;
-    if (fs::remove(arquivo, erro)) {
+    if (fs::remove(experts / std::string(nome), erro)) {
       ++apagados;
     } else if (erro) {
       ficaram.push_back(nome);

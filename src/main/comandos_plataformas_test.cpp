@@ -311,11 +311,9 @@ class ComAbridor : public ComandosPlataformas {
     pc.ambiente.definir("VURO_ABRIDOR", abridor.string());
 #endif
   }
-  // What the opener was given; it runs apart from the program, so wait for it a little.
+  // What the opener was given: it renamed its record into place before it ended, and the call
+  // is answered once it has ended.
   std::string aberto() {
-    for (int i = 0; i < 500 && !fs::exists(registro); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
     return ler_arquivo(registro);
   }
   void sem_abridor() {
@@ -483,10 +481,9 @@ TEST_F(ComMetaEditor, CompilacoesPresasNaoSeguramAsAnalises) {
     return static_cast<unsigned>(
         std::count(std::istreambuf_iterator<char>(notas), std::istreambuf_iterator<char>(), '\n'));
   };
-  for (int i = 0; i < 500 && comecadas() < std::min(trabalhadores, 4u); ++i) {
+  while (comecadas() < std::min(trabalhadores, 4u)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  ASSERT_GE(comecadas(), std::min(trabalhadores, 4u));
 
   auto promessa = std::make_shared<std::promise<Resposta>>();
   auto analise = promessa->get_future();
@@ -748,12 +745,31 @@ TEST_F(ComWine, ListarMt5AchaOTerminalNoPrefixoComSuaInstalacao) {
   EXPECT_EQ(ler_arquivo(registro_wine), mt5.string() + "\n" + instalacao.string() +
                                             "\nstart /unix " +
                                             (instalacao / "terminal64.exe").string());
+}
+
+// Wine that fails, or that is not there: what was run, in which prefix, and what to try.
+TEST_F(ComWine, AbrirQueOWineNaoAbreDizOQueRodouEOQueTentar) {
+  const std::string dica =
+      "Se você usa um programa como Bottles ou PlayOnLinux para esse prefixo, abra por ele: ele "
+      "sabe com qual Wine o prefixo funciona.";
+  const fs::path programa = instalacao / "terminal64.exe";
   fs::path falha = pc / "falha.sh";
   escrever_arquivo(falha, "#!/bin/sh\nexit 3\n");
   fs::permissions(falha, fs::perms::owner_all);
   pc.ambiente.definir("VURO_WINE", falha.string());
   EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(dados)),
-            recusa("não consegui abrir o MetaTrader: " + teste::nao_abriu(3)));
+            recusa("não consegui abrir o MetaTrader: rodei " + falha.string() + " start /unix " +
+                   programa.string() + " no prefixo " + mt5.string() +
+                   ", e o Wine respondeu com o código 3. " + dica +
+                   " Senão, confira se o prefixo abre com esse Wine (rodando nele o winecfg, por "
+                   "exemplo)."));
+  // No wine in the PATH: its name, and that it is missing.
+  pc.ambiente.remover("VURO_WINE");
+  pc.ambiente.definir("PATH", (pc / "sem-wine").string());
+  EXPECT_EQ(chamar_comando("abrir_mt5", com_pasta(dados)),
+            recusa("não consegui abrir o MetaTrader: não encontrei o Wine (wine) neste "
+                   "computador, e é ele quem abre os programas do prefixo " +
+                   mt5.string() + ". Instale o Wine e tente de novo. " + dica));
 }
 
 TEST_F(ComWineRodando, TerminalQueRodaContaComoAberto) {

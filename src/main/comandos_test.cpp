@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <future>
 #include <limits>
@@ -179,9 +178,7 @@ TEST(Despacho, TarefaRespondeDeOutraThreadDepoisDosSeusEventos) {
   const Comando comando{"tarefa_de_teste", {}, Modo::tarefa, &tarefa_de_teste};
   servir_comando(comando, Chamada{"tarefa_de_teste", Json::object(), anfitriao,
                                   [&](const Resposta& r) { resposta.set_value(r); }});
-  auto futuro = resposta.get_future();
-  ASSERT_EQ(futuro.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-  auto r = futuro.get();
+  auto r = resposta.get_future().get();
   std::ostringstream aqui;
   aqui << std::this_thread::get_id();
   EXPECT_NE(r.valor.get<std::string>(), aqui.str());

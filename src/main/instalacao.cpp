@@ -97,16 +97,21 @@ Resposta instalar_monitor_metatrader(const std::string& pasta,
 
 Desfecho instalar_monitor_ctrader(std::optional<std::string_view> algo) {
   const fs::path fonte = arquivo_do_app(CBOT_CS);
-  auto falha_fonte = gravar_arquivo_atomico(fonte, fonte_carregada(CBOT_CS));
+  const std::error_code falha_fonte =
+      gravar_arquivo_atomico_codigo(fonte, fonte_carregada(CBOT_CS));
   const auto ctrader = achar_ctrader_exe();
   if (!ctrader) return resposta_texto(SEM_CTRADER);
+  // Both files wait in the app data folder: one it would not keep is a step to say.
+  auto nao_preparou = [](std::error_code erro) {
+    return resposta_texto("não consegui preparar o cBot: " + pasta_do_app_nao_gravou(erro));
+  };
   if (!algo) {
-    if (falha_fonte) return resposta_texto("não consegui preparar o cBot: " + *falha_fonte);
+    if (falha_fonte) return nao_preparou(falha_fonte);
     return resposta_valor(orientacao_ctrader(fonte));
   }
   const fs::path pacote = arquivo_do_app(CBOT_ALGO);
-  if (auto erro = gravar_arquivo_atomico(pacote, *algo)) {
-    return resposta_texto("não consegui preparar o cBot: " + *erro);
+  if (const std::error_code erro = gravar_arquivo_atomico_codigo(pacote, *algo)) {
+    return nao_preparou(erro);
   }
   // The file association hands the package to cTrader, which asks the user to confirm; under
   // Wine, the association of the prefix that cTrader lives in.

@@ -4,6 +4,7 @@
 #include <new>
 #include <system_error>
 
+#include "plataforma/erros_do_sistema.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -134,6 +135,8 @@ Resposta resposta_de_falha(const std::exception& e) {
   if (dynamic_cast<const std::bad_alloc*>(&e)) return resposta_texto(SEM_MEMORIA);
   if (const auto* sistema = dynamic_cast<const std::system_error*>(&e)) {
     if (auto recusa = resposta_de_recurso_recusado(sistema->code())) return *recusa;
+    // The system's own words (a file system error's English) never reach the page.
+    return resposta_texto("falha inesperada: " + motivo_do_erro(sistema->code()));
   }
   return resposta_texto(std::string("falha inesperada: ") + e.what());
 }

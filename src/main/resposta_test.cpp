@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -52,6 +53,10 @@ TEST(RespostaDeFalha, MemoriaEsgotadaEmPalavrasOutraFalhaComSuaDescricao) {
     EXPECT_FALSE(recusa.ok);
     EXPECT_EQ(recusa.valor, frase);
   }
+  // A file system error that no command caught: its reason in the user's words.
+  auto arquivo = resposta_de_falha(std::filesystem::filesystem_error(
+      "cannot open", std::make_error_code(std::errc::read_only_file_system)));
+  EXPECT_EQ(arquivo.valor, "falha inesperada: o disco dessa pasta só permite leitura");
 }
 
 }  // namespace

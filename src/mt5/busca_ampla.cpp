@@ -22,25 +22,37 @@ namespace {
 
 constexpr int PROFUNDIDADE_MAXIMA = 4;
 
-// Linux's own cache and trash beside those of Windows: a terminal in the trash is no find.
-constexpr std::array<std::string_view, 9> PULADAS = {"tmp",
-                                                     "temp",
-                                                     "cache",
-                                                     "windows",
-                                                     "$recycle.bin",
-                                                     "node_modules",
-                                                     "system volume information",
-                                                     ".cache",
-                                                     "trash"};
+// Passed by wherever they are: the trash of both systems, Linux's own cache, a drive's system
+// folder, a program's libraries. A terminal in the trash is no find.
+constexpr std::array<std::string_view, 5> PULADAS = {
+    "$recycle.bin", "node_modules", "system volume information", ".cache", "trash"};
+// Passed by only where they are a Windows drive's own folders: elsewhere (a Linux home's
+// ~/Windows or ~/Jogos/cache) they are the user's, and may hold a prefix.
+constexpr std::array<std::string_view, 4> PULADAS_NO_WINDOWS = {"tmp", "temp", "cache", "windows"};
 
 constexpr std::array<Pasta, 5> PASTAS_RAIZES = {Pasta::programas, Pasta::programas_x86,
                                                 Pasta::dados_locais, Pasta::dados_do_app,
                                                 Pasta::perfil};
 
-bool pular(const fs::path& nome) {
+// Whether a folder (by its real path) lies on a Windows drive: one of this computer's, or a Wine
+// prefix's drive_c.
+bool numa_unidade_do_windows(const fs::path& pasta, const std::vector<fs::path>& unidades) {
+  for (const fs::path& unidade : unidades) {
+    if (esta_dentro(pasta, unidade)) return true;
+  }
+  for (fs::path acima = pasta; acima.has_relative_path(); acima = acima.parent_path()) {
+    if (acima.filename() == "drive_c" && eh_prefixo_wine(acima.parent_path())) return true;
+  }
+  return false;
+}
+
+bool pular(const fs::path& pai, const fs::path& nome, const std::vector<fs::path>& unidades) {
   // A name that is not valid Unicode is never skipped: its replacement character matches none.
   std::string baixo = minusculas(texto_do_caminho(nome));
-  return std::find(PULADAS.begin(), PULADAS.end(), baixo) != PULADAS.end();
+  if (std::find(PULADAS.begin(), PULADAS.end(), baixo) != PULADAS.end()) return true;
+  return std::find(PULADAS_NO_WINDOWS.begin(), PULADAS_NO_WINDOWS.end(), baixo) !=
+             PULADAS_NO_WINDOWS.end() &&
+         numa_unidade_do_windows(pai, unidades);
 }
 
 // The program and user folders, then the drives; each group first as this computer has it, then
@@ -91,6 +103,14 @@ std::vector<StatusInstalacao> varrer_computador(const AoAchar& ao_achar,
   for (const fs::path& raiz : raizes()) empilhar_raiz(raiz);
   // Wine front-ends keep prefixes deep in hidden folders: the home folder has no depth limit.
   const std::optional<fs::path> casa = casa_dos_prefixos();
+  // Linux's own temporary files are passed by where they lie, whatever their name.
+  const std::vector<fs::path> temporarias = pastas_temporarias_do_sistema();
+  std::vector<fs::path> unidades;
+  for (const fs::path& unidade : unidades_do_windows()) {
+    std::error_code erro;
+    fs::path real = fs::canonical(unidade, erro);
+    if (!erro) unidades.push_back(std::move(real));
+  }
   // Each folder with the least depth it was examined at: one reached again from a root nearer
   // to it (the roaming folder of a prefix after its drive C:) is looked at again from there.
   std::map<fs::path, int> visitadas;
@@ -101,7 +121,10 @@ std::vector<StatusInstalacao> varrer_computador(const AoAchar& ao_achar,
     auto [pasta, profundidade] = std::move(pilha.back());
     pilha.pop_back();
     if (cancelada) break;
-    if (profundidade > PROFUNDIDADE_MAXIMA || eh_pasta_virtual_do_sistema(pasta)) continue;
+    if (profundidade > PROFUNDIDADE_MAXIMA || eh_pasta_virtual_do_sistema(pasta) ||
+        std::find(temporarias.begin(), temporarias.end(), pasta) != temporarias.end()) {
+      continue;
+    }
     auto [visitada, nova] = visitadas.try_emplace(pasta, profundidade);
     if (!nova) {
       if (visitada->second <= profundidade) continue;
@@ -124,7 +147,7 @@ std::vector<StatusInstalacao> varrer_computador(const AoAchar& ao_achar,
     fs::directory_iterator it(pasta, erro);
     for (; !erro && it != fs::directory_iterator(); it.increment(erro)) {
       std::error_code e;
-      if (!it->is_directory(e) || pular(it->path().filename())) continue;
+      if (!it->is_directory(e) || pular(pasta, it->path().filename(), unidades)) continue;
       fs::path filha = it->path();
       if (it->is_symlink(e)) {
         filha = fs::canonical(filha, e);

@@ -178,6 +178,29 @@ TEST_F(BuscaAmpla, TerminaisEmQualquerPrefixoDaCasa) {
   EXPECT_EQ(teste::pastas_dos_status(varrer()), std::vector<std::string>{longe.string()});
 }
 
+// "Windows", "cache", "tmp" and "temp" are passed by only as a Windows drive's own folders (a
+// drive's, a prefix's drive_c's): in the home folder they are the user's, and may hold a prefix.
+// Linux's own temporary folder, which every prefix's Z: reaches, is passed by whatever its name:
+// this computer lies in it, and so do other programs' passing files.
+TEST_F(BuscaAmpla, NomesDoWindowsSoSaoPuladosNumaUnidadeDoWindows) {
+  const fs::path casa = pc / "casa";
+  const fs::path jogos = pc.prefixo_wine(casa / "Jogos" / "cache" / "mt5");
+  const fs::path no_cache = data_folder(jogos / "drive_c" / "users" / "ana" / "AppData" /
+                                            "Roaming" / "MetaQuotes" / "Terminal" / "JOGOS",
+                                        "Jogos-Real");
+  const fs::path no_windows = data_folder(casa / "Windows" / "MT5", "Casa-Real");
+  const fs::path no_tmp = data_folder(casa / "tmp" / "Temp" / "MT5", "Tmp-Real");
+  const fs::path wine = pc.prefixo_wine(casa / ".wine");
+  data_folder(wine / "drive_c" / "windows" / "MT5");
+  data_folder(wine / "drive_c" / "users" / "ana" / "AppData" / "Local" / "Temp" / "MT5");
+  data_folder(jogos / "drive_c" / "users" / "ana" / "Cache" / "MT5");
+  data_folder(d / "Cache" / "MT5");
+  data_folder(pc / "MT5");  // next to the temporary folder's own files
+  pc.ambiente.definir("VURO_UNIDADES", d.string());
+  EXPECT_EQ(teste::pastas_dos_status(varrer()),
+            (std::vector<std::string>{no_windows.string(), no_cache.string(), no_tmp.string()}));
+}
+
 TEST(PastaVirtualDoSistema, SoAsArvoresDoNucleoEDaExecucao) {
   struct Caso {
     const char* pasta;

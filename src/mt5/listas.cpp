@@ -28,21 +28,22 @@ std::vector<std::string> ler_linhas(const char* nome) {
 
 // Items joined by LF, no final line end. An item that would forge lines, or that names another
 // folder than it spells (a NUL inside), cannot be written: then nothing is, and the answer is
-// false, so no edit ever loses a line on the way. Names lines carry their own TAB between folder
-// and name.
-[[nodiscard]] bool gravar_linhas(const char* nome, const std::vector<std::string>& linhas,
-                                 bool com_tab = false) {
+// invalid_argument, so no edit ever loses a line on the way. Names lines carry their own TAB
+// between folder and name.
+[[nodiscard]] std::error_code gravar_linhas(const char* nome,
+                                            const std::vector<std::string>& linhas,
+                                            bool com_tab = false) {
   const std::string_view proibidos(com_tab ? "\r\n\0" : "\r\n\t\0", com_tab ? 3 : 4);
   std::string texto;
   bool primeira = true;
   for (const auto& linha : linhas) {
-    if (linha.find_first_of(proibidos) != std::string::npos) return false;
+    if (linha.find_first_of(proibidos) != std::string::npos)
+      return std::make_error_code(std::errc::invalid_argument);
     if (!primeira) texto.push_back('\n');
     texto += linha;
     primeira = false;
   }
-  gravar_arquivo_atomico(arquivo_do_app(nome), texto);
-  return true;
+  return gravar_arquivo_atomico_codigo(arquivo_do_app(nome), texto);
 }
 
 std::size_t contar_caracteres(std::string_view s) {
@@ -56,13 +57,13 @@ std::size_t contar_caracteres(std::string_view s) {
 std::vector<std::string> ler_extras() {
   return ler_linhas(EXTRAS);
 }
-bool gravar_extras(const std::vector<std::string>& pastas) {
+std::error_code gravar_extras(const std::vector<std::string>& pastas) {
   return gravar_linhas(EXTRAS, pastas);
 }
 std::vector<std::string> ler_removidos() {
   return ler_linhas(REMOVIDOS);
 }
-bool gravar_removidos(const std::vector<std::string>& pastas) {
+std::error_code gravar_removidos(const std::vector<std::string>& pastas) {
   return gravar_linhas(REMOVIDOS, pastas);
 }
 
@@ -102,10 +103,13 @@ ResultadoTexto renomear_plataforma(std::string_view pasta, std::string_view nome
   // name away writes no such line, so it goes on as usual); one with a NUL names no folder.
   if (tem_nul(pasta) || (!aparado.empty() && quebra_linha_de_lista(pasta)))
     return {false, std::string(PASTA_INUTILIZAVEL)};
+  const std::vector<NomePlataforma> nomes = ler_nomes();
   std::vector<std::string> linhas;
-  for (auto& [p, n] : ler_nomes()) {
+  for (auto& [p, n] : nomes) {
     if (!mesmo_caminho(p, pasta)) linhas.push_back(p + '\t' + n);
   }
+  // No name to take away: nothing to write (nor to fail on).
+  if (aparado.empty() && linhas.size() == nomes.size()) return {true, "nome original de volta"};
   if (!aparado.empty()) {
     // What would end or cut the line is blanked.
     std::string limpo = trocar_por_espaco(aparado, U'\t', U'\n');
@@ -114,7 +118,10 @@ ResultadoTexto renomear_plataforma(std::string_view pasta, std::string_view nome
     }
     linhas.push_back(std::string(pasta) + '\t' + limpo);
   }
-  if (!gravar_linhas(NOMES, linhas, true)) return {false, std::string(PASTA_INUTILIZAVEL)};
+  if (const std::error_code erro = gravar_linhas(NOMES, linhas, true)) {
+    if (erro == std::errc::invalid_argument) return {false, std::string(PASTA_INUTILIZAVEL)};
+    return {false, "não consegui guardar o nome: " + pasta_do_app_nao_gravou(erro)};
+  }
   if (aparado.empty()) return {true, "nome original de volta"};
   return {true, std::string(aparado)};
 }

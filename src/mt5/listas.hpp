@@ -3,17 +3,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 namespace vuro {
 
-// A list is written whole or not at all: false, and the file as it was, when an item cannot be
-// a line of it (a line break, a TAB or a NUL inside).
+// A list is written whole or not at all, and the answer says which: nothing when it was written,
+// std::errc::invalid_argument (and the file as it was) when an item cannot be a line of it (a
+// line break, a TAB or a NUL inside), else the system's error.
 std::vector<std::string> ler_extras();
-bool gravar_extras(const std::vector<std::string>& pastas);
+[[nodiscard]] std::error_code gravar_extras(const std::vector<std::string>& pastas);
 std::vector<std::string> ler_removidos();
-bool gravar_removidos(const std::vector<std::string>& pastas);
+[[nodiscard]] std::error_code gravar_removidos(const std::vector<std::string>& pastas);
 
 using NomePlataforma = std::pair<std::string, std::string>;  // (folder, name)
 std::vector<NomePlataforma> ler_nomes();
@@ -28,6 +30,7 @@ struct ResultadoTexto {
   bool ok;
   std::string texto;  // the answer, or the sentence for the user
 };
+// The name given to the folder, kept in mt5-nomes.txt; an empty one takes the name away.
 ResultadoTexto renomear_plataforma(std::string_view pasta, std::string_view nome);
 
 }  // namespace vuro

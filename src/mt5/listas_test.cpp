@@ -1,6 +1,7 @@
+#include "mt5/listas.hpp"
+
 #include <gtest/gtest.h>
 
-#include "mt5/listas.hpp"
 #include "mt5/pasta_app.hpp"
 #include "pasta_temporaria.hpp"
 
@@ -21,13 +22,16 @@ class ListasTest : public ::testing::Test {
 };
 
 TEST(MesmoCaminho, Regra) {
-  struct Caso { const char* a; const char* b; bool igual; };
-  for (const Caso& c : {Caso{"C:\\Dados\\MT5\\", "c:\\dados\\mt5", true},
-                        Caso{"", "", false},
-                        Caso{"C:/x", "C:\\x", false},
-                        Caso{"\\\\", "", false},
+  struct Caso {
+    const char* a;
+    const char* b;
+    bool igual;
+  };
+  for (const Caso& c : {Caso{"C:\\Dados\\MT5\\", "c:\\dados\\mt5", true}, Caso{"", "", false},
+                        Caso{"C:/x", "C:\\x", false}, Caso{"\\\\", "", false},
                         Caso{"/home/ÁGUA", "/home/água\\\\", true}}) {
-    EXPECT_EQ(mesmo_caminho(std::string_view(c.a), std::string_view(c.b)), c.igual) << c.a << " ~ " << c.b;
+    EXPECT_EQ(mesmo_caminho(std::string_view(c.a), std::string_view(c.b)), c.igual)
+        << c.a << " ~ " << c.b;
   }
 }
 
@@ -64,7 +68,7 @@ TEST_F(ListasTest, ListasLidasPorLinhas) {
   EXPECT_EQ(ler_extras(), (std::vector<std::string>{"C:\\um", "C:\\dois", "C:\\tres"}));
   escrever_arquivo(pasta / "mt5-extras.txt", "C:\\um\n\xE9t\xE9");
   EXPECT_TRUE(ler_extras().empty());
-  gravar_removidos({"C:\\a", "C:\\b"});
+  ASSERT_FALSE(gravar_removidos({"C:\\a", "C:\\b"}));
   EXPECT_EQ(ler_arquivo(pasta / "mt5-removidos.txt"), "C:\\a\nC:\\b");
   EXPECT_TRUE(esta_em_removidos("c:\\A\\"));
   EXPECT_FALSE(esta_em_removidos("C:\\c"));
@@ -72,11 +76,11 @@ TEST_F(ListasTest, ListasLidasPorLinhas) {
 
 // A list is written whole or not at all: an item no line can hold is never dropped on the way.
 TEST_F(ListasTest, TextoQueQuebrariaLinhasNaoEGravado) {
-  ASSERT_TRUE(gravar_extras({"C:\\antes"}));
+  ASSERT_FALSE(gravar_extras({"C:\\antes"}));
   for (const std::string& mau : {std::string("C:\\mau\nC:\\forjado"), std::string("C:\\tab\tx"),
                                  std::string("C:\\nul\0x", 8)}) {
-    EXPECT_FALSE(gravar_extras({"C:\\bom", mau}));
-    EXPECT_FALSE(gravar_removidos({mau}));
+    EXPECT_EQ(gravar_extras({"C:\\bom", mau}), std::errc::invalid_argument);
+    EXPECT_EQ(gravar_removidos({mau}), std::errc::invalid_argument);
   }
   EXPECT_EQ(ler_extras(), (std::vector<std::string>{"C:\\antes"}));
   EXPECT_TRUE(ler_removidos().empty());
@@ -105,7 +109,7 @@ TEST_F(ListasTest, NomeComNulViraEspacoENadaSePerde) {
 
 TEST_F(ListasTest, NomesLidosPeloPrimeiroTab) {
   escrever_arquivo(pasta_do_app() / "mt5-nomes.txt",
-           "C:\\a\t  Conta A \nsem tab\nC:\\b\t   \nC:\\c\tx\ty\n\t vazio");
+                   "C:\\a\t  Conta A \nsem tab\nC:\\b\t   \nC:\\c\tx\ty\n\t vazio");
   auto nomes = ler_nomes();
   ASSERT_EQ(nomes.size(), 2u);
   EXPECT_EQ(nomes[0], (NomePlataforma{"C:\\a", "Conta A"}));

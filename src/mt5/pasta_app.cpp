@@ -5,6 +5,7 @@
 #include "plataforma/ambiente.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "plataforma/caminho.hpp"
+#include "plataforma/erros_do_sistema.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -62,6 +63,18 @@ fs::path pasta_do_app() {
 
 fs::path arquivo_do_app(std::string_view nome) {
   return pasta_do_app() / caminho_de_texto(nome);
+}
+
+std::string pasta_do_app_nao_gravou(std::error_code erro) {
+  const std::string onde =
+      "na pasta de configurações do CADRIX Vuro (" + texto_do_caminho(pasta_do_app()) + ")";
+  if (permissao_recusada(erro)) {
+    return "o " + std::string(nome_do_sistema()) + " não deixou gravar " + onde +
+           ", porque o seu usuário não tem permissão para mudar essa pasta — ela fica assim "
+           "quando o programa é aberto uma vez como administrador. Dê ao seu usuário permissão "
+           "para gravar nela e tente de novo.";
+  }
+  return "não consegui gravar " + onde + ": " + motivo_do_erro(erro) + ".";
 }
 
 bool mesmo_caminho(std::string_view a, std::string_view b) {

@@ -4,12 +4,17 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vuro {
 
 // Creates the folder (and carries over the older one's files once) on every call.
 std::filesystem::path pasta_do_app();
 std::filesystem::path arquivo_do_app(std::string_view nome);
+
+// What the user reads when a file of the app data folder could not be written (`erro`): the
+// folder, why, and what to do. A step that says so was not kept.
+std::string pasta_do_app_nao_gravou(std::error_code erro);
 
 // The one rule by which two platform folders are the same: trailing backslashes dropped,
 // full lower-casing, byte equality; an empty first path is never the same as anything.

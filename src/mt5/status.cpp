@@ -264,6 +264,28 @@ std::optional<fs::path> achar_ctrader_exe() {
   return achado;
 }
 
+PresencaDoArquivo presenca_do_arquivo(const fs::path& pasta, std::string_view nome) {
+  const fs::path arquivo = pasta / caminho_de_texto(nome);
+  std::error_code erro;
+  const fs::file_status estado = fs::status(arquivo, erro);
+  if (!erro) return {fs::is_regular_file(estado) ? Presenca::sim : Presenca::nao, {}};
+  if (erro == std::errc::no_such_file_or_directory || erro == std::errc::not_a_directory) {
+    return {Presenca::nao, {}};
+  }
+  // The file cannot be looked at: the folder's list of names may still tell.
+  std::error_code ao_listar;
+  fs::directory_iterator it(pasta, ao_listar);
+  if (ao_listar) return {Presenca::nao_sei, erro};
+  for (; it != fs::directory_iterator(); it.increment(ao_listar)) {
+    if (ao_listar) return {Presenca::nao_sei, erro};
+    if (it->path().filename() != arquivo.filename()) continue;
+    // Its kind as the list gives it; one only a look inside could tell is taken as the file.
+    std::error_code tipo;
+    return {it->is_directory(tipo) && !tipo ? Presenca::nao : Presenca::sim, {}};
+  }
+  return {Presenca::nao, {}};
+}
+
 bool monitor_recebendo(const fs::path& pasta) {
   if (eh_conta_ctrader(pasta)) return escrito_ha_pouco(pasta / "posicoes.csv");
   const fs::path arquivos = pasta / "MQL5" / "Files";
@@ -349,14 +371,17 @@ StatusInstalacao montar_status_mt5(const fs::path& pasta_dados,
     status.nome = "MetaTrader 5";
   }
 
-  status.ea_instalado = eh_arquivo(experts / "CadrixMonitor.ex5");
   status.conectado = std::any_of(PASTAS_DO_MONITOR.begin(), PASTAS_DO_MONITOR.end(),
                                  [&](const char* sub) { return pasta_com_algo(arquivos / sub); });
   status.recebendo = monitor_recebendo(pasta_dados);
+  // A monitor that cannot be looked for is not one deleted: one that sends is taken as there.
+  const Presenca compilado = presenca_do_arquivo(experts, MONITOR_EX5).presenca;
+  status.ea_instalado = compilado == Presenca::sim ||
+                        (compilado == Presenca::nao_sei && (status.recebendo || status.conectado));
   status.removido_antes = esta_em_removidos(status.pasta_dados);
   status.pode_abrir = !status.aberto && achar_terminal64(pasta_dados).has_value();
   status.plataforma = "mt5";
-  status.valdor_instalada = eh_arquivo(experts / "ValdorLote.ex5");
+  status.valdor_instalada = presenca_do_arquivo(experts, VALDOR_EX5).presenca == Presenca::sim;
   status.valdor_na_versao = arquivo_carregado(VALDOR_EX5).has_value();
   // The same file the analysis reads (the first folder that holds one).
   if (status.conectado) {
@@ -364,39 +389,6 @@ StatusInstalacao montar_status_mt5(const fs::path& pasta_dados,
       status.sem_operacoes = so_o_cabecalho(*posicoes);
   }
   return status;
-}
-
-bool permissao_recusada(std::error_code erro) {
-  return erro == std::errc::permission_denied || erro == std::errc::operation_not_permitted;
-}
-
-std::string motivo_do_erro(std::error_code erro) {
-  struct Motivo {
-    std::errc condicao;
-    const char* texto;
-  };
-  static constexpr Motivo MOTIVOS[] = {
-      {std::errc::permission_denied, "o seu usuário não tem permissão para isso"},
-      {std::errc::operation_not_permitted, "o seu usuário não tem permissão para isso"},
-      {std::errc::no_space_on_device, "o disco está cheio"},
-      {std::errc::read_only_file_system, "o disco dessa pasta só permite leitura"},
-      {std::errc::no_such_file_or_directory, "a pasta não existe mais"},
-      {std::errc::not_a_directory, "uma parte do caminho não é uma pasta"},
-      {std::errc::is_a_directory, "há uma pasta com esse nome no lugar do arquivo"},
-      {std::errc::filename_too_long, "o caminho é longo demais"},
-      {std::errc::device_or_resource_busy, "o arquivo está em uso por outro programa"},
-      {std::errc::io_error, "o disco falhou ao ler ou gravar"},
-      {std::errc::not_enough_memory, "faltou memória"},
-  };
-  for (const Motivo& motivo : MOTIVOS) {
-    if (erro == motivo.condicao) return motivo.texto;
-  }
-#ifdef EDQUOT
-  if (erro == std::error_condition(EDQUOT, std::generic_category()))
-    return "a sua cota de espaço no disco acabou";
-#endif
-  // The system's words, in whatever language it speaks.
-  return erro.message();
 }
 
 std::string mensagem_falha_copia(const fs::path& experts, std::error_code erro,

@@ -12,6 +12,7 @@
 
 #include "mt5/leitura_terminal.hpp"
 #include "plataforma/caminho.hpp"
+#include "plataforma/erros_do_sistema.hpp"
 
 namespace vuro {
 
@@ -75,6 +76,16 @@ bool eh_portatil(const std::filesystem::path& pasta_dados);
 std::optional<std::filesystem::path> achar_terminal64(const std::filesystem::path& pasta_dados);
 std::optional<std::filesystem::path> achar_ctrader_exe();
 
+// Whether a folder holds a file of that name: yes, no, or not known, when the folder can be
+// neither looked into nor listed (then `motivo` says why). A folder the user may list but not
+// enter (read without execute permission) tells by its names.
+enum class Presenca { sim, nao, nao_sei };
+struct PresencaDoArquivo {
+  Presenca presenca;
+  std::error_code motivo;
+};
+PresencaDoArquivo presenca_do_arquivo(const std::filesystem::path& pasta, std::string_view nome);
+
 StatusInstalacao montar_status(const std::filesystem::path& pasta,
                                const std::vector<JanelaTerminal>& janelas);
 // Whether the monitor of `pasta` (a MetaTrader data folder or a cTrader account folder) wrote
@@ -91,13 +102,5 @@ StatusInstalacao montar_status_mt5(const std::filesystem::path& pasta_dados,
 std::string mensagem_falha_copia(const std::filesystem::path& experts, std::error_code erro,
                                  std::string_view arquivo, bool portatil,
                                  const std::optional<std::filesystem::path>& copia);
-
-// The system refused for want of permission (on Windows also access denied, 5, and forbidden by
-// its permissions, 10013, which compare equal to it).
-bool permissao_recusada(std::error_code erro);
-
-// Why a file operation failed, in the user's words for the failures a user can act on; the
-// system's own description for the others.
-std::string motivo_do_erro(std::error_code erro);
 
 }  // namespace vuro

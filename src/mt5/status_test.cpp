@@ -448,14 +448,35 @@ TEST(MensagemFalhaCopia, DizOQueFazerConformeAInstalacao) {
   }
 }
 
+// Writing into a folder and reading a chosen file say what went wrong in the user's words; one no
+// user acts on is named by the system and its number, never in the system's own language.
 TEST(MensagemFalhaCopia, MotivoEmPortugues) {
-  EXPECT_EQ(motivo_do_erro(std::make_error_code(std::errc::no_such_file_or_directory)),
-            "a pasta não existe mais");
-  EXPECT_EQ(motivo_do_erro(std::make_error_code(std::errc::device_or_resource_busy)),
-            "o arquivo está em uso por outro programa");
-  // One no user acts on keeps the system's own description.
+  struct Caso {
+    std::errc erro;
+    AlvoDoErro alvo;
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {std::errc::no_such_file_or_directory, AlvoDoErro::pasta, "a pasta não existe mais"},
+      {std::errc::no_such_file_or_directory, AlvoDoErro::arquivo,
+       "ele não está mais nesse lugar (foi movido, renomeado ou apagado)"},
+      {std::errc::is_a_directory, AlvoDoErro::pasta,
+       "há uma pasta com esse nome no lugar do arquivo"},
+      {std::errc::is_a_directory, AlvoDoErro::arquivo, "isso é uma pasta, não um arquivo"},
+      {std::errc::invalid_argument, AlvoDoErro::arquivo,
+       "isso não é um arquivo comum, e sim um dispositivo ou outra entrada especial do sistema"},
+      {std::errc::device_or_resource_busy, AlvoDoErro::arquivo,
+       "o arquivo está em uso por outro programa"},
+      {std::errc::permission_denied, AlvoDoErro::arquivo,
+       "o seu usuário não tem permissão para isso"},
+  };
+  for (const Caso& caso : casos) {
+    EXPECT_EQ(motivo_do_erro(std::make_error_code(caso.erro), caso.alvo), caso.motivo)
+        << caso.motivo;
+  }
   const auto raro = std::make_error_code(std::errc::protocol_error);
-  EXPECT_EQ(motivo_do_erro(raro), raro.message());
+  EXPECT_EQ(motivo_do_erro(raro), "o " + std::string(nome_do_sistema()) + " respondeu com o erro " +
+                                      std::to_string(raro.value()));
 }
 
 }  // namespace

@@ -305,8 +305,8 @@ void abrir_no_wine(const std::filesystem::path& prefixo, const std::string& alvo
   std::vector<std::string> ambiente = ambiente_atual();
   std::erase_if(ambiente, [](const std::string& e) { return e.rfind("WINEPREFIX=", 0) == 0; });
   ambiente.push_back("WINEPREFIX=" + prefixo.string());
-  executar({programa_de("VURO_WINE", "wine"), "start", "/unix", alvo}, std::move(ambiente), pasta,
-           espera, std::move(ao_terminar));
+  executar({wine_do_abridor(), "start", "/unix", alvo}, std::move(ambiente), pasta, espera,
+           std::move(ao_terminar));
 }
 
 void encerrar_abridores() {

@@ -18,6 +18,11 @@ namespace vuro {
 // running when the wait ends is that program, taken as started.
 inline constexpr std::chrono::milliseconds ESPERA_DO_ABRIDOR{30000};
 
+// The wait the program's openers get: ESPERA_DO_ABRIDOR, or the whole seconds VURO_ESPERA_ABRIDOR
+// names. Tests whose openers hang on purpose lengthen it, so that on a busy machine a hang stays
+// a hang for as long as they look at it.
+std::chrono::milliseconds espera_do_abridor();
+
 // Why a target was not opened.
 struct FalhaAoAbrir {
   // The handler was not started: the system's error. One for a resource the system refused (a
@@ -42,10 +47,14 @@ void abrir_no_sistema(const std::string& alvo, const std::optional<std::filesyst
 
 // The same inside a Wine prefix: `wine start /unix alvo` with WINEPREFIX set to `prefixo`, so a
 // Windows program starts, or a file reaches its Windows handler, in the prefix it belongs to
-// (`wine` from VURO_WINE when set).
+// (`wine` as wine_do_abridor names it).
 void abrir_no_wine(const std::filesystem::path& prefixo, const std::string& alvo,
                    const std::optional<std::filesystem::path>& pasta, AoAbrir ao_terminar,
                    std::chrono::milliseconds espera = ESPERA_DO_ABRIDOR);
+
+// The Wine that abrir_no_wine runs: VURO_WINE when set, else `wine` as the PATH finds it (the
+// name alone when it finds none), for the sentence that says what was run.
+std::string wine_do_abridor();
 
 // At the program's end: the watcher stops; the handlers still running are left to themselves,
 // and those who started them get no answer.

@@ -59,6 +59,10 @@ std::vector<std::filesystem::path> raizes_das_unidades() {
   return {std::filesystem::path("/")};
 }
 
+std::vector<std::filesystem::path> unidades_do_windows() {
+  return unidades_dos_testes().value_or(std::vector<std::filesystem::path>());
+}
+
 bool eh_pasta_virtual_do_sistema(const std::filesystem::path& real) {
   if (!real.is_absolute()) return false;
   auto componente = std::next(real.begin());
@@ -67,6 +71,19 @@ bool eh_pasta_virtual_do_sistema(const std::filesystem::path& real) {
     if (*componente == virtual_) return true;
   }
   return false;
+}
+
+std::vector<std::filesystem::path> pastas_temporarias_do_sistema() {
+  std::vector<std::filesystem::path> pastas;
+  std::error_code erro;
+  const std::filesystem::path daqui = std::filesystem::temp_directory_path(erro);
+  for (const std::filesystem::path& pasta :
+       {std::filesystem::path("/tmp"), std::filesystem::path("/var/tmp"), daqui}) {
+    if (pasta.empty()) continue;
+    std::filesystem::path real = std::filesystem::canonical(pasta, erro);
+    if (!erro) pastas.push_back(std::move(real));
+  }
+  return pastas;
 }
 
 std::string_view nome_do_sistema() {

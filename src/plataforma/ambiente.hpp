@@ -49,9 +49,19 @@ std::optional<std::filesystem::path> caminho_da_pasta(Pasta pasta);
 // Tests name their own in VURO_UNIDADES: folders separated by SEPARADOR_DE_LISTA.
 std::vector<std::filesystem::path> raizes_das_unidades();
 
+// Those of them that are Windows drives, whose own folders (Windows, its caches and temporary
+// files) a search passes by: all of them on Windows; on Linux only the tests' stand-ins, since
+// the root folder holds Linux's own (a Wine prefix's drive_c is told apart by the search).
+std::vector<std::filesystem::path> unidades_do_windows();
+
 // True for a folder (by its real path) of the system's virtual trees, which hold no user files
 // but endless views of the rest: /proc, /sys, /dev and /run.
 bool eh_pasta_virtual_do_sistema(const std::filesystem::path& real);
+
+// The system's own folders of temporary files, by their real paths: on Linux /tmp, /var/tmp and
+// the one TMPDIR names, which hold other programs' passing files and no terminal. None on
+// Windows, which keeps its own under names a search passes by on its drives.
+std::vector<std::filesystem::path> pastas_temporarias_do_sistema();
 
 // The running system's name as the user knows it ("Linux"), for the sentences that name it.
 std::string_view nome_do_sistema();

@@ -63,9 +63,17 @@ std::vector<std::filesystem::path> raizes_das_unidades() {
   return raizes;
 }
 
+std::vector<std::filesystem::path> unidades_do_windows() {
+  return raizes_das_unidades();
+}
+
 // Windows has no trees of the kind: its views of processes are no folders.
 bool eh_pasta_virtual_do_sistema(const std::filesystem::path&) {
   return false;
+}
+
+std::vector<std::filesystem::path> pastas_temporarias_do_sistema() {
+  return {};
 }
 
 std::string_view nome_do_sistema() {

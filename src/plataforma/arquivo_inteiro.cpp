@@ -11,13 +11,15 @@
 #include <system_error>
 
 #include "plataforma/arquivo_grande.hpp"
+#include "plataforma/erros_do_sistema.hpp"
 
 namespace vuro {
 
 namespace {
 
-std::string descrever(int erro) {
-  return std::generic_category().message(erro);
+// In the user's words: a read names a file that may have gone, a write a folder.
+std::string descrever(int erro, AlvoDoErro alvo) {
+  return motivo_do_erro(std::error_code(erro, std::generic_category()), alvo);
 }
 
 // Two writers of the same file (two update tasks) must not share a temporary name.
@@ -77,7 +79,7 @@ void abrir_para_ler(const std::filesystem::path& arquivo, Aberto& a) {
 std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arquivo,
                                                std::string* erro) {
   auto falha = [erro](int codigo) -> std::optional<std::string> {
-    if (erro) *erro = descrever(codigo);
+    if (erro) *erro = descrever(codigo, AlvoDoErro::arquivo);
     return std::nullopt;
   };
   Aberto a;
@@ -113,12 +115,14 @@ ArquivoAberto abrir_para_ler_em_pedacos(const std::filesystem::path& arquivo) {
 }
 
 std::string descrever_codigo_de_leitura(std::int64_t codigo) {
-  return descrever(codigo != 0 ? static_cast<int>(codigo) : EBUSY);
+  return descrever(codigo != 0 ? static_cast<int>(codigo) : EBUSY, AlvoDoErro::arquivo);
 }
 
 std::error_code gravar_arquivo_atomico_codigo(const std::filesystem::path& arquivo,
                                               std::string_view bytes) {
-  auto erro_do_sistema = [](int codigo) { return std::error_code(codigo, std::generic_category()); };
+  auto erro_do_sistema = [](int codigo) {
+    return std::error_code(codigo, std::generic_category());
+  };
   std::filesystem::path temporario;
   int fd = -1;
   for (int tentativa = 0; tentativa < 100 && fd < 0; ++tentativa) {
@@ -141,7 +145,8 @@ std::error_code gravar_arquivo_atomico_codigo(const std::filesystem::path& arqui
 
 std::optional<std::string> gravar_arquivo_atomico(const std::filesystem::path& arquivo,
                                                   std::string_view bytes) {
-  if (auto erro = gravar_arquivo_atomico_codigo(arquivo, bytes)) return descrever(erro.value());
+  if (auto erro = gravar_arquivo_atomico_codigo(arquivo, bytes))
+    return descrever(erro.value(), AlvoDoErro::pasta);
   return std::nullopt;
 }
 

@@ -10,13 +10,13 @@
 namespace vuro {
 
 // All bytes of a file; nothing when it is missing, is not a regular file or cannot be read,
-// and then `erro` (when given) holds the system's description.
+// and then `erro` (when given) holds why, in the user's words.
 std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arquivo,
                                                std::string* erro = nullptr);
 
 // Writes `bytes` to a new temporary file beside `arquivo`, flushes it to disk and renames it
 // over `arquivo`: a reader meets either the old content or the new, never a mix, and a failed
-// write leaves the old file as it was. Answers the system's description of a failure.
+// write leaves the old file as it was. Answers why it failed, in the user's words.
 std::optional<std::string> gravar_arquivo_atomico(const std::filesystem::path& arquivo,
                                                   std::string_view bytes);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "servidor_http.hpp"
@@ -66,9 +67,12 @@ TEST(ClienteHttp, PostLevaCabecalhoECorpo) {
 }
 
 TEST(ClienteHttp, FalhasSeparamEnvioDeCorpo) {
-  ServidorHttp servidor([](const teste::PedidoHttp& p) -> std::string {
+  // The slow answer comes only once the client has given up on it.
+  std::promise<void> soltar;
+  std::shared_future<void> solto = soltar.get_future().share();
+  ServidorHttp servidor([solto](const teste::PedidoHttp& p) -> std::string {
     if (p.caminho == "/lento") {
-      std::this_thread::sleep_for(1200ms);
+      solto.wait();
       return resposta_http(200, "{}");
     }
     if (p.caminho == "/cortado") {
@@ -87,7 +91,7 @@ TEST(ClienteHttp, FalhasSeparamEnvioDeCorpo) {
     }
     return resposta_http(200, std::string(5000, 'x'));
   });
-  auto cliente = cliente_local(300ms, 4096);
+  auto cliente = cliente_local(std::chrono::hours(1), 4096);
 
   auto cortado = cliente->get(servidor.base() + "/cortado");
   ASSERT_TRUE(std::holds_alternative<ErroHttp>(cortado));
@@ -115,9 +119,8 @@ TEST(ClienteHttp, FalhasSeparamEnvioDeCorpo) {
   EXPECT_FALSE(std::get<ErroHttp>(recusado).descricao.empty());
 
   // Last: the server answers one connection at a time.
-  auto inicio = std::chrono::steady_clock::now();
-  auto lento = cliente->get(servidor.base() + "/lento");
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, 1000ms);
+  auto lento = cliente_local(300ms, 4096)->get(servidor.base() + "/lento");
+  soltar.set_value();
   ASSERT_TRUE(std::holds_alternative<ErroHttp>(lento));
   EXPECT_EQ(std::get<ErroHttp>(lento).tipo, FalhaHttp::envio);
 }

@@ -68,15 +68,6 @@ TEST(PastasDoAmbiente, VariavelDefinidaValeSenaoPadraoLinux) {
   EXPECT_EQ(pasta_do_ambiente(Pasta::perfil), std::nullopt);
 }
 
-// Waits for the recorder started in the background to write its file.
-std::string esperar_arquivo(const std::filesystem::path& arquivo) {
-  for (int i = 0; i < 500 && !std::filesystem::exists(arquivo); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return teste::ler_arquivo(arquivo);
-}
-
 TEST(AbrirNoSistema, AlvoViraUmArgumentoSemPassarPorShell) {
   PastaTemporaria pasta;
   auto registro = pasta / "chamadas.txt";
@@ -92,7 +83,8 @@ TEST(AbrirNoSistema, AlvoViraUmArgumentoSemPassarPorShell) {
       "https://exemplo.example.com/a b?c=$(touch " + (pasta / "invadiu").string() + ");d";
   EXPECT_EQ(teste::abrir_e_esperar(alvo, pasta.caminho()), std::nullopt);
   auto canonica = std::filesystem::canonical(pasta.caminho()).string();
-  EXPECT_EQ(esperar_arquivo(registro), "1|" + alvo + "|" + canonica + "\n");
+  // Answered once the recorder ended, which renamed its file into place last.
+  EXPECT_EQ(teste::ler_arquivo(registro), "1|" + alvo + "|" + canonica + "\n");
   EXPECT_FALSE(std::filesystem::exists(pasta / "invadiu"));
 }
 
@@ -107,7 +99,9 @@ TEST(AbrirNoSistema, FalhaAoIniciarDaOCodigoDoSistema) {
   EXPECT_EQ(teste::abrir_e_esperar("x", pasta.caminho()), std::nullopt);
 }
 
-// A handler that fails says so through its exit status: that is the answer, not a success.
+// A handler that fails says so through its exit status: that is the answer, not a success. One
+// still running at the end of the wait (it ends only once let go, after the answer) is taken as
+// started; the others end long before theirs.
 TEST(AbrirNoSistema, EsperaOFimDoAbridorPorUmTempoLimitado) {
   PastaTemporaria pasta;
   auto abridor = [&pasta](const std::string& nome, const std::string& corpo) {
@@ -116,25 +110,27 @@ TEST(AbrirNoSistema, EsperaOFimDoAbridorPorUmTempoLimitado) {
     ::chmod(script.c_str(), 0755);
     return script.string();
   };
+  const auto solta = pasta / "solta";
   struct Caso {
     std::string corpo;
+    std::chrono::milliseconds espera;
     std::optional<int> esperado;
   };
   const Caso casos[] = {
-      {"exit 0", std::nullopt},
-      {"exit 4", 4},                  // xdg-open: the action failed
-      {"kill -9 $$", 128 + SIGKILL},  // ended by a signal
-      {"sleep 30", std::nullopt},     // still busy at the end of the wait: taken as started
+      {"exit 0", std::chrono::hours(24), std::nullopt},
+      {"exit 4", std::chrono::hours(24), 4},                  // xdg-open: the action failed
+      {"kill -9 $$", std::chrono::hours(24), 128 + SIGKILL},  // ended by a signal
+      {"while [ ! -e '" + solta.string() + "' ]; do sleep 0.05; done; rm '" + solta.string() + "'",
+       std::chrono::milliseconds(300), std::nullopt},
   };
   int n = 0;
   for (const auto& caso : casos) {
     AmbienteTemporario variavel("VURO_ABRIDOR", abridor("a" + std::to_string(n++), caso.corpo));
-    auto inicio = std::chrono::steady_clock::now();
-    EXPECT_EQ(teste::abrir_e_esperar("x", std::nullopt, std::chrono::milliseconds(300)),
-              caso.esperado)
-        << caso.corpo;
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5)) << caso.corpo;
+    EXPECT_EQ(teste::abrir_e_esperar("x", std::nullopt, caso.espera), caso.esperado) << caso.corpo;
   }
+  // Let go, it ends before its folder goes.
+  teste::escrever_arquivo(solta, "");
+  while (std::filesystem::exists(solta)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 // xdg-open trying its handlers one by one may fail only after several seconds: the default wait

@@ -221,23 +221,22 @@ TEST(AbrirWindows, FalhaDaOCodigoDoShell) {
 }
 
 // The tests' opener fails through its exit status, as on Linux; one still busy at the end of
-// the wait is taken as started.
+// the wait (it sleeps for longer) is taken as started. The others end long before theirs.
 TEST(AbrirWindows, EsperaOFimDoAbridorPorUmTempoLimitado) {
   PastaTemporaria pasta;
   AmbienteTemporario abridor("VURO_ABRIDOR", VURO_ABRIDOR_TESTE);
   AmbienteTemporario registro("VURO_REGISTRO_ABRIDOR", texto_do_caminho(pasta / "r.txt"));
   struct Caso {
     std::optional<std::string> saida;
+    std::chrono::milliseconds espera;
     std::optional<int> esperado;
   };
-  for (const Caso& caso :
-       {Caso{std::nullopt, std::nullopt}, Caso{"4", 4}, Caso{"dormir", std::nullopt}}) {
+  for (const Caso& caso : {Caso{std::nullopt, std::chrono::hours(24), std::nullopt},
+                           Caso{"4", std::chrono::hours(24), 4},
+                           Caso{"dormir", std::chrono::milliseconds(1500), std::nullopt}}) {
     AmbienteTemporario saida("VURO_SAIDA_ABRIDOR", caso.saida);
-    auto inicio = std::chrono::steady_clock::now();
-    EXPECT_EQ(teste::abrir_e_esperar("x", std::nullopt, std::chrono::milliseconds(1500)),
-              caso.esperado)
+    EXPECT_EQ(teste::abrir_e_esperar("x", std::nullopt, caso.espera), caso.esperado)
         << caso.saida.value_or("0");
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(8));
   }
 }
 

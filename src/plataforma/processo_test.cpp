@@ -35,17 +35,37 @@ TEST(Processo, ArgumentosSemShellCodigoDeSaidaEProgramaAusente) {
   EXPECT_FALSE(fim.codigo);
 }
 
+// The processes still alive (not yet ended, nor ended and waiting to be reaped) whose
+// environment holds `variavel`.
+int vivos_com(const std::string& variavel) {
+  int vivos = 0;
+  std::error_code erro;
+  for (fs::directory_iterator it("/proc", erro); !erro && it != fs::directory_iterator();
+       it.increment(erro)) {
+    // An ended process shows an empty environment.
+    const std::string ambiente = ler_arquivo(it->path() / "environ");
+    if (ambiente.find(variavel) != std::string::npos) ++vivos;
+  }
+  return vivos;
+}
+
 TEST(Processo, QuemPassaDoPrazoTerminaComOQueComecou) {
   teste::PastaTemporaria pasta;
-  fs::path marca = pasta / "marca";
-  auto inicio = std::chrono::steady_clock::now();
+  const fs::path marca = pasta / "marca";
+  const fs::path solta = pasta / "solta";
+  const std::string sinal = "VURO_PRAZO_TESTE=" + pasta.caminho().filename().string();
+  // The child it starts leaves its mark once let go, which happens only after the bound.
   FimDaExecucao fim = executar_e_esperar(
-      {"sh", {"-c", "(sleep 3; touch \"$0\") & sleep 30", marca.string()}, {},
+      {"sh",
+       {"-c", "(while [ ! -e \"$1\" ]; do sleep 0.05; done; touch \"$0\") & exec sleep 3600",
+        marca.string(), solta.string()},
+       {{"VURO_PRAZO_TESTE", pasta.caminho().filename().string()}},
        std::chrono::milliseconds(300)});
   EXPECT_TRUE(fim.estourou);
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-  EXPECT_FALSE(fs::exists(marca));  // the child it started went with it
+  escrever_arquivo(solta, "");
+  // Ended with it, the child never leaves its mark; left running, it leaves it and then ends.
+  while (vivos_com(sinal) > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(fs::exists(marca));
 }
 
 TEST(PrefixoWine, CaminhosDoWindowsDentroDoPrefixo) {
@@ -77,11 +97,12 @@ TEST(PrefixoWine, CaminhosDoWindowsDentroDoPrefixo) {
     fs::path esperado;
   };
   for (const Caso& c : std::vector<Caso>{
-           {"C:\\Program Files\\MetaTrader 5", prefixo / "drive_c" / "Program Files" / "MetaTrader 5"},
+           {"C:\\Program Files\\MetaTrader 5",
+            prefixo / "drive_c" / "Program Files" / "MetaTrader 5"},
            {"c:/Program Files/MT5/", prefixo / "drive_c" / "Program Files" / "MT5"},
            {"D:\\MT5", prefixo / "dosdevices" / "d:" / "MT5"},
-           {"E:\\MT5", fs::path("E:\\MT5")},                      // a drive the prefix lacks
-           {"C:\\..\\..\\etc", fs::path("C:\\..\\..\\etc")},      // leaving the drive: not taken
+           {"E:\\MT5", fs::path("E:\\MT5")},                  // a drive the prefix lacks
+           {"C:\\..\\..\\etc", fs::path("C:\\..\\..\\etc")},  // leaving the drive: not taken
            {"/opt/mt5", fs::path("/opt/mt5")}}) {
     EXPECT_EQ(caminho_de_origem(dados, c.origem), c.esperado) << c.origem;
   }
@@ -96,7 +117,8 @@ TEST(PrefixoWine, CaminhosDoWindowsDentroDoPrefixo) {
   ASSERT_TRUE(execucao);
   EXPECT_EQ(execucao->programa, "wine");
   EXPECT_EQ(execucao->argumentos, (std::vector<std::string>{editor.string(), "/compile:x"}));
-  EXPECT_EQ(execucao->ambiente.at(0), (std::pair<std::string, std::string>{"WINEPREFIX", prefixo.string()}));
+  EXPECT_EQ(execucao->ambiente.at(0),
+            (std::pair<std::string, std::string>{"WINEPREFIX", prefixo.string()}));
   EXPECT_FALSE(execucao_de_programa_do_windows(pasta / "metaeditor64.exe", {}));
 }
 

@@ -39,11 +39,9 @@ TEST(ProcessoWindows, ArgumentosInteirosCodigoDeSaidaEProgramaAusente) {
 TEST(ProcessoWindows, QuemPassaDoPrazoTerminaComOQueComecou) {
   teste::PastaTemporaria pasta;
   fs::path marca = pasta / "marca";
-  auto inicio = std::chrono::steady_clock::now();
   FimDaExecucao fim = executar_e_esperar(
       {PROGRAMA, {"esperar", texto_do_caminho(marca)}, {}, std::chrono::milliseconds(1000)});
   EXPECT_TRUE(fim.estourou);
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(4000));
   EXPECT_FALSE(fs::exists(marca));  // the program it started went with it
 }

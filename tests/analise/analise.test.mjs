@@ -190,7 +190,7 @@ test('frases de falha', () => {
      'não encontrei operações neste arquivo: ele está danificado (tem bytes nulos, como os que uma ' +
      'queda de energia deixa) e nenhuma linha dele pôde ser lida'],
     [rodar('analisar_arquivo', { caminho: path.join(raiz, 'nao-existe.html'), filtro: 'conta', dias: 7 }),
-     'não consegui abrir o arquivo: No such file or directory'],
+     'não consegui abrir o arquivo: ele não está mais nesse lugar (foi movido, renomeado ou apagado)'],
     [rodar('analisar_arquivo', { caminho: path.join(raiz, 'vazio.html'), filtro: 'conta', dias: 7 }),
      'não encontrei operações neste arquivo'],
   ];
@@ -203,3 +203,30 @@ test('frases de falha', () => {
   }
 });
 
+
+// The failure sentence of a command that refuses (the export), as the page receives it.
+function recusa(comando, argumentos) {
+  try {
+    rodar(comando, argumentos);
+  } catch (e) {
+    return JSON.parse(e.stdout);
+  }
+  return assert.fail(`${comando} não recusou`);
+}
+
+test('arquivo escolhido que sumiu, uma pasta ou um dispositivo: o motivo em português ao abrir, na página do ativo e no relatório', () => {
+  fs.mkdirSync(path.join(raiz, 'uma-pasta.csv'), { recursive: true });
+  const casos = [
+    [path.join(raiz, 'movido.csv'), 'ele não está mais nesse lugar (foi movido, renomeado ou apagado)'],
+    [path.join(raiz, 'uma-pasta.csv'), 'isso é uma pasta, não um arquivo'],
+    ['/dev/null', 'isso não é um arquivo comum, e sim um dispositivo ou outra entrada especial do sistema'],
+  ];
+  for (const [caminho, motivo] of casos) {
+    const frase = 'não consegui abrir o arquivo: ' + motivo;
+    assert.equal(rodar('analisar_arquivo', { caminho, filtro: 'conta', dias: 7 }).erro, frase, caminho);
+    assert.deepEqual(rodar('analisar_ativo', { tipo: 'arquivo', valor: caminho, ativo: 'EURUSD', de: '2024-03-01',
+                                               ate: '2024-03-31' }), { ok: false, erro: frase, html: '', n: 0 });
+    assert.equal(recusa('exportar_relatorio', { tipo: 'arquivo', valor: caminho, filtro: 'conta', dias: 7,
+                                                carimbo: '20240310-1200' }), frase, caminho);
+  }
+});

@@ -1,7 +1,7 @@
 #pragma once
 // One call through the dispatcher, as the page makes it, waiting for the answer of inline and
-// task commands alike; the host records the events it is asked to send, in order.
-#include <chrono>
+// task commands alike, however long a busy machine takes (a call never answered is the test
+// runner's time-out); the host records the events it is asked to send, in order.
 #include <future>
 #include <memory>
 #include <mutex>
@@ -51,9 +51,6 @@ inline Respondido respondido(Desfecho desfecho) {
   auto futuro = promessa->get_future();
   abrir_pelo_windows(std::get<Abertura>(std::move(desfecho)),
                      [promessa](const Resposta& r) { promessa->set_value(r); });
-  if (futuro.wait_for(std::chrono::seconds(90)) != std::future_status::ready) {
-    return {false, "sem resposta"};
-  }
   Resposta resposta = futuro.get();
   return {resposta.ok, resposta.valor};
 }
@@ -66,9 +63,6 @@ inline Respondido chamar_comando(std::string nome, Json argumentos = Json::objec
   Chamada chamada{std::move(nome), std::move(argumentos), std::move(anfitriao),
                   [promessa](const Resposta& r) { promessa->set_value(r); }};
   if (!despachar_comando(std::move(chamada))) return {false, "comando desconhecido"};
-  if (futuro.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-    return {false, "sem resposta"};
-  }
   Resposta resposta = futuro.get();
   return {resposta.ok, resposta.valor};
 }

@@ -58,8 +58,7 @@ inline std::string nao_abriu(int codigo) {
 }
 
 // Hands `alvo` to the system's opener (inside the Wine prefix `prefixo` when given) and waits for
-// the watcher's answer: the failure's code, or nothing when the handler took the target; -1
-// when no answer came at all.
+// the watcher's answer: the failure's code, or nothing when the handler took the target.
 inline std::optional<int> abrir_e_esperar(
     const std::string& alvo, const std::optional<std::filesystem::path>& pasta = std::nullopt,
     std::chrono::milliseconds espera = ESPERA_DO_ABRIDOR,
@@ -74,7 +73,6 @@ inline std::optional<int> abrir_e_esperar(
   } else {
     abrir_no_sistema(alvo, pasta, std::move(ao_terminar), espera);
   }
-  if (futuro.wait_for(espera + std::chrono::seconds(60)) != std::future_status::ready) return -1;
   return futuro.get();
 }
 

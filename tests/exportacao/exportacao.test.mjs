@@ -66,7 +66,7 @@ function folhaComoCsv(arquivo, comoMostrado = true) {
   const r = spawnSync('soffice', [`-env:UserInstallation=file://${path.join(raiz, 'lo')}`, '--headless',
                                   '--norestore', '--convert-to',
                                   `csv:Text - txt - csv (StarCalc):59,34,76,1,,1033,false,false,${comoMostrado}`,
-                                  '--outdir', saida, arquivo], { encoding: 'utf8', timeout: 120000 });
+                                  '--outdir', saida, arquivo], { encoding: 'utf8' });
   assert.equal(r.status, 0, r.stderr);
   const csv = fs.readdirSync(saida).find((n) => n.endsWith('.csv'));
   assert.ok(csv, `o LibreOffice não converteu ${arquivo}: ${r.stdout} ${r.stderr}`);
@@ -178,10 +178,20 @@ test('exportar_comparacoes recusa antes de qualquer trabalho', () => {
   const base = { conta: '1', corretora: 'B', carimbo: '20240513-0942', completa: true };
   assert.deepEqual(rodar('exportar_comparacoes', { ...base, linhas: [] }, ambiente),
                    { ok: false, valor: 'não há comparação salva para exportar' });
-  for (const ruim of [{ ...COMPARACAO, n: 12.5 }, { ...COMPARACAO, n: -1 }, { ...COMPARACAO, deltas: undefined }]) {
-    const r = rodar('exportar_comparacoes', { ...base, linhas: [COMPARACAO, ruim] }, ambiente);
-    assert.equal(r.ok, false);
-    assert.match(r.valor, /^argumento inválido no comando exportar_comparacoes: linhas item 1: /);
+  // The refusal names what the page sent, by its keys, and no name of the program's own.
+  const semDe = { ...COMPARACAO };
+  delete semDe.de;
+  const casos = [
+    [{ ...COMPARACAO, n: 12.5 }, 'contagem: esperava inteiro de 0 a 4294967295'],
+    [{ ...COMPARACAO, n: -1 }, 'contagem: esperava inteiro de 0 a 4294967295'],
+    [{ ...COMPARACAO, deltas: undefined }, 'falta a chave "deltas"'],
+    [semDe, 'falta a chave "de"'],
+    [{ ...COMPARACAO, deltas: [COMPARACAO.deltas[0], { chave: 'x', valor: '1' }] },
+     'deltas item 1: falta a chave "variacao_pct"'],
+  ];
+  for (const [ruim, motivo] of casos) {
+    assert.deepEqual(rodar('exportar_comparacoes', { ...base, linhas: [COMPARACAO, ruim] }, ambiente),
+                     { ok: false, valor: `argumento inválido no comando exportar_comparacoes: linhas item 1: ${motivo}` });
   }
   assert.equal(fs.existsSync(vazio), false);
   assert.equal(rodar('exportar_comparacoes', { ...base, linhas: [{ ...COMPARACAO, resultado: 100 }] }, ambiente).ok, true);

@@ -169,6 +169,42 @@ test('cartão, linha, aba e página dizem a conta cujos dados mostram; a conta n
   await pagina.click('#abas .aba .fecha-aba');
 });
 
+test('pasta do programa que o usuário não grava: nada é dado como feito, e o achado espera a decisão de novo', async () => {
+  const app = path.join(casa, 'roaming', 'CadrixMonitor');
+  const naPasta = `o Linux não deixou gravar na pasta de configurações do CADRIX Vuro (${app}), porque o seu ` +
+    'usuário não tem permissão para mudar essa pasta — ela fica assim quando o programa é aberto uma vez como ' +
+    'administrador. Dê ao seu usuário permissão para gravar nela e tente de novo.';
+  await comum.recarregarCom(pagina, {});
+  await conectar();
+  chmodSync(app, 0o555);
+  try {
+    await buscar();
+    await pagina.click(`.pend-linha[data-pasta="${t.fundo}"] .bt-aceita`);
+    await pagina.waitForFunction(() => /adicionar/.test(document.querySelector('#aviso-ea .erro')?.textContent));
+    assert.equal(await texto('#aviso-ea'), 'Não consegui adicionar esta plataforma: ' + naPasta);
+    await pagina.waitForSelector(`.pend-linha[data-pasta="${t.fundo}"]`);
+    assert.equal(await pagina.$(linha(t.fundo)), null);
+    await pagina.click('.bt-parar-aqui');
+
+    // A name that is not kept says so, and the row keeps its name.
+    await pagina.click(`${linha(t.semMonitor)} .lapis`);
+    await pagina.fill(`${linha(t.semMonitor)} .editor-nome input`, 'Minha Beta');
+    await pagina.press(`${linha(t.semMonitor)} .editor-nome input`, 'Enter');
+    await pagina.waitForFunction(() => /nome/.test(document.querySelector('#aviso-ea .erro')?.textContent));
+    assert.equal(await texto('#aviso-ea'), 'Não consegui guardar o nome: ' + naPasta);
+    assert.equal(await texto(`${linha(t.semMonitor)} .nome-mt5`), 'Beta Corretora');
+
+    // A removal that is not kept leaves the row where it was.
+    await abrirPainel(t.semMonitor);
+    await pagina.click(`${linha(t.semMonitor)} .bt-remover`);
+    await pagina.waitForFunction(() => /tirar/.test(document.querySelector('#aviso-ea .erro')?.textContent));
+    assert.equal(await texto('#aviso-ea'), 'Não consegui tirar esta plataforma da lista: ' + naPasta);
+    assert.ok(await pagina.$(linha(t.semMonitor)));
+  } finally {
+    chmodSync(app, 0o755);
+  }
+});
+
 test('procurar no computador acha o terminal num prefixo fundo da casa e diz quando não há nada novo', async () => {
   await comum.recarregarCom(pagina, {});
   await conectar();

@@ -567,10 +567,10 @@ test('a faixa do monitor antigo: sem compilador diz como compilar; com ele atual
   // The new agent starts writing: its version and a fresh positions file.
   writeFileSync(path.join(monitorVelho, 'conta.csv'), 'campo;valor\nea_versao;4\nmoeda;BRL\n');
   writeFileSync(path.join(monitorVelho, 'posicoes.csv'), posicoesCsv());
-  await pagina.waitForSelector('#tela-painel .faixa-att .aviso-ok', { timeout: 10000 });
+  await pagina.waitForSelector('#tela-painel .faixa-att .aviso-ok', { timeout: 0 });
   assert.equal(await pagina.textContent('#tela-painel .aviso-ok'),
     'Monitor atualizado com sucesso. Esta conta já está enviando dados pela versão v4.');
-  await pagina.waitForSelector('#tela-painel .faixa-att', { state: 'detached', timeout: 10000 });
+  await pagina.waitForSelector('#tela-painel .faixa-att', { state: 'detached', timeout: 0 });
 });
 
 // A monitor that has not seen a closed operation yet: its card and its click say whether it works

@@ -87,10 +87,8 @@ test('a ponte responde a toda chamada, também à que o programa não consegue l
   await abrirPagina();
   // JSON.stringify writes half a surrogate pair as an escape no JSON parser accepts: the call
   // is still answered, by its id.
-  const recusa = await pagina.evaluate(() => Promise.race([
-    window.__VURO__.invoke('aceitar_mt5', { pasta: 'C:\ud800' }).then(() => 'aceito', (e) => e),
-    new Promise((r) => setTimeout(() => r('sem resposta'), 10000)),
-  ]));
+  const recusa = await pagina.evaluate(() =>
+    window.__VURO__.invoke('aceitar_mt5', { pasta: 'C:\ud800' }).then(() => 'aceito', (e) => e));
   assert.equal(recusa, 'não consegui ler este pedido: o texto dele não é JSON válido');
 
   // A hundred thousand levels of nesting are refused by a sentence, and the program goes on.

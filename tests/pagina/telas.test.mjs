@@ -171,6 +171,18 @@ test('conectar: a lista das plataformas, suas marcas, as paradas dobradas, o avi
   assert.equal(await visivel(`${linha(pastas.novo)} .mt5-acoes >> text=Instalar CADRIX`), true);
   const vistos = JSON.parse(await pagina.evaluate(() => localStorage.getItem('mt5_vistos')));
   assert.equal(vistos.length, 3);
+  // Only a row that has the Instalar button is sent to it: one whose monitor is installed and
+  // sends has none.
+  const avisos = [
+    [[pastas.novo, pastas.parado], 'Encontrei uma plataforma nova: Alfa-Real. O monitor já está instalado nela.'],
+    [[pastas.parado], 'Encontrei uma plataforma nova: Alfa-Real, Beta-Demo. Para acompanhar Beta-Demo, use o ' +
+      'botão Instalar ao lado dela.'],
+  ];
+  for (const [vistosAntes, aviso] of avisos) {
+    await recarregar({ mt5_vistos: JSON.stringify(vistosAntes) });
+    await conectar();
+    assert.equal(await texto('#aviso-ea'), aviso);
+  }
 
   await pagina.click('.bt-mais-mt5');
   assert.equal(await pagina.$$eval('#lista-mt5 .mt5-item', (ls) => ls.length), 3);
@@ -257,7 +269,7 @@ test('conectar: instalar o monitor sem e com o compilador do terminal, marcas ve
   const arquivos = path.join(pastas.novo, 'MQL5', 'Files', 'CadrixMonitor');
   escrever(path.join(arquivos, 'posicoes.csv'), posicoesCsv());
   escrever(path.join(arquivos, 'conta.csv'), 'campo;valor\nea_versao;4\nconta;777\n');
-  await pagina.waitForSelector(`${linha(pastas.novo)} .flag.novo`, { timeout: 10000 });
+  await pagina.waitForSelector(`${linha(pastas.novo)} .flag.novo`, { timeout: 0 });
   assert.deepEqual(await pagina.$$eval(`${linha(pastas.novo)} .flag`, (fs) => fs.map((f) => f.className)),
     ['flag sim novo', 'flag sim novo', 'flag sim novo']);
   assert.equal(await pagina.$(`${linha(pastas.monitor)} .flag.novo`), null);
@@ -368,6 +380,47 @@ test('conectar: parar a busca mantém os achados; sair da tela para a busca e li
     assert.equal(await pagina.$('#pend-tit'), null);
   } finally {
     soltar();
+    await pagina.unrouteAll({ behavior: 'ignoreErrors' });
+  }
+});
+
+test('conectar: a busca parada diz que parou antes do fim e lista o que tinha achado', async () => {
+  await recarregar({});
+  await conectar();
+  // The wide pass answers when the test says, as a walk stopped at that moment would.
+  let idDaBusca = null;
+  await pagina.route('**/__vuro/mensagem', async (rota) => {
+    let m = {};
+    try { m = JSON.parse(rota.request().postData() || '{}'); } catch { m = {}; }
+    if (m.t !== 'invocar' || m.nome !== 'buscar_mt5_amplo') { await rota.continue(); return; }
+    idDaBusca = m.id;
+    await rota.fulfill({ status: 200, contentType: 'application/json', body: '{}' });
+  });
+  const responder = (v) => pagina.evaluate((r) => window.__VURO_ENTREGA__(r), { t: 'resposta', id: idDaBusca, ok: true, v });
+  const parar = async (botao, vez) => {
+    await pagina.click('#bt-buscar');
+    await comum.esperarChamada(pagina, 'buscar_mt5_amplo', vez);
+    await pagina.click(botao);
+    await comum.esperarChamada(pagina, 'parar_busca', vez);
+  };
+  const fechar = () => pagina.waitForFunction(() => document.querySelector('.bt-parar-aqui')?.textContent === 'Fechar');
+  try {
+    // Stopped before it found anything: that is not "nothing new".
+    await parar('.bt-parar-aqui', 1);
+    await responder([]);
+    await fechar();
+    assert.equal(await texto('#pend-txt b'), 'Busca parada antes do fim: nenhuma plataforma nova até ali.');
+
+    // Stopped after finding the portable one, which reached the page only with the answer.
+    await parar('#bt-parar', 2);
+    await responder([{ pasta_dados: pastas.portatil, nome: 'Portatil-Demo', conta: '9191', origem: '', aberto: false,
+                       removido_antes: false, plataforma: 'mt5' }]);
+    await fechar();
+    assert.deepEqual(await pagina.$$eval('#pend-caixa .pend-linha:not(.oculto)', (ls) => ls.map((l) => l.getAttribute('data-pasta'))),
+      [pastas.portatil]);
+    assert.equal(await texto('#pend-txt b'), 'Busca parada antes do fim: 1 plataforma encontrada — quer acompanhar?');
+    await pagina.click('.bt-parar-aqui');
+  } finally {
     await pagina.unrouteAll({ behavior: 'ignoreErrors' });
   }
 });

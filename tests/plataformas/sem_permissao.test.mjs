@@ -1,6 +1,8 @@
-// A terminal's Experts folder the user cannot write, through vuro-cmd run without privileges:
-// removing the platform says the monitor stayed, where, why and how to take it off; installing
-// says what fits the installation and where the file waits to be copied by hand.
+// Folders the user cannot write, through vuro-cmd run without privileges. A terminal's Experts
+// folder: removing the platform says the monitor stayed, where, why and how to take it off;
+// installing says what fits the installation and where the file waits to be copied by hand. The
+// program's own folder (a run with sudo leaves it to root): no choice is said to be kept that
+// was not.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -15,9 +17,9 @@ const roaming = path.join(raiz, 'Roaming');
 const app = path.join(roaming, 'CadrixMonitor');
 
 // The answer of one command run as the unprivileged user: [ok, value].
-function rodar(comando, args) {
+function rodar(comando, args, dadosDoApp = roaming) {
   const [programa, ...antes] = [...semPrivilegios(), process.env.VURO_CMD];
-  const env = { ...process.env, APPDATA: roaming, LOCALAPPDATA: path.join(raiz, 'Local'),
+  const env = { ...process.env, APPDATA: dadosDoApp, LOCALAPPDATA: path.join(raiz, 'Local'),
                 USERPROFILE: path.join(raiz, 'perfil'), Documents: path.join(raiz, 'Documentos'),
                 VURO_JANELAS_ABERTAS: '', HOME: path.join(raiz, 'casa'), WINEPREFIX: '',
                 LANG: 'pt_BR.UTF-8' };
@@ -46,17 +48,49 @@ const normal = terminal('NORMAL');
 const portatil = terminal('PORTATIL', [], { portatil: true });
 fs.mkdirSync(app, { recursive: true });
 fs.writeFileSync(path.join(app, 'mt5-extras.txt'), removido.dados);
+// The program's own folder the user cannot write, following one terminal by a name of its own,
+// on a computer with cTrader.
+const travado = path.join(raiz, 'Travado');
+const appTravado = path.join(travado, 'CadrixMonitor');
+const seguido = terminal('SEGUIDO', ['CadrixMonitor.ex5', 'CadrixMonitor.mq5']);
+const novo = terminal('NOVO');
+const listasTravadas = {
+  'mt5-extras.txt': seguido.dados,
+  'mt5-removidos.txt': removido.dados,
+  'mt5-nomes.txt': `${seguido.dados}\tCorretora Antiga`,
+};
+fs.mkdirSync(appTravado, { recursive: true });
+for (const [nome, texto] of Object.entries(listasTravadas)) fs.writeFileSync(path.join(appTravado, nome), texto);
+fs.writeFileSync(path.join(appTravado, '.migrado'), '1');
+fs.mkdirSync(path.join(raiz, 'Local', 'Spotware', 'cTrader', 'b1'), { recursive: true });
+fs.writeFileSync(path.join(raiz, 'Local', 'Spotware', 'cTrader', 'b1', 'cTrader.exe'), '');
+// Terminals whose monitor sends, in an Experts folder the user may list but not enter, and in one
+// the user may not even list.
+const legivel = terminal('LEGIVEL', ['CadrixMonitor.ex5', 'CadrixMonitor.mq5']);
+const fechado = terminal('FECHADO', ['CadrixMonitor.ex5', 'CadrixMonitor.mq5']);
+for (const t of [legivel, fechado]) {
+  const arquivos = path.join(t.dados, 'MQL5', 'Files', 'CadrixMonitor');
+  fs.mkdirSync(arquivos, { recursive: true });
+  fs.writeFileSync(path.join(arquivos, 'conta.csv'), 'campo;valor\nea_versao;4\nconta;4321\n');
+  fs.writeFileSync(path.join(arquivos, 'posicoes.csv'), 'position_id;abertura\n');
+}
 entregar(raiz);
 for (const t of [removido, normal, portatil]) fs.chmodSync(t.experts, 0o555);
+fs.chmodSync(appTravado, 0o555);
+fs.chmodSync(legivel.experts, 0o644);
+fs.chmodSync(fechado.experts, 0o000);
+
+// What removing a platform says when both of the monitor's files stay in `experts`.
+const monitorFicou = (experts) =>
+  'saiu da lista, mas o monitor continua na pasta do MetaTrader: o Linux não deixou apagar ' +
+  `CadrixMonitor.ex5 e CadrixMonitor.mq5 de ${experts}, porque o seu usuário não tem permissão ` +
+  'para mudar essa pasta. Ele continua gravando enquanto estiver num gráfico, também depois de ' +
+  'reiniciar o MetaTrader. Para tirá-lo: no MetaTrader, clique com o botão direito no gráfico → Lista ' +
+  'de Expert Advisors, escolha o CadrixMonitor e aperte Remover; depois apague esses arquivos dessa ' +
+  'pasta à mão, com um usuário que possa gravar nela.';
 
 test('remover com a pasta Experts só de leitura: sai da lista e diz que o monitor ficou, onde e como tirá-lo', () => {
-  assert.deepEqual(rodar('remover_mt5', { pasta: removido.dados }), [true,
-    'saiu da lista, mas o monitor continua na pasta do MetaTrader: o Linux não deixou apagar ' +
-    `CadrixMonitor.ex5 e CadrixMonitor.mq5 de ${removido.experts}, porque o seu usuário não tem permissão ` +
-    'para mudar essa pasta. Ele continua gravando enquanto estiver num gráfico, também depois de ' +
-    'reiniciar o MetaTrader. Para tirá-lo: no MetaTrader, clique com o botão direito no gráfico → Lista ' +
-    'de Expert Advisors, escolha o CadrixMonitor e aperte Remover; depois apague esses arquivos dessa ' +
-    'pasta à mão, com um usuário que possa gravar nela.']);
+  assert.deepEqual(rodar('remover_mt5', { pasta: removido.dados }), [true, monitorFicou(removido.experts)]);
   assert.deepEqual(fs.readdirSync(removido.experts).sort(), ['CadrixMonitor.ex5', 'CadrixMonitor.mq5']);
   assert.equal(fs.readFileSync(path.join(app, 'mt5-extras.txt'), 'utf8'), '');
   assert.equal(fs.readFileSync(path.join(app, 'mt5-removidos.txt'), 'utf8'), removido.dados);
@@ -75,5 +109,57 @@ test('instalar numa pasta Experts só de leitura: o conselho da instalação que
     assert.equal(path.dirname(copia), app);
     assert.ok(fs.statSync(copia).size > 0);
     assert.deepEqual(fs.readdirSync(t.experts), []);
+  }
+});
+
+test('pasta do programa que o usuário não grava: adicionar, recusar, remover, renomear e o cBot dizem que não ficou, onde e o que fazer', () => {
+  const naPasta = `o Linux não deixou gravar na pasta de configurações do CADRIX Vuro (${appTravado}), ` +
+    'porque o seu usuário não tem permissão para mudar essa pasta — ela fica assim quando o programa é aberto ' +
+    'uma vez como administrador. Dê ao seu usuário permissão para gravar nela e tente de novo.';
+  const casos = [
+    ['aceitar_mt5', { pasta: novo.dados }, 'não consegui adicionar esta plataforma: '],
+    ['recusar_mt5', { pasta: novo.dados }, 'não consegui guardar a sua escolha: '],
+    ['remover_mt5', { pasta: seguido.dados }, 'não consegui tirar esta plataforma da lista: '],
+    ['renomear_mt5', { pasta: seguido.dados, nome: 'Conta Nova' }, 'não consegui guardar o nome: '],
+    ['instalar_ea', { pasta: '' }, 'não consegui preparar o cBot: '],
+  ];
+  for (const [comando, args, pedido] of casos) {
+    assert.deepEqual(rodar(comando, args, travado), [false, pedido + naPasta], comando);
+  }
+  // Nothing changed: the lists as they were, the monitor still in its terminal, no cBot files.
+  assert.deepEqual(fs.readdirSync(appTravado).sort(), ['.migrado', ...Object.keys(listasTravadas)].sort());
+  for (const [nome, texto] of Object.entries(listasTravadas)) {
+    assert.equal(fs.readFileSync(path.join(appTravado, nome), 'utf8'), texto, nome);
+  }
+  assert.deepEqual(fs.readdirSync(seguido.experts).sort(), ['CadrixMonitor.ex5', 'CadrixMonitor.mq5']);
+  // What needs nothing written still answers as it should, and the list still shows the platform
+  // by its name.
+  assert.deepEqual(rodar('aceitar_mt5', { pasta: seguido.dados }, travado), [true, 'adicionado']);
+  const [ok, lista] = rodar('listar_mt5', {}, travado);
+  assert.equal(ok, true);
+  assert.deepEqual(lista.map((m) => [m.pasta_dados, m.nome]), [[seguido.dados, 'Corretora Antiga']]);
+});
+
+test('pasta Experts que só se lista, ou nem isso: o que não se pode conferir não é dado como apagado', () => {
+  const nomeDe = (t) => (t === legivel ? 'LEGIVEL' : 'FECHADO');
+  for (const t of [legivel, fechado]) {
+    const posicoes = path.join(t.dados, 'MQL5', 'Files', 'CadrixMonitor', 'posicoes.csv');
+    fs.utimesSync(posicoes, new Date(), new Date());  // it sends now
+    assert.deepEqual(rodar('aceitar_mt5', { pasta: t.dados }), [true, 'adicionado']);
+    const [, lista] = rodar('listar_mt5', {});
+    const linha = lista.find((m) => m.pasta_dados === t.dados);
+    assert.deepEqual([linha.ea_instalado, linha.recebendo], [true, true], nomeDe(t));
+  }
+  assert.deepEqual(rodar('remover_mt5', { pasta: legivel.dados }), [true, monitorFicou(legivel.experts)]);
+  assert.deepEqual(rodar('remover_mt5', { pasta: fechado.dados }), [true,
+    'saiu da lista, mas não consegui ver se o monitor continua na pasta do MetaTrader: o Linux não ' +
+    `deixou olhar dentro de ${fechado.experts}, porque o seu usuário não tem permissão para isso. Se ele ` +
+    'estiver lá, continua gravando enquanto estiver num gráfico. Para tirá-lo: no MetaTrader, clique com ' +
+    'o botão direito no gráfico → Lista de Expert Advisors, escolha o CadrixMonitor e aperte Remover; ' +
+    'depois apague CadrixMonitor.ex5 e CadrixMonitor.mq5 dessa pasta à mão, com um usuário que possa ' +
+    'gravar nela.']);
+  for (const t of [legivel, fechado]) {
+    fs.chmodSync(t.experts, 0o755);
+    assert.deepEqual(fs.readdirSync(t.experts).sort(), ['CadrixMonitor.ex5', 'CadrixMonitor.mq5'], nomeDe(t));
   }
 });

@@ -15,6 +15,7 @@
 #include "plataforma/arquivo_grande.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "plataforma/caminho.hpp"
+#include "plataforma/erros_do_sistema.hpp"
 #include "plataforma/relogio.hpp"
 #include "relatorio/relatorio.hpp"
 #include "texto.hpp"
@@ -149,7 +150,9 @@ ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
   const bool com_nul = tem_nul(valor);
   if (tipo == "arquivo") {
     if (com_nul) {
-      return "não consegui abrir o arquivo: " + std::generic_category().message(ENOENT);
+      return "não consegui abrir o arquivo: " +
+             motivo_do_erro(std::make_error_code(std::errc::no_such_file_or_directory),
+                            AlvoDoErro::arquivo);
     }
     std::string erro;
     auto bytes = ler_arquivo_inteiro(caminho_de_texto(valor), &erro);

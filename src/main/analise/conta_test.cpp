@@ -64,12 +64,12 @@ TEST(CarregarConta, ArquivoQueNaoAbre) {
   teste::PastaTemporaria tmp;
   auto r = carregar_conta("arquivo", (tmp / "nao-existe.csv").string());
   ASSERT_TRUE(std::holds_alternative<std::string>(r));
-  // The system's own words for a missing file.
+  // The reason as the reading gives it, in the user's words.
   std::string motivo;
   ASSERT_FALSE(ler_arquivo_inteiro(tmp / "nao-existe.csv", &motivo));
   EXPECT_EQ(std::get<std::string>(r), "não consegui abrir o arquivo: " + motivo);
 #ifndef _WIN32
-  EXPECT_EQ(motivo, "No such file or directory");
+  EXPECT_EQ(motivo, "ele não está mais nesse lugar (foi movido, renomeado ou apagado)");
 #endif
 }
 
@@ -85,7 +85,8 @@ TEST(CarregarConta, TextoComNulNaoNomeiaOutraCoisa) {
   auto arquivo = carregar_conta("arquivo", (tmp / "r.html").string() + nul + ".csv");
   ASSERT_TRUE(std::holds_alternative<std::string>(arquivo));
   EXPECT_EQ(std::get<std::string>(arquivo),
-            "não consegui abrir o arquivo: No such file or directory");
+            "não consegui abrir o arquivo: ele não está mais nesse lugar (foi movido, renomeado ou "
+            "apagado)");
 }
 
 TEST(CarregarConta, ExtensaoDecideOLeitor) {

@@ -75,17 +75,20 @@ const std::array<Campo<LinhaExport>, 10> CAMPOS_LINHA = {{
     {"deltas", true, ler_deltas},
 }};
 
+// A refusal names what the page sent, by its keys and the item's place (the command's key names
+// the outer list): never a name of this program's own.
 template <class R, std::size_t N>
 std::vector<R> ler_lista(const Json& lista, const std::array<Campo<R>, N>& campos,
-                         std::string_view nome) {
-  const Json& itens = lista_do_json(lista, nome);
+                         const std::string& chave) {
+  const std::string antes = chave.empty() ? std::string() : chave + " ";
+  if (!lista.is_array()) throw ErroFormato(antes + "esperava lista");
   std::vector<R> registros;
-  registros.reserve(itens.size());
-  for (std::size_t i = 0; i < itens.size(); ++i) {
+  registros.reserve(lista.size());
+  for (std::size_t i = 0; i < lista.size(); ++i) {
     try {
-      registros.push_back(ler_registro(itens[i], campos, nome));
+      registros.push_back(ler_registro(lista[i], campos, ""));
     } catch (const ErroFormato& e) {
-      throw ErroFormato("item " + std::to_string(i) + ": " + e.what());
+      throw ErroFormato(antes + "item " + std::to_string(i) + ": " + e.what());
     }
   }
   return registros;
@@ -94,11 +97,11 @@ std::vector<R> ler_lista(const Json& lista, const std::array<Campo<R>, N>& campo
 }  // namespace
 
 std::vector<DeltaExport> ler_deltas_export(const Json& lista) {
-  return ler_lista(lista, CAMPOS_DELTA, "struct DeltaExport");
+  return ler_lista(lista, CAMPOS_DELTA, "deltas");
 }
 
 std::vector<LinhaExport> ler_linhas_export(const Json& lista) {
-  return ler_lista(lista, CAMPOS_LINHA, "struct LinhaExport");
+  return ler_lista(lista, CAMPOS_LINHA, "");
 }
 
 std::string base_do_nome_comparacoes(std::string_view conta, std::string_view carimbo,

@@ -75,13 +75,13 @@ TEST(LerLinhasExport, RecusaItensMalFormados) {
     ler_linhas_export(Json::array({linha_valida(), linha}));
     ADD_FAILURE() << "sem recusa";
   } catch (const ErroFormato& e) {
-    EXPECT_STREQ(e.what(), "item 1: struct LinhaExport: falta moeda");
+    EXPECT_STREQ(e.what(), "item 1: falta a chave \"moeda\"");
   }
   try {
     ler_linhas_export(Json::array({1}));
     ADD_FAILURE() << "sem recusa";
   } catch (const ErroFormato& e) {
-    EXPECT_STREQ(e.what(), "item 0: struct LinhaExport: esperava objeto ou lista");
+    EXPECT_STREQ(e.what(), "item 0: esperava objeto ou lista");
   }
 }
 
