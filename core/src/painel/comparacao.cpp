@@ -146,9 +146,10 @@ std::optional<double> valor_em(const MetricasComparaveis& c, std::string_view ch
 }
 
 // Too small to divide a change by: a value the card cannot write as a figure of its own, a share
-// under 0,1 % ("menos de 0,1%") or an amount that reads 0,00.
+// of the operations under 0,1 % ("menos de 0,1%") or an amount that reads 0,00. The risk is a
+// share of the balance, a size like an amount: 0,04 % of a large account is an ordinary one.
 bool pequeno_demais(const MetricaSemanal& m, double x) {
-  if (m.unidade != "%") return le_como_zero(x);
+  if (m.unidade != "%" || m.chave == "risco_pct") return le_como_zero(x);
   const std::string t = percentual_curto(std::fabs(x));
   return t == "0%" || t.starts_with("menos de");
 }

@@ -506,6 +506,35 @@ TEST(PaginaComparacao, ValorAnteriorPequenoDemais) {
   EXPECT_TRUE(std::isnan(r.deltas[1].variacao_pct));
   EXPECT_EQ(r.deltas[1].valor, "5,0%");
   EXPECT_TRUE(std::isnan(r.deltas[2].variacao_pct));
+
+  // The risk is a share of the balance, a size: 0,04 % of a large account is an ordinary one, and
+  // halving it is a change like any other. Only one that reads 0,00 is no base.
+  struct Caso {
+    double antes, agora;
+    const char* cartao;
+  };
+  for (const Caso& c : {Caso{0.04, 0.02,
+                             "<div class='vel-nivel alerta'>Foi bom</div><p class='vel-frase'>"
+                             "Melhorou de forma consistente.</p><p class='vel-agora'>08/03 a "
+                             "14/03: <b>0,02%</b></p><p class='vel-antes'>antes, de 01/03 a "
+                             "07/03: <b>0,04%</b>"},
+                        Caso{0.004, 0.5, "Antes era quase zero"}}) {
+    SCOPED_TRACE(c.antes);
+    Metricas risco_antes = com_acerto(50), risco_agora = com_acerto(50);
+    risco_antes.risco_n = risco_agora.risco_n = 12;
+    risco_antes.risco_pct = c.antes;
+    risco_agora.risco_pct = c.agora;
+    const ComparacaoPeriodos risco = comparar(risco_antes, risco_agora);
+    ASSERT_EQ(risco.deltas.size(), 2u);
+    EXPECT_EQ(risco.deltas[1].chave, "risco_pct");
+    EXPECT_NE(risco.cards.find(c.cartao), std::string::npos) << risco.cards;
+    if (c.antes == 0.04) {
+      EXPECT_DOUBLE_EQ(risco.deltas[1].variacao_pct, -50);
+      EXPECT_EQ(risco.cards.find("quase zero"), std::string::npos);
+    } else {
+      EXPECT_TRUE(std::isnan(risco.deltas[1].variacao_pct));
+    }
+  }
 }
 
 TEST(PaginaComparacao, NadaComparavel) {
