@@ -79,7 +79,7 @@ VURO_MANIPULADOR(exportar_relatorio) {
   std::string documento;
   std::string recorte;
   if (escopo == "dia" || escopo == "ativo") {
-    auto montado = montar_recorte(conta, escopo, alvo, de, ate, data_de_hoje());
+    auto montado = montar_recorte(preparada, escopo, alvo, de, ate, data_de_hoje());
     if (auto* erro = std::get_if<std::string>(&montado)) return resposta_texto(*erro);
     const auto& r = std::get<RelatorioDoRecorte>(montado);
     documento = documento_relatorio(r.contexto, r.metricas, r.dicas, r.veredito.texto,

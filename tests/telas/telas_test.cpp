@@ -847,6 +847,16 @@ const Conta CONTAS[] = {
      nullptr,
      {{"2026-11-16", "2026-11-30", true}, {"2026-12-01", "2026-12-16", true}},
      {}},
+    {"robos_com_saldo",
+     nullptr,
+     {{"2026-11-01", "2026-11-30", true}, {"2026-12-01", "2026-12-14", false}},
+     {// The peak is the close of 01/11, after the 9.000 went out: 1.000 and the 1.095 earned.
+      {"histórico inteiro", "queda em % do saldo", exata(685.0 * 100 / 2095)},
+      // November begins with 2.050 and nothing comes in.
+      {"de 2026-11-01 a 2026-11-30", "retorno", exata(-630.0 * 100 / 2050)},
+      {"de 2026-11-01 a 2026-11-30", "queda em % do saldo", exata(675.0 * 100 / 2095)},
+      // December begins with the 20.000 in: 21.420 and the 105 its trades earn.
+      {"de 2026-12-01 a 2026-12-14", "retorno", exata(105.0 * 100 / 21420)}}},
     {"saldo_negativo",
      nullptr,
      {{"2026-03-01", "2026-04-30", true}},

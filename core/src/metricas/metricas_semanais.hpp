@@ -57,4 +57,12 @@ inline std::pair<std::string, std::string> textos_da_metrica(const MetricaSemana
   return {formatar_dinheiro(antes), formatar_dinheiro(agora)};
 }
 
+// The same beside the change in percent a text states from one to the other: two shares with
+// the decimals that make that change read from them (`percentuais_da_mudanca`).
+inline std::pair<std::string, std::string> textos_da_mudanca(const MetricaSemanal& m, double antes,
+                                                             double agora) {
+  if (m.unidade == "%") return percentuais_da_mudanca(antes, agora);
+  return textos_da_metrica(m, antes, agora);
+}
+
 }  // namespace vuro

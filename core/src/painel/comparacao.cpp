@@ -146,9 +146,10 @@ std::optional<double> valor_em(const MetricasComparaveis& c, std::string_view ch
 }
 
 // Too small to divide a change by: a value the card cannot write as a figure of its own, a share
-// under 0,1 % ("menos de 0,1%") or an amount that reads 0,00.
+// of the operations under 0,1 % ("menos de 0,1%") or an amount that reads 0,00. The risk is a
+// share of the balance, a size like an amount: 0,04 % of a large account is an ordinary one.
 bool pequeno_demais(const MetricaSemanal& m, double x) {
-  if (m.unidade != "%") return le_como_zero(x);
+  if (m.unidade != "%" || m.chave == "risco_pct") return le_como_zero(x);
   const std::string t = percentual_curto(std::fabs(x));
   return t == "0%" || t.starts_with("menos de");
 }
@@ -265,7 +266,10 @@ ComparacaoPeriodos pagina_comparacao(const Metricas& anterior, const Metricas& e
     if (std::fabs(v) < SEM_MUDANCA) v = s = 0;
     // A change too small to count says that the figure held, not that it improved.
     const TextosNivel& g = v == 0 ? NAO_MUDOU : textos_do_nivel(nivel_de_evolucao(s));
-    const auto [antes, agora] = textos_dos_valores(m, antes_valor, agora_valor, v != 0);
+    // A change stated in percent reads from the two values written beside it.
+    const auto [antes, agora] =
+        v != 0 ? textos_da_mudanca(m, como_mostrado(m, antes_valor), como_mostrado(m, agora_valor))
+               : textos_dos_valores(m, antes_valor, agora_valor, false);
 
     r.deltas.push_back({agora, m.chave, m.rotulo, v, s >= 0, como_mostrado(m, agora_valor)});
     r.cards += preencher(CARTAO, {escapar_html(m.rotulo), velocimetro(m.rotulo, s, v), g.classe,

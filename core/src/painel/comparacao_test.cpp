@@ -228,11 +228,12 @@ TEST(PaginaComparacao, PercentuaisComoNasOutrasPaginas) {
        {"média de −27% na única medida comparável", "aria-label='taxa de acerto — −27% de melhora'",
         ">caiu 27%</text>",
         "<b>36%</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>50%</b>"}},
-      // 50,0 % -> 51,6 %: a small rise keeps its decimal.
+      // 50,0 % -> 51,6 %: a small rise keeps its decimal, and so do the values it reads from
+      // ("52%" against "50%" would read 4 %).
       {500,
        516,
        {"média de +3,2% na única medida comparável", "— 3,2% de melhora'", ">subiu 3,2%</text>",
-        "<b>52%</b>"}},
+        "<b>51,6%</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>50,0%</b>"}},
       // 0,4 % -> 0,7 %: small shares, never "0%".
       {4, 7, {"<b>0,7%</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>0,4%</b>"}},
   };
@@ -254,6 +255,21 @@ TEST(PaginaComparacao, PercentuaisComoNasOutrasPaginas) {
                          "<b>0,02%</b>"),
             std::string::npos)
       << r.cards;
+
+  // 0,44 % -> 0,58 %: "0,4%" and "0,6%" would read 50 % beside the card's 32 %. The two values
+  // carry the decimals that make the stated change read from them, as the notes' do.
+  Metricas risco_antes = com_acerto(50), risco_agora = com_acerto(50);
+  risco_antes.risco_n = risco_agora.risco_n = 12;
+  risco_antes.risco_pct = 0.44;
+  risco_agora.risco_pct = 0.58;
+  const ComparacaoPeriodos risco = comparar(risco_antes, risco_agora);
+  EXPECT_NE(risco.cards.find(">subiu 32%</text>"), std::string::npos) << risco.cards;
+  EXPECT_NE(risco.cards.find("<b>0,58%</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: "
+                             "<b>0,44%</b>"),
+            std::string::npos)
+      << risco.cards;
+  ASSERT_EQ(risco.deltas.size(), 2u);
+  EXPECT_EQ(risco.deltas[1].valor, "0,58%");
 }
 
 // A card that compares shows values the reader can tell apart, and never a share of 100 % or
@@ -506,6 +522,35 @@ TEST(PaginaComparacao, ValorAnteriorPequenoDemais) {
   EXPECT_TRUE(std::isnan(r.deltas[1].variacao_pct));
   EXPECT_EQ(r.deltas[1].valor, "5,0%");
   EXPECT_TRUE(std::isnan(r.deltas[2].variacao_pct));
+
+  // The risk is a share of the balance, a size: 0,04 % of a large account is an ordinary one, and
+  // halving it is a change like any other. Only one that reads 0,00 is no base.
+  struct Caso {
+    double antes, agora;
+    const char* cartao;
+  };
+  for (const Caso& c : {Caso{0.04, 0.02,
+                             "<div class='vel-nivel alerta'>Foi bom</div><p class='vel-frase'>"
+                             "Melhorou de forma consistente.</p><p class='vel-agora'>08/03 a "
+                             "14/03: <b>0,02%</b></p><p class='vel-antes'>antes, de 01/03 a "
+                             "07/03: <b>0,04%</b>"},
+                        Caso{0.004, 0.5, "Antes era quase zero"}}) {
+    SCOPED_TRACE(c.antes);
+    Metricas risco_antes = com_acerto(50), risco_agora = com_acerto(50);
+    risco_antes.risco_n = risco_agora.risco_n = 12;
+    risco_antes.risco_pct = c.antes;
+    risco_agora.risco_pct = c.agora;
+    const ComparacaoPeriodos risco = comparar(risco_antes, risco_agora);
+    ASSERT_EQ(risco.deltas.size(), 2u);
+    EXPECT_EQ(risco.deltas[1].chave, "risco_pct");
+    EXPECT_NE(risco.cards.find(c.cartao), std::string::npos) << risco.cards;
+    if (c.antes == 0.04) {
+      EXPECT_DOUBLE_EQ(risco.deltas[1].variacao_pct, -50);
+      EXPECT_EQ(risco.cards.find("quase zero"), std::string::npos);
+    } else {
+      EXPECT_TRUE(std::isnan(risco.deltas[1].variacao_pct));
+    }
+  }
 }
 
 TEST(PaginaComparacao, NadaComparavel) {

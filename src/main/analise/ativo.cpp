@@ -163,13 +163,11 @@ std::string aba_do_ativo(std::span<const Operacao* const> do_ativo, const Metric
   return aba_observacoes(chave, dicas, preencher(VAZIO_COM_MANUAIS, {ativo_html, n_manuais}));
 }
 
-}  // namespace
-
-ResultadoAtivo montar_ativo(const ContaCarregada& conta, std::string_view ativo,
-                            std::string_view de, std::string_view ate, std::string_view hoje) {
+// `saldo_atual`: the account's balance as `saldo_conhecido` tells it.
+ResultadoAtivo ativo_da_conta(const ContaCarregada& conta, double saldo_atual,
+                              std::string_view ativo, std::string_view de, std::string_view ate,
+                              std::string_view hoje) {
   if (conta.operacoes.empty()) return recusa(std::string(SEM_OPERACOES));
-  const double saldo_atual =
-      saldo_conhecido(conta.operacoes, saldo_da_conta(conta.campos), &paralelo_do_programa());
   const std::string moeda = moeda_como_esta(conta.campos);
 
   // A sentence shows only what was understood: no date text that is no day, no symbol text
@@ -225,12 +223,27 @@ ResultadoAtivo montar_ativo(const ContaCarregada& conta, std::string_view ativo,
   return r;
 }
 
+}  // namespace
+
+ResultadoAtivo montar_ativo(const ContaCarregada& conta, std::string_view ativo,
+                            std::string_view de, std::string_view ate, std::string_view hoje) {
+  return ativo_da_conta(
+      conta,
+      saldo_conhecido(conta.operacoes, saldo_da_conta(conta.campos), &paralelo_do_programa()),
+      ativo, de, ate, hoje);
+}
+
+ResultadoAtivo montar_ativo(const ContaPreparada& preparada, std::string_view ativo,
+                            std::string_view de, std::string_view ate, std::string_view hoje) {
+  return ativo_da_conta(preparada.conta(), preparada.saldo(), ativo, de, ate, hoje);
+}
+
 ResultadoAtivo analisar_ativo(std::string_view tipo, std::string_view valor, std::string_view ativo,
                               std::string_view de, std::string_view ate) {
   auto aberta = conta_aberta(tipo, valor);
   if (auto* erro = std::get_if<std::string>(&aberta)) return recusa(std::move(*erro));
-  return montar_ativo(std::get<std::shared_ptr<const ContaPreparada>>(aberta)->conta(), ativo, de,
-                      ate, data_de_hoje());
+  return montar_ativo(*std::get<std::shared_ptr<const ContaPreparada>>(aberta), ativo, de, ate,
+                      data_de_hoje());
 }
 
 nlohmann::ordered_json serializar_resultado_ativo(ResultadoAtivo&& r) {

@@ -9,6 +9,8 @@
 
 namespace vuro {
 
+class ContaPreparada;
+
 struct ResultadoAtivo {
   bool ok = false;
   std::string erro;  // plain text, shown as text in the asset box
@@ -19,6 +21,9 @@ struct ResultadoAtivo {
 // `ativo` is compared byte for byte; `de` and `ate` are YYYY-MM-DD. The period holds no day
 // after `hoje` (and tomorrow), the computer's date, when it is given.
 ResultadoAtivo montar_ativo(const ContaCarregada& conta, std::string_view ativo,
+                            std::string_view de, std::string_view ate, std::string_view hoje = {});
+// The same of an account kept open, whose balance is known already.
+ResultadoAtivo montar_ativo(const ContaPreparada& preparada, std::string_view ativo,
                             std::string_view de, std::string_view ate, std::string_view hoje = {});
 ResultadoAtivo analisar_ativo(std::string_view tipo, std::string_view valor, std::string_view ativo,
                               std::string_view de, std::string_view ate);

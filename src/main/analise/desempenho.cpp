@@ -69,11 +69,13 @@ std::vector<DeltaComparacao> copiar_deltas(std::span<const DeltaMetrica> deltas)
   return copia;
 }
 
-ResultadoComparacao montar_comparacao(const ContaCarregada& conta, std::string_view de,
-                                      std::string_view ate, std::string_view hoje) {
+namespace {
+
+// `saldo_atual`: the account's balance as `saldo_conhecido` tells it.
+ResultadoComparacao comparacao_da_conta(const ContaCarregada& conta, double saldo_atual,
+                                        std::string_view de, std::string_view ate,
+                                        std::string_view hoje) {
   if (conta.operacoes.empty()) return comparacao_com_erro(std::string(SEM_OPERACOES));
-  const double saldo_atual =
-      saldo_conhecido(conta.operacoes, saldo_da_conta(conta.campos), &paralelo_do_programa());
   const std::string moeda = moeda_como_esta(conta.campos);
   const std::optional<std::int64_t> d = dia_da_data(de), fim = dia_da_data(ate);
   if (!d || !fim || *fim < *d) {
@@ -123,12 +125,27 @@ ResultadoComparacao montar_comparacao(const ContaCarregada& conta, std::string_v
   return r;
 }
 
+}  // namespace
+
+ResultadoComparacao montar_comparacao(const ContaCarregada& conta, std::string_view de,
+                                      std::string_view ate, std::string_view hoje) {
+  return comparacao_da_conta(
+      conta,
+      saldo_conhecido(conta.operacoes, saldo_da_conta(conta.campos), &paralelo_do_programa()), de,
+      ate, hoje);
+}
+
+ResultadoComparacao montar_comparacao(const ContaPreparada& preparada, std::string_view de,
+                                      std::string_view ate, std::string_view hoje) {
+  return comparacao_da_conta(preparada.conta(), preparada.saldo(), de, ate, hoje);
+}
+
 ResultadoComparacao pesquisar_desempenho(std::string_view tipo, std::string_view valor,
                                          std::string_view de, std::string_view ate) {
   auto aberta = conta_aberta(tipo, valor);
   if (auto* erro = std::get_if<std::string>(&aberta)) return comparacao_com_erro(std::move(*erro));
-  return montar_comparacao(std::get<std::shared_ptr<const ContaPreparada>>(aberta)->conta(), de,
-                           ate, data_de_hoje());
+  return montar_comparacao(*std::get<std::shared_ptr<const ContaPreparada>>(aberta), de, ate,
+                           data_de_hoje());
 }
 
 nlohmann::ordered_json serializar_resultado_comparacao(ResultadoComparacao&& r) {

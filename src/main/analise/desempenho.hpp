@@ -13,6 +13,8 @@
 
 namespace vuro {
 
+class ContaPreparada;
+
 // One compared measure, owned (the comparison page's item points at static texts).
 struct DeltaComparacao {
   std::string chave;
@@ -53,6 +55,9 @@ std::vector<DeltaComparacao> copiar_deltas(std::span<const DeltaMetrica> deltas)
 // `de` and `ate` are the chosen period's first and last day, YYYY-MM-DD. Neither period holds
 // a day after `hoje` (and tomorrow), the computer's date, when it is given.
 ResultadoComparacao montar_comparacao(const ContaCarregada& conta, std::string_view de,
+                                      std::string_view ate, std::string_view hoje = {});
+// The same of an account kept open, whose balance is known already.
+ResultadoComparacao montar_comparacao(const ContaPreparada& preparada, std::string_view de,
                                       std::string_view ate, std::string_view hoje = {});
 ResultadoComparacao pesquisar_desempenho(std::string_view tipo, std::string_view valor,
                                          std::string_view de, std::string_view ate);

@@ -89,14 +89,6 @@ std::pair<std::string, std::string> valores_texto(const MetricaSemanal& m, doubl
   return textos_da_metrica(m, antes, agora);
 }
 
-// The same beside the change in percent the sentence states: two shares with the decimals that
-// make that change readable from them.
-std::pair<std::string, std::string> valores_da_mudanca(const MetricaSemanal& m, double antes,
-                                                       double agora) {
-  if (m.unidade == "%") return percentuais_da_mudanca(antes, agora);
-  return valores_texto(m, antes, agora);
-}
-
 // A value that is not finite (a payoff without losses) measures nothing, like a missing one.
 std::optional<double> valor_de(const MetricasComparaveis& mapa, std::string_view chave) {
   auto it = mapa.find(std::string(chave));
@@ -262,7 +254,7 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
           "evolucao-atencao", CorDica::Alerta, Severidade::DeOlho));
     } else if (direcao(m, *prev, *ultimo) == Direcao::Boa) {
       double pct = std::fabs((*ultimo - *prev) / std::max(std::fabs(*prev), 1e-9)) * 100;
-      const auto [antes, agora] = valores_da_mudanca(m, *prev, *ultimo);
+      const auto [antes, agora] = textos_da_mudanca(m, *prev, *ultimo);
       quanto_melhorou.push_back(pct);
       melhoras.push_back(nova_dica(
           preencher("{0} {1} {2} nesta semana",
@@ -403,7 +395,7 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
   for (const auto& c : candidatos) {
     const std::string ini = inicio(*c.m, s);
     const MetricaSemanal& m = *c.m;
-    const auto [texto_antes, texto_agora] = valores_da_mudanca(m, c.antes, c.agora);
+    const auto [texto_antes, texto_agora] = textos_da_mudanca(m, c.antes, c.agora);
     notas.push_back(nova_dica(
         preencher("{0} {1} {2} {3}", {ini, m.rotulo,
                                       c.melhorou ? concorda(m, "melhorou", "melhoraram")

@@ -127,9 +127,9 @@ TEST(LerLinhasExport, DaComparacaoAosNumerosDaPlanilha) {
       {33, 56, 25, 50, "58.92857142857143", "17.85714285714286", "1", "0", nullptr, nullptr},
       // Not 100.
       {200, 201, 45, 50, "99.50248756218906", "10.5583195135434", "1", "0", nullptr, nullptr},
-      // Not "menos de 0,1%".
+      // Not "menos de 0,1%", and the two read the −50% stated ("0,03%" and "0,1%" would not).
       {1, 3000, 1, 1500, "0.03333333333333333", "-50", "1", "0", nullptr,
-       "<b>0,03%</b></p><p class='vel-antes'>antes, de 30/01 a 29/02: <b>0,1%</b>"},
+       "<b>0,033%</b></p><p class='vel-antes'>antes, de 30/01 a 29/02: <b>0,067%</b>"},
       // No earlier value (no win, and a payoff of 0): no change.
       {10, 20, 0, 20, "50", "texto: —", "1", "texto: —", nullptr, nullptr},
       // No losing trade in March: no payoff to compare, on the card as in the row.

@@ -8,6 +8,7 @@
 #include "formatacao.hpp"
 #include "indice_dias.hpp"
 #include "main/analise/analise.hpp"
+#include "main/analise/conta_preparada.hpp"
 #include "main/analise/corte.hpp"
 #include "main/exportacao/arquivos.hpp"
 #include "main/paralelo.hpp"
@@ -18,9 +19,12 @@
 
 namespace vuro {
 
-RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escopo,
-                             std::string_view alvo, std::string_view de, std::string_view ate,
-                             std::string_view hoje) {
+namespace {
+
+// `saldo_atual`: the account's balance as `saldo_conhecido` tells it.
+RecorteOuErro recorte_da_conta(const ContaCarregada& conta, double saldo_atual,
+                               std::string_view escopo, std::string_view alvo, std::string_view de,
+                               std::string_view ate, std::string_view hoje) {
   if (conta.operacoes.empty()) return std::string(TEXTO_SEM_OPERACOES);
   const auto& campos = conta.campos;
   const auto todas = referencias(conta.operacoes);
@@ -48,11 +52,7 @@ RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escop
   if (recorte.empty()) return std::string(TEXTO_RECORTE_VAZIO);
 
   const std::string moeda = moeda_como_esta(campos);
-  r.metricas = calcular_metricas(
-      recorte,
-      saldo_no_inicio(
-          todas, saldo_conhecido(conta.operacoes, saldo_da_conta(campos), &paralelo_do_programa()),
-          ultimo_dia));
+  r.metricas = calcular_metricas(recorte, saldo_no_inicio(todas, saldo_atual, ultimo_dia));
   identificar_conta(r.contexto, conta);
   r.contexto.moeda = moeda;
   const auto robos = static_cast<std::uint64_t>(std::count_if(
@@ -63,6 +63,23 @@ RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escop
   r.dicas = gerar_dicas(r.metricas, moeda, sujeito, r.contexto.fuso);
   r.veredito = veredito_periodo(r.metricas, moeda, sujeito);
   return r;
+}
+
+}  // namespace
+
+RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escopo,
+                             std::string_view alvo, std::string_view de, std::string_view ate,
+                             std::string_view hoje) {
+  return recorte_da_conta(
+      conta,
+      saldo_conhecido(conta.operacoes, saldo_da_conta(conta.campos), &paralelo_do_programa()),
+      escopo, alvo, de, ate, hoje);
+}
+
+RecorteOuErro montar_recorte(const ContaPreparada& preparada, std::string_view escopo,
+                             std::string_view alvo, std::string_view de, std::string_view ate,
+                             std::string_view hoje) {
+  return recorte_da_conta(preparada.conta(), preparada.saldo(), escopo, alvo, de, ate, hoje);
 }
 
 std::string recorte_do_periodo(std::string_view de, std::string_view ate, std::int64_t dias) {

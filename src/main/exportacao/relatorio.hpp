@@ -15,6 +15,8 @@
 
 namespace vuro {
 
+class ContaPreparada;
+
 inline constexpr std::string_view TEXTO_SEM_OPERACOES = "não encontrei operações";
 inline constexpr std::string_view TEXTO_RECORTE_VAZIO = "não há operação neste recorte";
 
@@ -32,6 +34,10 @@ using RecorteOuErro = std::variant<RelatorioDoRecorte, std::string>;
 // `alvo` is the day (YYYY-MM-DD) or the symbol (exact bytes); `de` and `ate` bound the symbol's
 // days, never after `hoje` (and tomorrow) when it is given, and play no part for a day.
 RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escopo,
+                             std::string_view alvo, std::string_view de, std::string_view ate,
+                             std::string_view hoje = {});
+// The same of an account kept open, whose balance is known already.
+RecorteOuErro montar_recorte(const ContaPreparada& preparada, std::string_view escopo,
                              std::string_view alvo, std::string_view de, std::string_view ate,
                              std::string_view hoje = {});
 

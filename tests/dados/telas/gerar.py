@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Writes the monitor folders of the cross-screen test (tests/telas): six small accounts whose
+# Writes the monitor folders of the cross-screen test (tests/telas): seven small accounts whose
 # figures every screen shows. Run from this folder; the files it writes are kept in the
 # repository, so this runs only when an account changes.
 #   deposito          1.000 earns +10 a day for 20 days, 40.000 comes in on 25/10, then ten
@@ -11,6 +11,8 @@
 #                     0,10 + 0,20 − 0,30), a symbol whose trades cancel out
 #   saldo_negativo    no saldo_abertura, and the balance worked back reaches below zero
 #   depois_de_hoje    trades tomorrow, on 23/12 and in 2027 (today is 16/12/2026)
+#   robos_com_saldo   the trader and a robot, balances carried; 9.000 goes out after October
+#                     and 20.000 comes in at the end of November
 #   verao             a New York computer and a server at GMT+2: the distance between the clocks
 #                     changes on 01/11; trades at the server's small hours fall on the day before
 import os
@@ -160,6 +162,23 @@ def robos():
     c.gravar()
 
 
+def robos_com_saldo():
+    c = Conta('robos_com_saldo', campos('54007'), saldo_inicial=10000)
+    for i in range(1, 29):
+        simples(c, (10, i), '09:00', 'EURUSD', 'buy', (60, -40, 30, -20)[i % 4])
+        simples(c, (10, i), '13:00', 'GBPUSD', 'sell', (90, -30)[i % 2], magic=1001,
+                comentario='grade')
+    c.mover(-9000)  # 30/10
+    for i in range(1, 29):
+        simples(c, (11, i), '09:00', 'EURUSD', 'buy', (-60, 20, -30, 10)[i % 4])
+        simples(c, (11, i), '13:00', 'GBPUSD', 'sell', (-40, 25)[i % 2], magic=1001,
+                comentario='grade')
+    c.mover(20000)  # 29/11
+    for i in range(1, 15):
+        simples(c, (12, i), '09:00', 'EURUSD', 'buy', (25, -10)[i % 2])
+    c.gravar()
+
+
 def saldo_negativo():
     c = Conta('saldo_negativo', campos('54004'), com_saldo=False, saldo_inicial=-600)
     # January: +600 from a balance worked back to −600 (deposits the file does not show);
@@ -207,5 +226,6 @@ def verao():
 
 
 if __name__ == '__main__':
-    for gerar in (deposito, deposito_no_meio, robos, saldo_negativo, depois_de_hoje, verao):
+    for gerar in (deposito, deposito_no_meio, robos, robos_com_saldo, saldo_negativo,
+                  depois_de_hoje, verao):
         gerar()
