@@ -69,7 +69,7 @@ constexpr Passo PASSADAS[] = {
     // `DetalheDosDias::com`), ops_por_dia_mediana, dias_normais, resultado_dias_normais,
     // dias_cheios, resultado_dias_cheios, pior_dia, pior_dia_resultado, perda_media_dia.
     {dias_e_curva, "queda"},
-    // por_hora, por_sessao, desvios_da_sessao, por_dia_semana.
+    // por_hora, por_sessao, por_dia_semana.
     {tabelas_da_hora_e_da_semana, ""},
     // por_mes.
     {tabela_dos_meses, ""},
@@ -353,12 +353,6 @@ void tabelas_da_hora_e_da_semana(Metricas& m, const Entrada& e) {
       somar(m.por_hora[abertura.hora], r);
     if (it.sessao != SESSAO_PELA_HORA) {
       somar(m.por_sessao.sessoes[it.sessao], r);
-      const std::int32_t desvio = *it.op->abertura_menos_utc;
-      std::optional<DesviosDoUtc>& desvios = m.desvios_da_sessao[it.sessao];
-      if (!desvios)
-        desvios = DesviosDoUtc{desvio, desvio};
-      else
-        desvios = DesviosDoUtc{std::min(desvios->menor, desvio), std::max(desvios->maior, desvio)};
     } else if (abertura.hora < sem_utc.size()) {
       somar(sem_utc[abertura.hora], r);
     } else {
@@ -787,6 +781,11 @@ void ruina(Metricas& m, const Entrada&) {
   m.risco_ruina = std::clamp(x, 0.0, 100.0);
 }
 
+// The smallest and largest of two spans of offsets.
+void juntar_desvios(std::optional<DesviosDoUtc>& em, const DesviosDoUtc& d) {
+  em = em ? DesviosDoUtc{std::min(em->menor, d.menor), std::max(em->maior, d.maior)} : d;
+}
+
 // Costs and the gross profit they are weighed against: a pass of its own.
 void custos(Metricas& m, const Entrada& e) {
   double bruto = 0;
@@ -817,15 +816,14 @@ void saldos_do_recorte(Metricas& m, const Entrada& e) {
                                           [](const Item& it) { return it.tem_saldo_de_abertura; }))
     return;
   const std::size_t n = itens.size();
-  // Each item's two instants, and the items that carry their balance (by pieces, each piece's
-  // in order); the closes in time order, with the results summed up to each.
-  std::vector<std::int64_t> abertura(n), fechamento(n);
+  // Each item's close instant and result, and the items that carry their balance (by pieces,
+  // each piece's in order); the closes in time order, with the results summed up to each.
+  std::vector<std::int64_t> fechamento(n);
   std::vector<double> resultado(n);
   std::vector<std::vector<std::uint32_t>> com_saldo(pedacos_de(n));
   repartir_em_pedacos(
       n, ITENS_POR_PEDACO, e.paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
         for (std::size_t i = de; i < ate; ++i) {
-          abertura[i] = instante(itens[i].min_abertura, itens[i].momento_abertura);
           fechamento[i] = instante(itens[i].min_fechamento, itens[i].momento_fechamento);
           resultado[i] = itens[i].r;
           if (itens[i].tem_saldo_de_abertura) com_saldo[p].push_back(static_cast<std::uint32_t>(i));
@@ -845,45 +843,49 @@ void saldos_do_recorte(Metricas& m, const Entrada& e) {
     for (std::size_t k = 0; k < n; ++k) fechado[k + 1] += fechado[k];
     fechamento = std::move(em_ordem);
   }
-  // The closes of each day of the curve end at `fim_do_dia`.
-  std::vector<std::size_t> fim_do_dia;
-  fim_do_dia.reserve(m.dias.size());
-  for (const auto& [dia, g] : m.dias)
-    fim_do_dia.push_back((fim_do_dia.empty() ? 0 : fim_do_dia.back()) + g.n);
+  std::vector<std::uint32_t> com;
+  com.reserve(n);
+  for (const std::vector<std::uint32_t>& do_pedaco : com_saldo)
+    com.insert(com.end(), do_pedaco.begin(), do_pedaco.end());
+  com_saldo = {};
 
-  // Opens and closes in time order, a close in the same second first: the last item carrying
-  // its balance seen before each day's first close and before its last, with the closes before.
+  // An item carrying its balance, with the closes up to its open (a close in the same second
+  // first).
   struct Visto {
     std::size_t item = SIZE_MAX;
     std::size_t fechadas = 0;
   };
-  std::vector<Visto> no_inicio(fim_do_dia.size()), no_fim(fim_do_dia.size());
-  Visto ultimo, primeiro;
-  std::size_t k = 0, d = 0;
-  const auto fechar_ate = [&](std::int64_t limite) {
-    for (; k < n && fechamento[k] <= limite; ++k) {
-      while (d < fim_do_dia.size() && fim_do_dia[d] <= k) ++d;
-      if (d == fim_do_dia.size()) break;
-      if (k == (d == 0 ? 0 : fim_do_dia[d - 1])) no_inicio[d] = ultimo;
-      if (k + 1 == fim_do_dia[d]) no_fim[d] = ultimo;
-    }
+  const auto abertura = [&](std::uint32_t i) {
+    return instante(itens[i].min_abertura, itens[i].momento_abertura);
   };
-  for (const std::vector<std::uint32_t>& do_pedaco : com_saldo) {
-    for (const std::uint32_t i : do_pedaco) {
-      fechar_ate(abertura[i]);
-      // The list is in order of the opening's minute: within a minute an open can come after a
-      // later one, and the closes of those seconds are not before it.
-      std::size_t antes = k;
-      if (k > 0 && fechamento[k - 1] > abertura[i])
-        antes = static_cast<std::size_t>(
-            std::upper_bound(fechamento.begin(),
-                             fechamento.begin() + static_cast<std::ptrdiff_t>(k), abertura[i]) -
-            fechamento.begin());
-      ultimo = {i, antes};
-      if (primeiro.item == SIZE_MAX) primeiro = ultimo;
-    }
+  const auto visto = [&](std::uint32_t i) {
+    const auto ate = std::upper_bound(fechamento.begin(), fechamento.end(), abertura(i));
+    return Visto{i, static_cast<std::size_t>(ate - fechamento.begin())};
+  };
+  // The last item carrying its balance seen before the close at `c`: the list goes by the
+  // opening's minute, and within c's minute up to the first that did not open before c.
+  const auto antes_de = [&](std::int64_t c) {
+    const std::int64_t minuto = c >= 0 ? c / 60 : -((59 - c) / 60);
+    auto p = std::lower_bound(com.begin(), com.end(), minuto, [&](std::uint32_t i, std::int64_t x) {
+      return itens[i].min_abertura < x;
+    });
+    while (p != com.end() && itens[*p].min_abertura == minuto && abertura(*p) < c) ++p;
+    return p == com.begin() ? Visto{} : visto(*(p - 1));
+  };
+  // Of each day of the curve (its closes end at the running count of its operations), the last
+  // item seen before its first close and before its last.
+  std::vector<Visto> no_inicio, no_fim;
+  no_inicio.reserve(m.dias.size());
+  no_fim.reserve(m.dias.size());
+  std::size_t ate_o_dia = 0;
+  for (const auto& [dia, g] : m.dias) {
+    const std::size_t primeira = ate_o_dia;
+    ate_o_dia += g.n;
+    const bool fecha = g.n > 0 && ate_o_dia <= n;
+    no_inicio.push_back(fecha ? antes_de(fechamento[primeira]) : Visto{});
+    no_fim.push_back(fecha ? antes_de(fechamento[ate_o_dia - 1]) : Visto{});
   }
-  fechar_ate(std::numeric_limits<std::int64_t>::max());
+  const Visto primeiro = visto(com.front());
 
   // The money apart from the cut's results, to the cent; one seen before the first close (else
   // the first one seen) is where the cut began. A balance written as 0 or below is none.
@@ -899,7 +901,7 @@ void saldos_do_recorte(Metricas& m, const Entrada& e) {
   double maior = inicio, no_pico = inicio, desde_o_pico = inicio, pico = 0, queda = 0, movido = 0;
   bool logo_apos_o_pico = true;
   // The curve's walk (`curva_e_queda`) again, with the capital of each day.
-  for (std::size_t dia = 0; dia < fim_do_dia.size(); ++dia) {
+  for (std::size_t dia = 0; dia < no_fim.size(); ++dia) {
     if (logo_apos_o_pico) no_pico = std::max(no_pico, no_dia(no_inicio[dia]));
     const double fim = no_dia(no_fim[dia]);
     maior = std::max(maior, fim);
@@ -1029,12 +1031,27 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
   e.com_detalhe = todas && opcoes.detalhe == DetalheDosDias::com;
   e.seguir_o_capital = opcoes.seguir_o_capital;
   TOTAIS.medir(m, e);
-  // The volumes, read from the records once for the passes that ask.
+  // What the passes read from the records themselves, read once, by pieces on every core: the
+  // volumes for the passes that ask, and each session's offsets from UTC at its openings for the
+  // full record.
   std::vector<double> volume(le_volumes ? e.itens.size() : 0);
-  repartir_em_pedacos(volume.size(), ITENS_POR_PEDACO, e.paralelo,
-                      [&](std::size_t, std::size_t de, std::size_t ate) {
-                        for (std::size_t i = de; i < ate; ++i) volume[i] = e.itens[i].op->volume;
-                      });
+  using DesviosDasSessoes = decltype(m.desvios_da_sessao);
+  std::vector<DesviosDasSessoes> desvios(todas ? pedacos_de(e.itens.size()) : 0);
+  if (le_volumes || todas)
+    repartir_em_pedacos(
+        e.itens.size(), ITENS_POR_PEDACO, e.paralelo,
+        [&](std::size_t p, std::size_t de, std::size_t ate) {
+          for (std::size_t i = de; i < ate; ++i) {
+            const Item& it = e.itens[i];
+            if (le_volumes) volume[i] = it.op->volume;
+            if (todas && it.sessao != SESSAO_PELA_HORA)
+              juntar_desvios(desvios[p][it.sessao],
+                             DesviosDoUtc{*it.op->abertura_menos_utc, *it.op->abertura_menos_utc});
+          }
+        });
+  for (const DesviosDasSessoes& d : desvios)
+    for (std::size_t s = 0; s < d.size(); ++s)
+      if (d[s]) juntar_desvios(m.desvios_da_sessao[s], *d[s]);
   e.volume = volume;
   repartir(e.paralelo, quantas, [&](std::size_t i) { passadas[i]->medir(m, e); });
   for (const Passo& p : DEPOIS)
