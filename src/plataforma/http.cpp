@@ -11,11 +11,49 @@ namespace {
 // Redirects followed, as a browser would, but never more than this.
 constexpr long MAXIMO_REDIRECIONAMENTOS = 10;
 
+// What went wrong, in the words the page shows (the library's own are English), as the Windows
+// client says it.
+std::string descrever(CURLcode codigo) {
+  switch (codigo) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return "tempo esgotado";
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return "não achei o servidor";
+    case CURLE_COULDNT_CONNECT:
+      return "não consegui conectar ao servidor";
+    case CURLE_TOO_MANY_REDIRECTS:
+      return "redirecionamento recusado";
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_USE_SSL_FAILED:
+      return "falha no certificado ou na conexão segura";
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+      return "endereço não suportado";
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+      return "a conexão caiu antes do fim";
+    case CURLE_OUT_OF_MEMORY:
+      return "não há memória livre";
+    default:
+      return "erro " + std::to_string(static_cast<int>(codigo)) + " da biblioteca de rede";
+  }
+}
+
 bool iniciar_curl(std::string& erro) {
   static std::once_flag uma_vez;
   static CURLcode resultado = CURLE_OK;
   std::call_once(uma_vez, [] { resultado = curl_global_init(CURL_GLOBAL_DEFAULT); });
-  if (resultado != CURLE_OK) erro = curl_easy_strerror(resultado);
+  if (resultado != CURLE_OK) erro = descrever(resultado);
   return resultado == CURLE_OK;
 }
 
@@ -86,7 +124,6 @@ class ClienteCurl : public ClienteHttp {
   ResultadoHttp pedir(const std::string& url, std::span<const CabecalhoHttp> cabecalhos,
                       const std::string_view* corpo) {
     curl_easy_reset(curl_);
-    char detalhe[CURL_ERROR_SIZE] = {};
     Recepcao recepcao;
     recepcao.limite = opcoes_.limite_corpo;
     UltimoCabecalho ultimo;
@@ -104,7 +141,6 @@ class ClienteCurl : public ClienteHttp {
     curl_easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, protocolos);
     curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl_, CURLOPT_MAXREDIRS, MAXIMO_REDIRECIONAMENTOS);
-    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, detalhe);
     curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &ClienteCurl::receber);
     curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &recepcao);
     curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &ClienteCurl::ler_cabecalho);
@@ -125,9 +161,7 @@ class ClienteCurl : public ClienteHttp {
     long status = 0;
     curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
     if (codigo != CURLE_OK) {
-      std::string descricao = recepcao.excedeu     ? "resposta grande demais"
-                              : detalhe[0] != '\0' ? std::string(detalhe)
-                                                   : std::string(curl_easy_strerror(codigo));
+      std::string descricao = recepcao.excedeu ? "resposta grande demais" : descrever(codigo);
       // Failing while following a redirect (a loop, a target that cannot be reached) means the
       // request got no answer; only an answer that came and was then cut is a body failure.
       const bool seguindo = status >= 300 && status < 400 && ultimo.com_destino;

@@ -116,13 +116,15 @@ TEST(ClienteHttp, FalhasSeparamEnvioDeCorpo) {
       cliente->get("http://127.0.0.1:" + std::to_string(teste::porta_fechada()) + "/base.json");
   ASSERT_TRUE(std::holds_alternative<ErroHttp>(recusado));
   EXPECT_EQ(std::get<ErroHttp>(recusado).tipo, FalhaHttp::envio);
-  EXPECT_FALSE(std::get<ErroHttp>(recusado).descricao.empty());
+  // In the page's words, not the library's.
+  EXPECT_EQ(std::get<ErroHttp>(recusado).descricao, "não consegui conectar ao servidor");
 
   // Last: the server answers one connection at a time.
   auto lento = cliente_local(300ms, 4096)->get(servidor.base() + "/lento");
   soltar.set_value();
   ASSERT_TRUE(std::holds_alternative<ErroHttp>(lento));
   EXPECT_EQ(std::get<ErroHttp>(lento).tipo, FalhaHttp::envio);
+  EXPECT_EQ(std::get<ErroHttp>(lento).descricao, "tempo esgotado");
 }
 
 TEST(ClienteHttp, SoHttpsRecusaEnderecoSemTls) {
