@@ -1,6 +1,7 @@
 #include "metricas/leitura.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -46,6 +47,9 @@ struct Lista {
   std::shared_ptr<const void> registros;  // what `Item::op` and `ativos` point into
   std::vector<std::string_view> ativos;   // distinct symbols
   std::vector<std::int64_t> robos;        // distinct magic numbers
+  // The one distance from UTC every item that knows its moment in UTC opened at; none when
+  // they differ (a clock that changed) or none knows it.
+  std::optional<std::int32_t> desvio_unico;
 };
 
 }  // namespace
@@ -74,6 +78,7 @@ std::shared_ptr<Bloco> bloco_novo(std::size_t n, const Paralelo* paralelo) {
 struct VistosNoPedaco {
   std::vector<std::string_view> ativos;  // by address: one text may appear at two addresses
   std::vector<std::int64_t> robos;
+  std::optional<std::int32_t> menor_desvio, maior_desvio;  // of the openings known in UTC
 };
 
 VistosNoPedaco numerar_no_pedaco(std::span<Item> itens) {
@@ -126,6 +131,8 @@ OperacoesLidas ler_itens(std::shared_ptr<const void> registros,
   std::vector<VistosNoPedaco> vistos(pedacos);
   repartir_em_pedacos(
       n, ITENS_POR_PEDACO, paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
+        std::int32_t menor = std::numeric_limits<std::int32_t>::max(),
+                     maior = std::numeric_limits<std::int32_t>::min();
         for (std::size_t k = de; k < ate; ++k) {
           const Operacao* op = operacoes[ordem[k]];
           Item& it = proprios[k];
@@ -138,8 +145,10 @@ OperacoesLidas ler_itens(std::shared_ptr<const void> registros,
               it.fechamento_lido ? minutos_desde_1970(it.fechamento()) : it.min_abertura;
           it.sessao = SESSAO_PELA_HORA;
           if (op->abertura_menos_utc && it.abertura_lida()) {
-            it.sessao = static_cast<std::uint32_t>(
-                sessao_do_minuto_utc(it.min_abertura - *op->abertura_menos_utc));
+            const std::int32_t desvio = *op->abertura_menos_utc;
+            menor = std::min(menor, desvio);
+            maior = std::max(maior, desvio);
+            it.sessao = static_cast<std::uint32_t>(sessao_do_minuto_utc(it.min_abertura - desvio));
             // Each end by its own clock: the time that really passed.
             if (it.fechamento_lido && op->fechamento_menos_utc)
               it.min_fechamento -= *op->fechamento_menos_utc - *op->abertura_menos_utc;
@@ -151,6 +160,7 @@ OperacoesLidas ler_itens(std::shared_ptr<const void> registros,
           it.tem_saldo_de_abertura = op->saldo_abertura.has_value();
         }
         vistos[p] = numerar_no_pedaco(proprios.itens().subspan(de, ate - de));
+        if (menor <= maior) vistos[p].menor_desvio = menor, vistos[p].maior_desvio = maior;
       });
   chaves = {};
   // The pieces' numbers joined; the text decides for an address not met yet. No figure depends
@@ -186,6 +196,13 @@ OperacoesLidas ler_itens(std::shared_ptr<const void> registros,
                           it.robo = robo_de[p][it.robo];
                         }
                       });
+  std::optional<std::int32_t> menor, maior;
+  for (const VistosNoPedaco& v : vistos) {
+    if (!v.menor_desvio) continue;
+    menor = std::min(menor.value_or(*v.menor_desvio), *v.menor_desvio);
+    maior = std::max(maior.value_or(*v.maior_desvio), *v.maior_desvio);
+  }
+  if (menor && menor == maior) lista->desvio_unico = menor;
   bloco->lista = std::move(lista);
   return OperacoesLidas(bloco, proprios.itens());
 }
@@ -227,6 +244,11 @@ OperacoesLidas& OperacoesLidas::operator=(OperacoesLidas&& outra) noexcept {
 std::span<const std::string_view> OperacoesLidas::ativos() const {
   if (!bloco_) return {};
   return bloco_->lista->ativos;
+}
+
+std::optional<std::int32_t> OperacoesLidas::desvio_unico() const {
+  if (!bloco_) return std::nullopt;
+  return bloco_->lista->desvio_unico;
 }
 
 std::span<const std::int64_t> OperacoesLidas::robos() const {

@@ -85,6 +85,9 @@ class OperacoesLidas {
   // part keeps them all, some perhaps with no item of its own.
   std::span<const std::string_view> ativos() const;
   std::span<const std::int64_t> robos() const;
+  // The one distance from UTC at which every item that knows its moment in UTC opened, a part's
+  // the whole list's; none when they differ.
+  std::optional<std::int32_t> desvio_unico() const;
 
   // Made and read by the reader alone (the type is complete only there).
   struct Bloco;

@@ -33,6 +33,7 @@ struct Entrada {
   std::span<const std::string_view> ativos;  // by `Item::ativo`
   std::span<const std::int64_t> robos;       // by `Item::robo`
   std::span<const double> volume;            // each item's, when a step that runs reads it
+  std::optional<std::int32_t> desvio_unico;  // `OperacoesLidas::desvio_unico`
   double saldo = 0;                          // after the latest item; 0 or less: unknown
   // `saldo`, or 0 when the balance worked back from it comes to 0 or below after some item or
   // before the first: then no balance worked back from it is one.
@@ -69,7 +70,7 @@ constexpr Passo PASSADAS[] = {
     // `DetalheDosDias::com`), ops_por_dia_mediana, dias_normais, resultado_dias_normais,
     // dias_cheios, resultado_dias_cheios, pior_dia, pior_dia_resultado, perda_media_dia.
     {dias_e_curva, "queda"},
-    // por_hora, por_sessao, por_dia_semana.
+    // por_hora, por_sessao, desvios_da_sessao, por_dia_semana.
     {tabelas_da_hora_e_da_semana, ""},
     // por_mes.
     {tabela_dos_meses, ""},
@@ -353,6 +354,14 @@ void tabelas_da_hora_e_da_semana(Metricas& m, const Entrada& e) {
       somar(m.por_hora[abertura.hora], r);
     if (it.sessao != SESSAO_PELA_HORA) {
       somar(m.por_sessao.sessoes[it.sessao], r);
+      // The records are read only where the list's clock changed.
+      if (!e.desvio_unico) {
+        const std::int32_t desvio = *it.op->abertura_menos_utc;
+        std::optional<DesviosDoUtc>& desvios = m.desvios_da_sessao[it.sessao];
+        desvios = desvios ? DesviosDoUtc{std::min(desvios->menor, desvio),
+                                         std::max(desvios->maior, desvio)}
+                          : DesviosDoUtc{desvio, desvio};
+      }
     } else if (abertura.hora < sem_utc.size()) {
       somar(sem_utc[abertura.hora], r);
     } else {
@@ -364,6 +373,10 @@ void tabelas_da_hora_e_da_semana(Metricas& m, const Entrada& e) {
     if (por_hora[h].n) m.por_hora.emplace(h, por_hora[h]);
     if (sem_utc[h].n) m.por_sessao.pela_hora.emplace(h, sem_utc[h]);
   }
+  if (e.desvio_unico)
+    for (std::size_t s = 0; s < m.desvios_da_sessao.size(); ++s)
+      if (m.por_sessao.sessoes[s].n)
+        m.desvios_da_sessao[s] = DesviosDoUtc{*e.desvio_unico, *e.desvio_unico};
 }
 
 void tabela_dos_meses(Metricas& m, const Entrada& e) {
@@ -781,11 +794,6 @@ void ruina(Metricas& m, const Entrada&) {
   m.risco_ruina = std::clamp(x, 0.0, 100.0);
 }
 
-// The smallest and largest of two spans of offsets.
-void juntar_desvios(std::optional<DesviosDoUtc>& em, const DesviosDoUtc& d) {
-  em = em ? DesviosDoUtc{std::min(em->menor, d.menor), std::max(em->maior, d.maior)} : d;
-}
-
 // Costs and the gross profit they are weighed against: a pass of its own.
 void custos(Metricas& m, const Entrada& e) {
   double bruto = 0;
@@ -951,6 +959,7 @@ Entrada entrada(const OperacoesLidas& lidas, const Paralelo* paralelo) {
   e.ativos = lidas.ativos();
   e.robos = lidas.robos();
   e.paralelo = lidas.size() >= ITENS_PARA_OUTROS_NUCLEOS ? paralelo : nullptr;
+  e.desvio_unico = lidas.desvio_unico();
   return e;
 }
 
@@ -1031,27 +1040,12 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
   e.com_detalhe = todas && opcoes.detalhe == DetalheDosDias::com;
   e.seguir_o_capital = opcoes.seguir_o_capital;
   TOTAIS.medir(m, e);
-  // What the passes read from the records themselves, read once, by pieces on every core: the
-  // volumes for the passes that ask, and each session's offsets from UTC at its openings for the
-  // full record.
+  // The volumes, read from the records once for the passes that ask.
   std::vector<double> volume(le_volumes ? e.itens.size() : 0);
-  using DesviosDasSessoes = decltype(m.desvios_da_sessao);
-  std::vector<DesviosDasSessoes> desvios(todas ? pedacos_de(e.itens.size()) : 0);
-  if (le_volumes || todas)
-    repartir_em_pedacos(
-        e.itens.size(), ITENS_POR_PEDACO, e.paralelo,
-        [&](std::size_t p, std::size_t de, std::size_t ate) {
-          for (std::size_t i = de; i < ate; ++i) {
-            const Item& it = e.itens[i];
-            if (le_volumes) volume[i] = it.op->volume;
-            if (todas && it.sessao != SESSAO_PELA_HORA)
-              juntar_desvios(desvios[p][it.sessao],
-                             DesviosDoUtc{*it.op->abertura_menos_utc, *it.op->abertura_menos_utc});
-          }
-        });
-  for (const DesviosDasSessoes& d : desvios)
-    for (std::size_t s = 0; s < d.size(); ++s)
-      if (d[s]) juntar_desvios(m.desvios_da_sessao[s], *d[s]);
+  repartir_em_pedacos(volume.size(), ITENS_POR_PEDACO, e.paralelo,
+                      [&](std::size_t, std::size_t de, std::size_t ate) {
+                        for (std::size_t i = de; i < ate; ++i) volume[i] = e.itens[i].op->volume;
+                      });
   e.volume = volume;
   repartir(e.paralelo, quantas, [&](std::size_t i) { passadas[i]->medir(m, e); });
   for (const Passo& p : DEPOIS)
