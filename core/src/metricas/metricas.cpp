@@ -28,13 +28,22 @@ namespace vuro {
 namespace {
 
 // What every step is given.
+// The closes of a cut in time order, with the results summed up to each, and the items that
+// carry their balance, in list order: what the capital's walk reads, made beside the passes.
+struct FechamentosDoRecorte {
+  std::vector<std::int64_t> fechamento;  // instants, ascending
+  std::vector<double> fechado;           // the results of the first k closes
+  std::vector<std::uint32_t> com_saldo;
+};
+
 struct Entrada {
-  std::span<const Item> itens;               // in open order
-  std::span<const std::string_view> ativos;  // by `Item::ativo`
-  std::span<const std::int64_t> robos;       // by `Item::robo`
-  std::span<const double> volume;            // each item's, when a step that runs reads it
-  std::optional<std::int32_t> desvio_unico;  // `OperacoesLidas::desvio_unico`
-  double saldo = 0;                          // after the latest item; 0 or less: unknown
+  std::span<const Item> itens;                        // in open order
+  std::span<const std::string_view> ativos;           // by `Item::ativo`
+  std::span<const std::int64_t> robos;                // by `Item::robo`
+  std::span<const double> volume;                     // each item's, when a step that runs reads it
+  std::optional<std::int32_t> desvio_unico;           // `OperacoesLidas::desvio_unico`
+  const FechamentosDoRecorte* fechamentos = nullptr;  // for the capital's walk, when it is taken
+  double saldo = 0;                                   // after the latest item; 0 or less: unknown
   // `saldo`, or 0 when the balance worked back from it comes to 0 or below after some item or
   // before the first: then no balance worked back from it is one.
   double saldo_de_volta = 0;
@@ -818,11 +827,12 @@ std::int64_t instante(std::int64_t minuto, const Momento& momento) {
 // fall's first close; a fall deeper than that had money put in on the way down, and is of that
 // too. Of each day only the last balance seen before its first close and before its last close
 // count: the trades' own records are read for those alone.
-void saldos_do_recorte(Metricas& m, const Entrada& e) {
+FechamentosDoRecorte fechamentos_do_recorte(const Entrada& e) {
   const std::span<const Item> itens = e.itens;
+  FechamentosDoRecorte f;
   if (!e.seguir_o_capital || std::none_of(itens.begin(), itens.end(),
                                           [](const Item& it) { return it.tem_saldo_de_abertura; }))
-    return;
+    return f;
   const std::size_t n = itens.size();
   // Each item's close instant and result, and the items that carry their balance (by pieces,
   // each piece's in order); the closes in time order, with the results summed up to each.
@@ -837,25 +847,31 @@ void saldos_do_recorte(Metricas& m, const Entrada& e) {
           if (itens[i].tem_saldo_de_abertura) com_saldo[p].push_back(static_cast<std::uint32_t>(i));
         }
       });
-  std::vector<double> fechado(n + 1);  // the results of the first k closes
+  f.fechado.resize(n + 1);
   {
     const std::vector<std::uint32_t> ordem = ordem_estavel(fechamento, e.paralelo);
-    std::vector<std::int64_t> em_ordem(n);
+    f.fechamento.resize(n);
     repartir_em_pedacos(n, ITENS_POR_PEDACO, e.paralelo,
                         [&](std::size_t, std::size_t de, std::size_t ate) {
                           for (std::size_t k = de; k < ate; ++k) {
-                            em_ordem[k] = fechamento[ordem[k]];
-                            fechado[k + 1] = resultado[ordem[k]];
+                            f.fechamento[k] = fechamento[ordem[k]];
+                            f.fechado[k + 1] = resultado[ordem[k]];
                           }
                         });
-    for (std::size_t k = 0; k < n; ++k) fechado[k + 1] += fechado[k];
-    fechamento = std::move(em_ordem);
+    for (std::size_t k = 0; k < n; ++k) f.fechado[k + 1] += f.fechado[k];
   }
-  std::vector<std::uint32_t> com;
-  com.reserve(n);
+  f.com_saldo.reserve(n);
   for (const std::vector<std::uint32_t>& do_pedaco : com_saldo)
-    com.insert(com.end(), do_pedaco.begin(), do_pedaco.end());
-  com_saldo = {};
+    f.com_saldo.insert(f.com_saldo.end(), do_pedaco.begin(), do_pedaco.end());
+  return f;
+}
+
+void saldos_do_recorte(Metricas& m, const Entrada& e) {
+  if (!e.fechamentos || e.fechamentos->com_saldo.empty()) return;
+  const std::span<const Item> itens = e.itens;
+  const std::vector<std::int64_t>& fechamento = e.fechamentos->fechamento;
+  const std::vector<double>& fechado = e.fechamentos->fechado;
+  const std::vector<std::uint32_t>& com = e.fechamentos->com_saldo;
 
   // An item carrying its balance, with the closes up to its open (a close in the same second
   // first).
@@ -889,7 +905,7 @@ void saldos_do_recorte(Metricas& m, const Entrada& e) {
   for (const auto& [dia, g] : m.dias) {
     const std::size_t primeira = ate_o_dia;
     ate_o_dia += g.n;
-    const bool fecha = g.n > 0 && ate_o_dia <= n;
+    const bool fecha = g.n > 0 && ate_o_dia <= fechamento.size();
     no_inicio.push_back(fecha ? antes_de(fechamento[primeira]) : Visto{});
     no_fim.push_back(fecha ? antes_de(fechamento[ate_o_dia - 1]) : Visto{});
   }
@@ -1047,7 +1063,16 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
                         for (std::size_t i = de; i < ate; ++i) volume[i] = e.itens[i].op->volume;
                       });
   e.volume = volume;
-  repartir(e.paralelo, quantas, [&](std::size_t i) { passadas[i]->medir(m, e); });
+  // The capital's walk, which the full record alone takes, sorts the closes beside the passes.
+  FechamentosDoRecorte fechamentos;
+  const bool segue = todas && e.seguir_o_capital;
+  repartir(e.paralelo, quantas + segue, [&](std::size_t i) {
+    if (i == quantas)
+      fechamentos = fechamentos_do_recorte(e);
+    else
+      passadas[i]->medir(m, e);
+  });
+  if (segue) e.fechamentos = &fechamentos;
   for (const Passo& p : DEPOIS)
     if (mede(p)) p.medir(m, e);
   return m;
