@@ -18,7 +18,7 @@ iniciar_janela() {
   exec 3>"$saida/display"
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$saida/xvfb.log" 2>&1 &
   pids+=("$!")
-  for _ in $(seq 50); do [ -s "$saida/display" ] && break; sleep 0.1; done
+  until [ -s "$saida/display" ]; do sleep 0.1; done
   export DISPLAY=":$(head -1 "$saida/display")"
   openbox >"$saida/openbox.log" 2>&1 &
   pids+=("$!")
@@ -31,19 +31,24 @@ iniciar_janela() {
   pids+=("$programa_pid")
 
   janela=""
-  for _ in $(seq 150); do
+  until [ -n "$janela" ]; do
+    vivo || { echo "a janela não apareceu"; cat "$saida/programa.log"; exit 1; }
+    sleep 0.2
     janela="$("$controle" achar "CADRIX Vuro — sua conta, explicada" || true)"
-    [ -n "$janela" ] && break; sleep 0.2
   done
-  [ -n "$janela" ] || { echo "a janela não apareceu"; cat "$saida/programa.log"; exit 1; }
 }
 
+# Whether the program still runs. The waits below have no time bound of their own (a busy
+# machine's window manager and page take their time; a hang is CTest's timeout): they end when
+# what they wait for shows, or when the program is gone.
+vivo() { kill -0 "$programa_pid" 2>/dev/null; }
+
 # esperar_azuis <png> <sentence>: screenshots into <png> until at least 60 pixels of the page's
-# blue show (30 s at most), their count left in `azuis_vistos`; otherwise prints the sentence and
-# the program's log and ends the test.
+# blue show, their count left in `azuis_vistos`; if the program ends first, prints the sentence
+# and the program's log and ends the test.
 esperar_azuis() {
   azuis_vistos=0
-  for _ in $(seq 150); do
+  while vivo; do
     azuis_vistos="$(azuis "$1" || echo 0)"
     [ "${azuis_vistos:-0}" -ge 60 ] && return 0
     sleep 0.2

@@ -22,7 +22,7 @@ inicio="$(azuis "$saida/inicio.png")"
 achar_cartao "$saida/inicio.png"
 xdotool mousemove --window "$janela" "$cartao_x" "$cartao_y" click 1
 conta=0
-for _ in $(seq 300); do
+while vivo; do
   conta="$(azuis "$saida/conta.png" || echo 0)"
   [ "${conta:-0}" -ge $((inicio + 300)) ] && break
   sleep 0.1
@@ -48,7 +48,7 @@ for _ in $(seq 60); do
 done
 # The wheel scrolls smoothly, and a busy machine draws late: the week is measured once it
 # stands still, or the click lands where the page is about to leave.
-for _ in $(seq 20); do
+while vivo; do
   sleep 0.3
   parada="$(semana "$saida/rolando.png")"
   [ "$parada" = "$caixa" ] && break

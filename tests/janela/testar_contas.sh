@@ -45,7 +45,7 @@ xdotool mousemove --window "$janela" 70 26 click 1
 sleep 0.3
 xdotool key Tab Return
 dialogo=""
-for _ in $(seq 100); do
+while vivo; do
   dialogo="$("$controle" achar "Abrir" || true)"
   [ -n "$dialogo" ] && break; sleep 0.1
 done
@@ -59,7 +59,7 @@ sleep 0.3
 xdotool key Return
 
 conta=0
-for _ in $(seq 100); do
+while vivo; do
   sleep 0.2
   conta="$(azuis "$saida/conta.png" || echo 0)"
   [ "${conta:-0}" -ge $((inicio + 150)) ] && break

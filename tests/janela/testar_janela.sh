@@ -21,29 +21,32 @@ echo "maximizada: $estado"
 [[ "$estado" == *"largura=1920 "* ]] || { echo "maximizada deveria ocupar a largura da tela"; exit 1; }
 [[ "$estado" == *"minimo=940x620"* ]] || { echo "o tamanho mínimo não é 940x620"; exit 1; }
 
-# The request is repeated: one sent while the window manager is still settling the window's
-# first maximise can be lost (a minute at most: a busy machine's window manager takes its time).
-for i in $(seq 600); do
-  [ $((i % 10)) = 1 ] && "$controle" restaurar "$janela"
+# The request is repeated every second until it takes: one sent while the window manager is
+# still settling the window's first maximise is lost, and on a busy machine that lasts tens of
+# seconds.
+i=0
+while vivo; do
+  [ $((i++ % 10)) = 0 ] && "$controle" restaurar "$janela"
   estado="$("$controle" estado "$janela")"
   [[ "$estado" == maximizada=0* ]] && break; sleep 0.1
 done
 sleep 0.5
 estado="$("$controle" estado "$janela")"
-echo "restaurada: $estado"
+echo "restaurada ($(( (i + 9) / 10 )) pedidos): $estado"
 [[ "$estado" == "maximizada=0 largura=1360 altura=940 minimo=940x620" ]] ||
   { echo "restaurada deveria medir 1360x940"; exit 1; }
 
-# Repeated too, until the size changes (a minute at most); then it must have stopped at the least.
+# Repeated too, until the size changes; then it must have stopped at the least.
 restaurada="$estado"
-for i in $(seq 600); do
-  [ $((i % 10)) = 1 ] && "$controle" redimensionar "$janela" 500 300
+i=0
+while vivo; do
+  [ $((i++ % 10)) = 0 ] && "$controle" redimensionar "$janela" 500 300
   estado="$("$controle" estado "$janela")"
   [ "$estado" != "$restaurada" ] && break; sleep 0.1
 done
 sleep 0.5
 estado="$("$controle" estado "$janela")"
-echo "depois de tentar 500x300: $estado"
+echo "depois de tentar 500x300 ($(( (i + 9) / 10 )) pedidos): $estado"
 [[ "$estado" == "maximizada=0 largura=940 altura=620 minimo=940x620" ]] ||
   { echo "a janela encolheu abaixo do mínimo"; exit 1; }
 # Ctrl+0 sets the zoom step, which the page keeps in its local storage.
@@ -55,12 +58,12 @@ xdotool key ctrl+0
 sleep 1
 # Closed by its close button, the program ends by itself and the page's local storage stays in
 # the program's data folder for the next run.
-# (asked again every 5 s, a minute at most: a busy machine's window may miss it).
-for i in $(seq 600); do
-  [ $((i % 50)) = 1 ] && { "$controle" fechar "$janela" 2>/dev/null || true; }
-  kill -0 "$programa_pid" 2>/dev/null || break; sleep 0.1
+# (asked again every 5 s until it ends: a busy machine's window may miss it).
+i=0
+while vivo; do
+  [ $((i++ % 50)) = 0 ] && { "$controle" fechar "$janela" 2>/dev/null || true; }
+  sleep 0.1
 done
-if kill -0 "$programa_pid" 2>/dev/null; then echo "o programa não terminou ao fechar a janela"; exit 1; fi
 wait "$programa_pid" || { echo "o programa terminou com erro"; cat "$saida/programa.log"; exit 1; }
 armazenado="$(grep -rla zoom "$LOCALAPPDATA/com.orvanel.cadrixvuro/webview/dados/localstorage" || true)"
 [ -n "$armazenado" ] || { echo "o armazenamento local da página não ficou na pasta de dados"; exit 1; }

@@ -34,12 +34,11 @@ sleep 0.1
 
 pings_terminar
 
-# The account's tab adds its figures' blue to the opening card's (30 s at most).
+# The account's tab adds its figures' blue to the opening card's.
 convert "$saida/trabalhando.ppm" "$saida/trabalhando.png"
 trabalhando="$(azuis_de "$saida/trabalhando.png")"
 conta=0
-limite=$(( $(date +%s) + 30 ))
-while [ "$(date +%s)" -le "$limite" ]; do
+while vivo; do
   conta="$(azuis "$saida/conta.png" || echo 0)"
   [ "${conta:-0}" -ge $((trabalhando + 300)) ] && break
   sleep 0.1

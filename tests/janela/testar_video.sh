@@ -39,8 +39,7 @@ marca() {
     -fill white -opaque "#3987e5" -fill black +opaque white -format "%[fx:round(mean*w*h)]" info:
 }
 pintado=0
-limite=$((SECONDS + 40))
-while [ "$SECONDS" -lt "$limite" ]; do
+while vivo; do
   sleep 0.3
   quadro="$(regiao || true)"
   [[ "$quadro" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || continue
