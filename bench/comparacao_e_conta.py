@@ -5,7 +5,7 @@
 # more decimals than the page: it agrees when a value it rounds from reads as the page writes it).
 #   build/release/bench/gerar_pasta_mt5 /tmp/grande 100000 365 42 2026-12-16
 #   python3 bench/comparacao_e_conta.py build/release/src/vuro-cmd /tmp/grande 2026-06-18 2026-09-16
-# Needs faketime: the commands run on 2026-12-17, as the generated folder's last day asks.
+# Needs libfaketime: the commands run on 2026-12-17, as the generated folder's last day asks.
 import json
 import os
 import re
@@ -16,10 +16,12 @@ import tempfile
 cmd, pasta, de, ate = sys.argv[1:5]
 app = tempfile.mkdtemp()
 env = dict(os.environ, APPDATA=app, TZ='UTC')
+relogio = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'comum',
+                       'relogio_fixo.sh')
 
 
 def rodar(nome, args):
-    saida = subprocess.run(['faketime', '2026-12-17 12:00:00', cmd, nome, json.dumps(args)],
+    saida = subprocess.run(['sh', relogio, '2026-12-17 12:00:00', cmd, nome, json.dumps(args)],
                            env=env, capture_output=True, text=True, check=True).stdout
     return json.loads(saida)
 

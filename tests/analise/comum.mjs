@@ -4,10 +4,14 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 export const CABECALHO = 'position_id;abertura;fechamento;symbol;type;volume;preco_ent;' +
   'preco_sai;profit;commission;swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;' +
   'sl_mudancas;sl_afastamentos;saldo_abertura;posicoes_abertas';
+
+// Runs a program with the clock fixed at a moment: `[RELOGIO_FIXO, agora, programa, ...]`.
+export const RELOGIO_FIXO = fileURLToPath(new URL('../comum/relogio_fixo.sh', import.meta.url));
 
 // A folder removed when the test process ends.
 export function pastaTemporaria(prefixo) {
@@ -22,7 +26,7 @@ export function rodarComando(raiz, agora, comando, argumentos) {
                 USERPROFILE: path.join(raiz, 'perfil'), FAKETIME_DONT_FAKE_MONOTONIC: '1' };
   // VURO_EXECUTOR runs the program through another (wine, for the Windows build).
   const executor = process.env.VURO_EXECUTOR ? [process.env.VURO_EXECUTOR] : [];
-  const saida = execFileSync('faketime', [agora, ...executor, process.env.VURO_CMD, comando,
+  const saida = execFileSync(RELOGIO_FIXO, [agora, ...executor, process.env.VURO_CMD, comando,
                                           JSON.stringify(argumentos)], { env, encoding: 'utf8' });
   return JSON.parse(saida);
 }

@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CABECALHO } from './comum.mjs';
+import { CABECALHO, RELOGIO_FIXO } from './comum.mjs';
 import { apagar, entregar, semPrivilegios } from '../comum/sem_privilegios.mjs';
 
 const raiz = fs.mkdtempSync(path.join(os.tmpdir(), 'vuro-memoria-sem-permissao-'));
@@ -41,10 +41,12 @@ function analisar(agora) {
   const env = { ...process.env, TZ: 'UTC', APPDATA: path.join(raiz, 'Roaming'),
                 USERPROFILE: path.join(raiz, 'perfil'), HOME: path.join(raiz, 'casa'),
                 FAKETIME_DONT_FAKE_MONOTONIC: '1' };
-  const saida = execFileSync('faketime', [agora, ...semPrivilegios(), process.env.VURO_CMD,
-                                          'analisar_pasta',
-                                          JSON.stringify({ pasta: mt5, filtro: 'conta', dias: 30 })],
-                             { env, encoding: 'utf8' });
+  // The clock is fixed inside the unprivileged user's process: libfaketime loaded before
+  // setpriv would hand it shared memory of root's that it cannot open.
+  const [programa, ...argumentos] = [...semPrivilegios(), RELOGIO_FIXO, agora, process.env.VURO_CMD,
+                                     'analisar_pasta',
+                                     JSON.stringify({ pasta: mt5, filtro: 'conta', dias: 30 })];
+  const saida = execFileSync(programa, argumentos, { env, encoding: 'utf8' });
   const r = JSON.parse(saida);
   assert.equal(r.ok, true, r.erro);
   const gaveta = r.html.slice(r.html.indexOf('class="gaveta"'), r.html.indexOf('</aside>'));

@@ -8,7 +8,7 @@
 //
 // Each screen is read as the page receives it, through the command table. Today is 16/12/2026
 // for the whole process, fixed from outside as CTest runs it:
-//   TZ=UTC faketime -f '@2026-12-16 12:00:00' build/release/tests/telas/telas_testes
+//   TZ=UTC sh tests/comum/relogio_fixo.sh '2026-12-16 12:00:00' build/release/tests/telas/telas_testes
 #include <gtest/gtest.h>
 
 #include <algorithm>
