@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <latch>
 #include <new>
 #include <thread>
 
+#include "largada.hpp"
 #include "pasta_temporaria.hpp"
 
 namespace vuro {
@@ -94,12 +94,12 @@ TEST(ContaAberta, ChamadasSimultaneasDividemUmaCarga) {
   escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/posicoes.csv", texto);
   esquecer_contas_abertas();
   constexpr int CHAMADAS = 4;
-  std::latch largada(CHAMADAS);
+  teste::Largada largada(CHAMADAS);
   std::vector<std::shared_ptr<const ContaPreparada>> contas(CHAMADAS);
   std::vector<std::thread> chamadas;
   for (int i = 0; i < CHAMADAS; ++i) {
     chamadas.emplace_back([&, i] {
-      largada.arrive_and_wait();
+      largada.chegar_e_esperar();
       auto aberta = conta_aberta("pasta", pasta.caminho().string());
       if (auto* conta = std::get_if<std::shared_ptr<const ContaPreparada>>(&aberta))
         contas[i] = *conta;

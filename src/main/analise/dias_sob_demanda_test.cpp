@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <latch>
 #include <regex>
 #include <set>
 #include <thread>
 
 #include "main/analise/analise.hpp"
 #include "painel/pagina_robo.hpp"
+#include "largada.hpp"
 #include "pasta_temporaria.hpp"
 
 namespace vuro {
@@ -310,11 +310,11 @@ TEST_F(DiasSobDemanda, MuitasVisoesAoMesmoTempoCadaDiaDaSuaPropriaVisao) {
   const char* DIA = "2024-03-29";
   std::vector<std::string> respostas(CHAMADAS * VEZES);
   {
-    std::latch largada(CHAMADAS);
+    teste::Largada largada(CHAMADAS);
     std::vector<std::jthread> chamadas;
     for (int t = 0; t < CHAMADAS; ++t)
       chamadas.emplace_back([&, t] {
-        largada.arrive_and_wait();
+        largada.chegar_e_esperar();
         for (int k = 0; k < VEZES; ++k)
           respostas[t * VEZES + k] =
               serializar_conteudo_do_dia(
