@@ -111,6 +111,10 @@ OperacoesLidas ler_para_metricas(std::shared_ptr<const void> registros,
                                  std::span<const Operacao* const> operacoes,
                                  const Paralelo* paralelo = nullptr);
 
+// `Item::min_fechamento` of an operation whose `Item::min_abertura` is `min_abertura`: for the
+// account's operations outside a reading, counted as the reading counts its own.
+std::int64_t minuto_do_fechamento(const Operacao& op, std::int64_t min_abertura);
+
 // What a part or a split of a reading asks of each operation, taken from the reading itself:
 // the records are not walked again.
 struct CamposLidos {

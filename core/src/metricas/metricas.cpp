@@ -34,6 +34,12 @@ struct FechamentosDoRecorte {
   std::vector<std::int64_t> fechamento;  // instants, ascending
   std::vector<double> fechado;           // the results of the first k closes
   std::vector<std::uint32_t> com_saldo;
+  // Where the cut's account was given and a trade of the cut opened before its first close
+  // (`inicio`): the balance at that close read from the latest opening before it, and the
+  // balance written at that opening.
+  std::optional<std::int64_t> inicio;
+  double saldo_aberto_no_inicio = 0;
+  double saldo_no_inicio = 0;
 };
 
 struct Entrada {
@@ -50,6 +56,7 @@ struct Entrada {
   Medidas medidas = Medidas::todas;
   bool com_detalhe = false;  // the day rows of `dias_detalhe`
   bool seguir_o_capital = false;
+  const FechadasNosDias* fechadas_nos_dias = nullptr;
   const Paralelo* paralelo = nullptr;
 };
 
@@ -819,6 +826,63 @@ std::int64_t instante(std::int64_t minuto, const Momento& momento) {
   return minuto * 60 + (d ? static_cast<std::int64_t>(d->segundo) : 0);
 }
 
+// `a / b` rounded down, for instants before 1970 too.
+std::int64_t piso(std::int64_t a, std::int64_t b) {
+  return a >= 0 ? a / b : -((b - 1 - a) / b);
+}
+
+// A trade of the cut that opened before the cut's first close carries the balance of its
+// opening, which the account's trades that closed after it and before the cut began still
+// moved: those results are no money put in or taken out. Every such trade reads the balance at
+// the cut's start, and the latest opening before it (the cut's or another trade's of the
+// account) reads it best: money may have moved between two openings.
+void leitura_do_inicio(FechamentosDoRecorte& f, const Entrada& e) {
+  if (!e.fechadas_nos_dias || !*e.fechadas_nos_dias || f.fechamento.empty()) return;
+  const std::span<const Item> itens = e.itens;
+  const std::int64_t inicio = f.fechamento.front();
+  struct Visto {
+    std::int64_t instante;
+    double valor;  // the result closed, or the balance opened with
+    bool abertura;
+  };
+  std::vector<Visto> vistos;
+  for (const std::uint32_t i : f.com_saldo) {
+    if (itens[i].min_abertura > piso(inicio, 60)) break;  // the list goes by the open minute
+    const std::int64_t a = instante(itens[i].min_abertura, itens[i].momento_abertura);
+    if (a < inicio) vistos.push_back({a, *itens[i].op->saldo_abertura, true});
+  }
+  if (vistos.empty()) return;
+  const std::int64_t desde =
+      std::min_element(vistos.begin(), vistos.end(), [](const Visto& x, const Visto& y) {
+        return x.instante < y.instante;
+      })->instante;
+  // A day either side: a close's day is that of its own clock, its instant may stand a change
+  // of summer time away. The cut's own trades close from `inicio` on.
+  for (const Operacao* op :
+       (*e.fechadas_nos_dias)(piso(desde, 86400) - 1, piso(inicio, 86400) + 1)) {
+    const std::int64_t minuto = minutos_desde_1970(op->abertura.lido().value_or(DataHora{}));
+    const std::int64_t a = instante(minuto, op->abertura);
+    if (op->saldo_abertura && a >= desde && a < inicio)
+      vistos.push_back({a, *op->saldo_abertura, true});
+    const std::int64_t c = instante(minuto_do_fechamento(*op, minuto),
+                                    op->fechamento.legivel() ? op->fechamento : op->abertura);
+    if (c > desde && c < inicio) vistos.push_back({c, resultado_liquido(*op), false});
+  }
+  // The latest opening; a close in its second came first, and its balance holds it already.
+  std::stable_sort(vistos.begin(), vistos.end(), [](const Visto& x, const Visto& y) {
+    return x.instante != y.instante ? x.instante < y.instante : !x.abertura && y.abertura;
+  });
+  const auto ultima =
+      std::find_if(vistos.rbegin(), vistos.rend(), [](const Visto& v) { return v.abertura; });
+  if (ultima == vistos.rend()) return;
+  double saldo = ultima->valor;
+  for (auto v = ultima.base(); v != vistos.end(); ++v)
+    if (!v->abertura) saldo += v->valor;
+  f.inicio = inicio;
+  f.saldo_aberto_no_inicio = ultima->valor;
+  f.saldo_no_inicio = saldo;
+}
+
 // The money the cut works with, where its trades carry the balance each opened with: that
 // balance less what the cut's trades closed before it, to the cent. A deposit or a withdrawal
 // moves it, a result does not. The return is of the most the cut held at the end of a day
@@ -863,6 +927,7 @@ FechamentosDoRecorte fechamentos_do_recorte(const Entrada& e) {
   f.com_saldo.reserve(n);
   for (const std::vector<std::uint32_t>& do_pedaco : com_saldo)
     f.com_saldo.insert(f.com_saldo.end(), do_pedaco.begin(), do_pedaco.end());
+  leitura_do_inicio(f, e);
   return f;
 }
 
@@ -872,6 +937,7 @@ void saldos_do_recorte(Metricas& m, const Entrada& e) {
   const std::vector<std::int64_t>& fechamento = e.fechamentos->fechamento;
   const std::vector<double>& fechado = e.fechamentos->fechado;
   const std::vector<std::uint32_t>& com = e.fechamentos->com_saldo;
+  const FechamentosDoRecorte& f = *e.fechamentos;
 
   // An item carrying its balance, with the closes up to its open (a close in the same second
   // first).
@@ -889,7 +955,7 @@ void saldos_do_recorte(Metricas& m, const Entrada& e) {
   // The last item carrying its balance seen before the close at `c`: the list goes by the
   // opening's minute, and within c's minute up to the first that did not open before c.
   const auto antes_de = [&](std::int64_t c) {
-    const std::int64_t minuto = c >= 0 ? c / 60 : -((59 - c) / 60);
+    const std::int64_t minuto = piso(c, 60);
     auto p = std::lower_bound(com.begin(), com.end(), minuto, [&](std::uint32_t i, std::int64_t x) {
       return itens[i].min_abertura < x;
     });
@@ -917,6 +983,10 @@ void saldos_do_recorte(Metricas& m, const Entrada& e) {
   const auto capital = [&](const Visto& v) {
     const double aberto = *itens[v.item].op->saldo_abertura;
     desconhecido |= !(aberto > 0);
+    if (f.inicio && abertura(static_cast<std::uint32_t>(v.item)) < *f.inicio) {
+      desconhecido |= !(f.saldo_aberto_no_inicio > 0);
+      return std::round(f.saldo_no_inicio * 100) / 100;
+    }
     return std::round((aberto - fechado[v.fechadas]) * 100) / 100;
   };
   const double inicio =
@@ -1055,6 +1125,7 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
   e.medidas = opcoes.medidas;
   e.com_detalhe = todas && opcoes.detalhe == DetalheDosDias::com;
   e.seguir_o_capital = opcoes.seguir_o_capital;
+  e.fechadas_nos_dias = &opcoes.fechadas_nos_dias;
   TOTAIS.medir(m, e);
   // The volumes, read from the records once for the passes that ask.
   std::vector<double> volume(le_volumes ? e.itens.size() : 0);
