@@ -252,15 +252,6 @@ std::span<const std::int64_t> OperacoesLidas::robos() const {
   return bloco_->lista->robos;
 }
 
-std::int64_t minuto_do_fechamento(const Operacao& op, std::int64_t min_abertura) {
-  if (!op.fechamento.legivel()) return min_abertura;
-  std::int64_t minuto = minutos_desde_1970(op.fechamento.lido().value_or(DataHora{}));
-  // Each end by its own clock: the time that really passed.
-  if (op.abertura_menos_utc && op.abertura.legivel() && op.fechamento_menos_utc)
-    minuto -= *op.fechamento_menos_utc - *op.abertura_menos_utc;
-  return minuto;
-}
-
 OperacoesLidas ler_para_metricas(std::shared_ptr<const void> registros,
                                  std::span<const Operacao* const> operacoes,
                                  const Paralelo* paralelo) {

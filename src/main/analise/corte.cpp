@@ -21,7 +21,12 @@ FechadasNosDias fechadas_da_conta(std::span<const Operacao> operacoes, const Ind
           primeiro_dia_desde(*indice, texto_da_data(dentro_do_calendario(de)));
       const std::size_t depois =
           primeiro_dia_apos(*indice, texto_da_data(dentro_do_calendario(ate)));
-      return operacoes_dos_dias(operacoes, *indice, primeiro, depois);
+      // Day by day: a few days of a long history cost what they hold.
+      std::vector<const Operacao*> fechadas;
+      for (std::size_t dia = primeiro; dia < depois; ++dia)
+        for (std::uint32_t k = indice->inicio[dia]; k < indice->inicio[dia + 1]; ++k)
+          fechadas.push_back(&operacoes[indice->ordem[k]]);
+      return fechadas;
     }
     std::vector<const Operacao*> fechadas;
     for (const Operacao& op : operacoes)
