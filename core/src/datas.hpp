@@ -25,6 +25,12 @@ inline std::int64_t dias_desde_1970(const DataHora& d) {
   const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + doe - 719468;
 }
+// Day number × 1440 + hour × 60 + minute; seconds are left out.
+inline std::int64_t minutos_desde_1970(const DataHora& d) {
+  return dias_desde_1970(d) * 1440 + static_cast<std::int64_t>(d.hora) * 60 +
+         static_cast<std::int64_t>(d.minuto);
+}
+
 // 0 = Monday … 6 = Sunday.
 int dia_da_semana(std::int64_t dia);
 // Weeks begin on Monday; 1970-01-01..04 are week 0.

@@ -29,12 +29,6 @@ inline std::optional<DataHora> ler_momento(const Momento& m) {
 // `data_hora_da_operacao` through `ler_momento`: close, else open, else all zero.
 DataHora momento_da_operacao(const Operacao& op);
 
-// Day number × 1440 + hour × 60 + minute; seconds are left out.
-inline std::int64_t minutos_desde_1970(const DataHora& d) {
-  return dias_desde_1970(d) * 1440 + static_cast<std::int64_t>(d.hora) * 60 +
-         static_cast<std::int64_t>(d.minuto);
-}
-
 // Minute count of the open time; the all-zero date-time when it cannot be read.
 std::int64_t minuto_de_abertura(const Operacao& op);
 // Minute count of the close time, else the open time, else the all-zero date-time.

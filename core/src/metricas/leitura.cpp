@@ -141,17 +141,13 @@ OperacoesLidas ler_itens(std::shared_ptr<const void> registros,
           it.fechamento_lido = op->fechamento.legivel();
           it.momento_fechamento = it.fechamento_lido ? op->fechamento : op->abertura;
           it.min_abertura = chaves[ordem[k]];
-          it.min_fechamento =
-              it.fechamento_lido ? minutos_desde_1970(it.fechamento()) : it.min_abertura;
+          it.min_fechamento = minuto_do_fechamento(*op, it.min_abertura);
           it.sessao = SESSAO_PELA_HORA;
           if (op->abertura_menos_utc && it.abertura_lida()) {
             const std::int32_t desvio = *op->abertura_menos_utc;
             menor = std::min(menor, desvio);
             maior = std::max(maior, desvio);
             it.sessao = static_cast<std::uint32_t>(sessao_do_minuto_utc(it.min_abertura - desvio));
-            // Each end by its own clock: the time that really passed.
-            if (it.fechamento_lido && op->fechamento_menos_utc)
-              it.min_fechamento -= *op->fechamento_menos_utc - *op->abertura_menos_utc;
           }
           it.r = resultado_liquido(*op);
           const auto risco = risco_em_dinheiro(*op);

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "datas.hpp"
 #include "operacao.hpp"
 #include "repartir.hpp"
 
@@ -110,6 +111,18 @@ inline std::shared_ptr<const void> registros_emprestados() {
 OperacoesLidas ler_para_metricas(std::shared_ptr<const void> registros,
                                  std::span<const Operacao* const> operacoes,
                                  const Paralelo* paralelo = nullptr);
+
+// `Item::min_fechamento` of an operation whose `Item::min_abertura` is `min_abertura`: for the
+// account's operations outside a reading, counted as the reading counts its own. In line: the
+// reading makes millions.
+inline std::int64_t minuto_do_fechamento(const Operacao& op, std::int64_t min_abertura) {
+  if (!op.fechamento.legivel()) return min_abertura;
+  std::int64_t minuto = minutos_desde_1970(op.fechamento.lido().value_or(DataHora{}));
+  // Each end by its own clock: the time that really passed.
+  if (op.abertura_menos_utc && op.abertura.legivel() && op.fechamento_menos_utc)
+    minuto -= *op.fechamento_menos_utc - *op.abertura_menos_utc;
+  return minuto;
+}
 
 // What a part or a split of a reading asks of each operation, taken from the reading itself:
 // the records are not walked again.

@@ -13,8 +13,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <string_view>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 
@@ -28,12 +30,29 @@ namespace vuro {
 namespace {
 
 // What every step is given.
-// The closes of a cut in time order, with the results summed up to each, and the items that
-// carry their balance, in list order: what the capital's walk reads, made beside the passes.
+// What the capital's walk reads of a cut, made beside the passes: each item's close instant,
+// the first and last close of each day, and the items that carry their balance.
 struct FechamentosDoRecorte {
-  std::vector<std::int64_t> fechamento;  // instants, ascending
-  std::vector<double> fechado;           // the results of the first k closes
+  std::vector<std::int64_t> fechamento;  // each item's, in list order
+  // By the day's text as the day table files it: its first and last close instants.
+  std::map<std::string, std::pair<std::int64_t, std::int64_t>, OrdemDosDias> dias;
+  std::int64_t primeiro = 0;  // the cut's first close instant
+  bool algum_com_saldo = false;
+  // The items that carry their balance, in list order; empty when every item does.
   std::vector<std::uint32_t> com_saldo;
+  // Where the cut's account was given and a trade of the cut opened before its first close
+  // (`inicio`): the balance at that close read from the latest opening before it, and the
+  // balance written at that opening.
+  std::optional<std::int64_t> inicio;
+  double saldo_aberto_no_inicio = 0;
+  double saldo_no_inicio = 0;
+
+  std::size_t quantos_com_saldo(std::size_t n) const {
+    return com_saldo.empty() ? n : com_saldo.size();
+  }
+  std::uint32_t com_saldo_em(std::size_t k) const {
+    return com_saldo.empty() ? static_cast<std::uint32_t>(k) : com_saldo[k];
+  }
 };
 
 struct Entrada {
@@ -50,6 +69,7 @@ struct Entrada {
   Medidas medidas = Medidas::todas;
   bool com_detalhe = false;  // the day rows of `dias_detalhe`
   bool seguir_o_capital = false;
+  const FechadasNosDias* fechadas_nos_dias = nullptr;
   const Paralelo* paralelo = nullptr;
 };
 
@@ -819,6 +839,96 @@ std::int64_t instante(std::int64_t minuto, const Momento& momento) {
   return minuto * 60 + (d ? static_cast<std::int64_t>(d->segundo) : 0);
 }
 
+// `a / b` rounded down, for instants before 1970 too.
+std::int64_t piso(std::int64_t a, std::int64_t b) {
+  return a >= 0 ? a / b : -((b - 1 - a) / b);
+}
+
+// `std::lower_bound(v, x)` as a place, looked for from `perto` outwards: in open order a
+// trade's close lies near the one before it.
+std::size_t primeiro_nao_antes(const std::vector<std::int64_t>& v, std::int64_t x,
+                               std::size_t perto) {
+  const std::size_t n = v.size();
+  std::size_t de = 0, ate = n, passo = 1;
+  if (perto < n && v[perto] < x) {
+    // After `perto`: the first place not below x is at most `ate`.
+    de = perto + 1;
+    ate = de;
+    while (ate < n && v[ate] < x) {
+      de = ate + 1;
+      ate += passo;
+      passo *= 2;
+    }
+    ate = std::min(ate, n);
+  } else {
+    // At `perto` or before it: no place before `de` is.
+    ate = std::min(perto, n);
+    de = ate;
+    while (de > 0 && v[de - 1] >= x) {
+      ate = de - 1;
+      de = de > passo ? de - passo : 0;
+      passo *= 2;
+    }
+  }
+  return static_cast<std::size_t>(std::lower_bound(v.begin() + static_cast<std::ptrdiff_t>(de),
+                                                   v.begin() + static_cast<std::ptrdiff_t>(ate),
+                                                   x) -
+                                  v.begin());
+}
+
+// A trade of the cut that opened before the cut's first close carries the balance of its
+// opening, which the account's trades that closed after it and before the cut began still
+// moved: those results are no money put in or taken out. Every such trade reads the balance at
+// the cut's start, and the latest opening before it (the cut's or another trade's of the
+// account) reads it best: money may have moved between two openings.
+void leitura_do_inicio(FechamentosDoRecorte& f, const Entrada& e) {
+  if (!e.fechadas_nos_dias || !*e.fechadas_nos_dias || !f.algum_com_saldo) return;
+  const std::span<const Item> itens = e.itens;
+  const std::int64_t inicio = f.primeiro;
+  struct Visto {
+    std::int64_t instante;
+    double valor;  // the result closed, or the balance opened with
+    bool abertura;
+  };
+  std::vector<Visto> vistos;
+  for (std::size_t k = 0; k < f.quantos_com_saldo(itens.size()); ++k) {
+    const std::uint32_t i = f.com_saldo_em(k);
+    if (itens[i].min_abertura > piso(inicio, 60)) break;  // the list goes by the open minute
+    const std::int64_t a = instante(itens[i].min_abertura, itens[i].momento_abertura);
+    if (a < inicio) vistos.push_back({a, *itens[i].op->saldo_abertura, true});
+  }
+  if (vistos.empty()) return;
+  const std::int64_t desde =
+      std::min_element(vistos.begin(), vistos.end(), [](const Visto& x, const Visto& y) {
+        return x.instante < y.instante;
+      })->instante;
+  // A day either side: a close's day is that of its own clock, its instant may stand a change
+  // of summer time away. The cut's own trades close from `inicio` on.
+  for (const Operacao* op :
+       (*e.fechadas_nos_dias)(piso(desde, 86400) - 1, piso(inicio, 86400) + 1)) {
+    const std::int64_t minuto = minutos_desde_1970(op->abertura.lido().value_or(DataHora{}));
+    const std::int64_t a = instante(minuto, op->abertura);
+    if (op->saldo_abertura && a >= desde && a < inicio)
+      vistos.push_back({a, *op->saldo_abertura, true});
+    const std::int64_t c = instante(minuto_do_fechamento(*op, minuto),
+                                    op->fechamento.legivel() ? op->fechamento : op->abertura);
+    if (c > desde && c < inicio) vistos.push_back({c, resultado_liquido(*op), false});
+  }
+  // The latest opening; a close in its second came first, and its balance holds it already.
+  std::stable_sort(vistos.begin(), vistos.end(), [](const Visto& x, const Visto& y) {
+    return x.instante != y.instante ? x.instante < y.instante : !x.abertura && y.abertura;
+  });
+  const auto ultima =
+      std::find_if(vistos.rbegin(), vistos.rend(), [](const Visto& v) { return v.abertura; });
+  if (ultima == vistos.rend()) return;
+  double saldo = ultima->valor;
+  for (auto v = ultima.base(); v != vistos.end(); ++v)
+    if (!v->abertura) saldo += v->valor;
+  f.inicio = inicio;
+  f.saldo_aberto_no_inicio = ultima->valor;
+  f.saldo_no_inicio = saldo;
+}
+
 // The money the cut works with, where its trades carry the balance each opened with: that
 // balance less what the cut's trades closed before it, to the cent. A deposit or a withdrawal
 // moves it, a result does not. The return is of the most the cut held at the end of a day
@@ -826,102 +936,179 @@ std::int64_t instante(std::int64_t minuto, const Momento& momento) {
 // at its peak: what it held at the end of the peak's day, or more that came in before the
 // fall's first close; a fall deeper than that had money put in on the way down, and is of that
 // too. Of each day only the last balance seen before its first close and before its last close
-// count: the trades' own records are read for those alone.
+// count: the trades' own records are read for those alone, and the results closed before
+// those few openings are summed in one pass over the cut, which is never sorted by its closes.
 FechamentosDoRecorte fechamentos_do_recorte(const Entrada& e) {
   const std::span<const Item> itens = e.itens;
   FechamentosDoRecorte f;
-  if (!e.seguir_o_capital || std::none_of(itens.begin(), itens.end(),
-                                          [](const Item& it) { return it.tem_saldo_de_abertura; }))
-    return f;
+  if (!e.seguir_o_capital) return f;
   const std::size_t n = itens.size();
-  // Each item's close instant and result, and the items that carry their balance (by pieces,
-  // each piece's in order); the closes in time order, with the results summed up to each.
-  std::vector<std::int64_t> fechamento(n);
-  std::vector<double> resultado(n);
-  std::vector<std::vector<std::uint32_t>> com_saldo(pedacos_de(n));
+  // Each item's close instant; of each piece, its days' first and last closes (the list goes by
+  // the open, so the close day goes back and forth between neighbours: a few days are kept at
+  // hand), its first close and the items that carry their balance.
+  struct DiaDoPedaco {
+    DataHora dia;
+    std::int64_t primeiro, ultimo;
+  };
+  struct DoPedaco {
+    std::vector<DiaDoPedaco> dias;
+    std::size_t com_saldo = 0;
+    std::int64_t primeiro = std::numeric_limits<std::int64_t>::max();
+  };
+  f.fechamento.resize(n);
+  std::vector<DoPedaco> pedacos(pedacos_de(n));
   repartir_em_pedacos(
       n, ITENS_POR_PEDACO, e.paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
+        DoPedaco& d = pedacos[p];
+        std::array<std::size_t, 4> a_mao{};
+        std::size_t proximo = 0;
+        DiaDoPedaco* ultimo = nullptr;
         for (std::size_t i = de; i < ate; ++i) {
-          fechamento[i] = instante(itens[i].min_fechamento, itens[i].momento_fechamento);
-          resultado[i] = itens[i].r;
-          if (itens[i].tem_saldo_de_abertura) com_saldo[p].push_back(static_cast<std::uint32_t>(i));
+          const Item& it = itens[i];
+          const std::optional<DataHora> lido = it.momento_fechamento.lido();
+          const std::int64_t c =
+              it.min_fechamento * 60 + (lido ? static_cast<std::int64_t>(lido->segundo) : 0);
+          f.fechamento[i] = c;
+          d.primeiro = std::min(d.primeiro, c);
+          d.com_saldo += it.tem_saldo_de_abertura;
+          const DataHora dia = lido.value_or(DataHora{});
+          if (!ultimo || !mesmo_dia(ultimo->dia, dia)) {
+            const auto achado = std::find_if(a_mao.begin(), a_mao.end(), [&](std::size_t k) {
+              return k < d.dias.size() && mesmo_dia(d.dias[k].dia, dia);
+            });
+            if (achado != a_mao.end()) {
+              ultimo = &d.dias[*achado];
+            } else {
+              a_mao[proximo] = d.dias.size();
+              proximo = (proximo + 1) % a_mao.size();
+              ultimo = &d.dias.emplace_back(DiaDoPedaco{dia, c, c});
+            }
+          }
+          ultimo->primeiro = std::min(ultimo->primeiro, c);
+          ultimo->ultimo = std::max(ultimo->ultimo, c);
         }
       });
-  f.fechado.resize(n + 1);
-  {
-    const std::vector<std::uint32_t> ordem = ordem_estavel(fechamento, e.paralelo);
-    f.fechamento.resize(n);
-    repartir_em_pedacos(n, ITENS_POR_PEDACO, e.paralelo,
-                        [&](std::size_t, std::size_t de, std::size_t ate) {
-                          for (std::size_t k = de; k < ate; ++k) {
-                            f.fechamento[k] = fechamento[ordem[k]];
-                            f.fechado[k + 1] = resultado[ordem[k]];
-                          }
-                        });
-    for (std::size_t k = 0; k < n; ++k) f.fechado[k + 1] += f.fechado[k];
+  // The days joined by their date, then named once each as the day table names them.
+  std::map<std::tuple<std::int32_t, std::uint32_t, std::uint32_t>,
+           std::pair<std::int64_t, std::int64_t>>
+      dias;
+  std::size_t com_saldo = 0;
+  f.primeiro = std::numeric_limits<std::int64_t>::max();
+  for (const DoPedaco& d : pedacos) {
+    com_saldo += d.com_saldo;
+    f.primeiro = std::min(f.primeiro, d.primeiro);
+    for (const DiaDoPedaco& dia : d.dias) {
+      const auto [lugar, novo] =
+          dias.try_emplace({dia.dia.ano, dia.dia.mes, dia.dia.dia}, dia.primeiro, dia.ultimo);
+      if (novo) continue;
+      lugar->second.first = std::min(lugar->second.first, dia.primeiro);
+      lugar->second.second = std::max(lugar->second.second, dia.ultimo);
+    }
   }
-  f.com_saldo.reserve(n);
-  for (const std::vector<std::uint32_t>& do_pedaco : com_saldo)
-    f.com_saldo.insert(f.com_saldo.end(), do_pedaco.begin(), do_pedaco.end());
+  for (const auto& [data, fechou] : dias) {
+    DataHora dia;
+    std::tie(dia.ano, dia.mes, dia.dia) = data;
+    const auto [lugar, novo] = f.dias.try_emplace(texto_do_dia(dia), fechou);
+    if (novo) continue;
+    lugar->second.first = std::min(lugar->second.first, fechou.first);
+    lugar->second.second = std::max(lugar->second.second, fechou.second);
+  }
+  f.algum_com_saldo = com_saldo > 0;
+  // Listed only when some item carries none: a list of every item would be the list itself.
+  if (com_saldo < n) {
+    f.com_saldo.reserve(com_saldo);
+    for (std::size_t i = 0; i < n; ++i)
+      if (itens[i].tem_saldo_de_abertura) f.com_saldo.push_back(static_cast<std::uint32_t>(i));
+  }
+  leitura_do_inicio(f, e);
   return f;
 }
 
 void saldos_do_recorte(Metricas& m, const Entrada& e) {
-  if (!e.fechamentos || e.fechamentos->com_saldo.empty()) return;
+  if (!e.fechamentos || !e.fechamentos->algum_com_saldo) return;
   const std::span<const Item> itens = e.itens;
-  const std::vector<std::int64_t>& fechamento = e.fechamentos->fechamento;
-  const std::vector<double>& fechado = e.fechamentos->fechado;
-  const std::vector<std::uint32_t>& com = e.fechamentos->com_saldo;
+  const FechamentosDoRecorte& f = *e.fechamentos;
+  const std::size_t com_saldo = f.quantos_com_saldo(itens.size());
 
-  // An item carrying its balance, with the closes up to its open (a close in the same second
-  // first).
-  struct Visto {
-    std::size_t item = SIZE_MAX;
-    std::size_t fechadas = 0;
-  };
+  constexpr std::uint32_t NENHUM = std::numeric_limits<std::uint32_t>::max();
   const auto abertura = [&](std::uint32_t i) {
     return instante(itens[i].min_abertura, itens[i].momento_abertura);
   };
-  const auto visto = [&](std::uint32_t i) {
-    const auto ate = std::upper_bound(fechamento.begin(), fechamento.end(), abertura(i));
-    return Visto{i, static_cast<std::size_t>(ate - fechamento.begin())};
-  };
-  // The last item carrying its balance seen before the close at `c`: the list goes by the
-  // opening's minute, and within c's minute up to the first that did not open before c.
+  // The last item carrying its balance seen before the close at `c` (a close in the same second
+  // first): the list goes by the opening's minute, and within c's minute up to the first that
+  // did not open before c.
   const auto antes_de = [&](std::int64_t c) {
-    const std::int64_t minuto = c >= 0 ? c / 60 : -((59 - c) / 60);
-    auto p = std::lower_bound(com.begin(), com.end(), minuto, [&](std::uint32_t i, std::int64_t x) {
-      return itens[i].min_abertura < x;
-    });
-    while (p != com.end() && itens[*p].min_abertura == minuto && abertura(*p) < c) ++p;
-    return p == com.begin() ? Visto{} : visto(*(p - 1));
+    const std::int64_t minuto = piso(c, 60);
+    std::size_t de = 0, ate = com_saldo;
+    while (de < ate) {
+      const std::size_t meio = de + (ate - de) / 2;
+      if (itens[f.com_saldo_em(meio)].min_abertura < minuto)
+        de = meio + 1;
+      else
+        ate = meio;
+    }
+    while (de < com_saldo && itens[f.com_saldo_em(de)].min_abertura == minuto &&
+           abertura(f.com_saldo_em(de)) < c)
+      ++de;
+    return de == 0 ? NENHUM : f.com_saldo_em(de - 1);
   };
-  // Of each day of the curve (its closes end at the running count of its operations), the last
-  // item seen before its first close and before its last.
-  std::vector<Visto> no_inicio, no_fim;
+  // Of each day of the curve, the last item seen before its first close and before its last.
+  std::vector<std::uint32_t> no_inicio, no_fim;
   no_inicio.reserve(m.dias.size());
   no_fim.reserve(m.dias.size());
-  std::size_t ate_o_dia = 0;
   for (const auto& [dia, g] : m.dias) {
-    const std::size_t primeira = ate_o_dia;
-    ate_o_dia += g.n;
-    const bool fecha = g.n > 0 && ate_o_dia <= fechamento.size();
-    no_inicio.push_back(fecha ? antes_de(fechamento[primeira]) : Visto{});
-    no_fim.push_back(fecha ? antes_de(fechamento[ate_o_dia - 1]) : Visto{});
+    const auto fechou = f.dias.find(dia);
+    no_inicio.push_back(fechou == f.dias.end() ? NENHUM : antes_de(fechou->second.first));
+    no_fim.push_back(fechou == f.dias.end() ? NENHUM : antes_de(fechou->second.second));
   }
-  const Visto primeiro = visto(com.front());
+  const std::uint32_t primeiro = f.com_saldo_em(0);
+
+  // What the cut closed up to each of those openings (a close in the same second first): its
+  // results summed by the first opening at or after each close, then from the earliest on.
+  std::vector<std::int64_t> aberturas;
+  aberturas.reserve(2 * m.dias.size() + 1);
+  aberturas.push_back(abertura(primeiro));
+  for (const std::vector<std::uint32_t>* vistos : {&no_inicio, &no_fim})
+    for (const std::uint32_t i : *vistos)
+      if (i != NENHUM) aberturas.push_back(abertura(i));
+  std::sort(aberturas.begin(), aberturas.end());
+  aberturas.erase(std::unique(aberturas.begin(), aberturas.end()), aberturas.end());
+  std::vector<std::vector<double>> do_pedaco(pedacos_de(itens.size()));
+  repartir_em_pedacos(itens.size(), ITENS_POR_PEDACO, e.paralelo,
+                      [&](std::size_t p, std::size_t de, std::size_t ate) {
+                        std::vector<double>& soma = do_pedaco[p];
+                        soma.assign(aberturas.size() + 1, 0.0);
+                        std::size_t perto = 0;
+                        for (std::size_t i = de; i < ate; ++i) {
+                          perto = primeiro_nao_antes(aberturas, f.fechamento[i], perto);
+                          soma[perto] += itens[i].r;
+                        }
+                      });
+  std::vector<double> fechado(aberturas.size(), 0.0);
+  for (std::size_t k = 0; k < aberturas.size(); ++k) {
+    for (const std::vector<double>& soma : do_pedaco) fechado[k] += soma[k];
+    if (k > 0) fechado[k] += fechado[k - 1];
+  }
+  const auto fechado_ate = [&](std::uint32_t i) {
+    return fechado[static_cast<std::size_t>(
+        std::lower_bound(aberturas.begin(), aberturas.end(), abertura(i)) - aberturas.begin())];
+  };
 
   // The money apart from the cut's results, to the cent; one seen before the first close (else
   // the first one seen) is where the cut began. A balance written as 0 or below is none.
   bool desconhecido = false;
-  const auto capital = [&](const Visto& v) {
-    const double aberto = *itens[v.item].op->saldo_abertura;
+  const auto capital = [&](std::uint32_t i) {
+    const double aberto = *itens[i].op->saldo_abertura;
     desconhecido |= !(aberto > 0);
-    return std::round((aberto - fechado[v.fechadas]) * 100) / 100;
+    if (f.inicio && abertura(i) < *f.inicio) {
+      desconhecido |= !(f.saldo_aberto_no_inicio > 0);
+      return std::round(f.saldo_no_inicio * 100) / 100;
+    }
+    return std::round((aberto - fechado_ate(i)) * 100) / 100;
   };
   const double inicio =
-      capital(no_inicio.empty() || no_inicio[0].item == SIZE_MAX ? primeiro : no_inicio[0]);
-  const auto no_dia = [&](const Visto& v) { return v.item == SIZE_MAX ? inicio : capital(v); };
+      capital(no_inicio.empty() || no_inicio[0] == NENHUM ? primeiro : no_inicio[0]);
+  const auto no_dia = [&](std::uint32_t i) { return i == NENHUM ? inicio : capital(i); };
   double maior = inicio, no_pico = inicio, desde_o_pico = inicio, pico = 0, queda = 0, movido = 0;
   bool logo_apos_o_pico = true;
   // The curve's walk (`curva_e_queda`) again, with the capital of each day.
@@ -1055,6 +1242,7 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
   e.medidas = opcoes.medidas;
   e.com_detalhe = todas && opcoes.detalhe == DetalheDosDias::com;
   e.seguir_o_capital = opcoes.seguir_o_capital;
+  e.fechadas_nos_dias = &opcoes.fechadas_nos_dias;
   TOTAIS.medir(m, e);
   // The volumes, read from the records once for the passes that ask.
   std::vector<double> volume(le_volumes ? e.itens.size() : 0);

@@ -207,6 +207,9 @@ struct Metricas {
 // read them, and on a long history they are most of the work. Every other field is the same.
 enum class DetalheDosDias { com, sem };
 
+using FechadasNosDias =
+    std::function<std::vector<const Operacao*>(std::int64_t de, std::int64_t ate)>;
+
 // Which fields are measured: all, or the totals (`n` to `payoff_empate`) and those
 // `metricas_comparaveis` reads (the weekly history, the comparisons and the rows of a long list
 // of robots measure hundreds of lists for a handful of figures each). Those are then the same as
@@ -223,6 +226,11 @@ struct OpcoesMetricas {
   // screen shows (a calendar, the robots' figures together) leaves them worked back from the
   // balance given, and skips a walk over its trades in time order.
   bool seguir_o_capital = true;
+  // The account's operations, of any list, that closed on the days `de` to `ate` (day numbers of
+  // the close, both included), for a list cut from an account: a trade of the list that opened
+  // before the list's first close opened with a balance that the account's other trades closed
+  // in between still moved before the list began. Absent for a list that is the whole account.
+  FechadasNosDias fechadas_nos_dias = nullptr;
 };
 
 // `saldo` is the balance right after the latest operation of the list; 0 or less means unknown.

@@ -1007,6 +1007,194 @@ TEST(Saldo, DepositoESaqueNaoSaoResultado) {
   }
 }
 
+// The day number of an operation's close.
+std::int64_t dia_do_fechamento(const Operacao& op) {
+  return dias_desde_1970(ler_data_hora(op.fechamento).value_or(DataHora{}));
+}
+
+// `conta` as the statistics of a cut of it ask for its trades closed on some days.
+FechadasNosDias fechadas_da(const std::vector<Operacao>& conta) {
+  return [&conta](std::int64_t de, std::int64_t ate) {
+    std::vector<const Operacao*> ops;
+    for (const Operacao& op : conta)
+      if (const std::int64_t d = dia_do_fechamento(op); d >= de && d <= ate) ops.push_back(&op);
+    return ops;
+  };
+}
+
+// The statistics of the trades of `conta` that closed on the days `de` to `ate`, a cut of it.
+Metricas recorte(const std::vector<Operacao>& conta, std::string_view de, std::string_view ate) {
+  const std::int64_t primeiro = dias_desde_1970(*ler_data_hora(std::string(de) + " 00:00:00"));
+  const std::int64_t ultimo = dias_desde_1970(*ler_data_hora(std::string(ate) + " 00:00:00"));
+  std::vector<const Operacao*> cortadas;
+  for (const Operacao& op : conta)
+    if (const std::int64_t d = dia_do_fechamento(op); d >= primeiro && d <= ultimo)
+      cortadas.push_back(&op);
+  OpcoesMetricas opcoes;
+  opcoes.fechadas_nos_dias = fechadas_da(conta);
+  return calcular_metricas(cortadas, 0, opcoes);
+}
+
+// A period's capital at its start is the balance after every trade that closed before it began,
+// whichever trade's opening balance it is read from: a trade that opened before the period and
+// closed inside it carries the balance of its opening, and what closed in between is neither
+// money put in nor taken out.
+TEST(Saldo, OperacoesQueAtravessamOInicioDoPeriodo) {
+  struct Negocio {
+    std::string abertura, fechamento;
+    double resultado, saldo_abertura;
+  };
+  // One trade open from 10/11 to 15/11 (+10), beside one of 10/11 to 11/11 of `meio`; those of
+  // `fim` a day each from 16/11 with the balances they really opened with, `depois` put in
+  // before the third.
+  const auto conta = [](double meio, const std::vector<double>& fim, double depois) {
+    std::vector<Negocio> n = {{"2026.11.10 10:00", "2026.11.15 10:00", 10, 1000},
+                              {"2026.11.10 11:00", "2026.11.11 10:00", meio, 1000}};
+    double saldo = 1000 + meio + 10;
+    for (std::size_t i = 0; i < fim.size(); ++i) {
+      const std::string dia = "2026.11." + std::to_string(16 + i);
+      if (i == 2) saldo += depois;
+      n.push_back({dia + " 10:00", dia + " 11:00", fim[i], saldo});
+      saldo += fim[i];
+    }
+    return n;
+  };
+  struct Caso {
+    const char* nome;
+    std::vector<Negocio> negocios;
+    const char *de, *ate;
+    double saldo_inicio, aportes;
+    std::optional<double> queda_sobre_o_saldo;
+  };
+  const Caso casos[] = {
+      {"um ganho fechado antes do início",
+       conta(500, {5, 5, 5, 5, 5}, 0),
+       "2026-11-14",
+       "2026-11-20",
+       1500,
+       0,
+       {}},
+      {"uma perda fechada antes do início",
+       conta(-500, {5, 5, 5, 5, 5}, 0),
+       "2026-11-14",
+       "2026-11-20",
+       500,
+       0,
+       {}},
+      {"uma queda depois", conta(-500, {5, -30, 5, 5, 5}, 0), "2026-11-14", "2026-11-20", 500, 0,
+       30 * 100.0 / 515},
+      {"um depósito dentro do período",
+       conta(500, {5, 5, 5, 5, 5}, 1000),
+       "2026-11-14",
+       "2026-11-20",
+       1500,
+       1000,
+       {}},
+      {"o histórico inteiro",
+       conta(500, {5, 5, 5, 5, 5}, 0),
+       "2026-11-01",
+       "2026-11-30",
+       1000,
+       0,
+       {}},
+      // Money that came in before the period, read from an opening after it came.
+      {"um depósito antes do início, visto por outra abertura",
+       {{"2026.11.10 10:00", "2026.11.15 10:00", 10, 1000},
+        {"2026.11.13 10:00", "2026.11.13 11:00", 20, 3000},
+        {"2026.11.16 10:00", "2026.11.16 11:00", -40, 3030},
+        {"2026.11.17 10:00", "2026.11.17 11:00", 5, 2990}},
+       "2026-11-14",
+       "2026-11-20",
+       3020,
+       0,
+       40 * 100.0 / 3030},
+      // A close in the same second as the latest opening is in its balance already.
+      {"um fechamento no segundo da última abertura",
+       {{"2026.11.10 10:00", "2026.11.15 10:00", 10, 1000},
+        {"2026.11.12 09:00", "2026.11.13 10:00", 70, 1000},
+        {"2026.11.13 10:00", "2026.11.16 11:00", 5, 1070},
+        {"2026.11.17 10:00", "2026.11.17 11:00", 5, 1085}},
+       "2026-11-14",
+       "2026-11-20",
+       1070,
+       0,
+       {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::vector<Operacao> ops;
+    for (const Negocio& n : c.negocios) {
+      ops.push_back(operacao(n.abertura + ":00", n.fechamento + ":00", n.resultado));
+      ops.back().saldo_abertura = n.saldo_abertura;
+    }
+    const Metricas m = recorte(ops, c.de, c.ate);
+    EXPECT_DOUBLE_EQ(m.saldo_inicio, c.saldo_inicio);
+    EXPECT_DOUBLE_EQ(m.aportes, c.aportes);
+    if (c.queda_sobre_o_saldo) {
+      ASSERT_TRUE(queda_sobre_o_saldo(m));
+      EXPECT_DOUBLE_EQ(*queda_sobre_o_saldo(m), *c.queda_sobre_o_saldo);
+    }
+  }
+}
+
+// Swing trades, each held from an hour to ten days, with the balances they opened with as the
+// monitor writes them and no money moved: every window of 7 and of 30 days begins with the
+// balance after every trade closed before it, and nothing came in.
+TEST(Saldo, OperacoesLongasNuncaPareceDinheiroQueEntrou) {
+  std::mt19937 gerador(20261117);
+  struct Negocio {
+    std::int64_t abertura, fechamento;  // minutes from 2026-08-01
+    double resultado;
+  };
+  std::vector<Negocio> negocios;
+  for (int i = 0; i < 300; ++i) {
+    const std::int64_t abertura =
+        std::uniform_int_distribution<std::int64_t>(0, 120 * 1440)(gerador);
+    const std::int64_t horas = std::uniform_int_distribution<std::int64_t>(1, 240)(gerador);
+    const double resultado =
+        std::round(std::uniform_real_distribution<double>(-300, 320)(gerador) * 100) / 100;
+    negocios.push_back({abertura, abertura + horas * 60, resultado});
+  }
+  const auto texto = [](std::int64_t minuto) {
+    const DataHora d = *somar_minutos(*ler_data_hora("2026.08.01 00:00:00"), minuto);
+    char t[32];
+    std::snprintf(t, sizeof t, "%04d.%02u.%02u %02u:%02u:00", d.ano, d.mes, d.dia, d.hora,
+                  d.minuto);
+    return std::string(t);
+  };
+  // The balance each opened with: 10.000 and whatever closed by then.
+  std::vector<Operacao> ops;
+  for (const Negocio& n : negocios) {
+    double saldo = 10000;
+    for (const Negocio& outro : negocios)
+      if (outro.fechamento <= n.abertura) saldo += outro.resultado;
+    ops.push_back(operacao(texto(n.abertura), texto(n.fechamento), n.resultado));
+    ops.back().saldo_abertura = saldo;
+  }
+  int janelas = 0;
+  for (const int dias : {7, 30}) {
+    for (std::int64_t fim = 10; fim <= 130; fim += 3) {
+      const std::int64_t inicio = fim - dias + 1;
+      std::int64_t primeiro = std::numeric_limits<std::int64_t>::max();
+      for (const Negocio& n : negocios)
+        if (n.fechamento / 1440 >= inicio && n.fechamento / 1440 <= fim)
+          primeiro = std::min(primeiro, n.fechamento);
+      if (primeiro == std::numeric_limits<std::int64_t>::max()) continue;
+      double no_inicio = 10000;
+      for (const Negocio& n : negocios)
+        if (n.fechamento < primeiro) no_inicio += n.resultado;
+      SCOPED_TRACE(std::to_string(dias) + " dias até o dia " + std::to_string(fim));
+      const Metricas m =
+          recorte(ops, texto(inicio * 1440).substr(0, 10), texto(fim * 1440).substr(0, 10));
+      EXPECT_NEAR(m.saldo_inicio, no_inicio, 0.005);
+      EXPECT_EQ(m.aportes, 0);
+      EXPECT_EQ(m.movido_ate_a_queda, 0);
+      ++janelas;
+    }
+  }
+  EXPECT_GT(janelas, 60);
+}
+
 // `n` operations alternating win `ganho` (every `a_cada`-th) and loss −1, each risking `pct` % of
 // the balance as it stood after it, `saldo` being the balance after the last one.
 std::vector<Operacao> para_ruina(int n, int a_cada, double ganho, double pct, double saldo) {

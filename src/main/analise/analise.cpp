@@ -10,6 +10,7 @@
 #include "dicas/dica.hpp"
 #include "formatacao.hpp"
 #include "indice_dias.hpp"
+#include "main/analise/corte.hpp"
 #include "main/analise/memoria.hpp"
 #include "main/analise/visoes.hpp"
 #include "main/paralelo.hpp"
@@ -427,6 +428,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
       conta.campos.contains("atualizado") ? conta.campos.at("atualizado") : "";
   const double saldo = preparada.saldo();
   const double saldo_do_periodo = saldo_no_fim_do_recorte(preparada, corte, saldo);
+  const FechadasNosDias fechadas = preparada.fechadas_nos_dias();
 
   // Notes from the account's memory are read from the trader's operations when there are some.
   const std::span<const Operacao* const> base = conta.do_monitor && !manuais.empty()
@@ -488,7 +490,7 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
         // The robots' page shows no share of the balance of the whole period: its robots' own.
         m_periodo = calcular_metricas(
             lidas_periodo, saldo_do_periodo,
-            {detalhe_do_periodo, &paralelo_do_programa(), Medidas::todas, !modo_robos});
+            {detalhe_do_periodo, &paralelo_do_programa(), Medidas::todas, !modo_robos, fechadas});
         // The robots' page measures the robots' part.
         if (modo_robos)
           lidas_robos = parte_da_leitura(
@@ -507,9 +509,9 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
         juntos(
             [&] {
               if (observa_manuais)
-                m_manuais = calcular_metricas(
-                    lidas_manuais, saldo_do_periodo,
-                    {DetalheDosDias::sem, &paralelo_do_programa(), Medidas::todas, !modo_robos});
+                m_manuais = calcular_metricas(lidas_manuais, saldo_do_periodo,
+                                              {DetalheDosDias::sem, &paralelo_do_programa(),
+                                               Medidas::todas, !modo_robos, fechadas});
             },
             [&] {
               if (memoria.base.empty()) return;

@@ -141,8 +141,9 @@ std::vector<OperacaoDia> tirar_linhas(Metricas& m) {
 
 // Observations of the trader's own operations in the symbol, as one drawer tab.
 std::string aba_do_ativo(std::span<const Operacao* const> do_ativo, const Metricas& m,
-                         bool do_monitor, double saldo, std::string_view ativo, std::string_view de,
-                         std::string_view ate, const std::string& moeda, const FusoConta& fuso) {
+                         bool do_monitor, double saldo, const FechadasNosDias& fechadas,
+                         std::string_view ativo, std::string_view de, std::string_view ate,
+                         const std::string& moeda, const FusoConta& fuso) {
   std::vector<const Operacao*> manuais;
   if (do_monitor) {
     for (const Operacao* op : do_ativo) {
@@ -157,16 +158,20 @@ std::string aba_do_ativo(std::span<const Operacao* const> do_ativo, const Metric
   // The robots are set apart only when some of the asset's operations are theirs.
   const Sujeito& voce = todas_manuais ? SUJEITO_VOCE_SEM_ROBOS : SUJEITO_VOCE;
   std::vector<Dica> dicas =
-      todas_manuais ? gerar_dicas(m, moeda, voce, fuso)
-                    : gerar_dicas(calcular_metricas(manuais, saldo, {DetalheDosDias::sem}), moeda,
-                                  voce, fuso);
+      todas_manuais
+          ? gerar_dicas(m, moeda, voce, fuso)
+          : gerar_dicas(
+                calcular_metricas(manuais, saldo,
+                                  {DetalheDosDias::sem, nullptr, Medidas::todas, true, fechadas}),
+                moeda, voce, fuso);
   return aba_observacoes(chave, dicas, preencher(VAZIO_COM_MANUAIS, {ativo_html, n_manuais}));
 }
 
-// `saldo_atual`: the account's balance as `saldo_conhecido` tells it.
-ResultadoAtivo ativo_da_conta(const ContaCarregada& conta, double saldo_atual,
-                              std::string_view ativo, std::string_view de, std::string_view ate,
-                              std::string_view hoje) {
+// `saldo_atual`: the account's balance as `saldo_conhecido` tells it; `indice`, its index of
+// days when it is open.
+ResultadoAtivo ativo_da_conta(const ContaCarregada& conta, const IndiceDeDias* indice,
+                              double saldo_atual, std::string_view ativo, std::string_view de,
+                              std::string_view ate, std::string_view hoje) {
   if (conta.operacoes.empty()) return recusa(std::string(SEM_OPERACOES));
   const std::string moeda = moeda_como_esta(conta.campos);
 
@@ -192,10 +197,13 @@ ResultadoAtivo ativo_da_conta(const ContaCarregada& conta, double saldo_atual,
     return recusa(preencher(SEM_OPERACAO_NO_PERIODO, {ativo, data_br(de), data_br(ate)}));
   }
   const double saldo = no_fim.saldo(saldo_atual);
-  Metricas m = calcular_metricas(do_ativo, saldo);
+  const FechadasNosDias fechadas = fechadas_da_conta(conta.operacoes, indice);
+  Metricas m = calcular_metricas(do_ativo, saldo,
+                                 {DetalheDosDias::com, nullptr, Medidas::todas, true, fechadas});
   const FusoConta fuso = fuso_da_conta(conta);
 
-  std::string aba = aba_do_ativo(do_ativo, m, conta.do_monitor, saldo, ativo, de, ate, moeda, fuso);
+  std::string aba =
+      aba_do_ativo(do_ativo, m, conta.do_monitor, saldo, fechadas, ativo, de, ate, moeda, fuso);
 
   std::string html;
   anexar_preenchido(html, "<div class='visao-ativo' data-ativo='{0}' data-de='{1}' data-ate='{2}'>",
@@ -228,14 +236,15 @@ ResultadoAtivo ativo_da_conta(const ContaCarregada& conta, double saldo_atual,
 ResultadoAtivo montar_ativo(const ContaCarregada& conta, std::string_view ativo,
                             std::string_view de, std::string_view ate, std::string_view hoje) {
   return ativo_da_conta(
-      conta,
+      conta, nullptr,
       saldo_conhecido(conta.operacoes, saldo_da_conta(conta.campos), &paralelo_do_programa()),
       ativo, de, ate, hoje);
 }
 
 ResultadoAtivo montar_ativo(const ContaPreparada& preparada, std::string_view ativo,
                             std::string_view de, std::string_view ate, std::string_view hoje) {
-  return ativo_da_conta(preparada.conta(), preparada.saldo(), ativo, de, ate, hoje);
+  return ativo_da_conta(preparada.conta(), &preparada.indice(), preparada.saldo(), ativo, de, ate,
+                        hoje);
 }
 
 ResultadoAtivo analisar_ativo(std::string_view tipo, std::string_view valor, std::string_view ativo,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "main/analise/corte.hpp"
 #include "main/analise/memoria.hpp"
 #include "main/paralelo.hpp"
 #include "mt5/monitor.hpp"
@@ -23,6 +24,10 @@ ContaPreparada::ContaPreparada(ContaCarregada conta)
       saldo_(saldo_conhecido(indice_.resultado, saldo_da_conta(conta_->campos))) {
   todas_.reserve(conta_->operacoes.size());
   for (const Operacao& op : conta_->operacoes) todas_.push_back(&op);
+}
+
+FechadasNosDias ContaPreparada::fechadas_nos_dias() const {
+  return fechadas_da_conta(conta_->operacoes, &indice_);
 }
 
 const std::vector<double>& ContaPreparada::resultados_posteriores() const {

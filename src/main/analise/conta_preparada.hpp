@@ -37,6 +37,8 @@ class ContaPreparada {
   // The account's balance, the one every balance of an earlier day is worked back from; 0 when
   // it is none or when, worked back, it reaches 0 somewhere in the history (`saldo_conhecido`).
   double saldo() const { return saldo_; }
+  // Its operations closed on some days, as the statistics of a cut of it ask for them.
+  FechadasNosDias fechadas_nos_dias() const;
 
   // Made on first use, once, from any thread.
   const std::vector<double>& resultados_posteriores() const;      // per day, see indice_dias.hpp

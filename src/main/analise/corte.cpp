@@ -14,6 +14,28 @@ DiaDaOperacao ler_dia_da_operacao(const Operacao& op) {
   return {texto_do_dia(d), dias_desde_1970(d)};
 }
 
+FechadasNosDias fechadas_da_conta(std::span<const Operacao> operacoes, const IndiceDeDias* indice) {
+  return [operacoes, indice](std::int64_t de, std::int64_t ate) {
+    if (indice) {
+      const std::size_t primeiro =
+          primeiro_dia_desde(*indice, texto_da_data(dentro_do_calendario(de)));
+      const std::size_t depois =
+          primeiro_dia_apos(*indice, texto_da_data(dentro_do_calendario(ate)));
+      // Day by day: a few days of a long history cost what they hold.
+      std::vector<const Operacao*> fechadas;
+      for (std::size_t dia = primeiro; dia < depois; ++dia)
+        for (std::uint32_t k = indice->inicio[dia]; k < indice->inicio[dia + 1]; ++k)
+          fechadas.push_back(&operacoes[indice->ordem[k]]);
+      return fechadas;
+    }
+    std::vector<const Operacao*> fechadas;
+    for (const Operacao& op : operacoes)
+      if (const std::int64_t dia = ler_dia_da_operacao(op).numero; dia >= de && dia <= ate)
+        fechadas.push_back(&op);
+    return fechadas;
+  };
+}
+
 std::string limite_de_dia(std::string_view dia) {
   std::string s(dia);
   std::replace(s.begin(), s.end(), '.', '-');

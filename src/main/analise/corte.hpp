@@ -3,10 +3,13 @@
 // the end of a cut. Both walk the operations once, reading each operation's day a single time:
 // on accounts of a million operations every extra pass over the dates shows.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "datas.hpp"
+#include "indice_dias.hpp"
+#include "metricas/metricas.hpp"
 #include "operacao.hpp"
 
 namespace vuro {
@@ -16,6 +19,12 @@ struct DiaDaOperacao {
   std::int64_t numero;  // that text's day number
 };
 DiaDaOperacao ler_dia_da_operacao(const Operacao& op);
+
+// The account's operations closed on some days, as the statistics of a cut of it ask for them
+// (`OpcoesMetricas::fechadas_nos_dias`): from its index of days when it is open, else by a walk.
+// `operacoes` (and `indice`) outlive the statistics.
+FechadasNosDias fechadas_da_conta(std::span<const Operacao> operacoes,
+                                  const IndiceDeDias* indice = nullptr);
 
 // A day limit as the cuts compare it: every '.' read as '-'.
 std::string limite_de_dia(std::string_view dia);

@@ -169,12 +169,15 @@ TEST_F(SaldoDeAbertura, PaginaDaContaEComparacaoComOMesmoSaldo) {
 // while a trade opened on 02/11 ran until 20/11, then fourteen small trades (15/11 to 30/11:
 // +170 on 41.059, a fall of 16 from a peak of 41.143). The return is of the balance the period
 // began with and what came in during it; the drawdown's share, of the balance the account
-// held at its peak.
+// held at its peak. Two more of 1.000 where nothing came in: a trade open from 10/11 to 15/11
+// beside one of 10/11 to 11/11 that made +500 or −500 before the period 14/11 to 20/11 began
+// (balance 1.500 or 500 at its start), then five small trades.
 struct CasoDeDeposito {
   const char* pasta;
   const char* de;
   const char* ate;
   const char* retorno;
+  bool entrou;  // the return card says money came in
   const char* queda;
   const char* observacao;  // the drawdown's share in the observations; "" when none cites it
 };
@@ -195,6 +198,7 @@ TEST_P(Deposito, NaoEGanhoNemPerda) {
   const ResultadoAnalise conta = pagina("conta", true);
   ASSERT_TRUE(conta.ok) << conta.erro;
   EXPECT_EQ(retorno_da_pagina(conta), c.retorno);
+  EXPECT_EQ(conta.html.find("e o que entrou nele") != std::string::npos, c.entrou);
   EXPECT_EQ(queda_da_pagina(conta), c.queda);
   if (!*c.observacao) return;
   EXPECT_NE(conta.html.find(c.observacao), std::string::npos);
@@ -210,11 +214,15 @@ INSTANTIATE_TEST_SUITE_P(
     Contas, Deposito,
     ::testing::Values(
         CasoDeDeposito{
-            "depositos/no_historico", "2026-10-01", "2026-11-30", "<b class=\"neg\">−2,4%",
+            "depositos/no_historico", "2026-10-01", "2026-11-30", "<b class=\"neg\">−2,4%", true,
             "cerca de 4,9%",
             "A queda foi de 4,9% do melhor saldo, e desfazer isso pediria 5,1% de ganho."},
         CasoDeDeposito{"depositos/com_operacao_aberta", "2026-11-15", "2026-11-30",
-                       "<b class=\"pos\">+0,4%", "menos de 0,1%", ""}));
+                       "<b class=\"pos\">+0,4%", false, "menos de 0,1%", ""},
+        CasoDeDeposito{"depositos/ganho_antes_do_inicio", "2026-11-14", "2026-11-20",
+                       "<b class=\"pos\">+2,3%", false, "", ""},
+        CasoDeDeposito{"depositos/perda_antes_do_inicio", "2026-11-14", "2026-11-20",
+                       "<b class=\"neg\">−2,0%", false, "cerca de 5,8%", ""}));
 
 }  // namespace
 }  // namespace vuro

@@ -39,24 +39,30 @@ constexpr std::string_view VAZIO_DIA_POUCAS =
     "                  comportamento está na aba <b>Geral</b>.";
 constexpr std::string_view SEM_ROBOS = "Sem operações por robô identificadas nesta conta.";
 
-// The observations tab of one day: the day's operations (list order), the balance when it began.
-std::string aba_do_dia(std::string_view dia, std::span<const Operacao* const> do_dia,
-                       bool so_manuais, const Sujeito& sujeito, double saldo_dia,
-                       const std::string& moeda, const FusoConta& fuso) {
+// Balance at the start of a day = balance minus every later day's result.
+double saldo_no_inicio_do_dia(const ContaPreparada& conta, double saldo, std::size_t dia) {
+  return saldo <= 0 ? 0 : saldo - conta.resultados_posteriores()[dia];
+}
+
+// The observations tab of the day at `lugar` of the account's index; `saldo`, the account's.
+std::string aba_do_dia(const ContaPreparada& conta, std::size_t lugar, bool so_manuais,
+                       const Sujeito& sujeito, double saldo, const std::string& moeda,
+                       const FusoConta& fuso) {
+  const IndiceDeDias& indice = conta.indice();
+  const std::string_view dia = indice.dias[lugar];
+  const std::vector<const Operacao*> do_dia =
+      operacoes_do_dia(conta.conta().operacoes, indice, lugar);
   std::vector<const Operacao*> observadas;
   for (const Operacao* op : do_dia) {
     if (!so_manuais || op->magic == 0) observadas.push_back(op);
   }
   if (observadas.empty())
     return aba_observacoes(dia, {}, preencher(VAZIO_DIA_ROBO, {do_dia.size()}));
-  Metricas m = calcular_metricas(observadas, saldo_dia, {DetalheDosDias::sem});
+  Metricas m = calcular_metricas(
+      observadas, saldo_no_inicio_do_dia(conta, saldo, lugar),
+      {DetalheDosDias::sem, nullptr, Medidas::todas, true, conta.fechadas_nos_dias()});
   std::vector<Dica> dicas = gerar_dicas(m, moeda, sujeito, fuso);
   return aba_observacoes(dia, dicas, preencher(VAZIO_DIA_POUCAS, {observadas.size()}));
-}
-
-// Balance at the start of a day = balance minus every later day's result.
-double saldo_no_inicio_do_dia(const ContaPreparada& conta, double saldo, std::size_t dia) {
-  return saldo <= 0 ? 0 : saldo - conta.resultados_posteriores()[dia];
 }
 
 bool observa_so_manuais(const EntradaVisao& e) {
@@ -68,14 +74,10 @@ const Sujeito& sujeito_das_abas(const EntradaVisao& e) {
 
 // Day tabs of the journal: one per day of the whole history, each with its own statistics.
 std::string abas_dos_dias(const EntradaVisao& e) {
-  const IndiceDeDias& indice = e.conta.indice();
-  const std::span<const Operacao> ops = e.conta.conta().operacoes;
   std::string abas;
-  for (std::size_t d = 0; d < indice.dias.size(); ++d) {
-    abas += aba_do_dia(indice.dias[d], operacoes_do_dia(ops, indice, d), observa_so_manuais(e),
-                       sujeito_das_abas(e), saldo_no_inicio_do_dia(e.conta, e.saldo, d), e.moeda,
+  for (std::size_t d = 0; d < e.conta.indice().dias.size(); ++d)
+    abas += aba_do_dia(e.conta, d, observa_so_manuais(e), sujeito_das_abas(e), e.saldo, e.moeda,
                        e.fuso);
-  }
   return abas;
 }
 
@@ -287,6 +289,7 @@ RobosEmOrdem completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r) {
     lidas_aqui = ler_para_metricas(e.conta.registros(), periodo_robos, &paralelo_do_programa());
   }
   const OperacoesLidas& lidas_robos = e.lidas_robos ? *e.lidas_robos : lidas_aqui;
+  const FechadasNosDias fechadas = e.conta.fechadas_nos_dias();
   std::vector<std::pair<std::int64_t, OperacoesLidas>> lidas_por_robo = dividir_leitura(
       lidas_robos, [](const CamposLidos& op) { return op.magic; }, &paralelo_do_programa());
   const std::size_t quantos = lidas_por_robo.size();
@@ -328,9 +331,10 @@ RobosEmOrdem completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r) {
     }
     for (std::size_t k = i * por_leva; k < std::min(quantos, (i + 1) * por_leva); ++k) {
       nomes[k] = nome_do_robo(periodo_por_robo.de(k), magics[k]);
-      Metricas m = calcular_metricas(lidas_por_robo[k].second, e.saldo_do_periodo,
-                                     {DetalheDosDias::sem, &paralelo_do_programa(),
-                                      todos_detalhados ? Medidas::todas : Medidas::comparaveis});
+      Metricas m = calcular_metricas(
+          lidas_por_robo[k].second, e.saldo_do_periodo,
+          {DetalheDosDias::sem, &paralelo_do_programa(),
+           todos_detalhados ? Medidas::todas : Medidas::comparaveis, true, fechadas});
       linhas[k] = linha_do_robo(m);
       if (todos_detalhados) medidas[k] = std::move(m);
     }
@@ -345,7 +349,8 @@ RobosEmOrdem completar_visao_robos(const EntradaVisao& e, ResultadoAnalise& r) {
     b.metricas_periodo = todos_detalhados
                              ? std::move(medidas[k])
                              : calcular_metricas(lidas_por_robo[k].second, e.saldo_do_periodo,
-                                                 {DetalheDosDias::sem, &paralelo_do_programa()});
+                                                 {DetalheDosDias::sem, &paralelo_do_programa(),
+                                                  Medidas::todas, true, fechadas});
     b.nome = nomes[k];
     b.dicas = gerar_dicas(b.metricas_periodo, e.moeda, SUJEITO_ROBO, e.fuso);
     b.moeda = e.moeda;
@@ -440,11 +445,8 @@ std::string visao_do_dia_da_visao(const ContaPreparada& conta, const EstadoDaVis
 std::string aba_do_dia_da_visao(const ContaPreparada& conta, const EstadoDaVisao& estado,
                                 std::size_t dia) {
   if (estado.contexto.modo_robos) return {};
-  const IndiceDeDias& indice = conta.indice();
-  return aba_do_dia(indice.dias[dia], operacoes_do_dia(conta.conta().operacoes, indice, dia),
-                    estado.so_manuais, *estado.sujeito,
-                    saldo_no_inicio_do_dia(conta, estado.saldo, dia), estado.contexto.moeda,
-                    estado.contexto.fuso);
+  return aba_do_dia(conta, dia, estado.so_manuais, *estado.sujeito, estado.saldo,
+                    estado.contexto.moeda, estado.contexto.fuso);
 }
 
 }  // namespace vuro

@@ -21,10 +21,11 @@ namespace vuro {
 
 namespace {
 
-// `saldo_atual`: the account's balance as `saldo_conhecido` tells it.
-RecorteOuErro recorte_da_conta(const ContaCarregada& conta, double saldo_atual,
-                               std::string_view escopo, std::string_view alvo, std::string_view de,
-                               std::string_view ate, std::string_view hoje) {
+// `saldo_atual`: the account's balance as `saldo_conhecido` tells it; `indice`, its index of
+// days when it is open.
+RecorteOuErro recorte_da_conta(const ContaCarregada& conta, const IndiceDeDias* indice,
+                               double saldo_atual, std::string_view escopo, std::string_view alvo,
+                               std::string_view de, std::string_view ate, std::string_view hoje) {
   if (conta.operacoes.empty()) return std::string(TEXTO_SEM_OPERACOES);
   const auto& campos = conta.campos;
   const auto todas = referencias(conta.operacoes);
@@ -52,7 +53,9 @@ RecorteOuErro recorte_da_conta(const ContaCarregada& conta, double saldo_atual,
   if (recorte.empty()) return std::string(TEXTO_RECORTE_VAZIO);
 
   const std::string moeda = moeda_como_esta(campos);
-  r.metricas = calcular_metricas(recorte, saldo_no_inicio(todas, saldo_atual, ultimo_dia));
+  OpcoesMetricas opcoes;
+  opcoes.fechadas_nos_dias = fechadas_da_conta(conta.operacoes, indice);
+  r.metricas = calcular_metricas(recorte, saldo_no_inicio(todas, saldo_atual, ultimo_dia), opcoes);
   identificar_conta(r.contexto, conta);
   r.contexto.moeda = moeda;
   const auto robos = static_cast<std::uint64_t>(std::count_if(
@@ -71,7 +74,7 @@ RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escop
                              std::string_view alvo, std::string_view de, std::string_view ate,
                              std::string_view hoje) {
   return recorte_da_conta(
-      conta,
+      conta, nullptr,
       saldo_conhecido(conta.operacoes, saldo_da_conta(conta.campos), &paralelo_do_programa()),
       escopo, alvo, de, ate, hoje);
 }
@@ -79,7 +82,8 @@ RecorteOuErro montar_recorte(const ContaCarregada& conta, std::string_view escop
 RecorteOuErro montar_recorte(const ContaPreparada& preparada, std::string_view escopo,
                              std::string_view alvo, std::string_view de, std::string_view ate,
                              std::string_view hoje) {
-  return recorte_da_conta(preparada.conta(), preparada.saldo(), escopo, alvo, de, ate, hoje);
+  return recorte_da_conta(preparada.conta(), &preparada.indice(), preparada.saldo(), escopo, alvo,
+                          de, ate, hoje);
 }
 
 std::string recorte_do_periodo(std::string_view de, std::string_view ate, std::int64_t dias) {
