@@ -750,6 +750,55 @@ TEST_F(AnaliseTest, MemoriaDaVersaoAnteriorSobONomeLimpo) {
   }
 }
 
+// An account whose file names no server (none, empty, blanks) keeps a memory of its own, never
+// the one named by the number alone: that is the version before's, which every account of the
+// number copies. It still starts from a copy of it.
+TEST_F(AnaliseTest, ContaSemServidorTemMemoriaPropria) {
+  const std::string antigos =
+      "mao-firme-4;2024-02-20;4 semanas sem aumentar a mão depois de perder\n"
+      "stop-respeitado-10;2024-02-23;10 operações seguidas sem afastar o stop";
+  const auto app = tmp / "CadrixMonitor";
+  for (const char* servidor : {"", "servidor;\n", "servidor;   \n"}) {
+    SCOPED_TRACE(servidor);
+    std::filesystem::remove_all(app);
+    for (const char* nome : {"marcos-700010.csv", "marcos-700010.csv.copia"})
+      teste::escrever_arquivo(app / nome, antigos);
+    // The account without a server, thirty operations, first opened on 10/03.
+    const ContaCarregada sem =
+        pasta_de_stops(tmp / "sem", "conta;700010\n" + std::string(servidor), 30);
+    relogio = {1710072000, "2024-03-10"};
+    auto r = analisar(sem, 30);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(titulos(r.html).front(), "25 operações seguidas sem afastar o stop");
+    EXPECT_TRUE(tem(titulos(r.html), "Suas 6 conquistas até aqui"));
+    EXPECT_NE(r.html.find("• <b>20/02/2024</b> — 4 semanas sem aumentar a mão"), std::string::npos);
+    EXPECT_EQ(teste::ler_arquivo(app / "marcos-700010.csv"), antigos);
+
+    // Another account of the number, twelve operations from 12/03, first opened on 19/03: the
+    // version before's achievements, and its own, none of the other's.
+    const ContaCarregada outra =
+        pasta_de_stops(tmp / "outra", "conta;700010\nservidor;CorretoraA-Live\n", 12, 12);
+    relogio = {1710072000 + 9 * 86400, "2024-03-19"};
+    r = analisar(outra, 30);
+    ASSERT_TRUE(r.ok);
+    auto t = titulos(r.html);
+    EXPECT_TRUE(tem(t, "Suas 3 conquistas até aqui"));
+    EXPECT_FALSE(tem(t, "Suas 6 conquistas até aqui"));
+    EXPECT_NE(r.html.find("• <b>20/02/2024</b> — 4 semanas sem aumentar a mão"), std::string::npos);
+    EXPECT_EQ(r.html.find("10/03/2024</b> —"), std::string::npos);
+    EXPECT_EQ(r.html.find("25 operações seguidas"), std::string::npos);
+
+    // The account without a server again: its own, with their days, nothing new.
+    r = analisar(sem, 30);
+    t = titulos(r.html);
+    EXPECT_FALSE(tem(t, "25 operações seguidas sem afastar o stop"));
+    EXPECT_TRUE(tem(t, "Suas 6 conquistas até aqui"));
+    EXPECT_NE(r.html.find("• <b>10/03/2024</b> — 25 operações seguidas sem afastar o stop"),
+              std::string::npos);
+    EXPECT_EQ(r.html.find("19/03/2024</b> —"), std::string::npos);
+  }
+}
+
 // A memory that cannot be written announces nothing as new, at no opening, and the page says
 // why and where; once the folder can be written, what is reached is new once.
 TEST_F(AnaliseTest, MemoriaQueNaoSeGravaNaoAnunciaNadaComoNovo) {

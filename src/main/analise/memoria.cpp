@@ -520,15 +520,13 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
 }  // namespace
 
 std::string memoria_no_arquivo(const CamposConta& campos) {
-  const std::string numero = texto_do_campo(campos, "conta", "");
-  const std::string onde =
-      texto_do_campo(campos, "servidor", texto_do_campo(campos, "corretora", ""));
-  const std::string conta = conta_no_arquivo(numero), lugar = conta_no_arquivo(onde);
-  std::string nome = onde.empty() ? conta : conta + "@" + lugar;
+  const auto [numero, onde] = numero_e_lugar(campos);
+  std::string nome = nome_limpo(numero, onde);
   // Each text as it is (an empty number has always been "conta"), and the '@' only between
-  // them: no other account's texts give this name.
-  const bool como_estao = (numero.empty() || conta == numero) &&
-                          numero.find('@') == std::string::npos && (onde.empty() || lugar == onde);
+  // them: no other account's texts give this name. Without a server the number alone would be
+  // the name the versions before gave every account of it, which each of them adopts.
+  const bool como_estao = !onde.empty() && numero.find('@') == std::string::npos &&
+                          nome == (numero.empty() ? "conta" : numero) + "@" + onde;
   if (como_estao && nome.size() <= MAIOR_CONTA && !parece_resumido(nome)) return nome;
   std::uint64_t h = fnv1a(numero);
   h = fnv1a(std::string_view("\0", 1), h);

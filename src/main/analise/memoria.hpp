@@ -18,11 +18,12 @@
 namespace vuro {
 
 // The account as its memory files name it: its number with its server (or broker), since numbers
-// repeat across brokers; the number alone when the files say neither. When a file cannot hold
-// those texts as they are (a character no file name takes, "." or "..", an '@' inside the
-// number) or a memory file's name would pass the 255 bytes a system allows, the cleaned name is
-// cut short and followed by a hash of the texts themselves: every account gets a name of its
-// own that fits, and a name that was already both keeps it.
+// repeat across brokers. When the files name neither (the number alone is the name the versions
+// before gave every account of it, which each of them adopts), when a file cannot hold those
+// texts as they are (a character no file name takes, "." or "..", an '@' inside the number) or
+// when a memory file's name would pass the 255 bytes a system allows, the cleaned name is cut
+// short and followed by a hash of the texts themselves: every account gets a name of its own
+// that fits, and a name that was already both keeps it.
 std::string memoria_no_arquivo(const CamposConta& campos);
 
 struct EntradaMemoria {
