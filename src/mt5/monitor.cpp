@@ -37,13 +37,15 @@ std::string sem_controles(std::string_view s) {
   return r;
 }
 
-}  // namespace
-
-CamposConta ler_campos_conta(std::string_view texto) {
+// `como_antes`: as the versions before read the file, each side only trimmed.
+CamposConta ler_campos(std::string_view texto, bool como_antes) {
   // As in the positions file: the NULs a crash leaves at the end end the text (with the line
   // they cut short), and a line holding a NUL is no line, since its bytes were never written.
-  texto = texto.substr(0, fim_do_texto(texto));
-  const bool com_nul = texto.find('\0') != std::string_view::npos;
+  if (!como_antes) texto = texto.substr(0, fim_do_texto(texto));
+  const bool com_nul = !como_antes && texto.find('\0') != std::string_view::npos;
+  const auto lado = [como_antes](std::string_view s) {
+    return std::string(como_antes ? aparar(s) : aparar(sem_controles(s)));
+  };
   CamposConta campos;
   bool primeira = true;
   std::size_t inicio = 0;
@@ -59,10 +61,19 @@ CamposConta ler_campos_conta(std::string_view texto) {
     if (com_nul && linha.find('\0') != std::string_view::npos) continue;
     auto sep = linha.find(';');
     if (sep == std::string_view::npos) continue;
-    campos.insert_or_assign(std::string(aparar(sem_controles(linha.substr(0, sep)))),
-                            std::string(aparar(sem_controles(linha.substr(sep + 1)))));
+    campos.insert_or_assign(lado(linha.substr(0, sep)), lado(linha.substr(sep + 1)));
   }
   return campos;
+}
+
+}  // namespace
+
+CamposConta ler_campos_conta(std::string_view texto) {
+  return ler_campos(texto, false);
+}
+
+CamposConta ler_campos_conta_como_antes(std::string_view texto) {
+  return ler_campos(texto, true);
 }
 
 namespace {

@@ -15,6 +15,9 @@ using CamposConta = std::unordered_map<std::string, std::string>;
 // later keys win, lines without ';' ignored. As in the positions file, a line holding a NUL is
 // no line and the NULs that end a file end its text; other control characters become blanks.
 CamposConta ler_campos_conta(std::string_view texto);
+// The same text as the versions before read it: each side only trimmed, a control character and
+// a line holding a NUL kept. They named an account's memory files by these facts.
+CamposConta ler_campos_conta_como_antes(std::string_view texto);
 // A key's value, `padrao` when it is missing or empty.
 std::string texto_do_campo(const CamposConta& campos, std::string_view chave,
                            std::string_view padrao = {});

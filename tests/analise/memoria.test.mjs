@@ -13,7 +13,8 @@ const arquivos = path.join(mt5, 'MQL5/Files/CadrixMonitor');
 fs.mkdirSync(arquivos, { recursive: true });
 fs.mkdirSync(path.join(mt5, 'MQL5/Experts'), { recursive: true });
 fs.writeFileSync(path.join(mt5, 'MQL5/Experts/CadrixMonitor.ex5'), 'ex5');
-fs.writeFileSync(path.join(arquivos, 'conta.csv'), 'campo;valor\nconta;555\nmoeda;R$\n');
+fs.writeFileSync(path.join(arquivos, 'conta.csv'),
+                 'campo;valor\nconta;555\nservidor;Corretora-Live\nmoeda;R$\n');
 
 const linhas = [CABECALHO_POSICOES];
 let id = 1;
@@ -60,14 +61,14 @@ test('memória da conta entre análises', () => {
 
   // First analysis: two complete weeks before the newest one, a praise, fresh milestones.
   let cartoes = analisar('2024-03-10 12:00:00');
-  assert.equal(ler('historico-555.csv'), CABECALHO +
+  assert.equal(ler('historico-555@Corretora-Live.csv'), CABECALHO +
     '2825;2024-02-19;20;50.000000;1.000000;10.000000;10.000000;10.000000;0.000000;0.000000;0.000000\n' +
     '2826;2024-02-26;20;65.000000;1.000000;10.000000;10.000000;10.000000;0.000000;0.000000;0.000000\n');
   assert.deepEqual(cartoes.slice(0, 3), ['50 operações seguidas sem afastar o stop', ELOGIO,
                                          'Sua taxa de acerto melhorou nesta semana']);
   assert.equal(cartoes.at(-1), 'Suas 8 conquistas até aqui');
-  assert.equal(ler('elogios-555.csv'), 'queda;2827\n');
-  const marcos = ler('marcos-555.csv').split('\n');
+  assert.equal(ler('elogios-555@Corretora-Live.csv'), 'queda;2827\n');
+  const marcos = ler('marcos-555@Corretora-Live.csv').split('\n');
   assert.equal(marcos.length, 8);
   assert.ok(marcos.every((l) => l.split(';')[1] === '2024-03-10'), marcos.join('|'));
 
@@ -76,7 +77,7 @@ test('memória da conta entre análises', () => {
   assert.match(elogio, /^Sua maior queda desde o topo \(drawdown\) saiu de /);
   assert.equal(textoDoElogio('2024-03-10 18:00:00', 30), elogio);
   assert.equal(textoDoElogio('2024-03-10 19:00:00', 7), elogio);
-  assert.equal(ler('elogios-555.csv'), 'queda;2827\n');
+  assert.equal(ler('elogios-555@Corretora-Live.csv'), 'queda;2827\n');
 
   // Seven days later with a new week of operations: no praise (the drawdown's within two weeks,
   // nothing else stands out), new milestones of 100 operations are fresh, the history gains the
@@ -86,34 +87,35 @@ test('memória da conta entre análises', () => {
   gravarPosicoes();
   cartoes = analisar('2024-03-17 12:00:00');
   assert.ok(!cartoes.includes(ELOGIO));
-  assert.equal(ler('elogios-555.csv'), 'queda;2827\n');
-  assert.ok(ler('historico-555.csv').includes('\n2827;2024-03-04;47;'));
-  const novos = ler('marcos-555.csv').split('\n').filter((l) => l.includes(';2024-03-17;'));
+  assert.equal(ler('elogios-555@Corretora-Live.csv'), 'queda;2827\n');
+  assert.ok(ler('historico-555@Corretora-Live.csv').includes('\n2827;2024-03-04;47;'));
+  const novos = ler('marcos-555@Corretora-Live.csv').split('\n')
+    .filter((l) => l.includes(';2024-03-17;'));
   assert.ok(novos.length > 0);
-  const total = ler('marcos-555.csv').split('\n').length;
+  const total = ler('marcos-555@Corretora-Live.csv').split('\n').length;
   assert.ok(novos.some((l) => l.endsWith(';' + cartoes[0])), `${cartoes[0]} | ${novos}`);
   assert.equal(cartoes.at(-1), `Suas ${total} conquistas até aqui`);
 
   // Nine days after that: nothing fresh any more, every conquest still listed, no file rewritten.
-  const antes = ler('marcos-555.csv');
+  const antes = ler('marcos-555@Corretora-Live.csv');
   cartoes = analisar('2024-03-26 12:00:00');
   assert.ok(!novos.some((l) => l.endsWith(';' + cartoes[0])));
   assert.equal(cartoes.at(-1), `Suas ${total} conquistas até aqui`);
-  assert.equal(ler('marcos-555.csv'), antes);
+  assert.equal(ler('marcos-555@Corretora-Live.csv'), antes);
 });
 
 test('linhas ilegíveis dos arquivos guardados não travam a análise e somem na reescrita', () => {
   const invalido = Buffer.from([0xff, 0xfe]);  // not UTF-8
-  const antes = ler('marcos-555.csv').split('\n');
-  fs.writeFileSync(path.join(app, 'elogios-555.csv'),
+  const antes = ler('marcos-555@Corretora-Live.csv').split('\n');
+  fs.writeFileSync(path.join(app, 'elogios-555@Corretora-Live.csv'),
                    Buffer.concat([Buffer.from('lixo\nacerto;abc\n'), invalido, Buffer.from(';2\npayoff;1\n')]));
   // The file damaged: its second copy gives back what the damage took, dates and all.
-  fs.writeFileSync(path.join(app, 'marcos-555.csv'),
+  fs.writeFileSync(path.join(app, 'marcos-555@Corretora-Live.csv'),
                    Buffer.concat([Buffer.from('só;isso\n'), invalido,
                                   Buffer.from(';;\nmao-firme-12;2024-03-01;12 semanas sem aum')]));
   const cartoes = analisar('2024-03-27 12:00:00');
   assert.equal(cartoes.at(-1), `Suas ${antes.length + 1} conquistas até aqui`);
-  const marcos = ler('marcos-555.csv').split('\n');
+  const marcos = ler('marcos-555@Corretora-Live.csv').split('\n');
   assert.deepEqual(marcos, [...antes, 'mao-firme-12;2024-03-01;12 semanas sem aumentar a mão depois de perder']);
-  assert.equal(ler('marcos-555.csv.copia'), marcos.join('\n'));
+  assert.equal(ler('marcos-555@Corretora-Live.csv.copia'), marcos.join('\n'));
 });

@@ -458,10 +458,12 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
   const SemanasInteiras semanas_da_base =
       semanas_inteiras(preparada, corte, ate_hoje, conta.do_monitor && !manuais.empty());
 
-  // A report has no milestones: the files named by the number alone are the monitors'.
+  // A report has no milestones: the files the versions before named are the monitors'.
   std::error_code memoria_nao_gravada =
-      conta.do_monitor ? adotar_memoria_antiga(memoria.conta, conta_no_arquivo(ctx.conta))
-                       : std::error_code();
+      conta.do_monitor
+          ? adotar_memoria_antiga(memoria.conta,
+                                  conta.campos_de_antes ? *conta.campos_de_antes : conta.campos)
+          : std::error_code();
 
   // What does not depend on each other runs at the same time.
   Metricas m_periodo, m_manuais, m_historico_completa;

@@ -596,6 +596,28 @@ ContaCarregada conta_de_stops(std::string servidor, int n, int dia = 1) {
   return c;
 }
 
+// The same operations as `conta_de_stops`, written as a monitor writes them into `pasta` beside
+// an account file of the lines `conta`, and opened as the page opens the folder.
+ContaCarregada pasta_de_stops(const std::filesystem::path& pasta, std::string_view conta, int n,
+                              int dia = 1) {
+  std::string posicoes =
+      "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;commission;"
+      "swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;sl_afastamentos;"
+      "saldo_abertura;posicoes_abertas\n";
+  for (int i = 0; i < n; ++i)
+    posicoes += preencher(
+        "{0};2024.03.{1:02} 10:00:00;2024.03.{1:02} 10:30:00;EURUSD;buy;1;1.1;1.1;{2};0;0;0;;"
+        "1.09;1.09;100000;;0;0;;0\n",
+        {i + 1, dia + i % 8, i % 3 ? 10 : -10});
+  teste::escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/posicoes.csv", posicoes);
+  teste::escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/conta.csv",
+                          "campo;valor\n" + std::string(conta));
+  ContaOuErro lida = carregar_conta("pasta", texto_do_caminho(pasta));
+  EXPECT_TRUE(std::holds_alternative<ContaCarregada>(lida));
+  return std::holds_alternative<ContaCarregada>(lida) ? std::get<ContaCarregada>(std::move(lida))
+                                                      : ContaCarregada();
+}
+
 TEST_F(AnaliseTest, MemoriaAntigaServeCadaContaDoNumero) {
   // The number 700010 at two brokers (thirty operations at one, twelve at the other) and in a
   // terminal's report.
@@ -682,6 +704,99 @@ TEST_F(AnaliseTest, MemoriaDeServidoresDeNomeLongoOuProibido) {
   const auto t = titulos(r.html);
   EXPECT_TRUE(tem(t, "Suas 2 conquistas até aqui"));
   EXPECT_EQ(r.html.find("10/03/2024</b> —"), std::string::npos);
+}
+
+// The version before named an account's memory by its number and server with each character a
+// file name cannot hold (a control character too, as the account file had it) made '_', and ".."
+// made "__". The account keeps what that version showed it: nothing dated again, nothing new.
+TEST_F(AnaliseTest, MemoriaDaVersaoAnteriorSobONomeLimpo) {
+  const struct {
+    const char* nome;
+    std::string servidor, antigo;
+  } casos[] = {
+      {"barra e dois-pontos", "Broker/Real:01", "700010@Broker_Real_01"},
+      {"asterisco e interrogação", "Broker*Real?01", "700010@Broker_Real_01"},
+      {"tabulação", "Broker\tReal 01", "700010@Broker_Real 01"},
+      {"DEL", "Broker\x7FReal", "700010@Broker\x7FReal"},
+      {"dois pontos", "..", "700010@__"},
+  };
+  // What it kept of thirty operations with the stop kept, first analysed on 10/03.
+  const std::string guardados =
+      "stop-em-todas-10;2024-03-10;10 operações seguidas com stop desde a entrada\n"
+      "stop-em-todas-25;2024-03-10;25 operações seguidas com stop desde a entrada\n"
+      "stop-respeitado-10;2024-03-10;10 operações seguidas sem afastar o stop\n"
+      "stop-respeitado-25;2024-03-10;25 operações seguidas sem afastar o stop\n"
+      "risco-constante-20;2024-03-10;20 operações seguidas com o mesmo risco";
+  const auto app = tmp / "CadrixMonitor";
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    std::filesystem::remove_all(app);
+    for (const char* fim : {".csv", ".csv.copia"})
+      teste::escrever_arquivo(app / caminho_de_texto("marcos-" + caso.antigo + fim), guardados);
+    const ContaCarregada c =
+        pasta_de_stops(tmp / "mt5", "conta;700010\nservidor;" + caso.servidor + "\n", 30);
+    relogio = {1710072000 + 9 * 86400, "2024-03-19"};
+    const auto r = analisar(c, 30);
+    ASSERT_TRUE(r.ok);
+    const auto t = titulos(r.html);
+    EXPECT_FALSE(tem(t, "25 operações seguidas sem afastar o stop")) << t.front();
+    EXPECT_TRUE(tem(t, "Suas 5 conquistas até aqui"));
+    EXPECT_NE(r.html.find("• <b>10/03/2024</b> — 25 operações seguidas sem afastar o stop"),
+              std::string::npos);
+    EXPECT_EQ(r.html.find("19/03/2024</b> —"), std::string::npos);
+    // The old files stay as they were, for whichever account shared the name.
+    EXPECT_EQ(teste::ler_arquivo(app / caminho_de_texto("marcos-" + caso.antigo + ".csv")),
+              guardados);
+  }
+}
+
+// An account whose file names no server (none, empty, blanks) keeps a memory of its own, never
+// the one named by the number alone: that is the version before's, which every account of the
+// number copies. It still starts from a copy of it.
+TEST_F(AnaliseTest, ContaSemServidorTemMemoriaPropria) {
+  const std::string antigos =
+      "mao-firme-4;2024-02-20;4 semanas sem aumentar a mão depois de perder\n"
+      "stop-respeitado-10;2024-02-23;10 operações seguidas sem afastar o stop";
+  const auto app = tmp / "CadrixMonitor";
+  for (const char* servidor : {"", "servidor;\n", "servidor;   \n"}) {
+    SCOPED_TRACE(servidor);
+    std::filesystem::remove_all(app);
+    for (const char* nome : {"marcos-700010.csv", "marcos-700010.csv.copia"})
+      teste::escrever_arquivo(app / nome, antigos);
+    // The account without a server, thirty operations, first opened on 10/03.
+    const ContaCarregada sem =
+        pasta_de_stops(tmp / "sem", "conta;700010\n" + std::string(servidor), 30);
+    relogio = {1710072000, "2024-03-10"};
+    auto r = analisar(sem, 30);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(titulos(r.html).front(), "25 operações seguidas sem afastar o stop");
+    EXPECT_TRUE(tem(titulos(r.html), "Suas 6 conquistas até aqui"));
+    EXPECT_NE(r.html.find("• <b>20/02/2024</b> — 4 semanas sem aumentar a mão"), std::string::npos);
+    EXPECT_EQ(teste::ler_arquivo(app / "marcos-700010.csv"), antigos);
+
+    // Another account of the number, twelve operations from 12/03, first opened on 19/03: the
+    // version before's achievements, and its own, none of the other's.
+    const ContaCarregada outra =
+        pasta_de_stops(tmp / "outra", "conta;700010\nservidor;CorretoraA-Live\n", 12, 12);
+    relogio = {1710072000 + 9 * 86400, "2024-03-19"};
+    r = analisar(outra, 30);
+    ASSERT_TRUE(r.ok);
+    auto t = titulos(r.html);
+    EXPECT_TRUE(tem(t, "Suas 3 conquistas até aqui"));
+    EXPECT_FALSE(tem(t, "Suas 6 conquistas até aqui"));
+    EXPECT_NE(r.html.find("• <b>20/02/2024</b> — 4 semanas sem aumentar a mão"), std::string::npos);
+    EXPECT_EQ(r.html.find("10/03/2024</b> —"), std::string::npos);
+    EXPECT_EQ(r.html.find("25 operações seguidas"), std::string::npos);
+
+    // The account without a server again: its own, with their days, nothing new.
+    r = analisar(sem, 30);
+    t = titulos(r.html);
+    EXPECT_FALSE(tem(t, "25 operações seguidas sem afastar o stop"));
+    EXPECT_TRUE(tem(t, "Suas 6 conquistas até aqui"));
+    EXPECT_NE(r.html.find("• <b>10/03/2024</b> — 25 operações seguidas sem afastar o stop"),
+              std::string::npos);
+    EXPECT_EQ(r.html.find("19/03/2024</b> —"), std::string::npos);
+  }
 }
 
 // A memory that cannot be written announces nothing as new, at no opening, and the page says

@@ -164,8 +164,11 @@ ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
   if (!posicoes) return std::string("ainda não recebi dados desta conta");
   ContaCarregada conta;
   if (auto arquivo_conta = arquivo_do_monitor(pasta, "conta.csv")) {
-    if (auto texto = ler_arquivo_inteiro(*arquivo_conta)) {
-      conta.campos = ler_campos_conta(decodificar_texto(*texto));
+    if (auto bytes = ler_arquivo_inteiro(*arquivo_conta)) {
+      const std::string texto = decodificar_texto(*bytes);
+      conta.campos = ler_campos_conta(texto);
+      CamposConta antes = ler_campos_conta_como_antes(texto);
+      if (antes != conta.campos) conta.campos_de_antes = std::move(antes);
     }
   }
   conta.pasta_do_monitor = true;

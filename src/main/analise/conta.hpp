@@ -38,6 +38,9 @@ struct ContaCarregada {
   std::int64_t chave_da_primeira_distancia = 0;
   UtcDosHorarios utc_dos_horarios = UtcDosHorarios::exato;
   std::string arquivo = {};  // a chosen file's name (not its folder); empty for a monitor folder
+  // The account file's facts as the versions before read them, where they read otherwise (a
+  // control character, a line with a NUL): they named the account's memory by them.
+  std::optional<CamposConta> campos_de_antes = std::nullopt;
 };
 
 // The account's clock offsets, and on which clock its operations' times now are.

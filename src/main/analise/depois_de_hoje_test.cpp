@@ -13,6 +13,7 @@
 #include "main/analise/analise.hpp"
 #include "main/analise/ativo.hpp"
 #include "main/analise/desempenho.hpp"
+#include "main/analise/memoria.hpp"
 #include "pasta_temporaria.hpp"
 
 namespace vuro {
@@ -235,7 +236,7 @@ TEST(DepoisDeHoje, MarcosMemoriaPeriodosEComparacaoAcabamHoje) {
         arquivos[com][e.path().filename().string()] = teste::ler_arquivo(e.path());
     }
     EXPECT_EQ(arquivos[0], arquivos[1]);
-    const std::string& marcos = arquivos[1]["marcos-conta.csv"];
+    const std::string& marcos = arquivos[1]["marcos-" + memoria_no_arquivo({}) + ".csv"];
     for (const char* id : {"stop-em-todas-50", "stop-respeitado-50", "risco-constante-50",
                            "mao-firme-4", "mao-firme-8", "mao-firme-12", "dia-sob-controle-4",
                            "dia-sob-controle-8", "dia-sob-controle-12"})

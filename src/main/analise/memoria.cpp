@@ -77,6 +77,19 @@ bool parece_resumido(std::string_view nome) {
          std::string_view::npos;
 }
 
+// The account's number and where it is (its server, else its broker), as its fields say.
+std::pair<std::string, std::string> numero_e_lugar(const CamposConta& campos) {
+  return {texto_do_campo(campos, "conta", ""),
+          texto_do_campo(campos, "servidor", texto_do_campo(campos, "corretora", ""))};
+}
+
+// The two texts with what a file name cannot hold made '_', joined by an '@' (the number alone
+// without a place): the name the version before gave the account's memory.
+std::string nome_limpo(std::string_view numero, std::string_view onde) {
+  const std::string conta = conta_no_arquivo(numero);
+  return onde.empty() ? conta : conta + "@" + conta_no_arquivo(onde);
+}
+
 const DataHora DATA_ZERO{};
 
 constexpr std::string_view AVISO_MEMORIA_NAO_GRAVADA =
@@ -507,15 +520,13 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
 }  // namespace
 
 std::string memoria_no_arquivo(const CamposConta& campos) {
-  const std::string numero = texto_do_campo(campos, "conta", "");
-  const std::string onde =
-      texto_do_campo(campos, "servidor", texto_do_campo(campos, "corretora", ""));
-  const std::string conta = conta_no_arquivo(numero), lugar = conta_no_arquivo(onde);
-  std::string nome = onde.empty() ? conta : conta + "@" + lugar;
+  const auto [numero, onde] = numero_e_lugar(campos);
+  std::string nome = nome_limpo(numero, onde);
   // Each text as it is (an empty number has always been "conta"), and the '@' only between
-  // them: no other account's texts give this name.
-  const bool como_estao = (numero.empty() || conta == numero) &&
-                          numero.find('@') == std::string::npos && (onde.empty() || lugar == onde);
+  // them: no other account's texts give this name. Without a server the number alone would be
+  // the name the versions before gave every account of it, which each of them adopts.
+  const bool como_estao = !onde.empty() && numero.find('@') == std::string::npos &&
+                          nome == (numero.empty() ? "conta" : numero) + "@" + onde;
   if (como_estao && nome.size() <= MAIOR_CONTA && !parece_resumido(nome)) return nome;
   std::uint64_t h = fnv1a(numero);
   h = fnv1a(std::string_view("\0", 1), h);
@@ -647,9 +658,15 @@ std::vector<Dica> notas_da_memoria(const EntradaMemoria& e,
   return notas;
 }
 
-std::error_code adotar_memoria_antiga(std::string_view conta, std::string_view antiga) {
+std::error_code adotar_memoria_antiga(std::string_view conta, const CamposConta& campos_de_antes) {
+  // The names the versions before gave it, the nearer first: the number and the place, each
+  // cleaned; before that, the number alone.
+  const auto [numero, onde] = numero_e_lugar(campos_de_antes);
+  std::vector<std::string> antigas = {nome_limpo(numero, onde)};
+  if (!onde.empty()) antigas.push_back(nome_limpo(numero, ""));
+  std::erase(antigas, conta);
+
   std::error_code falha;
-  if (conta == antiga) return falha;
   const std::filesystem::path pasta = pasta_do_app();
   const auto arquivo = [&](ArquivoDaMemoria a, std::string_view de) {
     return pasta / caminho_de_texto(nome_na_memoria(a, de));
@@ -660,18 +677,24 @@ std::error_code adotar_memoria_antiga(std::string_view conta, std::string_view a
     return std::filesystem::symlink_status(p, erro).type() == std::filesystem::file_type::not_found;
   };
   // The history is written afresh at every analysis and never read back. The achievements' two
-  // copies go together: an account that has either has its own.
+  // copies go together: an account that has either has its own, and both come from one name.
   const std::vector<std::vector<ArquivoDaMemoria>> grupos = {{ELOGIOS}, {MARCOS, COPIA_DOS_MARCOS}};
   for (const auto& grupo : grupos) {
     if (!std::all_of(grupo.begin(), grupo.end(),
                      [&](ArquivoDaMemoria a) { return livre(arquivo(a, conta)); }))
       continue;
-    for (const ArquivoDaMemoria a : grupo) {
-      const std::optional<std::string> bytes = ler_arquivo_inteiro(arquivo(a, antiga));
-      if (!bytes) continue;
-      // Whole or not at all: a copy cut short would be taken for the account's own.
-      const std::error_code erro = gravar_arquivo_atomico_codigo(arquivo(a, conta), *bytes);
-      if (erro && !falha) falha = erro;
+    for (const std::string& antiga : antigas) {
+      if (std::all_of(grupo.begin(), grupo.end(),
+                      [&](ArquivoDaMemoria a) { return livre(arquivo(a, antiga)); }))
+        continue;
+      for (const ArquivoDaMemoria a : grupo) {
+        const std::optional<std::string> bytes = ler_arquivo_inteiro(arquivo(a, antiga));
+        if (!bytes) continue;
+        // Whole or not at all: a copy cut short would be taken for the account's own.
+        const std::error_code erro = gravar_arquivo_atomico_codigo(arquivo(a, conta), *bytes);
+        if (erro && !falha) falha = erro;
+      }
+      break;
     }
   }
   return falha;

@@ -18,11 +18,12 @@
 namespace vuro {
 
 // The account as its memory files name it: its number with its server (or broker), since numbers
-// repeat across brokers; the number alone when the files say neither. When a file cannot hold
-// those texts as they are (a character no file name takes, "." or "..", an '@' inside the
-// number) or a memory file's name would pass the 255 bytes a system allows, the cleaned name is
-// cut short and followed by a hash of the texts themselves: every account gets a name of its
-// own that fits, and a name that was already both keeps it.
+// repeat across brokers. When the files name neither (the number alone is the name the versions
+// before gave every account of it, which each of them adopts), when a file cannot hold those
+// texts as they are (a character no file name takes, "." or "..", an '@' inside the number) or
+// when a memory file's name would pass the 255 bytes a system allows, the cleaned name is cut
+// short and followed by a hash of the texts themselves: every account gets a name of its own
+// that fits, and a name that was already both keeps it.
 std::string memoria_no_arquivo(const CamposConta& campos);
 
 struct EntradaMemoria {
@@ -88,13 +89,15 @@ std::vector<Dica> notas_da_memoria(const EntradaMemoria& entrada,
                                    std::vector<Dica> comparacao,
                                    std::error_code* nao_gravado = nullptr);
 
-// The memory files used to be named by the account's number alone (`antiga`), and every account
-// of that number, at any broker, read and wrote the same ones. Each monitor account of that
-// number starts from a copy of them under its own name (`conta`) the first time it is analysed,
-// so none loses what the page showed it nor is shown it again as new; the old files stay for the
-// others, and an account that has files of its own never copies them again. Answers the error of
-// a copy the system refused.
-std::error_code adotar_memoria_antiga(std::string_view conta, std::string_view antiga);
+// The memory files used to be named by the account's number alone, and every account of that
+// number, at any broker, read and wrote the same ones; then by the number and the server (or
+// broker), each with what a file name cannot hold made '_'. Each monitor account starts from a
+// copy of the files the versions before gave it (the nearer name first), read from its fields as
+// they read them (`campos_de_antes`), under its own name (`conta`) the first time it is
+// analysed, so none loses what the page showed it nor is shown it again as new; the old files
+// stay for the others, and an account that has files of its own never copies them again.
+// Answers the error of a copy the system refused.
+std::error_code adotar_memoria_antiga(std::string_view conta, const CamposConta& campos_de_antes);
 
 // Milestone memory: the card put in front and the one appended at the end, when due. A milestone
 // that went into neither copy of the file is not remembered: neither announced nor listed, and

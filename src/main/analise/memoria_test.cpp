@@ -353,8 +353,6 @@ TEST(NomeDaMemoria, CabeENaoSeRepete) {
   // Names that were fine and distinct stay as stored files have them.
   EXPECT_EQ(nome("700010", "CorretoraA-Live", "Corretora A"), "700010@CorretoraA-Live");
   EXPECT_EQ(nome("700010", "", "Example Markets Ltd"), "700010@Example Markets Ltd");
-  EXPECT_EQ(nome("700010", ""), "700010");
-  EXPECT_EQ(nome("", ""), "conta");
   EXPECT_EQ(nome("700010", "Broker_Real_01"), "700010@Broker_Real_01");
   const std::string cabe(231, 'S');
   EXPECT_EQ(nome("700010", cabe), "700010@" + cabe);
@@ -375,8 +373,14 @@ TEST(NomeDaMemoria, CabeENaoSeRepete) {
       nome("700010", acentuado),
       nome("700010", ".."),
       nome("700010", "__"),
+      nome("700010", ""),
+      nome("", ""),
   };
   EXPECT_EQ(nomes[0].substr(0, nomes[0].size() - 16), "700010@Broker_Real_01~");
+  // Without a server the number alone would be the name the versions before gave every account
+  // of it, which each of them adopts.
+  EXPECT_EQ(nomes[10].substr(0, nomes[10].size() - 16), "700010~");
+  EXPECT_EQ(nomes[11].substr(0, nomes[11].size() - 16), "conta~");
   for (std::size_t i = 0; i < nomes.size(); ++i) {
     SCOPED_TRACE(nomes[i]);
     EXPECT_LE(("marcos-" + nomes[i] + ".csv.copia").size(), 255u);
