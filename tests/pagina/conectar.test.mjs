@@ -5,7 +5,7 @@
 // lists, one the user cannot read. What each step says must be true for this user.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, utimesSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import * as comum from './comum.mjs';
@@ -284,6 +284,57 @@ test('pasta Experts que o usuário não grava: remover tira da lista e diz que o
     return r.top >= 0 && r.bottom <= window.innerHeight;
   });
   await capturar('remover-sem-permissao');
+});
+
+test('o campo do nome mostra o nome inteiro que se digita, da menor janela a uma grande', async () => {
+  const nome = 'Minha conta principal da XP Investimento';
+  assert.equal(nome.length, 40);
+  seguirSo(deSempre());
+  try {
+    for (const [largura, altura] of [[940, 620], [1600, 1000]]) {
+      await pagina.setViewportSize({ width: largura, height: altura });
+      await comum.recarregarCom(pagina, {});
+      await conectar();
+      await pagina.click(`${linha(t.semMonitor)} .lapis`);
+      const campo = `${linha(t.semMonitor)} .editor-nome input`;
+      await pagina.fill(campo, nome);
+      const [visivel, inteiro] = await pagina.$eval(campo, (e) => [e.clientWidth, e.scrollWidth]);
+      assert.ok(inteiro <= visivel, `${largura}×${altura}: ${visivel}px visíveis de ${inteiro}px`);
+      await capturar(`nome-${largura}x${altura}`);
+      await pagina.press(campo, 'Escape');
+      assert.equal(await texto(`${linha(t.semMonitor)} .nome-mt5`), 'Beta Corretora');
+      assert.ok(await pagina.isVisible(`${linha(t.semMonitor)} .flags`));
+    }
+  } finally {
+    await pagina.setViewportSize({ width: 1360, height: 900 });
+  }
+});
+
+test('"Não encontrei o cTrader" sai da tela quando uma busca nova começa', async () => {
+  seguirSo(deSempre());
+  const programa = path.join(casa, 'local', 'Spotware', 'cTrader', 'b1', 'cTrader.exe');
+  escrever(programa, '');
+  // Not writing now: the row offers to open cTrader.
+  const umaHora = new Date(Date.now() - 3600 * 1000);
+  utimesSync(path.join(t.ctrader, 'posicoes.csv'), umaHora, umaHora);
+  try {
+    await comum.recarregarCom(pagina, {});
+    await conectar();
+    await abrirPainel(t.ctrader);
+    await pagina.waitForSelector(`${linha(t.ctrader)} .mt5-acoes >> text=Abrir cTrader`);
+    // cTrader was uninstalled since the list was drawn. A name being typed holds the list's
+    // refresh, which would take the button away.
+    await pagina.click(`${linha(t.semMonitor)} .lapis`);
+    rmSync(programa);
+    await pagina.$eval(`${linha(t.ctrader)} .mt5-acoes >> text=Abrir cTrader`, (b) => b.click());
+    await pagina.waitForSelector('#aviso-ea:not(.oculto) .erro');
+    assert.equal(await texto('#aviso-ea'), 'Não encontrei o cTrader neste computador');
+    await pagina.press(`${linha(t.semMonitor)} .editor-nome input`, 'Escape');
+    await buscar();
+    assert.equal(await pagina.isVisible('#aviso-ea'), false);
+  } finally {
+    rmSync(programa, { force: true });
+  }
 });
 
 test('lista de plataformas que o usuário não lê: a tela diz qual e o que fazer, mostra o que acha e nada muda nela', async () => {
