@@ -122,6 +122,9 @@
     desenhaMt5(instalacoes, true);
   }
   $('#bt-buscar').addEventListener('click', function () {
+    // A failure an earlier step reported (a cTrader not found, a choice not kept) is no news
+    // about the search that starts; guidance stays.
+    if ($('#aviso-ea .erro')) $('#aviso-ea').classList.add('oculto');
     $('#girando').classList.remove('oculto');
     $('#bt-parar').classList.remove('oculto');
     $('#bt-buscar').disabled = true;

@@ -146,12 +146,14 @@
     var campo = grupo.querySelector('input');
     campo.value = m.nome || '';
     nomeEl.replaceWith(grupo);
+    item.classList.add('editando');
     editandoNome = true;
     var fechado = false;
     function fecha() {
       if (fechado) return;
       fechado = true;
       editandoNome = false;
+      item.classList.remove('editando');
       if (grupo.parentNode) grupo.replaceWith(nomeEl);
     }
     function salva() {

@@ -37,6 +37,20 @@
       ' aparece aqui quando o monitor gravar os dados dela (com o CadrixMonitor num gráfico dessa conta).';
   }
 
+  // Every listing says which of the user's lists the program could not read: said above the
+  // list for as long as that lasts, since nothing in such a list changes meanwhile.
+  var avisoDasListas = '';
+  ponte.listen('listas-nao-lidas', function (e) {
+    var frases = e && Array.isArray(e.payload) ? e.payload : [];
+    var html = frases.length ? frases.map(erroEmSpan).join(' ') + ' <b>Até ' +
+      (frases.length === 1 ? 'essa lista poder ser lida, nada muda nela.' : 'essas listas poderem ser lidas, nada muda nelas.') + '</b>' : '';
+    if (html === avisoDasListas) return;
+    avisoDasListas = html;
+    var el = $('#aviso-listas');
+    el.innerHTML = html;
+    el.classList.toggle('oculto', !html);
+  });
+
   function desenhaMt5(lista, forcar) {
     if (editandoNome && !forcar) return;
     if (forcar) editandoNome = false;

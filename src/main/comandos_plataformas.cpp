@@ -3,6 +3,7 @@
 // starting a terminal, and the whole-computer search.
 #include <algorithm>
 
+#include "decodificacao.hpp"
 #include "main/busca.hpp"
 #include "main/instalacao.hpp"
 #include "main/manipuladores.hpp"
@@ -43,12 +44,6 @@ bool eh_plataforma(const fs::path& pasta) {
   return eh_pasta_mt5(pasta) || eh_conta_ctrader(pasta);
 }
 
-// Drops every line naming the same folder as `pasta`.
-std::vector<std::string> sem(std::vector<std::string> lista, std::string_view pasta) {
-  std::erase_if(lista, [pasta](const std::string& linha) { return mesmo_caminho(linha, pasta); });
-  return lista;
-}
-
 bool contem(const std::vector<std::string>& lista, std::string_view pasta) {
   return std::any_of(lista.begin(), lista.end(),
                      [pasta](const std::string& linha) { return mesmo_caminho(linha, pasta); });
@@ -56,33 +51,58 @@ bool contem(const std::vector<std::string>& lista, std::string_view pasta) {
 
 // A list of the user's choices, by its reader and writer.
 struct Lista {
-  std::vector<std::string> (*ler)();
+  std::vector<std::string> (*ler)(std::string*);
   std::error_code (*gravar)(const std::vector<std::string>&);
 };
 constexpr Lista EXTRAS{ler_extras, gravar_extras};
 constexpr Lista REMOVIDOS{ler_removidos, gravar_removidos};
 
-// Each list edit answers the system's error when the list could not be written; a list that
-// would not change is not written (so a folder that cannot be written fails no edit that needs
-// nothing of it).
-std::error_code tirar(const Lista& lista, std::string_view pasta) {
-  auto linhas = lista.ler();
-  if (!contem(linhas, pasta)) return {};
-  return lista.gravar(sem(std::move(linhas), pasta));
-}
-
-std::error_code por(const Lista& lista, const std::string& pasta) {
-  auto linhas = lista.ler();
-  if (contem(linhas, pasta)) return {};
-  linhas.push_back(pasta);
-  return lista.gravar(linhas);
-}
-
 // A choice that could not be kept is no choice made: the page says so, with the folder and
 // what to do.
-Resposta nao_guardou(std::string_view pedido, std::error_code erro) {
+std::optional<Resposta> nao_guardou(std::string_view pedido, std::error_code erro) {
+  if (!erro) return std::nullopt;
   if (erro == std::errc::invalid_argument) return resposta_texto(PASTA_INUTILIZAVEL);
   return resposta_texto(std::string(pedido) + pasta_do_app_nao_gravou(erro));
+}
+
+// A list edit: `mudar` changes the lines and says whether it did. A list that would not change is
+// not written (so a folder that cannot be written fails no edit that needs nothing of it), and
+// one that could not be read is not written at all. The answer of an edit not made says why,
+// after what was asked (`pedido`).
+template <typename Mudanca>
+std::optional<Resposta> editar(const Lista& lista, std::string_view pedido, Mudanca mudar) {
+  std::string nao_lida;
+  auto linhas = lista.ler(&nao_lida);
+  if (!nao_lida.empty()) return resposta_texto(std::string(pedido) + nao_lida);
+  if (!mudar(linhas)) return std::nullopt;
+  return nao_guardou(pedido, lista.gravar(linhas));
+}
+
+std::optional<Resposta> tirar(const Lista& lista, std::string_view pasta, std::string_view pedido) {
+  return editar(lista, pedido, [pasta](std::vector<std::string>& linhas) {
+    return std::erase_if(linhas, [pasta](const std::string& linha) {
+             return mesmo_caminho(linha, pasta);
+           }) > 0;
+  });
+}
+
+std::optional<Resposta> por(const Lista& lista, const std::string& pasta, std::string_view pedido) {
+  return editar(lista, pedido, [&pasta](std::vector<std::string>& linhas) {
+    if (contem(linhas, pasta)) return false;
+    linhas.push_back(pasta);
+    return true;
+  });
+}
+
+// A choice kept in both lists reads both before it writes either: one that could not be read
+// stops the whole choice, which is then not made by half.
+std::optional<Resposta> alguma_nao_lida(std::string_view pedido) {
+  for (const Lista* lista : {&REMOVIDOS, &EXTRAS}) {
+    std::string nao_lida;
+    lista->ler(&nao_lida);
+    if (!nao_lida.empty()) return resposta_texto(std::string(pedido) + nao_lida);
+  }
+  return std::nullopt;
 }
 
 // A folder text that no line of a list can hold as it is spelled.
@@ -144,23 +164,39 @@ std::string monitor_talvez_ficou(const fs::path& experts, std::error_code motivo
 
 VURO_MANIPULADOR(listar_mt5) {
   // First run: what is found in the usual places, refused ones excluded, becomes the list; from
-  // then on only the file decides what is followed.
-  std::error_code erro;
-  std::vector<std::string> seguidas;
-  if ([[maybe_unused]] auto estado = fs::status(arquivo_do_app("mt5-extras.txt"), erro); erro) {
-    for (const auto& status : descobrir_plataformas(listar_terminais_abertos(), ler_removidos())) {
+  // then on only the file decides what is followed. A list that is there but could not be read
+  // is neither followed nor written: the usual places are shown until it can be.
+  std::string nao_lida;
+  std::vector<std::string> seguidas = ler_extras(&nao_lida);
+  const bool primeira_vez =
+      nao_lida.empty() &&
+      presenca_do_arquivo(pasta_do_app(), "mt5-extras.txt").presenca == Presenca::nao;
+  if (primeira_vez || !nao_lida.empty()) {
+    std::string removidos_nao_lidos;
+    const auto removidos = ler_removidos(&removidos_nao_lidos);
+    seguidas.clear();
+    for (const auto& status : descobrir_plataformas(listar_terminais_abertos(), removidos)) {
       // A folder no line can spell cannot be followed through the file.
       if (!lista_nao_guarda(status.pasta_dados)) seguidas.push_back(status.pasta_dados);
     }
     // Once written, the file is what is followed; a list the app data folder would not keep is
-    // followed all the same, for this answer.
-    if (!gravar_extras(seguidas)) seguidas = ler_extras();
-  } else {
-    seguidas = ler_extras();
+    // followed all the same, for this answer. Without the refused ones it would follow them
+    // again, so it is not written then.
+    if (primeira_vez && removidos_nao_lidos.empty() && !gravar_extras(seguidas))
+      seguidas = ler_extras();
+  }
+  // The page learns with every listing which of the user's lists could not be read.
+  if (contexto.anfitriao) {
+    auto frases = Json::array();
+    for (std::string& frase : listas_nao_lidas()) frases.push_back(std::move(frase));
+    contexto.anfitriao->emitir("listas-nao-lidas", frases);
   }
   const auto janelas = listar_terminais_abertos();
   std::vector<StatusInstalacao> lista;
   for (const std::string& linha : seguidas) {
+    // A line whose bytes are not UTF-8 has no text the page could name it by: it stays in the
+    // file as it is, unlisted, as discovery leaves such a folder.
+    if (!utf8_e_valido(linha)) continue;
     const fs::path pasta(linha);
     if (!eh_plataforma(pasta)) continue;
     if (std::any_of(lista.begin(), lista.end(), [&](const StatusInstalacao& s) {
@@ -196,8 +232,9 @@ VURO_MANIPULADOR(aceitar_mt5) {
     return resposta_texto(NAO_EH_PLATAFORMA);
   // Followed through mt5-extras.txt, a folder that cannot be a line of it would be lost.
   if (quebra_linha_de_lista(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
-  if (auto erro = tirar(REMOVIDOS, pasta)) return nao_guardou(NAO_ADICIONOU, erro);
-  if (auto erro = por(EXTRAS, pasta)) return nao_guardou(NAO_ADICIONOU, erro);
+  if (auto nao = alguma_nao_lida(NAO_ADICIONOU)) return *nao;
+  if (auto nao = tirar(REMOVIDOS, pasta, NAO_ADICIONOU)) return *nao;
+  if (auto nao = por(EXTRAS, pasta, NAO_ADICIONOU)) return *nao;
   return resposta_valor("adicionado");
 }
 
@@ -205,14 +242,15 @@ VURO_MANIPULADOR(recusar_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
   if (lista_nao_guarda(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
   // Refused first: a folder still followed is a choice not made, which the page can say.
-  if (auto erro = por(REMOVIDOS, pasta)) return nao_guardou(NAO_RECUSOU, erro);
-  if (auto erro = tirar(EXTRAS, pasta)) return nao_guardou(NAO_RECUSOU, erro);
+  if (auto nao = alguma_nao_lida(NAO_RECUSOU)) return *nao;
+  if (auto nao = por(REMOVIDOS, pasta, NAO_RECUSOU)) return *nao;
+  if (auto nao = tirar(EXTRAS, pasta, NAO_RECUSOU)) return *nao;
   return resposta_valor("não será monitorado");
 }
 
 VURO_MANIPULADOR(devolver_mt5) {
   const std::string& pasta = argumentos.texto("pasta");
-  if (auto erro = tirar(REMOVIDOS, pasta)) return nao_guardou(NAO_DEVOLVEU, erro);
+  if (auto nao = tirar(REMOVIDOS, pasta, NAO_DEVOLVEU)) return *nao;
   if (tem_nul(pasta) || !eh_plataforma(caminho_de_texto(pasta))) return resposta_texto(SUMIU);
   return resposta_valor("de volta ao monitoramento");
 }
@@ -229,8 +267,9 @@ VURO_MANIPULADOR(remover_mt5) {
   if (lista_nao_guarda(pasta)) return resposta_texto(PASTA_INUTILIZAVEL);
   // Remembered as removed first, so a folder that stays in the list is one the page can say was
   // not removed; the monitor's files go only once the removal is kept.
-  if (auto erro = por(REMOVIDOS, pasta)) return nao_guardou(NAO_REMOVEU, erro);
-  if (auto erro = tirar(EXTRAS, pasta)) return nao_guardou(NAO_REMOVEU, erro);
+  if (auto nao = alguma_nao_lida(NAO_REMOVEU)) return *nao;
+  if (auto nao = por(REMOVIDOS, pasta, NAO_REMOVEU)) return *nao;
+  if (auto nao = tirar(EXTRAS, pasta, NAO_REMOVEU)) return *nao;
   renomear_plataforma(pasta, "");
   int apagados = 0;
   std::vector<std::string_view> ficaram;

@@ -22,6 +22,7 @@ namespace vuro {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using teste::chamar_comando;
 using teste::escrever_arquivo;
 using teste::ler_arquivo;
@@ -217,6 +218,110 @@ TEST_F(ComandosPlataformas, RemoverApagaOMonitorQuandoPode) {
   EXPECT_EQ(chamar_comando("remover_mt5", com_pasta(pc.conta_ctrader("B-1"))),
             ok("removido do monitoramento"));
 }
+
+// A damaged line of a list costs that line alone: the other rows are listed, and adding,
+// removing and refusing go on as usual (never blaming the folder asked for), keeping a line that
+// is not UTF-8 byte for byte.
+TEST_F(ComandosPlataformas, LinhaDanificadaDaListaCustaSoElaMesma) {
+  const fs::path a = pc.terminal("AAA");
+  const fs::path b = pc.terminal("BBB");
+  const fs::path c = pc.terminal("CCC");
+  const std::string nuls(4096, '\0');
+  struct Caso {
+    const char* nome;
+    std::string meio;   // the damage, between two lines
+    std::string cauda;  // and after the last one
+    std::string fica;   // what stays of it
+  };
+  const Caso casos[] = {
+      {"latin-1", "/home/ana/caf\xE9\n", "", "/home/ana/caf\xE9\n"},
+      {"nul numa linha", "/home/ana/n\0l\n"s, "", ""},
+      {"cauda de nuls", "", "\n" + nuls, ""},
+      {"cauda que cortou a linha", "", "\n/home/ana/cor" + nuls, ""},
+  };
+  for (const Caso& caso : casos) {
+    escrever_lista("mt5-extras.txt", a.string() + "\n" + caso.meio + b.string() + caso.cauda);
+    escrever_lista("mt5-removidos.txt", "/x\n" + caso.meio + "/y" + caso.cauda);
+    teste::Respondido listadas = chamar_comando("listar_mt5");
+    ASSERT_TRUE(listadas.ok) << caso.nome;
+    EXPECT_EQ(pastas(listadas.valor), (std::vector<std::string>{a.string(), b.string()}))
+        << caso.nome;
+
+    EXPECT_EQ(chamar_comando("aceitar_mt5", com_pasta(c)), ok("adicionado")) << caso.nome;
+    EXPECT_EQ(chamar_comando("remover_mt5", com_pasta(b)), ok("removido do monitoramento"))
+        << caso.nome;
+    EXPECT_EQ(lista("mt5-extras.txt"), a.string() + "\n" + caso.fica + c.string()) << caso.nome;
+    EXPECT_EQ(lista("mt5-removidos.txt"), "/x\n" + caso.fica + "/y\n" + b.string()) << caso.nome;
+    EXPECT_EQ(chamar_comando("recusar_mt5", com_pasta(a)), ok("não será monitorado")) << caso.nome;
+    EXPECT_EQ(lista("mt5-extras.txt"), caso.fica + c.string()) << caso.nome;
+  }
+}
+
+#ifndef _WIN32  // a Windows user may not make symbolic links
+// A list that is there but cannot be read (here a link that leads back to itself, which no user
+// can read) changes in no way: every edit says which file, why, and nothing is written over it.
+// The listing shows what the usual places hold, and tells the page which lists it could not read.
+TEST_F(ComandosPlataformas, ListaQueNaoSeLeNaoMuda) {
+  const fs::path a = pc.terminal("AAA");
+  const fs::path b = pc.terminal("BBB");
+  for (const char* nome : {"mt5-extras.txt", "mt5-removidos.txt", "mt5-nomes.txt"}) {
+    if (!teste::ligar(pasta_do_app() / nome, pasta_do_app() / nome))
+      GTEST_SKIP() << teste::SEM_LIGACOES;
+  }
+  const auto nao_lida = [](const char* nome) {
+    return std::string("não consegui ler a lista ") + nome +
+           " na pasta de configurações do CADRIX Vuro (" + texto_do_caminho(pasta_do_app()) +
+           "): o caminho dá voltas por ligações demais.";
+  };
+  struct Caso {
+    const char* comando;
+    Json argumentos;
+    std::string resposta;
+  };
+  const Caso casos[] = {
+      {"aceitar_mt5", com_pasta(a),
+       "não consegui adicionar esta plataforma: " + nao_lida("mt5-removidos.txt")},
+      {"recusar_mt5", com_pasta(a),
+       "não consegui guardar a sua escolha: " + nao_lida("mt5-removidos.txt")},
+      {"devolver_mt5", com_pasta(a),
+       "não consegui devolver esta plataforma ao monitoramento: " + nao_lida("mt5-removidos.txt")},
+      {"remover_mt5", com_pasta(a),
+       "não consegui tirar esta plataforma da lista: " + nao_lida("mt5-removidos.txt")},
+      {"renomear_mt5", Json{{"pasta", a.string()}, {"nome", "Minha"}},
+       "não consegui guardar o nome: " + nao_lida("mt5-nomes.txt")},
+      {"renomear_mt5", Json{{"pasta", a.string()}, {"nome", ""}},
+       "não consegui guardar o nome: " + nao_lida("mt5-nomes.txt")},
+  };
+  for (const auto& caso : casos) {
+    EXPECT_EQ(chamar_comando(caso.comando, caso.argumentos), recusa(caso.resposta)) << caso.comando;
+  }
+  // With the refused ones read, the followed ones are what stops a change.
+  fs::remove(pasta_do_app() / "mt5-removidos.txt");
+  EXPECT_EQ(chamar_comando("aceitar_mt5", com_pasta(a)),
+            recusa("não consegui adicionar esta plataforma: " + nao_lida("mt5-extras.txt")));
+  EXPECT_EQ(chamar_comando("recusar_mt5", com_pasta(a)),
+            recusa("não consegui guardar a sua escolha: " + nao_lida("mt5-extras.txt")));
+  EXPECT_EQ(chamar_comando("remover_mt5", com_pasta(a)),
+            recusa("não consegui tirar esta plataforma da lista: " + nao_lida("mt5-extras.txt")));
+  // Not made by half: the refused ones did not change either.
+  EXPECT_FALSE(fs::exists(pasta_do_app() / "mt5-removidos.txt"));
+  for (const char* nome : {"mt5-extras.txt", "mt5-nomes.txt"}) {
+    EXPECT_TRUE(fs::is_symlink(pasta_do_app() / nome)) << nome;
+  }
+
+  // Meanwhile what the usual places hold is listed, the refused ones left out.
+  escrever_lista("mt5-removidos.txt", b.string());
+  auto anfitriao = std::make_shared<teste::AnfitriaoGravador>();
+  const teste::Respondido listadas = chamar_comando("listar_mt5", Json::object(), anfitriao);
+  ASSERT_TRUE(listadas.ok);
+  EXPECT_EQ(pastas(listadas.valor), std::vector<std::string>{a.string()});
+  EXPECT_EQ(anfitriao->eventos(),
+            (std::vector<std::pair<std::string, Json>>{
+                {"listas-nao-lidas",
+                 Json::array({nao_lida("mt5-extras.txt"), nao_lida("mt5-nomes.txt")})}}));
+  EXPECT_TRUE(fs::is_symlink(pasta_do_app() / "mt5-extras.txt"));
+}
+#endif
 
 // A folder text the system would cut at a NUL names another folder; one with a line break or
 // TAB cannot be a line of a list. Neither is ever answered as a success or stored.

@@ -52,7 +52,8 @@ std::optional<std::string> achar_proxima_plataforma(std::vector<std::string>::co
                                                     std::vector<std::string>::const_iterator fim) {
   while (atual != fim) {
     const std::string& texto = *atual++;
-    if (eh_plataforma(caminho_de_texto(texto))) return texto;
+    // A line that is not UTF-8 has no text the page could name it by.
+    if (utf8_e_valido(texto) && eh_plataforma(caminho_de_texto(texto))) return texto;
   }
   return std::nullopt;
 }

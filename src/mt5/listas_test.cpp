@@ -8,6 +8,7 @@
 namespace vuro {
 namespace {
 
+using namespace std::string_literals;
 using teste::escrever_arquivo;
 using teste::ler_arquivo;
 
@@ -66,12 +67,56 @@ TEST_F(ListasTest, ListasLidasPorLinhas) {
   auto pasta = pasta_do_app();
   escrever_arquivo(pasta / "mt5-extras.txt", "  C:\\um  \r\n\r\nC:\\dois\r\n   \nC:\\tres");
   EXPECT_EQ(ler_extras(), (std::vector<std::string>{"C:\\um", "C:\\dois", "C:\\tres"}));
-  escrever_arquivo(pasta / "mt5-extras.txt", "C:\\um\n\xE9t\xE9");
-  EXPECT_TRUE(ler_extras().empty());
   ASSERT_FALSE(gravar_removidos({"C:\\a", "C:\\b"}));
   EXPECT_EQ(ler_arquivo(pasta / "mt5-removidos.txt"), "C:\\a\nC:\\b");
   EXPECT_TRUE(esta_em_removidos("c:\\A\\"));
   EXPECT_FALSE(esta_em_removidos("C:\\c"));
+}
+
+// A damaged line costs that line alone, as in the positions file: one holding a NUL, and the
+// NULs a crash leaves at the end with the line they cut short. Bytes that are not UTF-8 are a
+// folder's name all the same: kept, and written back byte for byte.
+TEST_F(ListasTest, LinhaDanificadaCustaSoElaMesma) {
+  const std::string nuls(4096, '\0');
+  struct Caso {
+    const char* nome;
+    std::string texto;
+    std::vector<std::string> linhas;
+  };
+  const Caso casos[] = {
+      {"latin-1",
+       "C:\\um\n/home/ana/caf\xE9\nC:\\dois",
+       {"C:\\um", "/home/ana/caf\xE9", "C:\\dois"}},
+      {"nul numa linha", "C:\\um\nC:\\n\0l\nC:\\dois"s, {"C:\\um", "C:\\dois"}},
+      {"cauda de nuls", "C:\\um\nC:\\dois\n" + nuls, {"C:\\um", "C:\\dois"}},
+      {"cauda que cortou a linha", "C:\\um\nC:\\do" + nuls, {"C:\\um"}},
+  };
+  const auto pasta = pasta_do_app();
+  for (const Caso& c : casos) {
+    escrever_arquivo(pasta / "mt5-extras.txt", c.texto);
+    auto linhas = ler_extras();
+    EXPECT_EQ(linhas, c.linhas) << c.nome;
+    // What was read can be written back, with a new line after it.
+    linhas.push_back("C:\\novo");
+    EXPECT_FALSE(gravar_extras(linhas)) << c.nome;
+    std::string esperado;
+    for (const auto& linha : c.linhas) esperado += linha + "\n";
+    EXPECT_EQ(ler_arquivo(pasta / "mt5-extras.txt"), esperado + "C:\\novo") << c.nome;
+  }
+}
+
+// In the names a damaged line costs that line alone too; one that is not UTF-8 is shown as well
+// as it can be and kept byte for byte when another platform is renamed.
+TEST_F(ListasTest, NomesDanificadosCustamSoASuaLinha) {
+  const auto arquivo = pasta_do_app() / "mt5-nomes.txt";
+  escrever_arquivo(arquivo, "C:\\a\tJos\xE9\n/home/caf\xE9\tOutra\nC:\\x\tN\0l\nC:\\b\tB\n"s +
+                                std::string(4096, '\0'));
+  EXPECT_EQ(nome_personalizado("C:\\a"), "Jos\uFFFD");
+  EXPECT_EQ(nome_personalizado("C:\\b"), "B");
+  EXPECT_FALSE(nome_personalizado("C:\\x").has_value());
+  auto r = renomear_plataforma("C:\\b", "Nova");
+  EXPECT_TRUE(r.ok) << r.texto;
+  EXPECT_EQ(ler_arquivo(arquivo), "C:\\a\tJos\xE9\n/home/caf\xE9\tOutra\nC:\\b\tNova");
 }
 
 // A list is written whole or not at all: an item no line can hold is never dropped on the way.

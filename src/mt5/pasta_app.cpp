@@ -77,6 +77,19 @@ std::string pasta_do_app_nao_gravou(std::error_code erro) {
   return "não consegui gravar " + onde + ": " + motivo_do_erro(erro) + ".";
 }
 
+std::string lista_do_app_nao_lida(std::string_view nome, std::error_code erro) {
+  const std::string qual = "a lista " + std::string(nome) +
+                           " na pasta de configurações do CADRIX Vuro (" +
+                           texto_do_caminho(pasta_do_app()) + ")";
+  if (permissao_recusada(erro)) {
+    return "o " + std::string(nome_do_sistema()) + " não deixou ler " + qual +
+           ", porque o seu usuário não tem permissão para ler esse arquivo — ele fica assim "
+           "quando o programa é aberto uma vez como administrador. Dê ao seu usuário permissão "
+           "para ler e gravar esse arquivo e tente de novo.";
+  }
+  return "não consegui ler " + qual + ": " + motivo_do_erro(erro, AlvoDoErro::arquivo) + ".";
+}
+
 bool mesmo_caminho(std::string_view a, std::string_view b) {
   auto preparar = [](std::string_view s) {
     while (!s.empty() && s.back() == '\\') s.remove_suffix(1);

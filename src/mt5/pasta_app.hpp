@@ -15,6 +15,9 @@ std::filesystem::path arquivo_do_app(std::string_view nome);
 // What the user reads when a file of the app data folder could not be written (`erro`): the
 // folder, why, and what to do. A step that says so was not kept.
 std::string pasta_do_app_nao_gravou(std::error_code erro);
+// What the user reads when the list `nome` of that folder is there but could not be read
+// (`erro`): which file, why, and what to do. Nothing of a list that could not be read changes.
+std::string lista_do_app_nao_lida(std::string_view nome, std::error_code erro);
 
 // The one rule by which two platform folders are the same: trailing backslashes dropped,
 // full lower-casing, byte equality; an empty first path is never the same as anything.

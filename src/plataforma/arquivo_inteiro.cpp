@@ -77,9 +77,10 @@ void abrir_para_ler(const std::filesystem::path& arquivo, Aberto& a) {
 }  // namespace
 
 std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arquivo,
-                                               std::string* erro) {
-  auto falha = [erro](int codigo) -> std::optional<std::string> {
+                                               std::string* erro, std::error_code* codigo_lido) {
+  auto falha = [erro, codigo_lido](int codigo) -> std::optional<std::string> {
     if (erro) *erro = descrever(codigo, AlvoDoErro::arquivo);
+    if (codigo_lido) *codigo_lido = std::error_code(codigo, std::generic_category());
     return std::nullopt;
   };
   Aberto a;

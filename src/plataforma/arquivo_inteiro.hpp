@@ -10,9 +10,10 @@
 namespace vuro {
 
 // All bytes of a file; nothing when it is missing, is not a regular file or cannot be read,
-// and then `erro` (when given) holds why, in the user's words.
+// and then `erro` (when given) holds why, in the user's words, and `codigo` the system's error.
 std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arquivo,
-                                               std::string* erro = nullptr);
+                                               std::string* erro = nullptr,
+                                               std::error_code* codigo = nullptr);
 
 // Writes `bytes` to a new temporary file beside `arquivo`, flushes it to disk and renames it
 // over `arquivo`: a reader meets either the old content or the new, never a mix, and a failed

@@ -80,9 +80,10 @@ DWORD pedido(std::size_t falta) {
 }  // namespace
 
 std::optional<std::string> ler_arquivo_inteiro(const std::filesystem::path& arquivo,
-                                               std::string* erro) {
-  auto falha = [erro](DWORD codigo) -> std::optional<std::string> {
+                                               std::string* erro, std::error_code* codigo_lido) {
+  auto falha = [erro, codigo_lido](DWORD codigo) -> std::optional<std::string> {
     if (erro) *erro = descrever_erro_windows(codigo);
+    if (codigo_lido) *codigo_lido = erro_windows(codigo);
     return std::nullopt;
   };
   Aberto a;

@@ -1,11 +1,11 @@
 // Connecting a platform as a Linux user does, against the real program run without privileges:
 // terminals inside Wine prefixes (the usual ~/.wine, a front-end's under ~/.local/share, one deep
 // in a place no front-end uses), one whose Experts folder the user cannot write, one that logged
-// into another account before its monitor wrote for it, and a cTrader account. What each step
-// says must be true for this user.
+// into another account before its monitor wrote for it, and a cTrader account; the program's own
+// lists, one the user cannot read. What each step says must be true for this user.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, utimesSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import * as comum from './comum.mjs';
@@ -92,6 +92,15 @@ after(async () => {
 });
 
 const texto = (seletor) => pagina.textContent(seletor);
+const comMaiuscula = (s) => s.charAt(0).toUpperCase() + s.slice(1);
+// The lists as a test starts from: these platforms followed, none refused.
+function seguirSo(pastas) {
+  const app = path.join(casa, 'roaming', 'CadrixMonitor');
+  escrever(path.join(app, 'mt5-extras.txt'), pastas.join('\n'));
+  escrever(path.join(app, 'mt5-removidos.txt'), '');
+  entregar(app);
+}
+const deSempre = () => [t.protegido, t.semMonitor, t.trocou, t.ctrader];
 const linha = (pasta) => `.mt5-item[data-pasta="${pasta}"]`;
 // The account the cBot writes, written just now: a busy machine never makes it look idle.
 const ctraderGravando = () => utimesSync(path.join(t.ctrader, 'posicoes.csv'), new Date(), new Date());
@@ -113,6 +122,24 @@ async function buscar() {
   await pagina.click('#bt-buscar');
   await comum.esperarChamada(pagina, 'buscar_mt5_amplo', antes + 1);
   await pagina.waitForFunction(() => !document.querySelector('#bt-buscar').disabled);
+}
+
+// Adding what the search finds and removing a row, when neither can be kept: each says why
+// after what was asked, the find waits for a decision again and the row stays where it was.
+async function adicionarERemoverNaoFicam(motivo) {
+  await buscar();
+  await pagina.click(`.pend-linha[data-pasta="${t.fundo}"] .bt-aceita`);
+  await pagina.waitForFunction(() => /adicionar/.test(document.querySelector('#aviso-ea .erro')?.textContent));
+  assert.equal(await texto('#aviso-ea'), 'Não consegui adicionar esta plataforma: ' + motivo);
+  await pagina.waitForSelector(`.pend-linha[data-pasta="${t.fundo}"]`);
+  assert.equal(await pagina.$(linha(t.fundo)), null);
+  await pagina.click('.bt-parar-aqui');
+
+  await abrirPainel(t.semMonitor);
+  await pagina.click(`${linha(t.semMonitor)} .bt-remover`);
+  await pagina.waitForFunction(() => /tirar/.test(document.querySelector('#aviso-ea .erro')?.textContent));
+  assert.equal(await texto('#aviso-ea'), 'Não consegui tirar esta plataforma da lista: ' + motivo);
+  assert.ok(await pagina.$(linha(t.semMonitor)));
 }
 
 const cartoes = () => pagina.$$eval('#contas-mini .mini', (cs) => cs.map((c) => c.innerText.replace(/\s+/g, ' ').trim()));
@@ -178,13 +205,7 @@ test('pasta do programa que o usuário não grava: nada é dado como feito, e o 
   await conectar();
   chmodSync(app, 0o555);
   try {
-    await buscar();
-    await pagina.click(`.pend-linha[data-pasta="${t.fundo}"] .bt-aceita`);
-    await pagina.waitForFunction(() => /adicionar/.test(document.querySelector('#aviso-ea .erro')?.textContent));
-    assert.equal(await texto('#aviso-ea'), 'Não consegui adicionar esta plataforma: ' + naPasta);
-    await pagina.waitForSelector(`.pend-linha[data-pasta="${t.fundo}"]`);
-    assert.equal(await pagina.$(linha(t.fundo)), null);
-    await pagina.click('.bt-parar-aqui');
+    await adicionarERemoverNaoFicam(naPasta);
 
     // A name that is not kept says so, and the row keeps its name.
     await pagina.click(`${linha(t.semMonitor)} .lapis`);
@@ -193,13 +214,6 @@ test('pasta do programa que o usuário não grava: nada é dado como feito, e o 
     await pagina.waitForFunction(() => /nome/.test(document.querySelector('#aviso-ea .erro')?.textContent));
     assert.equal(await texto('#aviso-ea'), 'Não consegui guardar o nome: ' + naPasta);
     assert.equal(await texto(`${linha(t.semMonitor)} .nome-mt5`), 'Beta Corretora');
-
-    // A removal that is not kept leaves the row where it was.
-    await abrirPainel(t.semMonitor);
-    await pagina.click(`${linha(t.semMonitor)} .bt-remover`);
-    await pagina.waitForFunction(() => /tirar/.test(document.querySelector('#aviso-ea .erro')?.textContent));
-    assert.equal(await texto('#aviso-ea'), 'Não consegui tirar esta plataforma da lista: ' + naPasta);
-    assert.ok(await pagina.$(linha(t.semMonitor)));
   } finally {
     chmodSync(app, 0o755);
   }
@@ -270,4 +284,84 @@ test('pasta Experts que o usuário não grava: remover tira da lista e diz que o
     return r.top >= 0 && r.bottom <= window.innerHeight;
   });
   await capturar('remover-sem-permissao');
+});
+
+test('o campo do nome mostra o nome inteiro que se digita, da menor janela a uma grande', async () => {
+  const nome = 'Minha conta principal da XP Investimento';
+  assert.equal(nome.length, 40);
+  seguirSo(deSempre());
+  try {
+    for (const [largura, altura] of [[940, 620], [1600, 1000]]) {
+      await pagina.setViewportSize({ width: largura, height: altura });
+      await comum.recarregarCom(pagina, {});
+      await conectar();
+      await pagina.click(`${linha(t.semMonitor)} .lapis`);
+      const campo = `${linha(t.semMonitor)} .editor-nome input`;
+      await pagina.fill(campo, nome);
+      const [visivel, inteiro] = await pagina.$eval(campo, (e) => [e.clientWidth, e.scrollWidth]);
+      assert.ok(inteiro <= visivel, `${largura}×${altura}: ${visivel}px visíveis de ${inteiro}px`);
+      await capturar(`nome-${largura}x${altura}`);
+      await pagina.press(campo, 'Escape');
+      assert.equal(await texto(`${linha(t.semMonitor)} .nome-mt5`), 'Beta Corretora');
+      assert.ok(await pagina.isVisible(`${linha(t.semMonitor)} .flags`));
+    }
+  } finally {
+    await pagina.setViewportSize({ width: 1360, height: 900 });
+  }
+});
+
+test('"Não encontrei o cTrader" sai da tela quando uma busca nova começa', async () => {
+  seguirSo(deSempre());
+  const programa = path.join(casa, 'local', 'Spotware', 'cTrader', 'b1', 'cTrader.exe');
+  escrever(programa, '');
+  // Not writing now: the row offers to open cTrader.
+  const umaHora = new Date(Date.now() - 3600 * 1000);
+  utimesSync(path.join(t.ctrader, 'posicoes.csv'), umaHora, umaHora);
+  try {
+    await comum.recarregarCom(pagina, {});
+    await conectar();
+    await abrirPainel(t.ctrader);
+    await pagina.waitForSelector(`${linha(t.ctrader)} .mt5-acoes >> text=Abrir cTrader`);
+    // cTrader was uninstalled since the list was drawn. A name being typed holds the list's
+    // refresh, which would take the button away.
+    await pagina.click(`${linha(t.semMonitor)} .lapis`);
+    rmSync(programa);
+    await pagina.$eval(`${linha(t.ctrader)} .mt5-acoes >> text=Abrir cTrader`, (b) => b.click());
+    await pagina.waitForSelector('#aviso-ea:not(.oculto) .erro');
+    assert.equal(await texto('#aviso-ea'), 'Não encontrei o cTrader neste computador');
+    await pagina.press(`${linha(t.semMonitor)} .editor-nome input`, 'Escape');
+    await buscar();
+    assert.equal(await pagina.isVisible('#aviso-ea'), false);
+  } finally {
+    rmSync(programa, { force: true });
+  }
+});
+
+test('lista de plataformas que o usuário não lê: a tela diz qual e o que fazer, mostra o que acha e nada muda nela', async () => {
+  const app = path.join(casa, 'roaming', 'CadrixMonitor');
+  const extras = path.join(app, 'mt5-extras.txt');
+  seguirSo(deSempre());
+  const seguidas = readFileSync(extras, 'utf8');
+  const naoLeu = `o Linux não deixou ler a lista mt5-extras.txt na pasta de configurações do CADRIX Vuro (${app}), ` +
+    'porque o seu usuário não tem permissão para ler esse arquivo — ele fica assim quando o programa é aberto uma vez ' +
+    'como administrador. Dê ao seu usuário permissão para ler e gravar esse arquivo e tente de novo.';
+  chmodSync(extras, 0o000);
+  try {
+    await comum.recarregarCom(pagina, {});
+    await conectar();
+    await pagina.waitForSelector('#aviso-listas:not(.oculto)');
+    assert.equal(await texto('#aviso-listas'), comMaiuscula(naoLeu) + ' Até essa lista poder ser lida, nada muda nela.');
+    // What the usual places hold is shown meanwhile.
+    const listadas = await pagina.$$eval('#lista-mt5 .mt5-item', (ls) => ls.map((l) => l.getAttribute('data-pasta')));
+    assert.deepEqual([...listadas].sort(), deSempre().sort());
+    await pagina.$eval('#aviso-listas', (e) => e.scrollIntoView({ block: 'center' }));
+    await capturar('lista-nao-lida');
+
+    await adicionarERemoverNaoFicam(naoLeu);
+  } finally {
+    chmodSync(extras, 0o644);
+  }
+  assert.equal(readFileSync(extras, 'utf8'), seguidas);
+  // Readable again: the next listing takes the notice away.
+  await pagina.waitForSelector('#aviso-listas', { state: 'hidden' });
 });

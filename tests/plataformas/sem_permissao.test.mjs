@@ -1,8 +1,8 @@
 // Folders the user cannot write, through vuro-cmd run without privileges. A terminal's Experts
 // folder: removing the platform says the monitor stayed, where, why and how to take it off;
 // installing says what fits the installation and where the file waits to be copied by hand. The
-// program's own folder (a run with sudo leaves it to root): no choice is said to be kept that
-// was not.
+// program's own folder (a run with sudo leaves it to root), and its lists that the user cannot
+// read: no choice is said to be kept that was not, and no list is written that was not read.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -161,5 +161,57 @@ test('pasta Experts que só se lista, ou nem isso: o que não se pode conferir n
   for (const t of [legivel, fechado]) {
     fs.chmodSync(t.experts, 0o755);
     assert.deepEqual(fs.readdirSync(t.experts).sort(), ['CadrixMonitor.ex5', 'CadrixMonitor.mq5'], nomeDe(t));
+  }
+});
+
+test('listas do programa que o usuário não lê: nenhuma escolha muda, e a resposta diz qual arquivo e o que fazer', () => {
+  const dadosDoApp = path.join(raiz, 'Ilegivel');
+  const appIlegivel = path.join(dadosDoApp, 'CadrixMonitor');
+  const achado = path.join(dadosDoApp, 'MetaQuotes', 'Terminal', 'ACHADO');
+  fs.mkdirSync(path.join(achado, 'MQL5', 'Experts'), { recursive: true });
+  const listas = {
+    'mt5-extras.txt': `${seguido.dados}\n${normal.dados}`,
+    'mt5-removidos.txt': removido.dados,
+    'mt5-nomes.txt': `${seguido.dados}\tCorretora Antiga`,
+  };
+  fs.mkdirSync(appIlegivel, { recursive: true });
+  for (const [nome, texto] of Object.entries(listas)) fs.writeFileSync(path.join(appIlegivel, nome), texto);
+  fs.writeFileSync(path.join(appIlegivel, '.migrado'), '1');
+  entregar(dadosDoApp);
+  for (const nome of Object.keys(listas)) fs.chmodSync(path.join(appIlegivel, nome), 0o000);
+  const naoLeu = (nome) => `o Linux não deixou ler a lista ${nome} na pasta de configurações do CADRIX Vuro ` +
+    `(${appIlegivel}), porque o seu usuário não tem permissão para ler esse arquivo — ele fica assim quando o ` +
+    'programa é aberto uma vez como administrador. Dê ao seu usuário permissão para ler e gravar esse arquivo e ' +
+    'tente de novo.';
+  const casos = [
+    ['aceitar_mt5', { pasta: novo.dados }, 'não consegui adicionar esta plataforma: ', 'mt5-removidos.txt'],
+    ['recusar_mt5', { pasta: novo.dados }, 'não consegui guardar a sua escolha: ', 'mt5-removidos.txt'],
+    ['devolver_mt5', { pasta: removido.dados }, 'não consegui devolver esta plataforma ao monitoramento: ', 'mt5-removidos.txt'],
+    ['remover_mt5', { pasta: seguido.dados }, 'não consegui tirar esta plataforma da lista: ', 'mt5-removidos.txt'],
+    ['renomear_mt5', { pasta: seguido.dados, nome: 'Conta Nova' }, 'não consegui guardar o nome: ', 'mt5-nomes.txt'],
+    ['renomear_mt5', { pasta: seguido.dados, nome: '' }, 'não consegui guardar o nome: ', 'mt5-nomes.txt'],
+  ];
+  try {
+    for (const [comando, args, pedido, lista] of casos) {
+      assert.deepEqual(rodar(comando, args, dadosDoApp), [false, pedido + naoLeu(lista)], comando);
+    }
+    // The refused ones readable again: the followed ones still stop a change, and no choice is
+    // made by half.
+    fs.chmodSync(path.join(appIlegivel, 'mt5-removidos.txt'), 0o644);
+    for (const [comando, pedido] of [['aceitar_mt5', 'não consegui adicionar esta plataforma: '],
+                                     ['recusar_mt5', 'não consegui guardar a sua escolha: '],
+                                     ['remover_mt5', 'não consegui tirar esta plataforma da lista: ']]) {
+      assert.deepEqual(rodar(comando, { pasta: normal.dados }, dadosDoApp), [false, pedido + naoLeu('mt5-extras.txt')], comando);
+    }
+    // The list shows what the usual places hold, and nothing was written.
+    const [ok, lista] = rodar('listar_mt5', {}, dadosDoApp);
+    assert.equal(ok, true);
+    assert.deepEqual(lista.map((m) => [m.pasta_dados, m.nome]), [[achado, 'MetaTrader 5']]);
+  } finally {
+    for (const nome of Object.keys(listas)) fs.chmodSync(path.join(appIlegivel, nome), 0o644);
+  }
+  assert.deepEqual(fs.readdirSync(appIlegivel).sort(), ['.migrado', ...Object.keys(listas)].sort());
+  for (const [nome, texto] of Object.entries(listas)) {
+    assert.equal(fs.readFileSync(path.join(appIlegivel, nome), 'utf8'), texto, nome);
   }
 });
