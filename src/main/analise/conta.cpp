@@ -58,7 +58,8 @@ Operacao alargar(const PosicaoRelatorio& p) {
   return op;
 }
 
-// A positions file that gave no operation and holds a NUL (in its text, for one with a mark).
+// A positions file or a report that gave no operation and holds a NUL (in its text, for one
+// with a mark).
 bool sem_operacoes_por_dano(std::string_view bytes, const std::vector<Operacao>& operacoes) {
   if (!operacoes.empty()) return false;
   return forma_do_texto(bytes) == FormaDoTexto::com_marca ? tem_nul(decodificar_texto(bytes))
@@ -78,6 +79,7 @@ ContaOuErro conta_do_texto(std::string_view caminho, std::string_view bytes) {
     conta.posicoes_danificadas = sem_operacoes_por_dano(bytes, conta.operacoes);
     return conta;
   }
+  if (forma_do_texto(bytes) == FormaDoTexto::nao_e_texto) return std::string(RELATORIO_SEM_TEXTO);
   RelatorioTerminal rel = ler_relatorio_html(decodificar_texto(bytes));
   conta.campos["conta"] = rel.conta;
   conta.campos["corretora"] = rel.empresa;
@@ -86,6 +88,7 @@ ContaOuErro conta_do_texto(std::string_view caminho, std::string_view bytes) {
   conta.operacoes.reserve(rel.posicoes.size());
   for (const auto& p : rel.posicoes) conta.operacoes.push_back(alargar(p));
   conta.do_monitor = false;
+  conta.posicoes_danificadas = sem_operacoes_por_dano(bytes, conta.operacoes);
   return conta;
 }
 

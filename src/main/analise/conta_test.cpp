@@ -130,6 +130,50 @@ TEST(CarregarConta, RelatorioDoTerminalAlargado) {
   }
 }
 
+// A chosen report whose bytes are no text (the terminal's UTF-16 saved again without its mark)
+// gets a sentence that says what to do, never an account without operations; with its mark, or
+// with a NUL in one of its rows, it still reads.
+TEST(CarregarConta, RelatorioQueNaoETextoUmaFrase) {
+  using namespace std::string_literals;
+  const std::filesystem::path dados = std::filesystem::path(VURO_DIR_DADOS) / "relatorio";
+  const std::string pt = teste::ler_arquivo(dados / "relatorio_pt.html");
+  const std::string en = teste::ler_arquivo(dados / "relatorio_en.html");
+  ASSERT_TRUE(pt.starts_with("\xFF\xFE"));
+  std::string pt_be_sem_marca;
+  for (std::size_t i = 2; i + 1 < pt.size(); i += 2) pt_be_sem_marca += {pt[i + 1], pt[i]};
+  std::string en_com_nul = en;
+  en_com_nul.insert(en_com_nul.find("XAUUSD") + 3, "\0"s);
+  constexpr std::size_t RECUSADO = SIZE_MAX;
+  struct Caso {
+    const char* nome;
+    std::string bytes;
+    std::size_t operacoes;
+  };
+  const Caso casos[] = {
+      {"utf16le com marca", pt, 5},
+      {"utf16le sem marca", pt.substr(2), RECUSADO},
+      {"utf16be sem marca", pt_be_sem_marca, RECUSADO},
+      {"binario", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\x08\x06"s, RECUSADO},
+      {"utf8", en, 4},
+      {"nul num ativo", en_com_nul, 3},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    teste::PastaTemporaria tmp;
+    escrever_arquivo(tmp / "relatorio.html", c.bytes);
+    const ContaOuErro r = carregar_conta("arquivo", (tmp / "relatorio.html").string());
+    if (c.operacoes == RECUSADO) {
+      ASSERT_TRUE(std::holds_alternative<std::string>(r));
+      EXPECT_EQ(std::get<std::string>(r),
+                "não consegui ler este relatório como texto: salve o relatório de novo pelo "
+                "MetaTrader, em HTML, e abra o arquivo novo");
+    } else {
+      ASSERT_TRUE(std::holds_alternative<ContaCarregada>(r)) << std::get<std::string>(r);
+      EXPECT_EQ(std::get<ContaCarregada>(r).operacoes.size(), c.operacoes);
+    }
+  }
+}
+
 // What the pages read of an operation, field by field.
 std::string campos_lidos(const Operacao& op) {
   std::string t = std::to_string(op.position_id) + "|" + texto_do_momento(op.abertura) + "|" +
