@@ -168,7 +168,8 @@ ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
   ContaCarregada conta;
   if (auto arquivo_conta = arquivo_do_monitor(pasta, "conta.csv")) {
     if (auto texto = ler_arquivo_inteiro(*arquivo_conta)) {
-      conta.campos = ler_campos_conta(decodificar_texto(*texto));
+      conta.conta_sem_texto = forma_do_texto(*texto) == FormaDoTexto::nao_e_texto;
+      if (!conta.conta_sem_texto) conta.campos = ler_campos_conta(decodificar_texto(*texto));
     }
   }
   conta.pasta_do_monitor = true;
@@ -235,7 +236,7 @@ FusoConta fuso_da_conta(const ContaCarregada& conta) {
   constexpr std::int32_t VERSAO_QUE_DIZ_O_FUSO = 4;
   fuso.fuso_servidor_danificado =
       conta.pasta_do_monitor && !fuso.tem_fuso_servidor &&
-      (conta.campos.contains(std::string(CHAVE_FUSO_SERVIDOR)) ||
+      (conta.conta_sem_texto || conta.campos.contains(std::string(CHAVE_FUSO_SERVIDOR)) ||
        inteiro_do_campo(conta.campos, "ea_versao").value_or(0) >= VERSAO_QUE_DIZ_O_FUSO);
   fuso.distancia_mudou = conta.distancia_mudou;
   fuso.dia_da_primeira_distancia = conta.dia_da_primeira_distancia;

@@ -30,6 +30,10 @@ struct ContaCarregada {
   // No operation was read from a positions file or a report that holds NULs: what a crash left
   // of it, not an account without operations.
   bool posicoes_danificadas = false;
+  // The monitor's account file is no text (`forma_do_texto`: UTF-16 without its mark, say). The
+  // monitor writes it in UTF-8, so it is damage: none of its facts is read, and the pages say
+  // the file is damaged.
+  bool conta_sem_texto = false;
   // What the move could not know, as `FusoConta` carries it to the pages: and the moment
   // (`chave_do_momento` on the computer's clock) the first distance was seen, which tells the
   // operations moved by it from before the monitor kept the list.

@@ -358,6 +358,8 @@ TEST(CarregarConta, UmNulCustaSoASuaLinha) {
 // The account file gets the positions file's rule: the NULs a crash leaves at its end cut only
 // the line they end in, a NUL costs only its own line (the number it held is not known, and no
 // memory file is named after it), and no control character reaches a page or the period line.
+// One whose bytes are no text (UTF-16 without its mark, which the monitor never writes) gives no
+// fact, and the page says the file is damaged rather than blaming the monitor's version.
 TEST(CarregarConta, ContaCsvDanificadaCustaSoAsSuasLinhas) {
   using namespace std::string_literals;
   const std::filesystem::path fonte = std::filesystem::path(VURO_DIR_DADOS) / "fuso5h";
@@ -368,19 +370,24 @@ TEST(CarregarConta, ContaCsvDanificadaCustaSoAsSuasLinhas) {
     t.replace(t.find(de), de.size(), para);
     return t;
   };
+  std::string utf16be_sem_marca;
+  for (char c : original) utf16be_sem_marca += std::string{'\0', c};
   struct Caso {
     const char* nome;
     std::string conta_csv;
     std::string conta, corretora;
-    bool com_data;  // the period line says until when the data go
+    bool com_data;    // the period line says until when the data go
+    bool danificado;  // the page says the account file is damaged
   } casos[] = {
-      {"intacto", original, "5512", "Corretora Teste", true},
-      {"cauda de nuls", original + std::string(4096, '\0'), "5512", "Corretora Teste", true},
+      {"intacto", original, "5512", "Corretora Teste", true, false},
+      {"cauda de nuls", original + std::string(4096, '\0'), "5512", "Corretora Teste", true, false},
       {"cauda que cortou a data", original.substr(0, original.size() - 4) + std::string(4096, '\0'),
-       "5512", "Corretora Teste", false},
-      {"nul na conta", trocar("conta;5512", "conta;55\0 12"s), "", "Corretora Teste", true},
+       "5512", "Corretora Teste", false, false},
+      {"nul na conta", trocar("conta;5512", "conta;55\0 12"s), "", "Corretora Teste", true, false},
       {"controles", trocar("Corretora Teste", "Corretora\x01Teste\x1B"), "5512", "Corretora Teste",
-       true},
+       true, false},
+      {"utf16le sem marca", teste::utf16le(original).substr(2), "", "MetaTrader 5", false, true},
+      {"utf16be sem marca", utf16be_sem_marca, "", "MetaTrader 5", false, true},
   };
   const Relogio relogio{1797379200, "2026-12-15"};
   for (const Caso& c : casos) {
@@ -398,6 +405,10 @@ TEST(CarregarConta, ContaCsvDanificadaCustaSoAsSuasLinhas) {
     EXPECT_EQ(r.conta, c.conta);
     EXPECT_EQ(r.corretora, c.corretora);
     EXPECT_EQ(r.periodo.find("dados até") != std::string::npos, c.com_data) << r.periodo;
+    EXPECT_EQ(r.html.find("O arquivo da conta que o CadrixMonitor grava está danificado") !=
+                  std::string::npos,
+              c.danificado);
+    EXPECT_EQ(r.html.find("é de uma versão que não diz em que fuso"), std::string::npos);
     for (const std::string* texto : {&r.html, &r.periodo, &r.relatorio, &r.nota}) {
       EXPECT_EQ(std::count_if(texto->begin(), texto->end(),
                               [](char b) { return b != '\n' && b >= 0 && b < 0x20; }),
