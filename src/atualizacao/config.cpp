@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "atualizacao/enderecos.hpp"
 #include "atualizacao/versao.hpp"
@@ -167,18 +168,33 @@ std::string config_formatada(const Config& config) {
   return json_da_config(config).dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
+namespace {
+
+// A text holding a NUL is what a crash left of it: its entry goes as an invalid one does.
+bool danificado(std::initializer_list<std::string_view> textos) {
+  return std::any_of(textos.begin(), textos.end(), tem_nul);
+}
+
+}  // namespace
+
 Config config_dos_bytes(std::string_view bytes) {
   Config config;
   try {
-    config = ler_config_json(ler_json_estrito(bytes));
+    config = ler_config_json(ler_json_estrito(nuls_dos_textos_escapados(bytes)));
   } catch (const ErroFormato&) {
     return config_padrao();
   }
-  std::erase_if(config.redes, [](const Rede& r) { return !rede_valida(r); });
-  std::erase_if(config.videos, [](const Video& v) { return !video_valido(v); });
-  if (config.baixar_app && !app_novo_valido(*config.baixar_app)) config.baixar_app.reset();
-  if (!qr_valido(config.qr)) config.qr.clear();
-  if (config.rodape.size() > LIMITE_RODAPE) config.rodape.clear();
+  std::erase_if(config.redes, [](const Rede& r) {
+    return !rede_valida(r) || danificado({r.icone, r.rotulo, r.url});
+  });
+  std::erase_if(config.videos, [](const Video& v) {
+    return !video_valido(v) || danificado({v.titulo, v.arquivo, v.url});
+  });
+  if (const auto& a = config.baixar_app;
+      a && (!app_novo_valido(*a) || danificado({a->versao, a->rotulo, a->texto, a->url})))
+    config.baixar_app.reset();
+  if (!qr_valido(config.qr) || tem_nul(config.qr)) config.qr.clear();
+  if (config.rodape.size() > LIMITE_RODAPE || tem_nul(config.rodape)) config.rodape.clear();
   if (config.redes.empty()) config.redes = redes_padrao();
   if (config.videos.empty()) config.videos = videos_padrao();
   return config;

@@ -76,7 +76,8 @@ void escrever_app_novo(Json& objeto, std::string_view chave, const std::optional
 std::string config_formatada(const Config& config);
 
 // The configuration a file's bytes give: malformed bytes give the defaults, entries failing
-// their validator are dropped, empty lists fall back to the default ones. Never fails.
+// their validator are dropped, and so is an entry or a text a crash left NULs in (the other keys
+// stay); empty lists fall back to the default ones. Never fails.
 Config config_dos_bytes(std::string_view bytes);
 // The same from the file; a missing or unreadable file gives the defaults. Never writes.
 Config carregar_config(const std::filesystem::path& arquivo);

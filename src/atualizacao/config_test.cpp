@@ -178,8 +178,9 @@ TEST(CarregarConfig, ObjetoVazioDaListasPadraoEVersao0) {
   EXPECT_EQ(carregar_config(pasta / "config.json"), esperada);
 }
 
-// Any malformed part, however small, throws the whole file away.
+// Any malformed part, however small, throws the whole file away, a NUL outside a text too.
 TEST(CarregarConfig, DocumentoMalFormadoDaOPadraoInteiro) {
+  using namespace std::string_literals;
   const std::string rede = R"({"rotulo":"Meu","url":")" + URL_A + R"("})";
   const std::string valida = R"({"redes":[)" + rede + R"(],"versao":5})";
   const std::string casos[] = {
@@ -215,11 +216,65 @@ TEST(CarregarConfig, DocumentoMalFormadoDaOPadraoInteiro) {
       R"([[],[],"","",0,null,"a mais"])",
       R"({"rodape":"a" /* nota */})",
       "{\"qr\":\"a\x01\"}",
+      "{\"versao\":\0 5}"s,
   };
   PastaTemporaria pasta;
   for (const std::string& texto : casos) {
     escrever_arquivo(pasta / "config.json", texto);
     EXPECT_EQ(carregar_config(pasta / "config.json"), config_padrao()) << texto;
+  }
+}
+
+// A NUL a crash left inside a text costs that text's entry alone: a link or a video is dropped
+// as an invalid one is, the notice, QR image or footer goes back to none; the other keys stay.
+TEST(CarregarConfig, NulNumTextoCustaSoOSeuValor) {
+  using namespace std::string_literals;
+  Config inteira;
+  inteira.redes = {{"🌐", "Site", URL_A}, {"", "Outro", URL_B}};
+  inteira.videos = {{"Vídeo\x01", "v.mp4", ""}, {"Outro", "", URL_B}};
+  inteira.qr = URL_A + "/qr";
+  inteira.rodape = "rodapé\t";
+  inteira.versao = 5;
+  inteira.baixar_app = AppNovo{"2.0.0", "Baixar", "Nova versão", URL_A};
+  const std::string bytes = config_formatada(inteira);
+  ASSERT_NE(bytes.find(R"("titulo": "Vídeo\u0001")"), std::string::npos) << bytes;
+  ASSERT_NE(bytes.find(R"("rodape": "rodapé\t")"), std::string::npos) << bytes;
+  const auto menos = [&](void (*tirar)(Config&)) {
+    Config c = inteira;
+    tirar(c);
+    return c;
+  };
+  const Config sem_rodape = menos([](Config& c) { c.rodape.clear(); });
+  const Config sem_site = menos([](Config& c) { c.redes.erase(c.redes.begin()); });
+  struct Caso {
+    const char* nome;
+    std::string de, para;  // in the file's bytes
+    Config esperada;
+  } casos[] = {
+      {"no rodapé", "rodapé", "rod\0pé"s, sem_rodape},
+      {"cauda do rodapé", "rodapé\\t\"", "rodapé\0\0\""s, sem_rodape},
+      {"na chave do rodapé", "\"rodape\"", "\"rod\0pe\""s, sem_rodape},
+      {"no lugar de um escape", "\\t", "\\\0"s, sem_rodape},
+      {"dentro de um escape", "\\u0001", "\\u0\0"s + "01",
+       menos([](Config& c) { c.videos.erase(c.videos.begin()); })},
+      {"no endereço de um link", "a.example.com/x\"", "a.exam\0le.com/x\""s, sem_site},
+      {"no rótulo de um link", "Site", "S\0te"s, sem_site},
+      {"no ícone de um link", "🌐", "\0"s, sem_site},
+      {"no qr", "/x/qr", "/x/\0r"s, menos([](Config& c) { c.qr.clear(); })},
+      {"no aviso", "Nova versão", "Nova\0\0\0\0\0\0"s,
+       menos([](Config& c) { c.baixar_app.reset(); })},
+  };
+  PastaTemporaria pasta;
+  escrever_arquivo(pasta / "config.json", bytes);
+  ASSERT_EQ(carregar_config(pasta / "config.json"), inteira);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::string danificado = bytes;
+    const std::size_t onde = danificado.find(c.de);
+    ASSERT_NE(onde, std::string::npos);
+    danificado.replace(onde, c.de.size(), c.para);
+    escrever_arquivo(pasta / "config.json", danificado);
+    EXPECT_EQ(carregar_config(pasta / "config.json"), c.esperada);
   }
 }
 

@@ -37,6 +37,37 @@ Json ler_json_estrito(std::string_view bytes) {
   }
 }
 
+std::string nuls_dos_textos_escapados(std::string_view bytes) {
+  std::string saida;
+  saida.reserve(bytes.size());
+  bool no_texto = false;
+  std::size_t escape = std::string::npos;  // where the escape being read began
+  for (char c : bytes) {
+    if (!no_texto) {
+      saida += c;
+      no_texto = c == '"';
+      continue;
+    }
+    if (c == '\0') {
+      if (escape != std::string::npos) saida.resize(escape);
+      escape = std::string::npos;
+      saida += "\\u0000";
+      continue;
+    }
+    saida += c;
+    if (escape != std::string::npos) {
+      // A backslash, a letter, and for 'u' four digits.
+      const std::size_t lidos = saida.size() - escape;
+      if ((lidos == 2 && c != 'u') || lidos == 6) escape = std::string::npos;
+    } else if (c == '\\') {
+      escape = saida.size() - 1;
+    } else if (c == '"') {
+      no_texto = false;
+    }
+  }
+  return saida;
+}
+
 std::string texto_do_json(const Json& valor, std::string_view campo) {
   if (!valor.is_string()) throw ErroFormato(std::string(campo) + ": esperava texto");
   return valor.get<std::string>();

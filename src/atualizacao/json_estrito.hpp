@@ -21,6 +21,12 @@ struct ErroFormato : std::runtime_error {
 // in one object, invalid UTF-8 or trailing data throw ErroFormato.
 Json ler_json_estrito(std::string_view bytes);
 
+// A file of ours that a crash damaged may hold NULs inside its texts, which JSON refuses, and
+// with them the whole document. Each such NUL (with an escape it cut short) becomes the escape
+// \u0000, which stays in the text it damaged for the record's reader to drop alone; a NUL
+// anywhere else still refuses the document.
+std::string nuls_dos_textos_escapados(std::string_view bytes);
+
 // Typed fields: the value must already have the JSON type (null is not an empty text).
 std::string texto_do_json(const Json& valor, std::string_view campo);
 // A JSON integer from 0 to 4294967295; 1.0 or 1e3 are not integers.

@@ -150,21 +150,27 @@ TEST_F(AnaliseTest, ContaSoDeRobosNaoEsperaMaisOperacoes) {
 
 // A positions file that reads no operation because it holds only NULs (what a crash left) is
 // said to be damaged, not a monitor that has seen no trade; a file of its header only is still
-// the monitor that has seen none.
-TEST_F(AnaliseTest, ArquivoDePosicoesSoDeNulsEstaDanificado) {
+// the monitor that has seen none. A chosen report gets the same rule.
+TEST_F(AnaliseTest, ArquivoSoDeNulsEstaDanificado) {
   const std::string cabecalho =
       "position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;commission;"
       "swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;sl_afastamentos;"
       "saldo_abertura;posicoes_abertas\n";
+  const std::string relatorio = "<html><body><table><tr><td>Conta:</td><td>5512</td></tr>\n";
   struct Caso {
     const char* nome;
+    const char* arquivo;  // a positions file is also tried as the monitor's
     std::string bytes;
     bool danificado;
   } casos[] = {
-      {"só nuls", std::string(4096, '\0'), true},
-      {"cabeçalho e nuls", cabecalho + std::string(4096, '\0'), true},
-      {"utf16 de nuls", "\xFF\xFE" + std::string(4096, '\0'), true},
-      {"só o cabeçalho", cabecalho, false},
+      {"só nuls", "posicoes.csv", std::string(4096, '\0'), true},
+      {"cabeçalho e nuls", "posicoes.csv", cabecalho + std::string(4096, '\0'), true},
+      {"utf16 de nuls", "posicoes.csv", "\xFF\xFE" + std::string(4096, '\0'), true},
+      {"só o cabeçalho", "posicoes.csv", cabecalho, false},
+      {"relatório só de nuls", "relatorio.html", std::string(4096, '\0'), true},
+      {"relatório utf16 de nuls", "relatorio.html", "\xFF\xFE" + std::string(4096, '\0'), true},
+      {"relatório cortado por nuls", "relatorio.html", relatorio + std::string(4096, '\0'), true},
+      {"relatório sem operações", "relatorio.html", relatorio, false},
   };
   const std::string pasta_danificada =
       "O arquivo de operações do monitor desta conta está danificado: ele tem bytes nulos, como "
@@ -175,19 +181,19 @@ TEST_F(AnaliseTest, ArquivoDePosicoesSoDeNulsEstaDanificado) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     teste::PastaTemporaria pasta;
-    teste::escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/posicoes.csv", c.bytes);
-    teste::escrever_arquivo(pasta / "posicoes.csv", c.bytes);
-    const ResultadoAnalise p = analisar_pasta(pasta.caminho().string(), "conta", 0, "", "");
-    const ResultadoAnalise a =
-        analisar_arquivo((pasta / "posicoes.csv").string(), "conta", 0, "", "");
-    EXPECT_FALSE(p.ok);
+    teste::escrever_arquivo(pasta / c.arquivo, c.bytes);
+    const ResultadoAnalise a = analisar_arquivo((pasta / c.arquivo).string(), "conta", 0, "", "");
     EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.erro, c.danificado ? arquivo_danificado : "não encontrei operações neste arquivo");
+    if (std::string_view(c.arquivo) != "posicoes.csv") continue;
+    teste::escrever_arquivo(pasta / "MQL5/Files/CadrixMonitor/posicoes.csv", c.bytes);
+    const ResultadoAnalise p = analisar_pasta(pasta.caminho().string(), "conta", 0, "", "");
+    EXPECT_FALSE(p.ok);
     EXPECT_EQ(p.erro.starts_with(pasta_danificada), c.danificado) << p.erro;
     EXPECT_EQ(p.erro.find("ainda não registrou nenhuma operação") == std::string::npos &&
                   p.erro.find("está funcionando") == std::string::npos,
               c.danificado)
         << p.erro;
-    EXPECT_EQ(a.erro, c.danificado ? arquivo_danificado : "não encontrei operações neste arquivo");
   }
 }
 

@@ -58,7 +58,8 @@ Operacao alargar(const PosicaoRelatorio& p) {
   return op;
 }
 
-// A positions file that gave no operation and holds a NUL (in its text, for one with a mark).
+// A positions file or a report that gave no operation and holds a NUL (in its text, for one
+// with a mark).
 bool sem_operacoes_por_dano(std::string_view bytes, const std::vector<Operacao>& operacoes) {
   if (!operacoes.empty()) return false;
   return forma_do_texto(bytes) == FormaDoTexto::com_marca ? tem_nul(decodificar_texto(bytes))
@@ -78,6 +79,7 @@ ContaOuErro conta_do_texto(std::string_view caminho, std::string_view bytes) {
     conta.posicoes_danificadas = sem_operacoes_por_dano(bytes, conta.operacoes);
     return conta;
   }
+  if (forma_do_texto(bytes) == FormaDoTexto::nao_e_texto) return std::string(RELATORIO_SEM_TEXTO);
   RelatorioTerminal rel = ler_relatorio_html(decodificar_texto(bytes));
   conta.campos["conta"] = rel.conta;
   conta.campos["corretora"] = rel.empresa;
@@ -86,6 +88,7 @@ ContaOuErro conta_do_texto(std::string_view caminho, std::string_view bytes) {
   conta.operacoes.reserve(rel.posicoes.size());
   for (const auto& p : rel.posicoes) conta.operacoes.push_back(alargar(p));
   conta.do_monitor = false;
+  conta.posicoes_danificadas = sem_operacoes_por_dano(bytes, conta.operacoes);
   return conta;
 }
 
@@ -165,10 +168,13 @@ ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
   ContaCarregada conta;
   if (auto arquivo_conta = arquivo_do_monitor(pasta, "conta.csv")) {
     if (auto bytes = ler_arquivo_inteiro(*arquivo_conta)) {
-      const std::string texto = decodificar_texto(*bytes);
-      conta.campos = ler_campos_conta(texto);
-      CamposConta antes = ler_campos_conta_como_antes(texto);
-      if (antes != conta.campos) conta.campos_de_antes = std::move(antes);
+      conta.conta_sem_texto = forma_do_texto(*bytes) == FormaDoTexto::nao_e_texto;
+      if (!conta.conta_sem_texto) {
+        const std::string texto = decodificar_texto(*bytes);
+        conta.campos = ler_campos_conta(texto);
+        CamposConta antes = ler_campos_conta_como_antes(texto);
+        if (antes != conta.campos) conta.campos_de_antes = std::move(antes);
+      }
     }
   }
   conta.pasta_do_monitor = true;
@@ -235,7 +241,7 @@ FusoConta fuso_da_conta(const ContaCarregada& conta) {
   constexpr std::int32_t VERSAO_QUE_DIZ_O_FUSO = 4;
   fuso.fuso_servidor_danificado =
       conta.pasta_do_monitor && !fuso.tem_fuso_servidor &&
-      (conta.campos.contains(std::string(CHAVE_FUSO_SERVIDOR)) ||
+      (conta.conta_sem_texto || conta.campos.contains(std::string(CHAVE_FUSO_SERVIDOR)) ||
        inteiro_do_campo(conta.campos, "ea_versao").value_or(0) >= VERSAO_QUE_DIZ_O_FUSO);
   fuso.distancia_mudou = conta.distancia_mudou;
   fuso.dia_da_primeira_distancia = conta.dia_da_primeira_distancia;

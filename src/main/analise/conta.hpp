@@ -27,9 +27,13 @@ struct ContaCarregada {
   bool horarios_no_relogio_local = false;
   // Read from a monitor folder (not a chosen file).
   bool pasta_do_monitor = false;
-  // No operation was read from a positions file that holds NULs: what a crash left of it, not
-  // an account without operations.
+  // No operation was read from a positions file or a report that holds NULs: what a crash left
+  // of it, not an account without operations.
   bool posicoes_danificadas = false;
+  // The monitor's account file is no text (`forma_do_texto`: UTF-16 without its mark, say). The
+  // monitor writes it in UTF-8, so it is damage: none of its facts is read, and the pages say
+  // the file is damaged.
+  bool conta_sem_texto = false;
   // What the move could not know, as `FusoConta` carries it to the pages: and the moment
   // (`chave_do_momento` on the computer's clock) the first distance was seen, which tells the
   // operations moved by it from before the monitor kept the list.
@@ -64,6 +68,10 @@ inline constexpr std::string_view SEM_MEMORIA_PARA_LER =
 inline constexpr std::string_view ARQUIVO_SEM_TEXTO =
     "não consegui ler este arquivo como texto: salve-o como CSV UTF-8 ou como Texto Unicode e "
     "abra de novo";
+// A chosen report whose bytes are no text (UTF-16 without its mark, say).
+inline constexpr std::string_view RELATORIO_SEM_TEXTO =
+    "não consegui ler este relatório como texto: salve o relatório de novo pelo MetaTrader, em "
+    "HTML, e abra o arquivo novo";
 inline constexpr std::string_view DADOS_SEM_TEXTO =
     "não consegui ler os dados desta conta: o arquivo de operações do monitor não está em texto";
 

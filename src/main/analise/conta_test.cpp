@@ -130,6 +130,50 @@ TEST(CarregarConta, RelatorioDoTerminalAlargado) {
   }
 }
 
+// A chosen report whose bytes are no text (the terminal's UTF-16 saved again without its mark)
+// gets a sentence that says what to do, never an account without operations; with its mark, or
+// with a NUL in one of its rows, it still reads.
+TEST(CarregarConta, RelatorioQueNaoETextoUmaFrase) {
+  using namespace std::string_literals;
+  const std::filesystem::path dados = std::filesystem::path(VURO_DIR_DADOS) / "relatorio";
+  const std::string pt = teste::ler_arquivo(dados / "relatorio_pt.html");
+  const std::string en = teste::ler_arquivo(dados / "relatorio_en.html");
+  ASSERT_TRUE(pt.starts_with("\xFF\xFE"));
+  std::string pt_be_sem_marca;
+  for (std::size_t i = 2; i + 1 < pt.size(); i += 2) pt_be_sem_marca += {pt[i + 1], pt[i]};
+  std::string en_com_nul = en;
+  en_com_nul.insert(en_com_nul.find("XAUUSD") + 3, "\0"s);
+  constexpr std::size_t RECUSADO = SIZE_MAX;
+  struct Caso {
+    const char* nome;
+    std::string bytes;
+    std::size_t operacoes;
+  };
+  const Caso casos[] = {
+      {"utf16le com marca", pt, 5},
+      {"utf16le sem marca", pt.substr(2), RECUSADO},
+      {"utf16be sem marca", pt_be_sem_marca, RECUSADO},
+      {"binario", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\x08\x06"s, RECUSADO},
+      {"utf8", en, 4},
+      {"nul num ativo", en_com_nul, 3},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    teste::PastaTemporaria tmp;
+    escrever_arquivo(tmp / "relatorio.html", c.bytes);
+    const ContaOuErro r = carregar_conta("arquivo", (tmp / "relatorio.html").string());
+    if (c.operacoes == RECUSADO) {
+      ASSERT_TRUE(std::holds_alternative<std::string>(r));
+      EXPECT_EQ(std::get<std::string>(r),
+                "não consegui ler este relatório como texto: salve o relatório de novo pelo "
+                "MetaTrader, em HTML, e abra o arquivo novo");
+    } else {
+      ASSERT_TRUE(std::holds_alternative<ContaCarregada>(r)) << std::get<std::string>(r);
+      EXPECT_EQ(std::get<ContaCarregada>(r).operacoes.size(), c.operacoes);
+    }
+  }
+}
+
 // What the pages read of an operation, field by field.
 std::string campos_lidos(const Operacao& op) {
   std::string t = std::to_string(op.position_id) + "|" + texto_do_momento(op.abertura) + "|" +
@@ -314,6 +358,8 @@ TEST(CarregarConta, UmNulCustaSoASuaLinha) {
 // The account file gets the positions file's rule: the NULs a crash leaves at its end cut only
 // the line they end in, a NUL costs only its own line (the number it held is not known, and no
 // memory file is named after it), and no control character reaches a page or the period line.
+// One whose bytes are no text (UTF-16 without its mark, which the monitor never writes) gives no
+// fact, and the page says the file is damaged rather than blaming the monitor's version.
 TEST(CarregarConta, ContaCsvDanificadaCustaSoAsSuasLinhas) {
   using namespace std::string_literals;
   const std::filesystem::path fonte = std::filesystem::path(VURO_DIR_DADOS) / "fuso5h";
@@ -324,19 +370,24 @@ TEST(CarregarConta, ContaCsvDanificadaCustaSoAsSuasLinhas) {
     t.replace(t.find(de), de.size(), para);
     return t;
   };
+  std::string utf16be_sem_marca;
+  for (char c : original) utf16be_sem_marca += std::string{'\0', c};
   struct Caso {
     const char* nome;
     std::string conta_csv;
     std::string conta, corretora;
-    bool com_data;  // the period line says until when the data go
+    bool com_data;    // the period line says until when the data go
+    bool danificado;  // the page says the account file is damaged
   } casos[] = {
-      {"intacto", original, "5512", "Corretora Teste", true},
-      {"cauda de nuls", original + std::string(4096, '\0'), "5512", "Corretora Teste", true},
+      {"intacto", original, "5512", "Corretora Teste", true, false},
+      {"cauda de nuls", original + std::string(4096, '\0'), "5512", "Corretora Teste", true, false},
       {"cauda que cortou a data", original.substr(0, original.size() - 4) + std::string(4096, '\0'),
-       "5512", "Corretora Teste", false},
-      {"nul na conta", trocar("conta;5512", "conta;55\0 12"s), "", "Corretora Teste", true},
+       "5512", "Corretora Teste", false, false},
+      {"nul na conta", trocar("conta;5512", "conta;55\0 12"s), "", "Corretora Teste", true, false},
       {"controles", trocar("Corretora Teste", "Corretora\x01Teste\x1B"), "5512", "Corretora Teste",
-       true},
+       true, false},
+      {"utf16le sem marca", teste::utf16le(original).substr(2), "", "MetaTrader 5", false, true},
+      {"utf16be sem marca", utf16be_sem_marca, "", "MetaTrader 5", false, true},
   };
   const Relogio relogio{1797379200, "2026-12-15"};
   for (const Caso& c : casos) {
@@ -354,6 +405,10 @@ TEST(CarregarConta, ContaCsvDanificadaCustaSoAsSuasLinhas) {
     EXPECT_EQ(r.conta, c.conta);
     EXPECT_EQ(r.corretora, c.corretora);
     EXPECT_EQ(r.periodo.find("dados até") != std::string::npos, c.com_data) << r.periodo;
+    EXPECT_EQ(r.html.find("O arquivo da conta que o CadrixMonitor grava está danificado") !=
+                  std::string::npos,
+              c.danificado);
+    EXPECT_EQ(r.html.find("é de uma versão que não diz em que fuso"), std::string::npos);
     for (const std::string* texto : {&r.html, &r.periodo, &r.relatorio, &r.nota}) {
       EXPECT_EQ(std::count_if(texto->begin(), texto->end(),
                               [](char b) { return b != '\n' && b >= 0 && b < 0x20; }),
