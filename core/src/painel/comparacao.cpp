@@ -154,9 +154,9 @@ bool pequeno_demais(const MetricaSemanal& m, double x) {
   return t == "0%" || t.starts_with("menos de");
 }
 
-// Why a period has no value of a measure: the kind of trade it needs did not happen.
-std::string_view motivo(std::string_view chave) {
-  if (chave == "ganho_medio") return NENHUM_GANHO;
+// Why `periodo` has no value of a measure: the kind of trade it needs did not happen.
+std::string_view motivo(std::string_view chave, const Metricas& periodo) {
+  if (chave == "ganho_medio" || (chave == "payoff" && !periodo.ganhos)) return NENHUM_GANHO;
   if (chave == "payoff" || chave == "perda_media") return NENHUMA_PERDA;
   if (chave == "risco_pct" || chave == "risco_var")
     return "nenhuma operação teve stop para medir o risco";
@@ -229,7 +229,8 @@ ComparacaoPeriodos pagina_comparacao(const Metricas& anterior, const Metricas& e
           MOSTRADOR_SEM_AGULHA,
           {escapar_html(m.rotulo), a5[0], a5[1], a5[2], a5[3], a5[4], NAO_CALCULA, "sem cálculo"});
       const std::string frase =
-          preencher(SEM_CALCULO, {e ? "No período anterior" : "Neste período", motivo(m.chave)});
+          e ? preencher(SEM_CALCULO, {"No período anterior", motivo(m.chave, anterior)})
+            : preencher(SEM_CALCULO, {"Neste período", motivo(m.chave, escolhido)});
       r.cards += preencher(CARTAO, {escapar_html(m.rotulo), mostrador, "zero", NAO_DA_PARA_CALCULAR,
                                     frase, agora_dm, valor, antes_dm, antes});
       r.deltas.push_back(

@@ -89,6 +89,23 @@ TEST_F(MemoriaTest, HistoricoSemanalEArquivo) {
             std::string::npos);
 }
 
+// A week without a win has no payoff, as it has no average gain: its row leaves both empty, and
+// no note measures the next week's payoff against a 0 it never had.
+TEST_F(MemoriaTest, SemanaSemGanhoNaoTemPayoff) {
+  std::vector<Operacao> ops;
+  acrescentar(ops, SEG_2024_03_04 - 14, 20, 0);
+  acrescentar(ops, SEG_2024_03_04 - 7, 20, 10);
+  acrescentar(ops, SEG_2024_03_04, 5, 3);  // the newest week, never a row
+  const auto refs = referencias(ops);
+  const auto notas = notas_da_memoria(entrada(refs, 21));
+  for (const Dica& d : notas) EXPECT_EQ(d.titulo.find("payoff"), std::string::npos) << d.texto;
+  const std::string arquivo = teste::ler_arquivo(tmp / "CadrixMonitor/historico-123.csv");
+  EXPECT_NE(arquivo.find(";2024-02-19;20;0.000000;;;10.000000;"), std::string::npos) << arquivo;
+  EXPECT_NE(arquivo.find(";2024-02-26;20;50.000000;1.000000;10.000000;10.000000;"),
+            std::string::npos)
+      << arquivo;
+}
+
 TEST_F(MemoriaTest, NotasDeComparacaoEmJanelaLonga) {
   std::vector<Operacao> ops;
   const std::int64_t hoje = SEG_2024_03_04 + 16;
