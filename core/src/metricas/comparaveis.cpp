@@ -9,9 +9,9 @@ MetricasComparaveis metricas_comparaveis(const Metricas& m) {
   MetricasComparaveis c;
   if (m.n > 0) c["acerto"] = static_cast<double>(m.ganhos) * 100 / static_cast<double>(m.n);
   if (m.ganhos > 0) c["ganho_medio"] = m.ganho_medio;
-  // Without a loss there is nothing to divide the average gain by: the payoff is not 0, it is
-  // not measured.
-  if (m.perdas > 0) c["payoff"] = m.payoff;
+  // Without a loss there is nothing to divide the average gain by, and without a win no average
+  // gain to divide: the payoff is not 0, it is not measured.
+  if (m.ganhos > 0 && m.perdas > 0) c["payoff"] = m.payoff;
   c["pedagio"] = m.pedagio;
   if (m.perdas > 0) c["perda_media"] = std::abs(m.perda_media);
   c["queda"] = m.queda;

@@ -3,6 +3,7 @@
 // period comparison page, the weekly history file and the evolution notes. One table, so the
 // page and the notes can never disagree on a label or on which way a metric improves.
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,6 +64,23 @@ inline std::pair<std::string, std::string> textos_da_mudanca(const MetricaSemana
                                                              double agora) {
   if (m.unidade == "%") return percentuais_da_mudanca(antes, agora);
   return textos_da_metrica(m, antes, agora);
+}
+
+// An earlier value too small to measure a change against, which a card or a note states as both
+// values and no change in percent: one that cannot be written as a figure of its own, a share of
+// the operations that reads "0%" or "menos de 0,1%", an amount that reads 0,00. The risk is a share
+// of the balance, a size like an amount: 0,04 % of a large account is an ordinary one.
+inline bool sem_base_para_mudanca(const MetricaSemanal& m, double antes) {
+  if (m.unidade != "%" || m.chave == "risco_pct") return le_como_zero(antes);
+  const std::string t = percentual_curto(std::fabs(antes));
+  return t == "0%" || t.starts_with("menos de");
+}
+
+// Why such a value is no base, in the words the cards and the notes say it.
+inline std::string_view por_que_sem_base(double antes) {
+  return std::fabs(antes) < 1e-9
+             ? "Antes era zero: não há valor anterior para medir a mudança."
+             : "Antes era quase zero: pequeno demais para medir a mudança em percentual.";
 }
 
 }  // namespace vuro

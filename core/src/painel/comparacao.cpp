@@ -41,10 +41,6 @@ constexpr std::string_view MOSTRADOR_SEM_AGULHA =
     "{6}'>{1}{2}{3}{4}{5}<text x='100' y='114' text-anchor='middle' class='vel-num "
     "zero'>{7}</text></svg>";
 constexpr std::string_view SEM_BASE = "Sem base de comparação";
-constexpr std::string_view ANTES_ZERO =
-    "Antes era zero: não há valor anterior para medir a mudança.";
-constexpr std::string_view ANTES_QUASE_ZERO =
-    "Antes era quase zero: pequeno demais para medir a mudança em percentual.";
 constexpr std::string_view ANTES_DESCONHECIDO =
     "O saldo do período anterior não é conhecido: não há valor anterior para medir a mudança.";
 constexpr std::string_view VALOR_DESCONHECIDO = "não se sabe";
@@ -145,18 +141,9 @@ std::optional<double> valor_em(const MetricasComparaveis& c, std::string_view ch
   return it->second;
 }
 
-// Too small to divide a change by: a value the card cannot write as a figure of its own, a share
-// of the operations under 0,1 % ("menos de 0,1%") or an amount that reads 0,00. The risk is a
-// share of the balance, a size like an amount: 0,04 % of a large account is an ordinary one.
-bool pequeno_demais(const MetricaSemanal& m, double x) {
-  if (m.unidade != "%" || m.chave == "risco_pct") return le_como_zero(x);
-  const std::string t = percentual_curto(std::fabs(x));
-  return t == "0%" || t.starts_with("menos de");
-}
-
-// Why a period has no value of a measure: the kind of trade it needs did not happen.
-std::string_view motivo(std::string_view chave) {
-  if (chave == "ganho_medio") return NENHUM_GANHO;
+// Why `periodo` has no value of a measure: the kind of trade it needs did not happen.
+std::string_view motivo(std::string_view chave, const Metricas& periodo) {
+  if (chave == "ganho_medio" || (chave == "payoff" && !periodo.ganhos)) return NENHUM_GANHO;
   if (chave == "payoff" || chave == "perda_media") return NENHUMA_PERDA;
   if (chave == "risco_pct" || chave == "risco_var")
     return "nenhuma operação teve stop para medir o risco";
@@ -229,7 +216,8 @@ ComparacaoPeriodos pagina_comparacao(const Metricas& anterior, const Metricas& e
           MOSTRADOR_SEM_AGULHA,
           {escapar_html(m.rotulo), a5[0], a5[1], a5[2], a5[3], a5[4], NAO_CALCULA, "sem cálculo"});
       const std::string frase =
-          preencher(SEM_CALCULO, {e ? "No período anterior" : "Neste período", motivo(m.chave)});
+          e ? preencher(SEM_CALCULO, {"No período anterior", motivo(m.chave, anterior)})
+            : preencher(SEM_CALCULO, {"Neste período", motivo(m.chave, escolhido)});
       r.cards += preencher(CARTAO, {escapar_html(m.rotulo), mostrador, "zero", NAO_DA_PARA_CALCULAR,
                                     frase, agora_dm, valor, antes_dm, antes});
       r.deltas.push_back(
@@ -242,15 +230,14 @@ ComparacaoPeriodos pagina_comparacao(const Metricas& anterior, const Metricas& e
     // The earlier value is nothing to measure a change against when it is zero, too small to
     // be written as a figure of its own (0,004 % reads "menos de 0,1%", 0,004 reads 0,00) or
     // not known: both values are shown, and no change in percent.
-    if (desconhecido || pequeno_demais(m, antes_valor)) {
+    if (desconhecido || sem_base_para_mudanca(m, antes_valor)) {
       auto [antes, agora] = textos_dos_valores(m, antes_valor, agora_valor, true);
       if (desconhecido) antes = VALOR_DESCONHECIDO;
       const std::string mostrador =
           preencher(MOSTRADOR_SEM_AGULHA, {escapar_html(m.rotulo), a5[0], a5[1], a5[2], a5[3],
                                            a5[4], "sem valor anterior para comparar", "sem base"});
-      const std::string_view frase = desconhecido                      ? ANTES_DESCONHECIDO
-                                     : std::fabs(antes_valor) < MINIMO ? ANTES_ZERO
-                                                                       : ANTES_QUASE_ZERO;
+      const std::string_view frase =
+          desconhecido ? ANTES_DESCONHECIDO : por_que_sem_base(antes_valor);
       r.cards += preencher(CARTAO, {escapar_html(m.rotulo), mostrador, "zero", SEM_BASE, frase,
                                     agora_dm, agora, antes_dm, antes});
       const bool subiu = agora_valor > antes_valor;

@@ -443,15 +443,20 @@ TEST(PaginaComparacao, MedidaQueUmPeriodoNaoCalcula) {
         "média de −25% entre as 2 medidas comparáveis; as outras 3 ficaram de fora"},
        {"payoff", "perda_media", "queda"},
        -25},
+      // Without a win there is no gain for each 1 lost: the payoff is not 0, as the average gain
+      // beside it is not.
       {"sem ganho agora",
        periodo(10, 10),
        periodo(0, 12),
        {"<h4>ganho médio por operação</h4>",
         sem_calculo + "Neste período nenhuma operação deu ganho, e sem isso este número não dá "
-                      "para calcular.",
-        // With losses the payoff is measured: nothing gained for each 1 lost.
-        "<b>0,00</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: <b>0,67</b>"},
-       {"ganho_medio"},
+                      "para calcular. Ele fica fora da média.</p><p class='vel-agora'>08/03 a "
+                      "14/03: <b>não dá para calcular</b></p><p class='vel-antes'>antes, de 01/03 "
+                      "a 07/03: <b>0,67</b>",
+        "<b>não dá para calcular</b></p><p class='vel-antes'>antes, de 01/03 a 07/03: "
+        "<b>30,00</b>",
+        "entre as 3 medidas comparáveis; as outras 2 ficaram de fora"},
+       {"payoff", "ganho_medio"},
        std::nan("")},
   };
   for (const Caso& c : casos) {
@@ -484,6 +489,16 @@ TEST(PaginaComparacao, MedidaQueUmPeriodoNaoCalcula) {
   const ComparacaoPeriodos r = comparar(periodo(10, 10), periodo(12, 0));
   EXPECT_EQ(r.cards.find("Hora de ajustar"), std::string::npos);
   EXPECT_EQ(r.veredito, "Ótimo");
+  // An earlier period without a win has no payoff either: not a base of 0, but why it has none.
+  const ComparacaoPeriodos antes_sem_ganho = comparar(periodo(0, 12), periodo(10, 10));
+  EXPECT_NE(antes_sem_ganho.cards.find(sem_calculo +
+                                       "No período anterior nenhuma operação deu ganho, e sem "
+                                       "isso este número não dá para calcular. Ele fica fora da "
+                                       "média.</p><p class='vel-agora'>08/03 a 14/03: "
+                                       "<b>0,67</b></p><p class='vel-antes'>antes, de 01/03 a "
+                                       "07/03: <b>não dá para calcular</b>"),
+            std::string::npos)
+      << antes_sem_ganho.cards;
 
   // Both periods without a measure (no losses: no payoff), or both at zero, leave it out.
   const ComparacaoPeriodos so_acerto = comparar(com_acerto(50), com_acerto(60));

@@ -149,6 +149,13 @@ VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std:
                       "abaixo:",
                       {m.n}),
             "amarelo"};
+  // A period without a win (a loss) has no average of it: the verdict says what it lacks, in the
+  // words of the cards beside it, and weighs no average it does not have.
+  if (!m.ganhos && !m.perdas)
+    return {preencher("<b>Período no zero a zero: {0}.</b> Nenhuma das {1:n} operações deu ganho "
+                      "nem perda.",
+                      {dinheiro_da_pagina(moeda, m.resultado), m.n}),
+            "vermelho"};
   const double acerto = static_cast<double>(m.ganhos) * 100 / static_cast<double>(m.n);
   const double ganho = m.ganho_medio, perda = std::fabs(m.perda_media);
   // Each branch names only the cause the figures show: the hit rate, the size of a loss against
@@ -160,6 +167,12 @@ VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std:
   const bool perda_maior = perda > ganho && !iguais;
   const bool zero = le_como_zero(m.resultado);
   if (le_como_positivo(m.resultado)) {
+    if (!m.perdas)
+      return {preencher("<b>Período positivo: {0}.</b> {1} acertou {2:%} das {3:n} operações, e "
+                        "{4}: cada acerto levou em média {5}.",
+                        {dinheiro_da_pagina(moeda, m.resultado), nome, acerto, m.n, NENHUMA_PERDA,
+                         dinheiro_da_pagina(moeda, ganho)}),
+              "verde"};
     // With sizes alike only the rate made it grow.
     if (!perda_maior && !iguais)
       return {preencher("<b>Período positivo: {0}.</b> {1} acertou {2:%} das {3:n} operações, e "
@@ -203,15 +216,17 @@ VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std:
             "vermelho"};
   }
   // A period that closed on zero is not negative.
-  std::string texto = preencher(
-      zero ? "<b>Período no zero a zero: {0}.</b> {1} acerta {2:%} das vezes e ganha {3} contra "
-             "perder {4}."
-           : "<b>Período negativo: {0}.</b> {1} acerta {2:%} das vezes e ganha {3} contra perder "
-             "{4}.",
-      {dinheiro_da_pagina(moeda, m.resultado), nome, acerto,
-       dinheiro_da_pagina(moeda, m.ganho_medio),
-       dinheiro_da_pagina(moeda, std::fabs(m.perda_media))});
-  // Without wins the break-even gain has no finite value: the clause is left out rather than
+  std::string texto =
+      preencher(zero ? "<b>Período no zero a zero: {0}.</b> " : "<b>Período negativo: {0}.</b> ",
+                {dinheiro_da_pagina(moeda, m.resultado)});
+  if (!m.ganhos)
+    return {texto + preencher("{0} acerta {1:%} das vezes: {2}, e a perda média é de {3}.",
+                              {nome, acerto, NENHUM_GANHO, dinheiro_da_pagina(moeda, perda)}),
+            "vermelho"};
+  texto +=
+      preencher("{0} acerta {1:%} das vezes e ganha {2} contra perder {3}.",
+                {nome, acerto, dinheiro_da_pagina(moeda, ganho), dinheiro_da_pagina(moeda, perda)});
+  // A figure that is not a number (a corrupt operation) leaves the clause out rather than
   // printing "inf" or "NaN" money.
   const double empate = std::fabs(m.perda_media) * m.payoff_empate;
   if (!zero && std::isfinite(empate))

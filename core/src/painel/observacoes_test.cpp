@@ -180,15 +180,29 @@ TEST(VereditoPeriodo, CadaRamo) {
        "perder R$ 20,00. Para uma conta assim empatar, cada ganho precisaria valer cerca de R$ "
        "24,84 — hoje vale R$ 10,00.",
        "vermelho"},
-      // Without a single win the break-even gain is infinite: that clause is left out.
+      // A period without a win (a loss) has no average of it, as the cards beside it say: the
+      // verdict names what it lacks, and no break-even gain (infinite without a win).
       {metricas(12, 0, 12, -240, 0, -20), "Você",
-       "<b>Período negativo: R$ −240,00.</b> Você acerta 0% das vezes e ganha R$ 0,00 contra "
-       "perder R$ 20,00.",
+       "<b>Período negativo: R$ −240,00.</b> Você acerta 0% das vezes: nenhuma operação deu "
+       "ganho, e a perda média é de R$ 20,00.",
        "vermelho"},
-      // Neither wins nor losses: 0 × infinity; the clause is left out too.
+      {metricas(12, 0, 10, -50, 0, -5), "O robô",
+       "<b>Período negativo: R$ −50,00.</b> O robô acerta 0% das vezes: nenhuma operação deu "
+       "ganho, e a perda média é de R$ 5,00.",
+       "vermelho"},
+      {metricas(12, 12, 0, 120, 10, 0), "Você",
+       "<b>Período positivo: R$ 120,00.</b> Você acertou 100% das 12 operações, e nenhuma "
+       "operação deu perda: cada acerto levou em média R$ 10,00.",
+       "verde"},
+      {metricas(12, 9, 0, 90, 10, 0), "A conta",
+       "<b>Período positivo: R$ 90,00.</b> A conta acertou 75% das 12 operações, e nenhuma "
+       "operação deu perda: cada acerto levou em média R$ 10,00.",
+       "verde"},
       {metricas(10, 0, 0, 0, 0, 0), "Você",
-       "<b>Período no zero a zero: R$ 0,00.</b> Você acerta 0% das vezes e ganha R$ 0,00 contra "
-       "perder R$ 0,00.",
+       "<b>Período no zero a zero: R$ 0,00.</b> Nenhuma das 10 operações deu ganho nem perda.",
+       "vermelho"},
+      {metricas(10, 0, 0, 0, 0, 0), "O robô",
+       "<b>Período no zero a zero: R$ 0,00.</b> Nenhuma das 10 operações deu ganho nem perda.",
        "vermelho"},
       // No operation at all: nothing to call few.
       {Metricas{}, "Você", "<b>Nenhuma operação neste período.</b>", "amarelo"},

@@ -224,15 +224,17 @@ std::string documento_relatorio(const ContextoPainel& contexto, const Metricas& 
        preencher("{0:n} {0|operação|operações}", {m.n})},
       {"Taxa de acerto", "", preencher("{0:%}", {acerto}),
        preencher("{0:n} {0|certa|certas} · {1:n} {1|errada|erradas}", {m.ganhos, m.perdas})},
-      // A period without a win (a loss) has no average of it, nor a payoff without a loss.
+      // A period without a win (a loss) has no average of it, nor a payoff without either.
       {"Ganho médio", classe_ou_zero("pos", m.ganho_medio),
        m.ganhos ? dinheiro(m.ganho_medio) : "—",
        m.ganhos ? "quando acerta" : std::string(NENHUM_GANHO)},
       {"Perda média", classe_ou_zero("neg", m.perda_media),
        m.perdas ? dinheiro(-std::fabs(m.perda_media)) : "—",
        m.perdas ? "quando erra" : std::string(NENHUMA_PERDA)},
-      {"Payoff", "", m.perdas ? formatar_dinheiro(m.payoff) : "—",
-       m.perdas ? "ganho a cada 1 de prejuízo" : std::string(NENHUMA_PERDA)},
+      {"Payoff", "", m.ganhos && m.perdas ? formatar_dinheiro(m.payoff) : "—",
+       !m.ganhos  ? std::string(NENHUM_GANHO)
+       : m.perdas ? "ganho a cada 1 de prejuízo"
+                  : std::string(NENHUMA_PERDA)},
       {"Saldo médio por operação", classe_do_sinal(m.expectativa), dinheiro(m.expectativa),
        "somando ganhos e perdas"},
       {"Maior queda desde o topo", classe_ou_zero("neg", m.queda), dinheiro(m.queda),

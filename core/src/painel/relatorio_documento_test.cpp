@@ -141,7 +141,13 @@ TEST(DocumentoRelatorio, MediasQueOPeriodoNaoTem) {
        0,
        3,
        {"<span>Ganho médio</span><b class=\"zero\">—</b><small>nenhuma operação deu ganho</small>",
-        "<span>Payoff</span><b>0,00</b><small>ganho a cada 1 de prejuízo</small>"}},
+        "<span>Payoff</span><b>—</b><small>nenhuma operação deu ganho</small>"}},
+      {"só zeradas",
+       0,
+       0,
+       {"<span>Ganho médio</span><b class=\"zero\">—</b><small>nenhuma operação deu ganho</small>",
+        "<span>Perda média</span><b class=\"zero\">—</b><small>nenhuma operação deu perda</small>",
+        "<span>Payoff</span><b>—</b><small>nenhuma operação deu ganho</small>"}},
   };
   for (const Caso& c : casos) {
     Metricas m;

@@ -102,6 +102,13 @@ std::pair<std::string, std::string> valores_texto(const MetricaSemanal& m, doubl
   return textos_da_metrica(m, antes, agora);
 }
 
+// The two values of a note that states a change: with the decimals that make it read from them,
+// or, from a value too small to state one from, those that tell them apart.
+std::pair<std::string, std::string> valores_da_nota(const MetricaSemanal& m, double antes,
+                                                    double agora, bool sem_base) {
+  return sem_base ? valores_texto(m, antes, agora) : textos_da_mudanca(m, antes, agora);
+}
+
 // A value that is not finite (a payoff without losses) measures nothing, like a missing one.
 std::optional<double> valor_de(const MetricasComparaveis& mapa, std::string_view chave) {
   auto it = mapa.find(std::string(chave));
@@ -266,14 +273,20 @@ std::vector<Dica> notas_semanais(const std::vector<SemanaHistorico>& r, const Su
           "cuidar nesta semana.",
           "evolucao-atencao", CorDica::Alerta, Severidade::DeOlho));
     } else if (direcao(m, *prev, *ultimo) == Direcao::Boa) {
-      double pct = std::fabs((*ultimo - *prev) / std::max(std::fabs(*prev), 1e-9)) * 100;
-      const auto [antes, agora] = textos_da_mudanca(m, *prev, *ultimo);
+      // From a week too small to divide by, both values and why no change is stated; nor is
+      // it small enough to console.
+      const bool sem_base = sem_base_para_mudanca(m, *prev);
+      const double pct =
+          sem_base ? MELHORA_PEQUENA : std::fabs((*ultimo - *prev) / std::fabs(*prev)) * 100;
+      const auto [antes, agora] = valores_da_nota(m, *prev, *ultimo, sem_base);
       quanto_melhorou.push_back(pct);
       melhoras.push_back(nova_dica(
           preencher("{0} {1} {2} nesta semana",
                     {ini, m.rotulo, concorda(m, "melhorou", "melhoraram")}),
-          preencher("Comparando com a semana anterior, {0} {1} de {2} para {3} — {4:%} melhor.",
-                    {m.rotulo, concorda(m, "saiu", "saíram"), antes, agora, pct}),
+          preencher("Comparando com a semana anterior, {0} {1} de {2} para {3}{4}",
+                    {m.rotulo, concorda(m, "saiu", "saíram"), antes, agora,
+                     sem_base ? preencher(". {0}", {por_que_sem_base(*prev)})
+                              : preencher(" — {0:%} melhor.", {pct})}),
           s.voce ? "Anote o que você fez diferente nesta semana. O que produziu a melhora é "
                    "exatamente o que você vai querer repetir na semana que vem."
                  : "Se algum parâmetro mudou nesta semana, anote qual. Uma semana boa ainda pode "
@@ -390,6 +403,7 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
     const MetricaSemanal* m;
     double antes, agora, pct;
     bool melhorou;
+    bool sem_base;  // too small before to state a change from
   };
   std::vector<Candidato> candidatos;
   for (const auto& m : METRICAS_SEMANAIS) {
@@ -397,30 +411,40 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
     if (!a || !b || std::fabs(*a) < 1e-9) continue;
     double mudanca = (*b - *a) / std::fabs(*a);
     if (std::fabs(mudanca) < LIMIAR) continue;
-    candidatos.push_back(
-        {&m, *a, *b, std::fabs(mudanca) * 100, m.maior_melhor ? mudanca > 0 : mudanca < 0});
+    candidatos.push_back({&m, *a, *b, std::fabs(mudanca) * 100,
+                          m.maior_melhor ? mudanca > 0 : mudanca < 0,
+                          sem_base_para_mudanca(m, *a)});
   }
+  // A change from no base is no measure to rank by: those notes come after the measured ones.
   std::stable_sort(candidatos.begin(), candidatos.end(),
-                   [](const Candidato& x, const Candidato& y) { return x.pct > y.pct; });
+                   [](const Candidato& x, const Candidato& y) {
+                     if (x.sem_base != y.sem_base) return y.sem_base;
+                     return !x.sem_base && x.pct > y.pct;
+                   });
   if (candidatos.size() > 3) candidatos.resize(3);
 
   std::vector<Dica> notas;
   for (const auto& c : candidatos) {
     const std::string ini = inicio(*c.m, s);
     const MetricaSemanal& m = *c.m;
-    const auto [texto_antes, texto_agora] = textos_da_mudanca(m, c.antes, c.agora);
+    const auto [texto_antes, texto_agora] = valores_da_nota(m, c.antes, c.agora, c.sem_base);
+    const std::string mudanca =
+        c.sem_base ? std::string()
+                   : preencher(" — {0} {1:%}", {c.agora > c.antes ? concorda(m, "subiu", "subiram")
+                                                                  : concorda(m, "caiu", "caíram"),
+                                                c.pct});
+    const std::string sem_base =
+        c.sem_base ? preencher(" {0}", {por_que_sem_base(c.antes)}) : std::string();
     notas.push_back(nova_dica(
         preencher("{0} {1} {2} {3}", {ini, m.rotulo,
                                       c.melhorou ? concorda(m, "melhorou", "melhoraram")
                                                  : concorda(m, "piorou", "pioraram"),
                                       frase}),
-        preencher(
-            "{0} {1} {2} de {3} para {4} — {5} {6:%} comparando {7} ({8:n} operações) com {9} "
-            "({10:n} operações).{11}",
-            {ini, m.rotulo, concorda(m, "passou", "passaram"), texto_antes, texto_agora,
-             c.agora > c.antes ? concorda(m, "subiu", "subiram") : concorda(m, "caiu", "caíram"),
-             c.pct, frase, n_recentes, frase_anterior, n_anteriores,
-             c.melhorou ? "" : " Faz parte: nenhuma conta anda só para um lado."}),
+        preencher("{0} {1} {2} de {3} para {4}{5} comparando {6} ({7:n} operações) com {8} "
+                  "({9:n} operações).{10}{11}",
+                  {ini, m.rotulo, concorda(m, "passou", "passaram"), texto_antes, texto_agora,
+                   mudanca, frase, n_recentes, frase_anterior, n_anteriores, sem_base,
+                   c.melhorou ? "" : " Faz parte: nenhuma conta anda só para um lado."}),
         c.melhorou ? std::string("Vale anotar o que mudou nesse período. Melhora que você não "
                                  "sabe explicar não dá para repetir quando a próxima fase apertar.")
                    : std::string(c.m->conselho),

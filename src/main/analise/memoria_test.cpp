@@ -89,6 +89,23 @@ TEST_F(MemoriaTest, HistoricoSemanalEArquivo) {
             std::string::npos);
 }
 
+// A week without a win has no payoff, as it has no average gain: its row leaves both empty, and
+// no note measures the next week's payoff against a 0 it never had.
+TEST_F(MemoriaTest, SemanaSemGanhoNaoTemPayoff) {
+  std::vector<Operacao> ops;
+  acrescentar(ops, SEG_2024_03_04 - 14, 20, 0);
+  acrescentar(ops, SEG_2024_03_04 - 7, 20, 10);
+  acrescentar(ops, SEG_2024_03_04, 5, 3);  // the newest week, never a row
+  const auto refs = referencias(ops);
+  const auto notas = notas_da_memoria(entrada(refs, 21));
+  for (const Dica& d : notas) EXPECT_EQ(d.titulo.find("payoff"), std::string::npos) << d.texto;
+  const std::string arquivo = teste::ler_arquivo(tmp / "CadrixMonitor/historico-123.csv");
+  EXPECT_NE(arquivo.find(";2024-02-19;20;0.000000;;;10.000000;"), std::string::npos) << arquivo;
+  EXPECT_NE(arquivo.find(";2024-02-26;20;50.000000;1.000000;10.000000;10.000000;"),
+            std::string::npos)
+      << arquivo;
+}
+
 TEST_F(MemoriaTest, NotasDeComparacaoEmJanelaLonga) {
   std::vector<Operacao> ops;
   const std::int64_t hoje = SEG_2024_03_04 + 16;
@@ -105,6 +122,62 @@ TEST_F(MemoriaTest, NotasDeComparacaoEmJanelaLonga) {
   ops.resize(50 + 19);
   refs = referencias(ops);
   EXPECT_TRUE(notas_da_memoria(entrada(refs, 0)).empty());
+}
+
+// A share too small to divide by ("menos de 0,1%": 1 of 2.500 operations without a stop) is no
+// base for a change, as on the comparison's card: the note says both values and why there is no
+// change in percent, and comes after the notes whose change was measured, not first by a rise of
+// 6.150 %.
+TEST_F(MemoriaTest, JanelaSemBaseNaoEntraPelaMudanca) {
+  std::vector<Operacao> ops;
+  const std::int64_t hoje = SEG_2024_03_04 + 16;
+  acrescentar(ops, hoje - 50, 2500, 1000, 1);  // 40 % of hits, 0,04 % without a stop
+  acrescentar(ops, hoje - 5, 40, 28, 1);       // 70 %, 2,5 %
+  const auto refs = referencias(ops);
+  const auto notas = notas_da_memoria(entrada(refs, 90));
+  std::vector<std::string> titulos;
+  for (const Dica& d : notas)
+    if (d.id.starts_with("evolucao-")) titulos.push_back(d.titulo);
+  const std::vector<std::string> esperados = {
+      "Sua maior queda desde o topo (drawdown) melhorou no último mês",
+      "Sua taxa de acerto melhorou no último mês",
+      "Suas operações sem proteção pioraram no último mês"};
+  EXPECT_EQ(titulos, esperados);
+  const Dica* d = achar(notas, esperados[2]);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->texto,
+            "Suas operações sem proteção passaram de 0,04% para 2,5% comparando no último mês (40 "
+            "operações) com o mês anterior (2.500 operações). Antes era quase zero: pequeno demais "
+            "para medir a mudança em percentual. Faz parte: nenhuma conta anda só para um lado.");
+}
+
+// The weekly note of an improvement says no change in percent from a week that had none of it
+// (0 % of hits) or too little to divide by (1 of 2.500 without a stop): not "6.500.000.000.000%
+// melhor", and no "Pode parecer pouco".
+TEST_F(MemoriaTest, SemanaSemBaseNaoDizQuantoMelhorou) {
+  const struct {
+    int n, ganhos, sem_stop, ganhos_depois, sem_stop_depois;
+    const char *titulo, *texto;
+  } casos[] = {
+      {20, 0, 0, 13, 0, "Sua taxa de acerto melhorou nesta semana",
+       "Comparando com a semana anterior, taxa de acerto saiu de 0% para 65%. Antes era zero: não "
+       "há valor anterior para medir a mudança."},
+      {2500, 1250, 1, 10, 0, "Suas operações sem proteção melhoraram nesta semana",
+       "Comparando com a semana anterior, operações sem proteção saíram de 0,04% para 0%. Antes "
+       "era quase zero: pequeno demais para medir a mudança em percentual."},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.titulo);
+    std::vector<Operacao> ops;
+    acrescentar(ops, SEG_2024_03_04 - 14, caso.n, caso.ganhos, caso.sem_stop);
+    acrescentar(ops, SEG_2024_03_04 - 7, 20, caso.ganhos_depois, caso.sem_stop_depois);
+    acrescentar(ops, SEG_2024_03_04, 5, 3, 0);  // the newest week, never a row
+    const auto refs = referencias(ops);
+    const auto notas = notas_da_memoria(entrada(refs, 21));
+    const Dica* d = achar(notas, caso.titulo);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->texto, caso.texto);
+  }
 }
 
 // The two shares of one note read apart and read as the change it states: never both "menos de

@@ -130,8 +130,12 @@ TEST(LerLinhasExport, DaComparacaoAosNumerosDaPlanilha) {
       // Not "menos de 0,1%", and the two read the −50% stated ("0,03%" and "0,1%" would not).
       {1, 3000, 1, 1500, "0.03333333333333333", "-50", "1", "0", nullptr,
        "<b>0,033%</b></p><p class='vel-antes'>antes, de 30/01 a 29/02: <b>0,067%</b>"},
-      // No earlier value (no win, and a payoff of 0): no change.
-      {10, 20, 0, 20, "50", "texto: —", "1", "texto: —", nullptr, nullptr},
+      // No earlier win: a win rate of 0 to measure no change from, and no payoff.
+      {10, 20, 0, 20, "50", "texto: —", "1", "texto: —", nullptr,
+       "No período anterior nenhuma operação deu ganho"},
+      // No winning trade in March: no payoff either, on the card as in the row.
+      {0, 20, 10, 20, "0", "-100", "texto: não dá para calcular", "texto: —", nullptr,
+       "Neste período nenhuma operação deu ganho"},
       // No losing trade in March: no payoff to compare, on the card as in the row.
       {12, 12, 6, 12, "100", "100", "texto: não dá para calcular", "texto: —", "Foi bom",
        "Neste período nenhuma operação deu perda"},
