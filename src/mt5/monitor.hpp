@@ -1,5 +1,6 @@
 #pragma once
 // Where an account's monitor files lie, and conta.csv as a key/value map.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@ using CamposConta = std::unordered_map<std::string, std::string>;
 // later keys win, lines without ';' ignored. As in the positions file, a line holding a NUL is
 // no line and the NULs that end a file end its text; other control characters become blanks.
 CamposConta ler_campos_conta(std::string_view texto);
+// An account file that gives no version (0) and holds a NUL lost its version line to damage: the
+// monitor's version is not known, and is no old one.
+bool versao_danificada(std::string_view texto, std::uint32_t versao);
 // A key's value, `padrao` when it is missing or empty.
 std::string texto_do_campo(const CamposConta& campos, std::string_view chave,
                            std::string_view padrao = {});
@@ -22,6 +26,8 @@ std::string texto_do_campo(const CamposConta& campos, std::string_view chave,
 std::optional<std::filesystem::path> arquivo_do_monitor(const std::filesystem::path& pasta,
                                                         std::string_view nome);
 bool eh_conta_ctrader(const std::filesystem::path& pasta);
+// The decoded text of the folder's conta.csv (a cTrader account's), empty when it cannot be read.
+std::string texto_da_conta_csv(const std::filesystem::path& pasta);
 CamposConta ler_conta_csv(const std::filesystem::path& pasta);
 std::optional<std::filesystem::path> pasta_calgo();
 // pasta_calgo, then the cAlgo folder under the Documents of every Wine prefix's user; each

@@ -117,7 +117,8 @@ std::string ultimo_componente(const std::string& texto) {
 StatusInstalacao montar_status_ctrader(const fs::path& pasta,
                                        const std::vector<JanelaTerminal>& janelas) {
   StatusInstalacao status;
-  CamposConta campos = ler_conta_csv(pasta);
+  const std::string texto = texto_da_conta_csv(pasta);
+  const CamposConta campos = ler_campos_conta(texto);
   auto campo = [&campos](const char* chave) { return texto_do_campo(campos, chave); };
   std::optional<std::uint64_t> segundos;
   if (auto quando = escrita_em_tempo_de_arquivo(pasta / "posicoes.csv")) {
@@ -149,6 +150,7 @@ StatusInstalacao montar_status_ctrader(const fs::path& pasta,
   status.removido_antes = esta_em_removidos(status.pasta_dados);
   status.pode_abrir = !status.recebendo && achar_ctrader_exe().has_value();
   status.ea_versao = ler_versao_do_monitor(campo("ea_versao"));
+  status.ea_versao_danificada = versao_danificada(texto, status.ea_versao);
   status.plataforma = "ctrader";
   return status;
 }
@@ -176,6 +178,7 @@ nlohmann::ordered_json status_em_json(const StatusInstalacao& s) {
       {"sem_operacoes", s.sem_operacoes},
       {"conta_no_terminal", s.conta_no_terminal},
       {"valdor_na_versao", s.valdor_na_versao},
+      {"ea_versao_danificada", s.ea_versao_danificada},
   };
 }
 
@@ -321,6 +324,7 @@ StatusInstalacao montar_status_mt5(const fs::path& pasta_dados,
     if (auto bytes = ler_arquivo_inteiro(arquivos / sub / "conta.csv")) {
       const std::string texto = decodificar_texto(*bytes);
       status.ea_versao = versao_no_texto(texto);
+      status.ea_versao_danificada = versao_danificada(texto, status.ea_versao);
       monitor = ler_campos_conta(texto);
       break;
     }
