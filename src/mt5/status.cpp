@@ -68,6 +68,12 @@ bool escrito_ha_pouco(const fs::path& arquivo) {
   return agora >= *quando && agora - *quando < LIMITE_RECEBENDO;
 }
 
+// A monitor that cannot be looked for is not one deleted: one that sends or has written is taken
+// as there.
+bool monitor_presente(Presenca arquivo, bool recebendo, bool conectado) {
+  return arquivo == Presenca::sim || (arquivo == Presenca::nao_sei && (recebendo || conectado));
+}
+
 bool igual_sem_caixa_ascii(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            auto baixa = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
@@ -137,15 +143,19 @@ StatusInstalacao montar_status_ctrader(const fs::path& pasta,
     status.nome = "cTrader";
   }
   status.pasta_dados = status.origem = texto_do_caminho(pasta);
+  status.conectado = eh_arquivo(pasta / "posicoes.csv");
+  // Its package in any cTrader's folders, known there or not known anywhere.
+  Presenca pacote = Presenca::nao;
   for (const fs::path& calgo : pastas_calgo()) {
-    status.ea_instalado = eh_arquivo(calgo / "Robots" / "CadrixMonitor.algo") ||
-                          eh_arquivo(calgo / "Sources" / "Robots" / "CadrixMonitor.algo");
-    if (status.ea_instalado) break;
+    for (const fs::path& robots : {calgo / "Robots", calgo / "Sources" / "Robots"}) {
+      const Presenca aqui = presenca_do_arquivo(robots, CBOT_ALGO).presenca;
+      if (aqui == Presenca::sim || pacote == Presenca::nao) pacote = aqui;
+    }
   }
   // The cBot runs inside cTrader: one that writes is installed there, wherever cTrader keeps
   // its package (never a monitor "deleted but still sending", which only a MetaTrader has).
-  status.ea_instalado = status.ea_instalado || status.recebendo;
-  status.conectado = eh_arquivo(pasta / "posicoes.csv");
+  status.ea_instalado =
+      monitor_presente(pacote, status.recebendo, status.conectado) || status.recebendo;
   status.sem_operacoes = status.conectado && so_o_cabecalho(pasta / "posicoes.csv");
   status.removido_antes = esta_em_removidos(status.pasta_dados);
   status.pode_abrir = !status.recebendo && achar_ctrader_exe().has_value();
@@ -378,10 +388,8 @@ StatusInstalacao montar_status_mt5(const fs::path& pasta_dados,
   status.conectado = std::any_of(PASTAS_DO_MONITOR.begin(), PASTAS_DO_MONITOR.end(),
                                  [&](const char* sub) { return pasta_com_algo(arquivos / sub); });
   status.recebendo = monitor_recebendo(pasta_dados);
-  // A monitor that cannot be looked for is not one deleted: one that sends is taken as there.
-  const Presenca compilado = presenca_do_arquivo(experts, MONITOR_EX5).presenca;
-  status.ea_instalado = compilado == Presenca::sim ||
-                        (compilado == Presenca::nao_sei && (status.recebendo || status.conectado));
+  status.ea_instalado = monitor_presente(presenca_do_arquivo(experts, MONITOR_EX5).presenca,
+                                         status.recebendo, status.conectado);
   status.removido_antes = esta_em_removidos(status.pasta_dados);
   status.pode_abrir = !status.aberto && achar_terminal64(pasta_dados).has_value();
   status.plataforma = "mt5";
