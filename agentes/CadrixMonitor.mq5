@@ -345,6 +345,14 @@ bool ContaLegivel(const string texto)
    return numero > 0 && IntegerToString(numero) == texto;
   }
 
+//--- uma linha de relogios.csv diz algo dos relogios da conta: o desvio do servidor ou a lista
+//--- das distancias. Sem os dois (o que sobra de um conta.csv danificado) ela nao serve a conta
+//--- nenhuma e so' tomaria o lugar de uma
+bool DizOsRelogios(const string fuso, const string historico)
+  {
+   return fuso != "" || historico != "";
+  }
+
 //--- a linha de relogios.csv desta conta, a mais nova, ou -1
 int AchaRelogio(const string conta, const string servidor)
   {
@@ -377,6 +385,9 @@ void SalvaRelogios()
 void GuardaRelogio(const string conta, const string servidor, const string fuso,
                    const string historico)
   {
+   // uma linha mais velha da conta, se houver, vale mais que nada
+   if(!DizOsRelogios(fuso, historico))
+      return;
    int n = ArraySize(g_relogios);
    int sai = AchaRelogio(conta, servidor);
    if(sai < 0 && n >= CONTAS_LEMBRADAS)
@@ -412,9 +423,10 @@ void CarregaDistancias()
       for(int l = 0; l < lidas; l++)
         {
          string partes[];
-         // linha danificada (campos vazios, uma conta que nao e' numero): so ela se perde, e
-         // nao toma o lugar de uma conta
-         if(StringSplit(linhas[l], ';', partes) != 4 || !ContaLegivel(partes[0]))
+         // linha danificada (campos vazios, uma conta que nao e' numero, nada dos relogios):
+         // so ela se perde, e nao toma o lugar de uma conta
+         if(StringSplit(linhas[l], ';', partes) != 4 || !ContaLegivel(partes[0]) ||
+            !DizOsRelogios(partes[2], partes[3]))
             continue;
          int r = ArraySize(g_relogios);
          ArrayResize(g_relogios, r + 1, 16);

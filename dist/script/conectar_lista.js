@@ -115,8 +115,10 @@
     var html = m.ea_instalado ? flag('sim', '✓ monitor', 'monitor instalado', novo) :
       flag('nao', marca(false) + ' monitor', 'monitor ainda não instalado', novo);
     // Not installed: the monitor's flag says it, and there is no version to speak of. Installed
-    // but silent: its version is known only from what it writes.
+    // but silent: its version is known only from what it writes, and again so once damage took it
+    // from its account file.
     if (m.ea_instalado && !m.conectado) html += flag('nao', '? versão', 'a versão do monitor aparece quando ele enviar os primeiros dados', novo);
+    else if (m.ea_instalado && m.ea_versao_danificada) html += flag('nao', '? versão', 'o arquivo da conta que o monitor grava está danificado: a versão aparece quando ele gravar esse arquivo de novo', novo);
     else if (m.ea_instalado && ehVelho) html += flag('meio', '! atualização necessária', 'há uma versão mais nova do monitor', novo);
     else if (m.ea_instalado) html += flag('sim', '✓ atualizado', 'monitor na versão atual', novo);
     if (!m.ea_instalado && m.recebendo) {

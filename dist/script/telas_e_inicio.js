@@ -34,7 +34,8 @@
   });
 
   // ---- home screen
-  function velho(m) { return Number(m.ea_versao) < Number(m.ea_versao_app); }
+  // A version that damage took from the account file is not known: no old monitor to update.
+  function velho(m) { return !m.ea_versao_danificada && Number(m.ea_versao) < Number(m.ea_versao_app); }
   function estadoDoMonitor(m, ehVelho) {
     if (!m.ea_instalado && m.recebendo) return 'monitor apagado · ainda envia até reiniciar o MetaTrader';
     if (!m.ea_instalado) return 'monitor removido · sem dados novos';

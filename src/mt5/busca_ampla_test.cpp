@@ -261,7 +261,7 @@ TEST_F(BuscaAmpla, ComandoEnviaCadaAchadoEResponde) {
   std::vector<std::string> nomes;
   for (const auto& [evento, carga] : eventos) {
     EXPECT_EQ(evento, "mt5-achado");
-    EXPECT_EQ(carga.size(), 19u);  // the row's keys
+    EXPECT_EQ(carga.size(), 20u);  // the row's keys
     nomes.push_back(carga["nome"].get<std::string>());
   }
   EXPECT_EQ(nomes.back(), "Tres");  // drive D after drive E

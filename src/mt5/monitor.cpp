@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "decodificacao.hpp"
+#include "mt5/pasta_app.hpp"
 #include "plataforma/ambiente.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "plataforma/wine.hpp"
@@ -76,6 +77,12 @@ CamposConta ler_campos_conta_como_antes(std::string_view texto) {
   return ler_campos(texto, true);
 }
 
+bool versao_danificada(std::string_view texto, std::uint32_t versao) {
+  // No monitor writes a NUL: a line that held one is lost, and the NULs a crash leaves end the
+  // text, either of which may have been the version's.
+  return versao == 0 && tem_nul(texto);
+}
+
 namespace {
 
 bool eh_arquivo(const fs::path& p) {
@@ -85,10 +92,13 @@ bool eh_arquivo(const fs::path& p) {
 
 }  // namespace
 
-CamposConta ler_conta_csv(const fs::path& pasta) {
+std::string texto_da_conta_csv(const fs::path& pasta) {
   auto bytes = ler_arquivo_inteiro(pasta / "conta.csv");
-  if (!bytes) return {};
-  return ler_campos_conta(decodificar_texto(*bytes));
+  return bytes ? decodificar_texto(*bytes) : std::string();
+}
+
+CamposConta ler_conta_csv(const fs::path& pasta) {
+  return ler_campos_conta(texto_da_conta_csv(pasta));
 }
 
 bool eh_conta_ctrader(const fs::path& pasta) {

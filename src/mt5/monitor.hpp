@@ -1,5 +1,6 @@
 #pragma once
 // Where an account's monitor files lie, and conta.csv as a key/value map.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ CamposConta ler_campos_conta(std::string_view texto);
 // The same text as the versions before read it: each side only trimmed, a control character and
 // a line holding a NUL kept. They named an account's memory files by these facts.
 CamposConta ler_campos_conta_como_antes(std::string_view texto);
+// An account file that gives no version (0) and holds a NUL lost its version line to damage: the
+// monitor's version is not known, and is no old one.
+bool versao_danificada(std::string_view texto, std::uint32_t versao);
 // A key's value, `padrao` when it is missing or empty.
 std::string texto_do_campo(const CamposConta& campos, std::string_view chave,
                            std::string_view padrao = {});
@@ -25,6 +29,8 @@ std::string texto_do_campo(const CamposConta& campos, std::string_view chave,
 std::optional<std::filesystem::path> arquivo_do_monitor(const std::filesystem::path& pasta,
                                                         std::string_view nome);
 bool eh_conta_ctrader(const std::filesystem::path& pasta);
+// The decoded text of the folder's conta.csv (a cTrader account's), empty when it cannot be read.
+std::string texto_da_conta_csv(const std::filesystem::path& pasta);
 CamposConta ler_conta_csv(const std::filesystem::path& pasta);
 std::optional<std::filesystem::path> pasta_calgo();
 // pasta_calgo, then the cAlgo folder under the Documents of every Wine prefix's user; each

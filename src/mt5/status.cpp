@@ -68,6 +68,12 @@ bool escrito_ha_pouco(const fs::path& arquivo) {
   return agora >= *quando && agora - *quando < LIMITE_RECEBENDO;
 }
 
+// A monitor that cannot be looked for is not one deleted: one that sends or has written is taken
+// as there.
+bool monitor_presente(Presenca arquivo, bool recebendo, bool conectado) {
+  return arquivo == Presenca::sim || (arquivo == Presenca::nao_sei && (recebendo || conectado));
+}
+
 bool igual_sem_caixa_ascii(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            auto baixa = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
@@ -117,7 +123,8 @@ std::string ultimo_componente(const std::string& texto) {
 StatusInstalacao montar_status_ctrader(const fs::path& pasta,
                                        const std::vector<JanelaTerminal>& janelas) {
   StatusInstalacao status;
-  CamposConta campos = ler_conta_csv(pasta);
+  const std::string texto = texto_da_conta_csv(pasta);
+  const CamposConta campos = ler_campos_conta(texto);
   auto campo = [&campos](const char* chave) { return texto_do_campo(campos, chave); };
   std::optional<std::uint64_t> segundos;
   if (auto quando = escrita_em_tempo_de_arquivo(pasta / "posicoes.csv")) {
@@ -136,19 +143,24 @@ StatusInstalacao montar_status_ctrader(const fs::path& pasta,
     status.nome = "cTrader";
   }
   status.pasta_dados = status.origem = texto_do_caminho(pasta);
+  status.conectado = eh_arquivo(pasta / "posicoes.csv");
+  // Its package in any cTrader's folders, known there or not known anywhere.
+  Presenca pacote = Presenca::nao;
   for (const fs::path& calgo : pastas_calgo()) {
-    status.ea_instalado = eh_arquivo(calgo / "Robots" / "CadrixMonitor.algo") ||
-                          eh_arquivo(calgo / "Sources" / "Robots" / "CadrixMonitor.algo");
-    if (status.ea_instalado) break;
+    for (const fs::path& robots : {calgo / "Robots", calgo / "Sources" / "Robots"}) {
+      const Presenca aqui = presenca_do_arquivo(robots, CBOT_ALGO).presenca;
+      if (aqui == Presenca::sim || pacote == Presenca::nao) pacote = aqui;
+    }
   }
   // The cBot runs inside cTrader: one that writes is installed there, wherever cTrader keeps
   // its package (never a monitor "deleted but still sending", which only a MetaTrader has).
-  status.ea_instalado = status.ea_instalado || status.recebendo;
-  status.conectado = eh_arquivo(pasta / "posicoes.csv");
+  status.ea_instalado =
+      monitor_presente(pacote, status.recebendo, status.conectado) || status.recebendo;
   status.sem_operacoes = status.conectado && so_o_cabecalho(pasta / "posicoes.csv");
   status.removido_antes = esta_em_removidos(status.pasta_dados);
   status.pode_abrir = !status.recebendo && achar_ctrader_exe().has_value();
   status.ea_versao = ler_versao_do_monitor(campo("ea_versao"));
+  status.ea_versao_danificada = versao_danificada(texto, status.ea_versao);
   status.plataforma = "ctrader";
   return status;
 }
@@ -176,6 +188,7 @@ nlohmann::ordered_json status_em_json(const StatusInstalacao& s) {
       {"sem_operacoes", s.sem_operacoes},
       {"conta_no_terminal", s.conta_no_terminal},
       {"valdor_na_versao", s.valdor_na_versao},
+      {"ea_versao_danificada", s.ea_versao_danificada},
   };
 }
 
@@ -321,6 +334,7 @@ StatusInstalacao montar_status_mt5(const fs::path& pasta_dados,
     if (auto bytes = ler_arquivo_inteiro(arquivos / sub / "conta.csv")) {
       const std::string texto = decodificar_texto(*bytes);
       status.ea_versao = versao_no_texto(texto);
+      status.ea_versao_danificada = versao_danificada(texto, status.ea_versao);
       monitor = ler_campos_conta(texto);
       break;
     }
@@ -374,10 +388,8 @@ StatusInstalacao montar_status_mt5(const fs::path& pasta_dados,
   status.conectado = std::any_of(PASTAS_DO_MONITOR.begin(), PASTAS_DO_MONITOR.end(),
                                  [&](const char* sub) { return pasta_com_algo(arquivos / sub); });
   status.recebendo = monitor_recebendo(pasta_dados);
-  // A monitor that cannot be looked for is not one deleted: one that sends is taken as there.
-  const Presenca compilado = presenca_do_arquivo(experts, MONITOR_EX5).presenca;
-  status.ea_instalado = compilado == Presenca::sim ||
-                        (compilado == Presenca::nao_sei && (status.recebendo || status.conectado));
+  status.ea_instalado = monitor_presente(presenca_do_arquivo(experts, MONITOR_EX5).presenca,
+                                         status.recebendo, status.conectado);
   status.removido_antes = esta_em_removidos(status.pasta_dados);
   status.pode_abrir = !status.aberto && achar_terminal64(pasta_dados).has_value();
   status.plataforma = "mt5";

@@ -44,6 +44,9 @@ struct StatusInstalacao {
   std::string conta_no_terminal;
   // This version carries the order-ticket tool and the row is a MetaTrader: it can install it.
   bool valdor_na_versao = false;
+  // The monitor's account file lost its version line to damage (`versao_danificada`): its
+  // `ea_versao` 0 is no old monitor.
+  bool ea_versao_danificada = false;
 
   bool operator==(const StatusInstalacao&) const = default;
 };

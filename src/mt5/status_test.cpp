@@ -256,6 +256,41 @@ TEST(StatusMt5, VersaoDoMonitor) {
   }
 }
 
+// A version line that damage took (a NUL in it, the NULs a crash leaves) is no old monitor, on
+// either platform: the row says the version is not known. Damage elsewhere, or a file that never
+// had the line, says what it said.
+TEST(StatusInstalacao, VersaoLevadaPorDano) {
+  struct Caso {
+    std::string linhas;  // after the header (and a cTrader's platform line)
+    std::uint32_t versao;
+    bool danificada;
+  };
+  const std::string nul(1, '\0');
+  const Caso casos[] = {
+      {"ea_versao;4" + nul + "\nconta;1\n", 0, true},
+      {"ea_ver" + nul + "sao;4\nconta;1\n", 0, true},
+      {"ea_ve" + std::string(64, '\0'), 0, true},
+      {"ea_versao;4\nconta;1" + nul + "\n", 4, false},
+      {"ea_versao;4\nconta;1\n" + std::string(64, '\0'), 4, false},
+      {"conta;1\n", 0, false},
+  };
+  Computador pc;
+  const fs::path d = pc.terminal("ABC");
+  const fs::path ct = pc.conta_ctrader("Broker_-1");
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.linhas);
+    escrever_arquivo(d / "MQL5" / "Files" / "CadrixMonitor" / "conta.csv",
+                     "campo;valor\n" + caso.linhas);
+    escrever_arquivo(ct / "conta.csv", "campo;valor\nplataforma;ctrader\n" + caso.linhas);
+    for (const StatusInstalacao& s : {montar_status_mt5(d, {}), montar_status(ct, {})}) {
+      EXPECT_EQ(s.ea_versao, caso.versao) << s.plataforma;
+      EXPECT_EQ(s.ea_versao_danificada, caso.danificada) << s.plataforma;
+    }
+  }
+  escrever_arquivo(d / "MQL5" / "Files" / "CadrixMonitor" / "conta.csv", std::string(4096, '\0'));
+  EXPECT_TRUE(montar_status_mt5(d, {}).ea_versao_danificada);
+}
+
 TEST(StatusMt5, DiasSemUsoEArquivosInstalados) {
   Computador pc;
   fs::path d = pc.terminal("ABC");
@@ -381,7 +416,7 @@ TEST(StatusInstalacao, JsonCompactoNaOrdemDasChaves) {
             R"("recebendo":false,"removido_antes":false,"dias_sem_uso":18446744073709551615,)"
             R"("pode_abrir":false,"ea_versao":4294967295,"ea_versao_app":4,"plataforma":"mt5",)"
             R"("valdor_instalada":false,"sem_operacoes":false,"conta_no_terminal":"",)"
-            R"("valdor_na_versao":false})");
+            R"("valdor_na_versao":false,"ea_versao_danificada":false})");
 }
 
 // What the user reads when the monitor cannot be written: true for the installation at hand,

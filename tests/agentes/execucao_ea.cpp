@@ -374,6 +374,16 @@ class Jogo {
       fs::path arquivo = t.pasta_arquivos() / "CadrixMonitor" / passo.palavras[0];
       std::string antes = ler(arquivo).value_or("");
       teste::escrever_arquivo(arquivo, antes + texto);
+    } else if (v == "queda") {
+      fs::path arquivo = t.pasta_arquivos() / "CadrixMonitor" / passo.palavras[0];
+      std::string texto = ler(arquivo).value_or("");
+      std::size_t fica = 0;
+      for (int n = std::stoi(passo.palavras[1]); n > 0 && fica < texto.size(); --n) {
+        const std::size_t fim = texto.find('\n', fica);
+        fica = fim == std::string::npos ? texto.size() : fim + 1;
+      }
+      std::fill(texto.begin() + static_cast<std::ptrdiff_t>(fica), texto.end(), '\0');
+      teste::escrever_arquivo(arquivo, texto);
     } else if (v == "verifica") {
       verificar(std::stoi(passo.palavras[0]));
     }

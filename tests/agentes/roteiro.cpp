@@ -80,7 +80,8 @@ const std::map<std::string, std::size_t> POSICIONAIS = {{"liga", 0},
                                                         {"renomeia", 2},
                                                         {"retira", 1},
                                                         {"muda_cultura", 1},
-                                                        {"coleta_de_lixo", 1}};
+                                                        {"coleta_de_lixo", 1},
+                                                        {"queda", 2}};
 
 const std::set<std::string> EXPECTATIVAS = {"operacoes", "ausente",   "posicao",      "campo",
                                             "recebendo", "conectado", "stops",        "aviso",
@@ -529,6 +530,8 @@ std::string linha_do_tempo_ctrader(const Roteiro& r) {
     } else if (v == "estraga") {
       s << "anexa " << pasta_da_conta_ctrader(r.conta(login)) << "/" << passo.palavras[0] << " "
         << aspas(passo.palavras[1]) << "\n";
+    } else if (v == "queda") {
+      throw std::runtime_error("queda só em contas só de MetaTrader");
     } else if (v == "verifica") {
       s << "verifica " << passo.palavras[0] << "\n";
     } else if (v == "ajusta_relogio") {

@@ -25,6 +25,8 @@
 //   falha grafico [vezes N] | estraga ARQUIVO "LINHA|LINHA" (damage appended to an agent's file;
 //        followed by "so ea" or "so cbot", for that agent only: each agent's file in its own terms;
 //        ␀ (U+2400) stands for a NUL byte)
+//   queda ARQUIVO N  (a power cut: the agent's file keeps its first N lines, and NULs take the
+//        place of the rest of its bytes; Expert Advisor only)
 //   serie N ID ATIVO preco P intervalo S   (N positions from identifier ID, each opened and
 //        closed S seconds apart, S seconds between them: buys and sells by turns, volumes of 0.01
 //        to 0.05, entries P + (k % 50) tens of ticks, exits ((k % 7) - 3) tens of ticks away)

@@ -573,24 +573,36 @@ test('a faixa do monitor antigo: sem compilador diz como compilar; com ele atual
   await pagina.waitForSelector('#tela-painel .faixa-att', { state: 'detached', timeout: 0 });
 });
 
+// A data folder `id` with an installed monitor that wrote `conta` and `posicoes`, followed for as
+// long as `corpo` runs, which gets the monitor's folder and the data folder; then gone again.
+async function comMonitorNovo(id, conta, posicoes, corpo) {
+  const dados = path.join(casa, 'roaming', 'MetaQuotes', 'Terminal', id);
+  const monitor = path.join(dados, 'MQL5', 'Files', 'CadrixMonitor');
+  mkdirSync(monitor, { recursive: true });
+  mkdirSync(path.join(dados, 'MQL5', 'Experts'), { recursive: true });
+  writeFileSync(path.join(dados, 'MQL5', 'Experts', 'CadrixMonitor.ex5'), 'ex5');
+  writeFileSync(path.join(monitor, 'conta.csv'), conta);
+  writeFileSync(path.join(monitor, 'posicoes.csv'), posicoes);
+  // The list of followed platforms was made at the first listing: the new one joins it.
+  const extras = path.join(casa, 'roaming', 'CadrixMonitor', 'mt5-extras.txt');
+  const antes = readFileSync(extras, 'utf8');
+  writeFileSync(extras, antes + '\n' + dados);
+  try {
+    await corpo(monitor, dados);
+  } finally {
+    writeFileSync(extras, antes);
+    rmSync(dados, { recursive: true, force: true });
+  }
+}
+
 // A monitor that has not seen a closed operation yet: its card and its click say whether it works
 // (its positions file written less than 121 seconds ago) and when the page fills, and nothing
 // sends the trader to the connect screen.
 test('monitor sem operação fechada: o cartão e o clique dizem se ele funciona ou parou', async (t) => {
-  const novo = path.join(casa, 'roaming', 'MetaQuotes', 'Terminal', 'D4NOVO');
-  const monitor = path.join(novo, 'MQL5', 'Files', 'CadrixMonitor');
-  mkdirSync(monitor, { recursive: true });
-  mkdirSync(path.join(novo, 'MQL5', 'Experts'), { recursive: true });
-  writeFileSync(path.join(novo, 'MQL5', 'Experts', 'CadrixMonitor.ex5'), 'ex5');
-  mkdirSync(path.join(novo, 'logs'));
-  writeFileSync(path.join(novo, 'logs', '20260101.log'), "0\t'31337' authorized on Novo-Demo through Access Point\n");
-  writeFileSync(path.join(monitor, 'conta.csv'), 'campo;valor\nea_versao;4\nconta;31337\nmoeda;BRL\n');
-  writeFileSync(path.join(monitor, 'posicoes.csv'), posicoesCsv().split('\n')[0] + '\n');
-  // The list of followed platforms was made at the first listing: the new one joins it.
-  const extras = path.join(casa, 'roaming', 'CadrixMonitor', 'mt5-extras.txt');
-  const antes = readFileSync(extras, 'utf8');
-  writeFileSync(extras, antes + '\n' + novo);
-  try {
+  const conta = 'campo;valor\nea_versao;4\nconta;31337\nmoeda;BRL\n';
+  await comMonitorNovo('D4NOVO', conta, posicoesCsv().split('\n')[0] + '\n', async (monitor, novo) => {
+    mkdirSync(path.join(novo, 'logs'));
+    writeFileSync(path.join(novo, 'logs', '20260101.log'), "0\t'31337' authorized on Novo-Demo through Access Point\n");
     if (!(await inicioComCartoes(t, 4))) return;
     const cartao = '#contas-mini .mini:has(.conta-mini:text-is("conta 31337"))';
     assert.match(await pagina.textContent(`${cartao} .estado-mini`),
@@ -621,8 +633,30 @@ test('monitor sem operação fechada: o cartão e o clique dizem se ele funciona
       'quando a primeira operação for fechada.');
     assert.equal(await visivel('#tela-inicio'), true);
     assert.equal(await visivel('#tela-conectar'), false);
-  } finally {
-    writeFileSync(extras, antes);
-    rmSync(novo, { recursive: true, force: true });
-  }
+  });
+});
+
+// A NUL in the version line of the monitor's account file is damage, not a monitor of version 0:
+// no card, strip or row offers an update, the row says the version is not known, and the session
+// note blames the file for the offset it lacks.
+test('versão que o dano levou do arquivo da conta: nada oferece atualizar um monitor v0', async (t) => {
+  const conta = 'campo;valor\nea_versao;4\0\nconta;31338\nmoeda;BRL\nsaldo;1000\n';
+  await comMonitorNovo('E5DANO', conta, posicoesCsv(), async (_, dano) => {
+    if (!(await inicioComCartoes(t, 4))) return;
+    const cartao = '#contas-mini .mini:has(.conta-mini:text-is("conta 31338"))';
+    assert.match(await pagina.textContent(`${cartao} .estado-mini`), /^recebendo dados/);
+    assert.equal(await pagina.$(`${cartao} .ponto.alerta`), null);
+    await pagina.click(cartao);
+    await pagina.waitForFunction(() => /conta 31338/.test(document.querySelector('#tela-painel')?.textContent));
+    assert.equal(await pagina.$('#tela-painel .faixa-att'), null);
+    assert.match(await pagina.textContent('#tela-painel .nota-fuso'),
+      /^O arquivo da conta que o CadrixMonitor grava está danificado e não diz em que fuso está o servidor/);
+    await pagina.click('#bt-conectar');
+    const linha = `.mt5-item[data-pasta="${dano}"]`;
+    await pagina.waitForSelector(linha);
+    assert.deepEqual(await pagina.$$eval(`${linha} .flag`, (fs) => fs.map((f) => [f.textContent, f.title])), [
+      ['✓ monitor', 'monitor instalado'],
+      ['? versão', 'o arquivo da conta que o monitor grava está danificado: a versão aparece quando ele gravar esse arquivo de novo'],
+      ['✓ recebendo', 'recebendo dados agora']]);
+  });
 });

@@ -42,7 +42,8 @@ test('listar_mt5 lista as duas instalações e semeia mt5-extras.txt', () => {
   assert.deepEqual(Object.keys(lista[0]), [
     'pasta_dados', 'nome', 'conta', 'servidor', 'origem', 'aberto', 'ea_instalado', 'conectado',
     'recebendo', 'removido_antes', 'dias_sem_uso', 'pode_abrir', 'ea_versao', 'ea_versao_app',
-    'plataforma', 'valdor_instalada', 'sem_operacoes', 'conta_no_terminal', 'valdor_na_versao']);
+    'plataforma', 'valdor_instalada', 'sem_operacoes', 'conta_no_terminal', 'valdor_na_versao',
+    'ea_versao_danificada']);
   assert.equal(lista[0].recebendo, true);
   // Its positions file holds only the header: the monitor works, no operation has closed yet.
   assert.equal(lista[0].sem_operacoes, true);

@@ -2,7 +2,8 @@
 // folder: removing the platform says the monitor stayed, where, why and how to take it off;
 // installing says what fits the installation and where the file waits to be copied by hand. The
 // program's own folder (a run with sudo leaves it to root), and its lists that the user cannot
-// read: no choice is said to be kept that was not, and no list is written that was not read.
+// read: no choice is said to be kept that was not, and no list is written that was not read. A
+// folder that holds a monitor and cannot be entered: it is not said to be gone.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -74,6 +75,17 @@ for (const t of [legivel, fechado]) {
   fs.writeFileSync(path.join(arquivos, 'conta.csv'), 'campo;valor\nea_versao;4\nconta;4321\n');
   fs.writeFileSync(path.join(arquivos, 'posicoes.csv'), 'position_id;abertura\n');
 }
+// A cTrader account whose cBot last wrote an hour ago, its package in a Robots folder whose
+// permissions the test changes.
+const robots = path.join(raiz, 'Documentos', 'cAlgo', 'Robots');
+const contaCtrader = path.join(raiz, 'Documentos', 'cAlgo', 'Data', 'cBots', 'CadrixMonitor', 'contas', 'Cia_C-4455');
+fs.mkdirSync(robots, { recursive: true });
+fs.writeFileSync(path.join(robots, 'CadrixMonitor.algo'), 'algo');
+fs.mkdirSync(contaCtrader, { recursive: true });
+fs.writeFileSync(path.join(contaCtrader, 'conta.csv'), 'campo;valor\nea_versao;4\nplataforma;ctrader\nconta;4455\n');
+fs.writeFileSync(path.join(contaCtrader, 'posicoes.csv'), 'position_id;abertura\n');
+const umaHora = new Date(Date.now() - 3600 * 1000);
+fs.utimesSync(path.join(contaCtrader, 'posicoes.csv'), umaHora, umaHora);
 entregar(raiz);
 for (const t of [removido, normal, portatil]) fs.chmodSync(t.experts, 0o555);
 fs.chmodSync(appTravado, 0o555);
@@ -214,4 +226,17 @@ test('listas do programa que o usuário não lê: nenhuma escolha muda, e a resp
   for (const [nome, texto] of Object.entries(listas)) {
     assert.equal(fs.readFileSync(path.join(appIlegivel, nome), 'utf8'), texto, nome);
   }
+});
+
+test('pasta Robots do cTrader que só se lista, ou nem isso: o cBot que não se pode conferir não é dado como ausente', () => {
+  assert.deepEqual(rodar('aceitar_mt5', { pasta: contaCtrader }), [true, 'adicionado']);
+  const instalado = () => rodar('listar_mt5', {})[1].find((m) => m.pasta_dados === contaCtrader).ea_instalado;
+  for (const modo of [0o644, 0o000]) {
+    fs.chmodSync(robots, modo);
+    assert.equal(instalado(), true, modo.toString(8));
+  }
+  // One that can be looked into and holds no cBot: not installed.
+  fs.chmodSync(robots, 0o755);
+  fs.rmSync(path.join(robots, 'CadrixMonitor.algo'));
+  assert.equal(instalado(), false);
 });

@@ -9,6 +9,7 @@
 #include "decodificacao.hpp"
 #include "main/analise/leitura_paralela.hpp"
 #include "main/paralelo.hpp"
+#include "mt5/leitura_terminal.hpp"
 #include "mt5/pasta_app.hpp"
 #include "numeros.hpp"
 #include "painel/dia_civil.hpp"
@@ -174,6 +175,8 @@ ContaOuErro ler_conta(std::string_view tipo, std::string_view valor) {
         conta.campos = ler_campos_conta(texto);
         CamposConta antes = ler_campos_conta_como_antes(texto);
         if (antes != conta.campos) conta.campos_de_antes = std::move(antes);
+        conta.versao_danificada = versao_danificada(
+            texto, ler_versao_do_monitor(texto_do_campo(conta.campos, "ea_versao")));
       }
     }
   }
@@ -237,12 +240,14 @@ FusoConta fuso_da_conta(const ContaCarregada& conta) {
   fuso.registros_no_relogio_local = conta.horarios_no_relogio_local;
   fuso.pasta_do_monitor = conta.pasta_do_monitor;
   // Monitors from the version that writes the server's offset always write it; a file that says
-  // it and cannot be read is damage too.
+  // it and cannot be read is damage too, and so is one whose version damage took (no old
+  // monitor, whatever else it lacks).
   constexpr std::int32_t VERSAO_QUE_DIZ_O_FUSO = 4;
   fuso.fuso_servidor_danificado =
       conta.pasta_do_monitor && !fuso.tem_fuso_servidor &&
       (conta.conta_sem_texto || conta.campos.contains(std::string(CHAVE_FUSO_SERVIDOR)) ||
-       inteiro_do_campo(conta.campos, "ea_versao").value_or(0) >= VERSAO_QUE_DIZ_O_FUSO);
+       inteiro_do_campo(conta.campos, "ea_versao").value_or(0) >= VERSAO_QUE_DIZ_O_FUSO ||
+       conta.versao_danificada);
   fuso.distancia_mudou = conta.distancia_mudou;
   fuso.dia_da_primeira_distancia = conta.dia_da_primeira_distancia;
   fuso.utc_dos_horarios = conta.utc_dos_horarios;

@@ -27,6 +27,8 @@ struct ContaCarregada {
   bool horarios_no_relogio_local = false;
   // Read from a monitor folder (not a chosen file).
   bool pasta_do_monitor = false;
+  // Its account file lost the version line to damage (`versao_danificada`).
+  bool versao_danificada = false;
   // No operation was read from a positions file or a report that holds NULs: what a crash left
   // of it, not an account without operations.
   bool posicoes_danificadas = false;
