@@ -218,7 +218,8 @@ test('listas do programa que o usuário não lê: nenhuma escolha muda, e a resp
     // The list shows what the usual places hold, and nothing was written.
     const [ok, lista] = rodar('listar_mt5', {}, dadosDoApp);
     assert.equal(ok, true);
-    assert.deepEqual(lista.map((m) => [m.pasta_dados, m.nome]), [[achado, 'MetaTrader 5']]);
+    assert.deepEqual(lista.map((m) => [m.pasta_dados, m.nome]),
+                     [[contaCtrader, 'cTrader'], [achado, 'MetaTrader 5']]);
   } finally {
     for (const nome of Object.keys(listas)) fs.chmodSync(path.join(appIlegivel, nome), 0o644);
   }
