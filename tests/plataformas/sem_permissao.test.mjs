@@ -73,7 +73,12 @@ for (const t of [legivel, fechado]) {
   const arquivos = path.join(t.dados, 'MQL5', 'Files', 'CadrixMonitor');
   fs.mkdirSync(arquivos, { recursive: true });
   fs.writeFileSync(path.join(arquivos, 'conta.csv'), 'campo;valor\nea_versao;4\nconta;4321\n');
-  fs.writeFileSync(path.join(arquivos, 'posicoes.csv'), 'position_id;abertura\n');
+  fs.writeFileSync(path.join(arquivos, 'posicoes.csv'),
+                   'position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;' +
+                   'commission;swap;magic;comment;sl_inicial;sl_ultimo;valor_ponto;tp;sl_mudancas;' +
+                   'sl_afastamentos;saldo_abertura;posicoes_abertas\n1;2026.11.10 10:00:00;' +
+                   '2026.11.10 11:00:00;EURUSD;buy;0.10;1.10000;1.10050;5.00;0.00;0.00;0;;;;100000;;0;0;' +
+                   '1000.00;0\n');
 }
 // A cTrader account whose cBot last wrote an hour ago, its package in a Robots folder whose
 // permissions the test changes.
@@ -161,6 +166,10 @@ test('pasta Experts que só se lista, ou nem isso: o que não se pode conferir n
     const [, lista] = rodar('listar_mt5', {});
     const linha = lista.find((m) => m.pasta_dados === t.dados);
     assert.deepEqual([linha.ea_instalado, linha.recebendo], [true, true], nomeDe(t));
+    // Nor does the account's page say it was deleted.
+    const [, analise] = rodar('analisar_pasta', { pasta: t.dados, filtro: 'conta', dias: 0 });
+    assert.equal(analise.ok, true, `${nomeDe(t)}: ${analise.erro}`);
+    assert.ok(!analise.nota.includes('foi apagado'), `${nomeDe(t)}: ${analise.nota}`);
   }
   assert.deepEqual(rodar('remover_mt5', { pasta: legivel.dados }), [true, monitorFicou(legivel.experts)]);
   assert.deepEqual(rodar('remover_mt5', { pasta: fechado.dados }), [true,

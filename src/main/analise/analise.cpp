@@ -785,9 +785,10 @@ ResultadoAnalise analisar_pasta(std::string_view pasta, std::string_view filtro,
   ResultadoAnalise r = analisar_fonte("pasta", pasta, filtro, dias, de, ate);
   const std::filesystem::path p = caminho_de_texto(pasta);
   if (r.ok && !eh_conta_ctrader(p)) {
-    std::error_code erro;
-    // Only the name's presence matters: a folder of that name does not run as the monitor.
-    if (!std::filesystem::is_regular_file(p / "MQL5" / "Experts" / "CadrixMonitor.ex5", erro)) {
+    // Only the name's presence matters: a folder of that name does not run as the monitor. One
+    // that cannot be looked into is not said to have lost it.
+    if (presenca_do_arquivo(p / "MQL5" / "Experts", "CadrixMonitor.ex5").presenca ==
+        Presenca::nao) {
       r.nota = juntar_notas(std::string(AVISO_MONITOR_APAGADO), r.nota);
     }
   }
