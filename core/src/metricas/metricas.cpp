@@ -30,39 +30,22 @@ namespace vuro {
 namespace {
 
 // What every step is given.
-// What the capital's walk reads of a cut, made beside the passes: each item's close instant,
-// the first and last close of each day, and the items that carry their balance.
-struct FechamentosDoRecorte {
-  std::vector<std::int64_t> fechamento;  // each item's, in list order
-  // By the day's text as the day table files it: its first and last close instants.
-  std::map<std::string, std::pair<std::int64_t, std::int64_t>, OrdemDosDias> dias;
-  std::int64_t primeiro = 0;  // the cut's first close instant
-  bool algum_com_saldo = false;
-  // The items that carry their balance, in list order; empty when every item does.
-  std::vector<std::uint32_t> com_saldo;
-  // Where the cut's account was given and a trade of the cut opened before its first close
-  // (`inicio`): the balance at that close read from the latest opening before it, and the
-  // balance written at that opening.
-  std::optional<std::int64_t> inicio;
-  double saldo_aberto_no_inicio = 0;
-  double saldo_no_inicio = 0;
-
-  std::size_t quantos_com_saldo(std::size_t n) const {
-    return com_saldo.empty() ? n : com_saldo.size();
-  }
-  std::uint32_t com_saldo_em(std::size_t k) const {
-    return com_saldo.empty() ? static_cast<std::uint32_t>(k) : com_saldo[k];
-  }
+// What the capital's walk reads of a cut that the day table's pass finds as it files each
+// item under its close day: each day's first and last close instants, by the day's group in
+// `Metricas::dias`, and how many items carry their balance.
+struct FechamentosDosDias {
+  std::unordered_map<const ResumoGrupo*, std::pair<std::int64_t, std::int64_t>> dias;
+  std::size_t com_saldo = 0;
 };
 
 struct Entrada {
-  std::span<const Item> itens;                        // in open order
-  std::span<const std::string_view> ativos;           // by `Item::ativo`
-  std::span<const std::int64_t> robos;                // by `Item::robo`
-  std::span<const double> volume;                     // each item's, when a step that runs reads it
-  std::optional<std::int32_t> desvio_unico;           // `OperacoesLidas::desvio_unico`
-  const FechamentosDoRecorte* fechamentos = nullptr;  // for the capital's walk, when it is taken
-  double saldo = 0;                                   // after the latest item; 0 or less: unknown
+  std::span<const Item> itens;                // in open order
+  std::span<const std::string_view> ativos;   // by `Item::ativo`
+  std::span<const std::int64_t> robos;        // by `Item::robo`
+  std::span<const double> volume;             // each item's, when a step that runs reads it
+  std::optional<std::int32_t> desvio_unico;   // `OperacoesLidas::desvio_unico`
+  FechamentosDosDias* fechamentos = nullptr;  // for the capital's walk, when it is taken
+  double saldo = 0;                           // after the latest item; 0 or less: unknown
   // `saldo`, or 0 when the balance worked back from it comes to 0 or below after some item or
   // before the first: then no balance worked back from it is one.
   double saldo_de_volta = 0;
@@ -288,8 +271,12 @@ void tabela_dos_dias(Metricas& m, const Entrada& e, bool com_detalhe) {
     DataHora chave;
     ResumoGrupo* dia = nullptr;
     DiaResumo* detalhe = nullptr;
+    std::pair<std::int64_t, std::int64_t>* fechou = nullptr;
   };
   std::array<DiaVisto, 4> vistos{};
+  // The capital's walk, when it is taken, asks each day's first and last close.
+  FechamentosDosDias* const capital = e.fechamentos;
+  std::pair<std::int64_t, std::int64_t>* fechou = nullptr;
   std::size_t proximo_visto = 0;
   // The current day's groups by symbol number and by hour (all, and those without a moment in
   // UTC), found in its maps once per day.
@@ -307,11 +294,17 @@ void tabela_dos_dias(Metricas& m, const Entrada& e, bool com_detalhe) {
       if (visto != vistos.end()) {
         dia = visto->dia;
         detalhe = visto->detalhe;
+        fechou = visto->fechou;
       } else {
         std::string texto = texto_do_dia(fechamento);
         dia = &m.dias[texto];
         if (com_detalhe) detalhe = &m.dias_detalhe[std::move(texto)];
-        vistos[proximo_visto] = {fechamento, dia, detalhe};
+        if (capital)
+          fechou = &capital->dias
+                        .try_emplace(dia, std::numeric_limits<std::int64_t>::max(),
+                                     std::numeric_limits<std::int64_t>::min())
+                        .first->second;
+        vistos[proximo_visto] = {fechamento, dia, detalhe, fechou};
         proximo_visto = (proximo_visto + 1) % vistos.size();
       }
       if (com_detalhe) {
@@ -323,6 +316,13 @@ void tabela_dos_dias(Metricas& m, const Entrada& e, bool com_detalhe) {
       chave_dia = fechamento;
     }
     somar(*dia, r);
+    if (capital) {
+      // The instant as the walk orders closes: the close minute and its seconds.
+      const std::int64_t c = it.min_fechamento * 60 + fechamento.segundo;
+      fechou->first = std::min(fechou->first, c);
+      fechou->second = std::max(fechou->second, c);
+      capital->com_saldo += it.tem_saldo_de_abertura;
+    }
     if (detalhe) {
       ++detalhe->n;
       detalhe->resultado += r;
@@ -876,28 +876,62 @@ std::size_t primeiro_nao_antes(const std::vector<std::int64_t>& v, std::int64_t 
                                   v.begin());
 }
 
+// The items of a cut that carry their balance, in list order: a list of them only when some
+// item carries none.
+class ComSaldo {
+ public:
+  ComSaldo(std::span<const Item> itens, std::size_t quantos) {
+    if (quantos == itens.size()) {
+      n_ = quantos;
+      return;
+    }
+    lista_.reserve(quantos);
+    for (std::size_t i = 0; i < itens.size(); ++i)
+      if (itens[i].tem_saldo_de_abertura) lista_.push_back(static_cast<std::uint32_t>(i));
+    n_ = lista_.size();
+    listados_ = true;
+  }
+  std::size_t size() const { return n_; }
+  std::uint32_t operator[](std::size_t k) const {
+    return listados_ ? lista_[k] : static_cast<std::uint32_t>(k);
+  }
+
+ private:
+  std::vector<std::uint32_t> lista_;
+  std::size_t n_ = 0;
+  bool listados_ = false;
+};
+
+// The balance at a cut's first close (`inicio`) read from the latest opening before it, and the
+// balance written at that opening.
+struct LeituraDoInicio {
+  std::int64_t inicio;
+  double saldo_aberto;
+  double saldo;
+};
+
 // A trade of the cut that opened before the cut's first close carries the balance of its
 // opening, which the account's trades that closed after it and before the cut began still
 // moved: those results are no money put in or taken out. Every such trade reads the balance at
 // the cut's start, and the latest opening before it (the cut's or another trade's of the
 // account) reads it best: money may have moved between two openings.
-void leitura_do_inicio(FechamentosDoRecorte& f, const Entrada& e) {
-  if (!e.fechadas_nos_dias || !*e.fechadas_nos_dias || !f.algum_com_saldo) return;
+std::optional<LeituraDoInicio> leitura_do_inicio(const Entrada& e, const ComSaldo& com,
+                                                 std::int64_t inicio) {
+  if (!e.fechadas_nos_dias || !*e.fechadas_nos_dias) return std::nullopt;
   const std::span<const Item> itens = e.itens;
-  const std::int64_t inicio = f.primeiro;
   struct Visto {
     std::int64_t instante;
     double valor;  // the result closed, or the balance opened with
     bool abertura;
   };
   std::vector<Visto> vistos;
-  for (std::size_t k = 0; k < f.quantos_com_saldo(itens.size()); ++k) {
-    const std::uint32_t i = f.com_saldo_em(k);
+  for (std::size_t k = 0; k < com.size(); ++k) {
+    const std::uint32_t i = com[k];
     if (itens[i].min_abertura > piso(inicio, 60)) break;  // the list goes by the open minute
     const std::int64_t a = instante(itens[i].min_abertura, itens[i].momento_abertura);
     if (a < inicio) vistos.push_back({a, *itens[i].op->saldo_abertura, true});
   }
-  if (vistos.empty()) return;
+  if (vistos.empty()) return std::nullopt;
   const std::int64_t desde =
       std::min_element(vistos.begin(), vistos.end(), [](const Visto& x, const Visto& y) {
         return x.instante < y.instante;
@@ -920,13 +954,11 @@ void leitura_do_inicio(FechamentosDoRecorte& f, const Entrada& e) {
   });
   const auto ultima =
       std::find_if(vistos.rbegin(), vistos.rend(), [](const Visto& v) { return v.abertura; });
-  if (ultima == vistos.rend()) return;
+  if (ultima == vistos.rend()) return std::nullopt;
   double saldo = ultima->valor;
   for (auto v = ultima.base(); v != vistos.end(); ++v)
     if (!v->abertura) saldo += v->valor;
-  f.inicio = inicio;
-  f.saldo_aberto_no_inicio = ultima->valor;
-  f.saldo_no_inicio = saldo;
+  return LeituraDoInicio{inicio, ultima->valor, saldo};
 }
 
 // The money the cut works with, where its trades carry the balance each opened with: that
@@ -936,99 +968,14 @@ void leitura_do_inicio(FechamentosDoRecorte& f, const Entrada& e) {
 // at its peak: what it held at the end of the peak's day, or more that came in before the
 // fall's first close; a fall deeper than that had money put in on the way down, and is of that
 // too. Of each day only the last balance seen before its first close and before its last close
-// count: the trades' own records are read for those alone, and the results closed before
-// those few openings are summed in one pass over the cut, which is never sorted by its closes.
-FechamentosDoRecorte fechamentos_do_recorte(const Entrada& e) {
-  const std::span<const Item> itens = e.itens;
-  FechamentosDoRecorte f;
-  if (!e.seguir_o_capital) return f;
-  const std::size_t n = itens.size();
-  // Each item's close instant; of each piece, its days' first and last closes (the list goes by
-  // the open, so the close day goes back and forth between neighbours: a few days are kept at
-  // hand), its first close and the items that carry their balance.
-  struct DiaDoPedaco {
-    DataHora dia;
-    std::int64_t primeiro, ultimo;
-  };
-  struct DoPedaco {
-    std::vector<DiaDoPedaco> dias;
-    std::size_t com_saldo = 0;
-    std::int64_t primeiro = std::numeric_limits<std::int64_t>::max();
-  };
-  f.fechamento.resize(n);
-  std::vector<DoPedaco> pedacos(pedacos_de(n));
-  repartir_em_pedacos(
-      n, ITENS_POR_PEDACO, e.paralelo, [&](std::size_t p, std::size_t de, std::size_t ate) {
-        DoPedaco& d = pedacos[p];
-        std::array<std::size_t, 4> a_mao{};
-        std::size_t proximo = 0;
-        DiaDoPedaco* ultimo = nullptr;
-        for (std::size_t i = de; i < ate; ++i) {
-          const Item& it = itens[i];
-          const std::optional<DataHora> lido = it.momento_fechamento.lido();
-          const std::int64_t c =
-              it.min_fechamento * 60 + (lido ? static_cast<std::int64_t>(lido->segundo) : 0);
-          f.fechamento[i] = c;
-          d.primeiro = std::min(d.primeiro, c);
-          d.com_saldo += it.tem_saldo_de_abertura;
-          const DataHora dia = lido.value_or(DataHora{});
-          if (!ultimo || !mesmo_dia(ultimo->dia, dia)) {
-            const auto achado = std::find_if(a_mao.begin(), a_mao.end(), [&](std::size_t k) {
-              return k < d.dias.size() && mesmo_dia(d.dias[k].dia, dia);
-            });
-            if (achado != a_mao.end()) {
-              ultimo = &d.dias[*achado];
-            } else {
-              a_mao[proximo] = d.dias.size();
-              proximo = (proximo + 1) % a_mao.size();
-              ultimo = &d.dias.emplace_back(DiaDoPedaco{dia, c, c});
-            }
-          }
-          ultimo->primeiro = std::min(ultimo->primeiro, c);
-          ultimo->ultimo = std::max(ultimo->ultimo, c);
-        }
-      });
-  // The days joined by their date, then named once each as the day table names them.
-  std::map<std::tuple<std::int32_t, std::uint32_t, std::uint32_t>,
-           std::pair<std::int64_t, std::int64_t>>
-      dias;
-  std::size_t com_saldo = 0;
-  f.primeiro = std::numeric_limits<std::int64_t>::max();
-  for (const DoPedaco& d : pedacos) {
-    com_saldo += d.com_saldo;
-    f.primeiro = std::min(f.primeiro, d.primeiro);
-    for (const DiaDoPedaco& dia : d.dias) {
-      const auto [lugar, novo] =
-          dias.try_emplace({dia.dia.ano, dia.dia.mes, dia.dia.dia}, dia.primeiro, dia.ultimo);
-      if (novo) continue;
-      lugar->second.first = std::min(lugar->second.first, dia.primeiro);
-      lugar->second.second = std::max(lugar->second.second, dia.ultimo);
-    }
-  }
-  for (const auto& [data, fechou] : dias) {
-    DataHora dia;
-    std::tie(dia.ano, dia.mes, dia.dia) = data;
-    const auto [lugar, novo] = f.dias.try_emplace(texto_do_dia(dia), fechou);
-    if (novo) continue;
-    lugar->second.first = std::min(lugar->second.first, fechou.first);
-    lugar->second.second = std::max(lugar->second.second, fechou.second);
-  }
-  f.algum_com_saldo = com_saldo > 0;
-  // Listed only when some item carries none: a list of every item would be the list itself.
-  if (com_saldo < n) {
-    f.com_saldo.reserve(com_saldo);
-    for (std::size_t i = 0; i < n; ++i)
-      if (itens[i].tem_saldo_de_abertura) f.com_saldo.push_back(static_cast<std::uint32_t>(i));
-  }
-  leitura_do_inicio(f, e);
-  return f;
-}
-
+// count (the day table's pass finds those closes): the trades' own records are read for those
+// alone, and the results closed before those few openings are summed in one pass over the cut,
+// which is never sorted by its closes.
 void saldos_do_recorte(Metricas& m, const Entrada& e) {
-  if (!e.fechamentos || !e.fechamentos->algum_com_saldo) return;
+  if (!e.fechamentos || e.fechamentos->com_saldo == 0) return;
   const std::span<const Item> itens = e.itens;
-  const FechamentosDoRecorte& f = *e.fechamentos;
-  const std::size_t com_saldo = f.quantos_com_saldo(itens.size());
+  const FechamentosDosDias& f = *e.fechamentos;
+  const ComSaldo com(itens, f.com_saldo);
 
   constexpr std::uint32_t NENHUM = std::numeric_limits<std::uint32_t>::max();
   const auto abertura = [&](std::uint32_t i) {
@@ -1039,29 +986,36 @@ void saldos_do_recorte(Metricas& m, const Entrada& e) {
   // did not open before c.
   const auto antes_de = [&](std::int64_t c) {
     const std::int64_t minuto = piso(c, 60);
-    std::size_t de = 0, ate = com_saldo;
+    std::size_t de = 0, ate = com.size();
     while (de < ate) {
       const std::size_t meio = de + (ate - de) / 2;
-      if (itens[f.com_saldo_em(meio)].min_abertura < minuto)
+      if (itens[com[meio]].min_abertura < minuto)
         de = meio + 1;
       else
         ate = meio;
     }
-    while (de < com_saldo && itens[f.com_saldo_em(de)].min_abertura == minuto &&
-           abertura(f.com_saldo_em(de)) < c)
-      ++de;
-    return de == 0 ? NENHUM : f.com_saldo_em(de - 1);
+    while (de < com.size() && itens[com[de]].min_abertura == minuto && abertura(com[de]) < c) ++de;
+    return de == 0 ? NENHUM : com[de - 1];
   };
   // Of each day of the curve, the last item seen before its first close and before its last.
   std::vector<std::uint32_t> no_inicio, no_fim;
   no_inicio.reserve(m.dias.size());
   no_fim.reserve(m.dias.size());
+  std::int64_t primeiro_fechamento = std::numeric_limits<std::int64_t>::max();
   for (const auto& [dia, g] : m.dias) {
-    const auto fechou = f.dias.find(dia);
-    no_inicio.push_back(fechou == f.dias.end() ? NENHUM : antes_de(fechou->second.first));
-    no_fim.push_back(fechou == f.dias.end() ? NENHUM : antes_de(fechou->second.second));
+    const auto fechou = f.dias.find(&g);
+    if (fechou == f.dias.end()) {
+      no_inicio.push_back(NENHUM);
+      no_fim.push_back(NENHUM);
+      continue;
+    }
+    primeiro_fechamento = std::min(primeiro_fechamento, fechou->second.first);
+    no_inicio.push_back(antes_de(fechou->second.first));
+    no_fim.push_back(antes_de(fechou->second.second));
   }
-  const std::uint32_t primeiro = f.com_saldo_em(0);
+  const std::uint32_t primeiro = com[0];
+  const std::optional<LeituraDoInicio> lido_no_inicio =
+      leitura_do_inicio(e, com, primeiro_fechamento);
 
   // What the cut closed up to each of those openings (a close in the same second first): its
   // results summed by the first opening at or after each close, then from the earliest on.
@@ -1074,16 +1028,18 @@ void saldos_do_recorte(Metricas& m, const Entrada& e) {
   std::sort(aberturas.begin(), aberturas.end());
   aberturas.erase(std::unique(aberturas.begin(), aberturas.end()), aberturas.end());
   std::vector<std::vector<double>> do_pedaco(pedacos_de(itens.size()));
-  repartir_em_pedacos(itens.size(), ITENS_POR_PEDACO, e.paralelo,
-                      [&](std::size_t p, std::size_t de, std::size_t ate) {
-                        std::vector<double>& soma = do_pedaco[p];
-                        soma.assign(aberturas.size() + 1, 0.0);
-                        std::size_t perto = 0;
-                        for (std::size_t i = de; i < ate; ++i) {
-                          perto = primeiro_nao_antes(aberturas, f.fechamento[i], perto);
-                          soma[perto] += itens[i].r;
-                        }
-                      });
+  repartir_em_pedacos(
+      itens.size(), ITENS_POR_PEDACO, e.paralelo,
+      [&](std::size_t p, std::size_t de, std::size_t ate) {
+        std::vector<double>& soma = do_pedaco[p];
+        soma.assign(aberturas.size() + 1, 0.0);
+        std::size_t perto = 0;
+        for (std::size_t i = de; i < ate; ++i) {
+          perto = primeiro_nao_antes(
+              aberturas, instante(itens[i].min_fechamento, itens[i].momento_fechamento), perto);
+          soma[perto] += itens[i].r;
+        }
+      });
   std::vector<double> fechado(aberturas.size(), 0.0);
   for (std::size_t k = 0; k < aberturas.size(); ++k) {
     for (const std::vector<double>& soma : do_pedaco) fechado[k] += soma[k];
@@ -1100,9 +1056,9 @@ void saldos_do_recorte(Metricas& m, const Entrada& e) {
   const auto capital = [&](std::uint32_t i) {
     const double aberto = *itens[i].op->saldo_abertura;
     desconhecido |= !(aberto > 0);
-    if (f.inicio && abertura(i) < *f.inicio) {
-      desconhecido |= !(f.saldo_aberto_no_inicio > 0);
-      return std::round(f.saldo_no_inicio * 100) / 100;
+    if (lido_no_inicio && abertura(i) < lido_no_inicio->inicio) {
+      desconhecido |= !(lido_no_inicio->saldo_aberto > 0);
+      return std::round(lido_no_inicio->saldo * 100) / 100;
     }
     return std::round((aberto - fechado_ate(i)) * 100) / 100;
   };
@@ -1251,16 +1207,11 @@ Metricas calcular_metricas(const OperacoesLidas& lidas, double saldo, OpcoesMetr
                         for (std::size_t i = de; i < ate; ++i) volume[i] = e.itens[i].op->volume;
                       });
   e.volume = volume;
-  // The capital's walk, which the full record alone takes, sorts the closes beside the passes.
-  FechamentosDoRecorte fechamentos;
-  const bool segue = todas && e.seguir_o_capital;
-  repartir(e.paralelo, quantas + segue, [&](std::size_t i) {
-    if (i == quantas)
-      fechamentos = fechamentos_do_recorte(e);
-    else
-      passadas[i]->medir(m, e);
-  });
-  if (segue) e.fechamentos = &fechamentos;
+  // The capital's walk, which the full record alone takes, is told each day's closes by the day
+  // table's pass.
+  FechamentosDosDias fechamentos;
+  if (todas && e.seguir_o_capital) e.fechamentos = &fechamentos;
+  repartir(e.paralelo, quantas, [&](std::size_t i) { passadas[i]->medir(m, e); });
   for (const Passo& p : DEPOIS)
     if (mede(p)) p.medir(m, e);
   return m;
