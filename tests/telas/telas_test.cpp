@@ -1071,14 +1071,15 @@ const Conta CONTAS[] = {
       {"últimos 7 dias", ENTROU, NADA_ENTROU},
       {"últimos 7 dias", "queda em % do saldo", exata(35.0 * 100 / 500)}},
      true},
-    // November starts with 1.060 and works with the 2.000 that came in on 09/11 too; it falls
-    // 600 from the 3.360 it held on 13/11; 1.000 goes out on the way back.
+    // November starts with 1.060 and works with the 2.500 that came in too; it falls 600 from
+    // the 3.360 it held on 13/11 and the 500 that came in before the fall; 1.000 goes out on the
+    // way back.
     {"aportes_no_periodo",
      nullptr,
      {{"2026-11-02", "2026-11-30", true}, {"2026-12-01", "2026-12-16", false}},
-     {{"de 2026-11-02 a 2026-11-30", "retorno", exata(-120.0 * 100 / 3060)},
+     {{"de 2026-11-02 a 2026-11-30", "retorno", exata(-120.0 * 100 / 3560)},
       {"de 2026-11-02 a 2026-11-30", ENTROU, ENTROU_DINHEIRO},
-      {"de 2026-11-02 a 2026-11-30", "queda em % do saldo", exata(600.0 * 100 / 3360)}},
+      {"de 2026-11-02 a 2026-11-30", "queda em % do saldo", exata(600.0 * 100 / 3860)}},
      true},
 };
 

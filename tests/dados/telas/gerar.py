@@ -20,7 +20,7 @@
 #   sobreposta_queda  with 1.500 (or 500), not the 1.000 the first one opened with; the third
 #                     falls from the window's start
 #   aportes_no_periodo  one symbol, all manual: money comes in and goes out inside November and
-#                     inside the last 30 and 7 days, with a fall after a deposit
+#                     inside the last 30 and 7 days, before a peak and between a peak and its fall
 import os
 
 CABECALHO = ('position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;'
@@ -254,19 +254,20 @@ def aportes_no_periodo():
     c = Conta('aportes_no_periodo', campos('54011'), saldo_inicial=1000)
     for i, d in enumerate((15, 16, 19, 20, 21, 22, 23, 26, 27, 28, 29, 30)):
         simples(c, (10, d), '10:00', 'EURUSD', 'buy', (15, -5)[i % 2])
-    # November, two trades a day: +100, 2.000 in, +200 to the peak of 13/11, −600 down to 20/11,
-    # 1.000 out, +180.
+    # November, two trades a day: +100, 2.000 in, +200 to the peak of 13/11, 500 in, −600 down to
+    # 20/11, 1.000 out, +180.
     novembro = [(2, 3, 4, 5, 6), (9, 10, 11, 12, 13), (16, 17, 18, 19, 20),
                 (23, 24, 25, 26, 27, 30)]
-    for dias, r, antes in zip(novembro, (10, 20, -60, 15), (0, 2000, 0, -1000)):
+    for dias, r, antes in zip(novembro, (10, 20, -60, 15), (0, 2000, 500, -1000)):
         c.mover(antes)
         for d in dias:
             for hora in ('10:00', '15:00'):
                 simples(c, (11, d), hora, 'EURUSD', 'buy', r)
-    # December: 3.000 in on 03/12, 500 out on 14/12, inside the last 30 and 7 days.
-    for d, r in ((1, 10), (2, -5), (3, 20), (4, -15), (7, 5), (8, -10), (9, 25), (10, -20),
-                 (11, 10), (14, -30), (15, 15), (16, 25)):
-        c.mover({3: 3000, 14: -500}.get(d, 0))
+    # December: 3.000 in on 03/12; inside the last 7 days, 1.000 in before their peak of 10/12
+    # and 500 out on the way down.
+    for d, r in ((1, 10), (2, -5), (3, 20), (4, -15), (7, 5), (8, -10), (9, 25), (10, 10),
+                 (11, -20), (14, -30), (15, 15), (16, 25)):
+        c.mover({3: 3000, 10: 1000, 14: -500}.get(d, 0))
         simples(c, (12, d), '10:00', 'EURUSD', 'buy', r)
     c.gravar()
 
