@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +42,10 @@ constexpr string_view MENOS = "\u2212";
 // Tomorrow still counts in a chosen period (a server's clock ahead already writes it); a later
 // day counts only in the whole history.
 constexpr string_view AMANHA = "2026-12-17";
+// The windows of the last 7 and 30 days: each reaches back that many whole days before today.
+constexpr std::pair<int, string_view> JANELAS[] = {{7, "2026-12-09"}, {30, "2026-11-16"}};
+// 1 where the return's card counts what came in during the period ("e o que entrou nele"), else 0.
+const string ENTROU = "retorno: conta o que entrou";
 
 // ---- figures as the screens write them
 
@@ -347,6 +352,9 @@ Tela pagina_da_conta(string nome, string_view html) {
               "");
   if (const auto c = cartao(geral, "Retorno no período")) {
     t.guardar("retorno", c->valor);
+    // Whether the card counts money that came in during the period as base.
+    const bool entrou = c->nota.find("e o que entrou nele") != NADA;
+    t.figuras[ENTROU] = {c->nota, entrou ? 1.0 : 0.0, 0, true};
   } else if (t.achar("operações") && t.achar("operações")->valor > 0) {
     t.figuras["retorno"] = desconhecida("sem o cartão do retorno");
   }
@@ -385,11 +393,12 @@ Tela pagina_da_conta(string nome, string_view html) {
   return t;
 }
 
-// The drawdown's share in the observations, of the operations they look at.
-Tela observacoes(string nome, string_view html) {
+// The drawdown's share in the observations, of the operations they look at (`prefixo` names
+// them where they are not the page's).
+Tela observacoes(string nome, string_view html, const string& prefixo = "") {
   Tela t{std::move(nome), {}};
   if (const auto q = entre(html, "A queda foi de ", " do melhor saldo"))
-    t.guardar("queda em % do saldo", *q);
+    t.guardar(prefixo + "queda em % do saldo", *q);
   return t;
 }
 
@@ -792,6 +801,158 @@ std::pair<Tela, Tela> planilha(const string& nome, const string& xlsx, const Jso
   return {std::move(agora), std::move(antes)};
 }
 
+// ---- the right return and drawdown share, worked out again from the monitor's files
+
+// A trade as the monitor wrote it: its open and close in seconds of the computer's clock, the
+// day it closed on, its result and the balance it opened with.
+struct Negocio {
+  std::int64_t abre = 0, fecha = 0;
+  string dia;
+  double resultado = 0, saldo = 0;
+};
+
+std::vector<string> linhas_de(string_view texto) {
+  std::vector<string> r;
+  while (!texto.empty()) {
+    const std::size_t fim = texto.find('\n');
+    string_view linha = texto.substr(0, fim);
+    if (linha.ends_with('\r')) linha.remove_suffix(1);
+    if (!linha.empty()) r.emplace_back(linha);
+    texto.remove_prefix(fim == NADA ? texto.size() : fim + 1);
+  }
+  return r;
+}
+
+std::vector<string> campos_da_linha(string_view linha) {
+  std::vector<string> r;
+  for (std::size_t p = 0;;) {
+    const std::size_t q = linha.find(';', p);
+    r.emplace_back(linha.substr(p, q == NADA ? NADA : q - p));
+    if (q == NADA) return r;
+    p = q + 1;
+  }
+}
+
+double numero(const string& s) {
+  double x = 0;
+  std::from_chars(s.data(), s.data() + s.size(), x);
+  return x;
+}
+
+// "2026.12.04 10:00:00" on the server's clock, in seconds since 1970 on the computer's.
+std::int64_t segundos(const string& s, std::int64_t servidor_menos_local_min) {
+  namespace ch = std::chrono;
+  const auto campo = [&](std::size_t i, std::size_t n) { return std::stoi(s.substr(i, n)); };
+  const ch::sys_days d{ch::year{campo(0, 4)} / campo(5, 2) / campo(8, 2)};
+  return d.time_since_epoch().count() * 86400LL + campo(11, 2) * 3600 + campo(14, 2) * 60 +
+         campo(17, 2) - servidor_menos_local_min * 60;
+}
+
+string dia_de(std::int64_t s) {
+  namespace ch = std::chrono;
+  const ch::year_month_day d{ch::sys_days{ch::days{s >= 0 ? s / 86400 : -((86399 - s) / 86400)}}};
+  const auto dois = [](unsigned x) { return string(x < 10 ? "0" : "") + std::to_string(x); };
+  return std::to_string(static_cast<int>(d.year())) + "-" + dois(static_cast<unsigned>(d.month())) +
+         "-" + dois(static_cast<unsigned>(d.day()));
+}
+
+// The trades of a monitor folder whose computer keeps one distance from the server.
+std::vector<Negocio> negocios_da_pasta(const fs::path& pasta) {
+  const fs::path monitor = pasta / "MQL5" / "Files" / "CadrixMonitor";
+  std::int64_t distancia = 0;
+  for (const string& linha : linhas_de(teste::ler_arquivo(monitor / "conta.csv"))) {
+    const auto c = campos_da_linha(linha);
+    if (c.size() == 2 && c[0] == "servidor_menos_local_min") distancia = std::stoll(c[1]);
+  }
+  const std::vector<string> linhas = linhas_de(teste::ler_arquivo(monitor / "posicoes.csv"));
+  std::vector<Negocio> r;
+  if (linhas.empty()) return r;
+  const std::vector<string> titulos = campos_da_linha(linhas.front());
+  const auto coluna = [&](string_view nome) {
+    return static_cast<std::size_t>(std::find(titulos.begin(), titulos.end(), nome) -
+                                    titulos.begin());
+  };
+  for (std::size_t i = 1; i < linhas.size(); ++i) {
+    const auto c = campos_da_linha(linhas[i]);
+    Negocio n;
+    n.abre = segundos(c.at(coluna("abertura")), distancia);
+    n.fecha = segundos(c.at(coluna("fechamento")), distancia);
+    n.dia = dia_de(n.fecha);
+    n.resultado = numero(c.at(coluna("profit"))) + numero(c.at(coluna("commission"))) +
+                  numero(c.at(coluna("swap")));
+    n.saldo = numero(c.at(coluna("saldo_abertura")));
+    r.push_back(n);
+  }
+  return r;
+}
+
+// The return and the drawdown's share of the trades that closed from `de` to `ate` (all of them
+// when `de` is empty), from the account's real balance: every opening tells it, every close
+// moves it, whichever trade it belongs to. The period starts with the balance right before its
+// first close; it works with the most it held at a day's end, results apart (what came in
+// during it); the drawdown is of the balance at its peak, or more that came in before the fall.
+Tela certo_refeito(const std::vector<Negocio>& negocios, string_view de, string_view ate) {
+  Tela t{"o certo, refeito das operações", {}};
+  struct Passo {
+    std::int64_t quando;
+    bool abre;
+    std::size_t i;
+  };
+  std::vector<Passo> passos;
+  for (std::size_t i = 0; i < negocios.size(); ++i) {
+    passos.push_back({negocios[i].abre, true, i});
+    passos.push_back({negocios[i].fecha, false, i});
+  }
+  // A close comes before an opening of the same second.
+  std::stable_sort(passos.begin(), passos.end(), [](const Passo& a, const Passo& b) {
+    return a.quando != b.quando ? a.quando < b.quando : !a.abre && b.abre;
+  });
+  struct Dia {
+    double antes = 0, fim = 0, acumulado = 0;  // the balance before its first close and after
+  };                                           // its last; the results up to it
+  std::map<string, Dia> dias;
+  double saldo = 0, acumulado = 0;
+  bool aberto = false;
+  for (const Passo& p : passos) {
+    const Negocio& n = negocios[p.i];
+    if (p.abre) {
+      saldo = n.saldo;
+      aberto = true;
+      continue;
+    }
+    const bool no_corte = de.empty() || (n.dia >= de && n.dia <= ate);
+    if (no_corte && !dias.contains(n.dia)) dias[n.dia].antes = saldo;
+    saldo += n.resultado;
+    if (!no_corte) continue;
+    acumulado += n.resultado;
+    dias[n.dia].fim = saldo;
+    dias[n.dia].acumulado = acumulado;
+  }
+  if (!aberto || dias.empty()) return t;
+  const double inicio = dias.begin()->second.antes;
+  double base = inicio, pico = 0, no_pico = inicio, queda = 0, queda_pct = 0;
+  bool logo_apos_o_pico = true;
+  for (const auto& [dia, d] : dias) {
+    base = std::max(base, d.fim - d.acumulado);
+    if (logo_apos_o_pico) no_pico = std::max(no_pico, d.antes);
+    logo_apos_o_pico = d.acumulado >= pico;
+    if (logo_apos_o_pico) {
+      pico = d.acumulado;
+      no_pico = d.fim;
+    }
+    if (pico - d.acumulado > queda) {
+      queda = pico - d.acumulado;
+      queda_pct = queda * 100 / no_pico;
+    }
+  }
+  t.figuras["retorno"] = exata(acumulado * 100 / base);
+  const bool entrou = base - inicio >= 0.005;
+  t.figuras[ENTROU] = {entrou ? "entrou dinheiro" : "não entrou dinheiro", entrou ? 1.0 : 0.0, 0,
+                       true};
+  if (queda > 0) t.figuras["queda em % do saldo"] = exata(queda_pct);
+  return t;
+}
+
 // ---- the accounts and what is read of each
 
 struct Periodo {
@@ -810,10 +971,17 @@ struct Conta {
   const char* fuso;  // the computer's zone
   std::vector<Periodo> periodos;
   std::vector<Certo> certos;
+  // The trades carry their balances and the computer keeps one distance from the server: the
+  // return and the drawdown's share are also worked out again from the files.
+  bool refazer = false;
 };
 
 string corte(string_view de, string_view ate) {
   return de.empty() ? string("histórico inteiro") : "de " + string(de) + " a " + string(ate);
+}
+
+string janela(int dias) {
+  return "últimos " + std::to_string(dias) + " dias";
 }
 
 // DD/MM of a YYYY-MM-DD day, as a symbol's document labels its days.
@@ -822,6 +990,8 @@ string dia_mes(string_view dia) {
 }
 
 const Figura NAO_SE_SABE = desconhecida("o saldo refeito para trás passa de zero");
+const Figura NADA_ENTROU = {"não entrou dinheiro", 0, 0, true};
+const Figura ENTROU_DINHEIRO = {"entrou dinheiro", 1, 0, true};
 
 // The return is the result over the money the account had to work with in the period: its
 // balance at the start (deposits before it included) plus what came in during it. The
@@ -835,14 +1005,16 @@ const Conta CONTAS[] = {
       {"histórico inteiro", "queda em % do saldo", exata(2000.0 * 100 / 41200)},
       // November starts with the deposit already in.
       {"de 2026-11-01 a 2026-11-30", "retorno", exata(-1200.0 * 100 / 41200)},
-      {"de 2026-11-01 a 2026-11-30", "queda em % do saldo", exata(2000.0 * 100 / 41200)}}},
+      {"de 2026-11-01 a 2026-11-30", "queda em % do saldo", exata(2000.0 * 100 / 41200)}},
+     true},
     {"deposito_no_meio",
      nullptr,
      {{"2026-11-15", "2026-11-30", true}},
      {// On 15/11 the account has 40.579 (the trade open since 02/11 still running); the drop of
       // 15 falls from 40.591.
       {"de 2026-11-15 a 2026-11-30", "retorno", exata(170.0 * 100 / 40579)},
-      {"de 2026-11-15 a 2026-11-30", "queda em % do saldo", exata(15.0 * 100 / 40591)}}},
+      {"de 2026-11-15 a 2026-11-30", "queda em % do saldo", exata(15.0 * 100 / 40591)}},
+     true},
     {"robos",
      nullptr,
      {{"2026-11-16", "2026-11-30", true}, {"2026-12-01", "2026-12-16", true}},
@@ -856,7 +1028,8 @@ const Conta CONTAS[] = {
       {"de 2026-11-01 a 2026-11-30", "retorno", exata(-630.0 * 100 / 2050)},
       {"de 2026-11-01 a 2026-11-30", "queda em % do saldo", exata(675.0 * 100 / 2095)},
       // December begins with the 20.000 in: 21.420 and the 105 its trades earn.
-      {"de 2026-12-01 a 2026-12-14", "retorno", exata(105.0 * 100 / 21420)}}},
+      {"de 2026-12-01 a 2026-12-14", "retorno", exata(105.0 * 100 / 21420)}},
+     true},
     {"saldo_negativo",
      nullptr,
      {{"2026-03-01", "2026-04-30", true}},
@@ -873,8 +1046,41 @@ const Conta CONTAS[] = {
      {// Up to tomorrow: twelve trades and the one of 17/12, not the one of 23/12.
       {"de 2026-12-01 a 2026-12-31", "operações", exata(13)},
       {"de 2026-12-01 a 2026-12-31", "resultado", exata(50)},
-      {"de 2026-12-01 a 2026-12-31", "ativo EURUSD: operações", exata(6)}}},
+      {"de 2026-12-01 a 2026-12-31", "ativo EURUSD: operações", exata(6)}},
+     true},
     {"verao", teste::NOVA_YORK, {{"2026-11-01", "2026-11-14", true}}, {}},
+    // The last 7 days start on 09/12 with the balance after the trade closed on 07/12, though
+    // the first trade of the window opened before it, with 1.000; nothing came in.
+    {"sobreposta_ganho",
+     nullptr,
+     {},
+     {{"últimos 7 dias", "retorno", exata(35.0 * 100 / 1500)},
+      {"últimos 7 dias", ENTROU, NADA_ENTROU}},
+     true},
+    {"sobreposta_perda",
+     nullptr,
+     {},
+     {{"últimos 7 dias", "retorno", exata(35.0 * 100 / 500)},
+      {"últimos 7 dias", ENTROU, NADA_ENTROU}},
+     true},
+    // The window falls 35 from its start, which held 500.
+    {"sobreposta_queda",
+     nullptr,
+     {},
+     {{"últimos 7 dias", "retorno", exata(-20.0 * 100 / 500)},
+      {"últimos 7 dias", ENTROU, NADA_ENTROU},
+      {"últimos 7 dias", "queda em % do saldo", exata(35.0 * 100 / 500)}},
+     true},
+    // November starts with 1.060 and works with the 2.500 that came in too; it falls 600 from
+    // the 3.360 it held on 13/11 and the 500 that came in before the fall; 1.000 goes out on the
+    // way back.
+    {"aportes_no_periodo",
+     nullptr,
+     {{"2026-11-02", "2026-11-30", true}, {"2026-12-01", "2026-12-16", false}},
+     {{"de 2026-11-02 a 2026-11-30", "retorno", exata(-120.0 * 100 / 3560)},
+      {"de 2026-11-02 a 2026-11-30", ENTROU, ENTROU_DINHEIRO},
+      {"de 2026-11-02 a 2026-11-30", "queda em % do saldo", exata(600.0 * 100 / 3860)}},
+     true},
 };
 
 void PrintTo(const Conta& conta, std::ostream* saida) {
@@ -888,6 +1094,7 @@ class Telas : public ::testing::TestWithParam<Conta> {
     amb.definir("USERPROFILE", (raiz / "perfil").string());
     fs::copy(fs::path(VURO_DIR_DADOS) / "telas" / GetParam().nome, pasta.caminho(),
              fs::copy_options::recursive);
+    if (GetParam().refazer) negocios = negocios_da_pasta(pasta.caminho());
   }
 
   Json chamar(const string& comando, Json argumentos) {
@@ -896,51 +1103,59 @@ class Telas : public ::testing::TestWithParam<Conta> {
     return r.valor;
   }
 
-  Json analise(string_view filtro, string_view de, string_view ate) {
-    Json a = {{"pasta", pasta.caminho().string()}, {"filtro", filtro}, {"dias", 0}};
-    if (!de.empty()) a["de"] = de, a["ate"] = ate;
+  // A period, or with `dias` the window of the last days up to today.
+  Json analise(string_view filtro, string_view de, string_view ate, int dias = 0) {
+    Json a = {{"pasta", pasta.caminho().string()}, {"filtro", filtro}, {"dias", dias}};
+    if (!de.empty() && dias == 0) a["de"] = de, a["ate"] = ate;
     Json r = chamar("analisar_pasta", std::move(a));
-    EXPECT_EQ(r.value("ok", false), true) << filtro << " " << corte(de, ate) << ": " << r.dump();
+    EXPECT_EQ(r.value("ok", false), true)
+        << filtro << " " << (dias ? janela(dias) : corte(de, ate)) << ": " << r.dump();
     return r;
   }
 
   Json fonte() const { return {{"tipo", "pasta"}, {"valor", pasta.caminho().string()}}; }
 
   // The report document of a period, a day or a symbol, as the export wrote it.
-  string documento_de(string_view escopo, string_view alvo, string_view de, string_view ate) {
+  string documento_de(string_view escopo, string_view alvo, string_view de, string_view ate,
+                      int dias = 0) {
     Json a = fonte();
-    a.update({{"filtro", "conta"}, {"dias", 0}, {"carimbo", "telas"}, {"escopo", escopo}});
+    a.update({{"filtro", "conta"}, {"dias", dias}, {"carimbo", "telas"}, {"escopo", escopo}});
     if (!alvo.empty()) a["alvo"] = alvo;
-    if (!de.empty()) a["de"] = de, a["ate"] = ate;
+    if (!de.empty() && dias == 0) a["de"] = de, a["ate"] = ate;
     const Json caminho = chamar("exportar_relatorio", std::move(a));
     return caminho.is_string() ? teste::ler_arquivo(fs::u8path(caminho.get<string>())) : string();
   }
 
-  Tela certos_do_corte(const string& c) const {
-    Tela t{"o certo", {}};
+  // The right values of a cut: those written down, and those worked out again from the files.
+  std::vector<Tela> certos_do_corte(const string& c, string_view de, string_view ate) const {
+    std::vector<Tela> r{{"o certo", {}}};
     for (const Certo& x : GetParam().certos)
-      if (x.corte == c) t.figuras[x.figura] = x.valor;
-    return t;
+      if (x.corte == c) r[0].figuras[x.figura] = x.valor;
+    if (GetParam().refazer) r.push_back(certo_refeito(negocios, de, std::min(ate, AMANHA)));
+    return r;
   }
 
   // A period's screens: the account page, its observations, the report document, the robot
-  // page, and each symbol's view and document beside the symbol's days of the day views.
-  std::vector<Tela> telas_do_periodo(string_view de, string_view ate) {
-    const string c = corte(de, ate);
+  // page, and each symbol's view, its observations and document beside the symbol's days of the
+  // day views. With `dias`, the page, its observations and the report are the window's of the
+  // last days, whose days run from `de` to `ate`.
+  std::vector<Tela> telas_do_periodo(string_view de, string_view ate, int dias = 0) {
+    const string c = dias ? janela(dias) : corte(de, ate);
     std::vector<Tela> telas;
-    const Json conta = analise("conta", de, ate);
+    const Json conta = analise("conta", de, ate, dias);
     const string html = conta.value("html", "");
     telas.push_back(pagina_da_conta("página da conta", html));
-    const string doc = documento_de("periodo", "", de, ate);
+    const string doc = documento_de("periodo", "", de, ate, dias);
     telas.push_back(documento("relatório", doc, ""));
     // The observations look at the trader's own operations: their drawdown is the page's when
     // no robot traded in the period.
-    if (conta.value("n_robo", 0) == 0) {
+    const bool sem_robos = conta.value("n_robo", 0) == 0;
+    if (sem_robos) {
       telas.push_back(observacoes("observações da página", html));
       telas.push_back(observacoes("observações do relatório", doc));
     } else {
       for (Tela& t :
-           pagina_dos_robos("página dos robôs", analise("robos", de, ate).value("html", "")))
+           pagina_dos_robos("página dos robôs", analise("robos", de, ate, dias).value("html", "")))
         telas.push_back(std::move(t));
     }
     // The period's text and the note on trades after today are the page's and the document's
@@ -969,9 +1184,15 @@ class Telas : public ::testing::TestWithParam<Conta> {
         a.update({{"ativo", ativo}, {"de", de}, {"ate", ate}});
         const Json r = chamar("analisar_ativo", std::move(a));
         EXPECT_EQ(r.value("ok", false), true) << c << " " << ativo << ": " << r.dump();
-        telas.push_back(visao_do_ativo("visão do ativo", r.value("html", ""), ativo));
-        telas.push_back(documento("relatório do ativo", documento_de("ativo", ativo, de, ate),
-                                  do_ativo(ativo)));
+        const string visao = r.value("html", "");
+        telas.push_back(visao_do_ativo("visão do ativo", visao, ativo));
+        // The symbol's observations look at the trader's own operations in it: of the one
+        // symbol of a period without robots, their drawdown is the page's.
+        const string dono = ativos.size() == 1 && sem_robos ? "" : do_ativo(ativo);
+        telas.push_back(observacoes("observações da visão do ativo", visao, dono));
+        const string doc_ativo = documento_de("ativo", ativo, de, ate);
+        telas.push_back(documento("relatório do ativo", doc_ativo, do_ativo(ativo)));
+        telas.push_back(observacoes("observações do relatório do ativo", doc_ativo, dono));
         Tela dias{"visões dos dias", {}};
         for (const auto& [dia, visao] : visoes_dos_dias) {
           if (dia < de || dia > ate) continue;
@@ -983,7 +1204,7 @@ class Telas : public ::testing::TestWithParam<Conta> {
         telas.push_back(std::move(dias));
       }
     }
-    telas.push_back(certos_do_corte(c));
+    for (Tela& t : certos_do_corte(c, de, ate)) telas.push_back(std::move(t));
     return telas;
   }
 
@@ -996,6 +1217,7 @@ class Telas : public ::testing::TestWithParam<Conta> {
   teste::PastaTemporaria raiz, pasta;
   teste::Ambiente amb;
   std::map<string, Tela> visoes_dos_dias;
+  std::vector<Negocio> negocios;  // where the right values are worked out again
 };
 
 const std::vector<string> PRINCIPAIS = {"operações", "resultado",      "certas",
@@ -1033,7 +1255,10 @@ TEST_P(Telas, CadaNumeroIgualEmTodasAsTelas) {
     Tela do_csv =
         csv_do_dia("CSV do dia",
                    csv.is_string() ? teste::ler_arquivo(fs::u8path(csv.get<string>())) : string());
-    conferir("dia " + dia, {&no_calendario, &do_dia, &pagina, &doc, &do_csv}, PRINCIPAIS);
+    std::vector<const Tela*> telas_do_dia = {&no_calendario, &do_dia, &pagina, &doc, &do_csv};
+    const std::vector<Tela> certos = certos_do_corte(corte(dia, dia), dia, dia);
+    for (const Tela& t : certos) telas_do_dia.push_back(&t);
+    conferir("dia " + dia, telas_do_dia, PRINCIPAIS);
     if (const auto robos = dias_dos_robos.find(dia); robos != dias_dos_robos.end()) {
       a["filtro"] = "robos";
       const Tela dia_robos = visao_do_dia(
@@ -1082,6 +1307,21 @@ TEST_P(Telas, CadaNumeroIgualEmTodasAsTelas) {
     anteriores.push_back(std::move(comp.resumo_antes));
     anteriores.push_back(std::move(antes));
     conferir(corte(comp.de_ant, comp.ate_ant), ponteiros(anteriores), {"operações", "resultado"});
+  }
+
+  // The last 7 and 30 days up to today, as the page's window, against the same days chosen as
+  // a period (up to tomorrow, which both count).
+  for (const auto& [n, de] : JANELAS) {
+    if (std::none_of(dias.begin(), dias.end(),
+                     [&](const auto& d) { return d.first >= de && d.first <= AMANHA; }))
+      continue;
+    std::vector<Tela> telas = telas_do_periodo(de, AMANHA, n);
+    const Json escolhido = analise("conta", de, AMANHA);
+    const string html_escolhido = escolhido.value("html", "");
+    telas.push_back(pagina_da_conta("página da conta dos mesmos dias", html_escolhido));
+    if (escolhido.value("n_robo", 0) == 0)
+      telas.push_back(observacoes("observações da página dos mesmos dias", html_escolhido));
+    conferir(janela(n), ponteiros(telas), PRINCIPAIS);
   }
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-# Writes the monitor folders of the cross-screen test (tests/telas): seven small accounts whose
-# figures every screen shows. Run from this folder; the files it writes are kept in the
+# Writes the monitor folders of the cross-screen test (tests/telas): small accounts whose figures
+# every screen shows. Run from this folder; the files it writes are kept in the
 # repository, so this runs only when an account changes.
 #   deposito          1.000 earns +10 a day for 20 days, 40.000 comes in on 25/10, then ten
 #                     losses of −200 and sixteen gains of +50 (balances carried as saldo_abertura)
@@ -15,6 +15,12 @@
 #                     and 20.000 comes in at the end of November
 #   verao             a New York computer and a server at GMT+2: the distance between the clocks
 #                     changes on 01/11; trades at the server's small hours fall on the day before
+#   sobreposta_ganho  a trade opened on 04/12 closes inside the last 7 days (10/12), after another
+#   sobreposta_perda  opened beside it closed before them with +500 (or −500): the window starts
+#   sobreposta_queda  with 1.500 (or 500), not the 1.000 the first one opened with; the third
+#                     falls from the window's start
+#   aportes_no_periodo  one symbol, all manual: money comes in and goes out inside November and
+#                     inside the last 30 and 7 days, before a peak and between a peak and its fall
 import os
 
 CABECALHO = ('position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;'
@@ -225,7 +231,48 @@ def verao():
     c.gravar()
 
 
+def sobreposta(nome, conta, meio, resultados):
+    """A trade opened on 04/12 closes on 10/12, inside the last 7 days; one opened an hour after
+    it closes on 07/12 with `meio`, before them; then five trades carry the real balance."""
+    c = Conta(nome, campos(conta), saldo_inicial=1000)
+    primeiro, *cinco = resultados
+    longa = c.op('2026.12.04 10:00:00', '2026.12.10 09:00:00', 'EURUSD', 'buy', primeiro)
+    c.fechar(c.op('2026.12.04 11:00:00', '2026.12.07 10:00:00', 'GBPUSD', 'buy', meio))
+    c.fechar(longa)
+    for d, r in zip(((12, 10), (12, 11), (12, 14), (12, 15), (12, 16)), cinco):
+        simples(c, d, '14:00' if d == (12, 10) else '10:00', 'EURUSD', 'buy', r)
+    c.gravar()
+
+
+def sobrepostas():
+    sobreposta('sobreposta_ganho', '54008', 500, (10, 5, 5, 5, 5, 5))
+    sobreposta('sobreposta_perda', '54009', -500, (10, 5, 5, 5, 5, 5))
+    sobreposta('sobreposta_queda', '54010', -500, (-30, 5, -10, 5, 5, 5))
+
+
+def aportes_no_periodo():
+    c = Conta('aportes_no_periodo', campos('54011'), saldo_inicial=1000)
+    for i, d in enumerate((15, 16, 19, 20, 21, 22, 23, 26, 27, 28, 29, 30)):
+        simples(c, (10, d), '10:00', 'EURUSD', 'buy', (15, -5)[i % 2])
+    # November, two trades a day: +100, 2.000 in, +200 to the peak of 13/11, 500 in, −600 down to
+    # 20/11, 1.000 out, +180.
+    novembro = [(2, 3, 4, 5, 6), (9, 10, 11, 12, 13), (16, 17, 18, 19, 20),
+                (23, 24, 25, 26, 27, 30)]
+    for dias, r, antes in zip(novembro, (10, 20, -60, 15), (0, 2000, 500, -1000)):
+        c.mover(antes)
+        for d in dias:
+            for hora in ('10:00', '15:00'):
+                simples(c, (11, d), hora, 'EURUSD', 'buy', r)
+    # December: 3.000 in on 03/12; inside the last 7 days, 1.000 in before their peak of 10/12
+    # and 500 out on the way down.
+    for d, r in ((1, 10), (2, -5), (3, 20), (4, -15), (7, 5), (8, -10), (9, 25), (10, 10),
+                 (11, -20), (14, -30), (15, 15), (16, 25)):
+        c.mover({3: 3000, 10: 1000, 14: -500}.get(d, 0))
+        simples(c, (12, d), '10:00', 'EURUSD', 'buy', r)
+    c.gravar()
+
+
 if __name__ == '__main__':
     for gerar in (deposito, deposito_no_meio, robos, robos_com_saldo, saldo_negativo,
-                  depois_de_hoje, verao):
+                  depois_de_hoje, verao, sobrepostas, aportes_no_periodo):
         gerar()
