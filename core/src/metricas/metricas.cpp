@@ -846,9 +846,11 @@ std::int64_t piso(std::int64_t a, std::int64_t b) {
 
 // `std::lower_bound(v, x)` as a place, looked for from `perto` outwards: in open order a
 // trade's close lies near the one before it.
-std::size_t primeiro_nao_antes(const std::vector<std::int64_t>& v, std::int64_t x,
-                               std::size_t perto) {
+inline std::size_t primeiro_nao_antes(const std::vector<std::int64_t>& v, std::int64_t x,
+                                      std::size_t perto) {
   const std::size_t n = v.size();
+  // Most often the place of the trade before.
+  if ((perto == n || v[perto] >= x) && (perto == 0 || v[perto - 1] < x)) return perto;
   std::size_t de = 0, ate = n, passo = 1;
   if (perto < n && v[perto] < x) {
     // After `perto`: the first place not below x is at most `ate`.
@@ -1028,18 +1030,24 @@ void saldos_do_recorte(Metricas& m, const Entrada& e) {
   std::sort(aberturas.begin(), aberturas.end());
   aberturas.erase(std::unique(aberturas.begin(), aberturas.end()), aberturas.end());
   std::vector<std::vector<double>> do_pedaco(pedacos_de(itens.size()));
-  repartir_em_pedacos(
-      itens.size(), ITENS_POR_PEDACO, e.paralelo,
-      [&](std::size_t p, std::size_t de, std::size_t ate) {
-        std::vector<double>& soma = do_pedaco[p];
-        soma.assign(aberturas.size() + 1, 0.0);
-        std::size_t perto = 0;
-        for (std::size_t i = de; i < ate; ++i) {
-          perto = primeiro_nao_antes(
-              aberturas, instante(itens[i].min_fechamento, itens[i].momento_fechamento), perto);
-          soma[perto] += itens[i].r;
-        }
-      });
+  repartir_em_pedacos(itens.size(), ITENS_POR_PEDACO, e.paralelo,
+                      [&](std::size_t p, std::size_t de, std::size_t ate) {
+                        std::vector<double>& soma = do_pedaco[p];
+                        soma.assign(aberturas.size() + 1, 0.0);
+                        std::size_t perto = 0;
+                        for (std::size_t i = de; i < ate; ++i) {
+                          // By the close's minute; its seconds are read only when an opening fell
+                          // in it.
+                          const std::int64_t minuto = itens[i].min_fechamento * 60;
+                          perto = primeiro_nao_antes(aberturas, minuto, perto);
+                          if (perto < aberturas.size() && aberturas[perto] < minuto + 60) {
+                            const std::int64_t c =
+                                instante(itens[i].min_fechamento, itens[i].momento_fechamento);
+                            while (perto < aberturas.size() && aberturas[perto] < c) ++perto;
+                          }
+                          soma[perto] += itens[i].r;
+                        }
+                      });
   std::vector<double> fechado(aberturas.size(), 0.0);
   for (std::size_t k = 0; k < aberturas.size(); ++k) {
     for (const std::vector<double>& soma : do_pedaco) fechado[k] += soma[k];
