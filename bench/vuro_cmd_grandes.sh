@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A large account through vuro-cmd, each command in fresh processes (a fresh memory folder each
-# time): median wall and system time of five runs, the largest peak memory and the answer's
+# time): median wall, system and user time of five runs, the largest peak memory and the answer's
 # size, for the whole history in both views and one day's content. With a third argument, the
 # answers are kept there (one file per command) to compare two builds byte for byte with cmp.
 #   bash bench/vuro_cmd_grandes.sh build/release /tmp/grande [pasta-das-respostas] [dia]
@@ -20,13 +20,14 @@ medir() {
   : >"$trabalho/tempos"
   for ((i = 0; i < vezes; i++)); do
     rm -rf "$trabalho/app"; mkdir -p "$trabalho/app"
-    APPDATA="$trabalho/app" /usr/bin/time -f "%e %S %M" -o "$trabalho/tempo" \
+    APPDATA="$trabalho/app" /usr/bin/time -f "%e %S %M %U" -o "$trabalho/tempo" \
       "$build/src/vuro-cmd" "$comando" "$argumentos" >"$trabalho/resposta"
     cat "$trabalho/tempo" >>"$trabalho/tempos"
   done
   [ -n "$respostas" ] && cp "$trabalho/resposta" "$respostas/$nome.json"
   sort -n -k1 "$trabalho/tempos" | awk -v nome="$nome" '{w[NR]=$1} END {printf "%-12s wall mediana %.2f s", nome, w[int((NR+1)/2)]}'
   sort -n -k2 "$trabalho/tempos" | awk '{s[NR]=$2} END {printf "  sistema mediana %.2f s", s[int((NR+1)/2)]}'
+  sort -n -k4 "$trabalho/tempos" | awk '{u[NR]=$4} END {printf "  usuário mediana %.2f s", u[int((NR+1)/2)]}'
   sort -n -k3 "$trabalho/tempos" | awk '{m=$3} END {printf "  pico %d MB", m/1024}'
   awk -v b="$(wc -c <"$trabalho/resposta")" 'BEGIN {printf "  resposta %.1f MB\n", b / 1e6}'
 }
