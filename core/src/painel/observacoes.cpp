@@ -166,13 +166,16 @@ VereditoPeriodo veredito_periodo(const Metricas& m, std::string_view moeda, std:
   const bool iguais = perda_apaga == "1,00";
   const bool perda_maior = perda > ganho && !iguais;
   const bool zero = le_como_zero(m.resultado);
+  // Wins too small to read (under half a cent) leave a result of 0,00 and still no loss.
+  if (!m.perdas)
+    return {preencher(zero ? "<b>Período no zero a zero: {0}.</b> {1} acertou {2:%} das {3:n} "
+                             "operações, e {4}: cada acerto levou em média {5}."
+                           : "<b>Período positivo: {0}.</b> {1} acertou {2:%} das {3:n} "
+                             "operações, e {4}: cada acerto levou em média {5}.",
+                      {dinheiro_da_pagina(moeda, m.resultado), nome, acerto, m.n, NENHUMA_PERDA,
+                       dinheiro_da_pagina(moeda, ganho)}),
+            zero ? "vermelho" : "verde"};
   if (le_como_positivo(m.resultado)) {
-    if (!m.perdas)
-      return {preencher("<b>Período positivo: {0}.</b> {1} acertou {2:%} das {3:n} operações, e "
-                        "{4}: cada acerto levou em média {5}.",
-                        {dinheiro_da_pagina(moeda, m.resultado), nome, acerto, m.n, NENHUMA_PERDA,
-                         dinheiro_da_pagina(moeda, ganho)}),
-              "verde"};
     // With sizes alike only the rate made it grow.
     if (!perda_maior && !iguais)
       return {preencher("<b>Período positivo: {0}.</b> {1} acertou {2:%} das {3:n} operações, e "

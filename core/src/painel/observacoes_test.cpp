@@ -198,6 +198,11 @@ TEST(VereditoPeriodo, CadaRamo) {
        "<b>Período positivo: R$ 90,00.</b> A conta acertou 75% das 12 operações, e nenhuma "
        "operação deu perda: cada acerto levou em média R$ 10,00.",
        "verde"},
+      // Wins under half a cent each, and no loss: a result of 0,00 still has no loss.
+      {metricas(10, 2, 0, 0.004, 0.002, 0), "Você",
+       "<b>Período no zero a zero: R$ 0,00.</b> Você acertou 20% das 10 operações, e nenhuma "
+       "operação deu perda: cada acerto levou em média R$ 0,00.",
+       "vermelho"},
       {metricas(10, 0, 0, 0, 0, 0), "Você",
        "<b>Período no zero a zero: R$ 0,00.</b> Nenhuma das 10 operações deu ganho nem perda.",
        "vermelho"},
