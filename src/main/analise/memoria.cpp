@@ -498,6 +498,7 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
          [&] { antes = metricas_comparaveis(calcular_metricas(anterior, 0, SO_COMPARAVEIS)); });
 
   const MetricaSemanal* escolhida = nullptr;
+  bool escolhida_medida = false;
   double melhor = 0, v_antes = 0, v_agora = 0;
   for (const auto& m : METRICAS_SEMANAIS) {
     if (da_semana ? m.chave != *da_semana
@@ -507,8 +508,12 @@ std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_
     if (!a || !b) continue;
     double ganho = 100 * (*b - *a) / std::max(std::fabs(*a), 1e-9);
     if (!m.maior_melhor) ganho = -ganho;
-    if (ganho > 200 * LIMIAR && (!escolhida || ganho > melhor)) {
-      escolhida = &m, melhor = ganho, v_antes = *a, v_agora = *b;
+    if (!(ganho > 200 * LIMIAR)) continue;
+    // A change from a value too small to divide by is no measure to rank by: such a metric is
+    // praised only when no measured one is, the first of them in the table's order.
+    const bool medida = !sem_base_para_mudanca(m, *a);
+    if (!escolhida || (medida && (!escolhida_medida || ganho > melhor))) {
+      escolhida = &m, escolhida_medida = medida, melhor = ganho, v_antes = *a, v_agora = *b;
     }
   }
   if (!escolhida) return std::nullopt;

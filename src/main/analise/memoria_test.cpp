@@ -151,6 +151,24 @@ TEST_F(MemoriaTest, JanelaSemBaseNaoEntraPelaMudanca) {
             "para medir a mudança em percentual. Faz parte: nenhuma conta anda só para um lado.");
 }
 
+// The praise of the last three days goes to the largest change measured: not to a hit rate that
+// went from 0 %, a base too small to divide by, which would always come first.
+TEST_F(MemoriaTest, ElogioNaoEscolhePelaMudancaSemBase) {
+  std::vector<Operacao> ops;
+  for (int i = 0; i < 3; ++i) acrescentar(ops, SEG_2024_03_04 + i, 10, 0, 5);  // 0 %, 50 %
+  for (int i = 3; i < 6; ++i) acrescentar(ops, SEG_2024_03_04 + i, 10, 6, 1);  // 60 %, 10 %
+  const auto refs = referencias(ops);
+  const auto notas = notas_da_memoria(entrada(refs, 7));
+  const Dica* d = achar(notas, "Isso aqui está indo para o lado certo");
+  ASSERT_NE(d, nullptr);
+  // The drawdown went from 300,00 to 0,00, the larger of the two changes measured (the share
+  // without a stop went from 50 % to 10 %).
+  EXPECT_EQ(d->texto.find("taxa de acerto"), std::string::npos) << d->texto;
+  EXPECT_NE(d->texto.find("(drawdown) saiu de 300,00 para 0,00 nos últimos 3 dias"),
+            std::string::npos)
+      << d->texto;
+}
+
 // The weekly note of an improvement says no change in percent from a week that had none of it
 // (0 % of hits) or too little to divide by (1 of 2.500 without a stop): not "6.500.000.000.000%
 // melhor", and no "Pode parecer pouco".
