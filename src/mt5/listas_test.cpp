@@ -28,9 +28,12 @@ TEST(MesmoCaminho, Regra) {
     const char* b;
     bool igual;
   };
-  for (const Caso& c : {Caso{"C:\\Dados\\MT5\\", "c:\\dados\\mt5", true}, Caso{"", "", false},
-                        Caso{"C:/x", "C:\\x", false}, Caso{"\\\\", "", false},
-                        Caso{"/home/ÁGUA", "/home/água\\\\", true}}) {
+  for (const Caso& c :
+       {Caso{"C:\\Dados\\MT5\\", "c:\\dados\\mt5", true}, Caso{"", "", false},
+        Caso{"C:/x", "C:\\x", false}, Caso{"\\\\", "", false},
+        Caso{"/home/ÁGUA", "/home/água\\\\", true},
+        // Two folders whose names are no UTF-8: each its own bytes.
+        Caso{"/home/\xE9", "/home/\xE8", false}, Caso{"/home/\xE9\\", "/home/\xE9", true}}) {
     EXPECT_EQ(mesmo_caminho(std::string_view(c.a), std::string_view(c.b)), c.igual)
         << c.a << " ~ " << c.b;
   }

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "decodificacao.hpp"
 #include "plataforma/ambiente.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "plataforma/caminho.hpp"
@@ -91,13 +92,17 @@ std::string lista_do_app_nao_lida(std::string_view nome, std::error_code erro) {
 }
 
 bool mesmo_caminho(std::string_view a, std::string_view b) {
-  auto preparar = [](std::string_view s) {
+  auto sem_barras = [](std::string_view s) {
     while (!s.empty() && s.back() == '\\') s.remove_suffix(1);
-    return minusculas(s);
+    return s;
   };
-  std::string x = preparar(a);
-  if (x.empty()) return false;
-  return x == preparar(b);
+  a = sem_barras(a);
+  b = sem_barras(b);
+  if (a.empty()) return false;
+  // Bytes that are no UTF-8 (a Linux folder's name may hold them) have no case to fold: lowered,
+  // they would read as U+FFFD, and two folders as one.
+  if (!utf8_e_valido(a) || !utf8_e_valido(b)) return a == b;
+  return minusculas(a) == minusculas(b);
 }
 
 bool mesmo_caminho(const fs::path& a, const fs::path& b) {
