@@ -938,25 +938,40 @@ std::optional<LeituraDoInicio> leitura_do_inicio(const Entrada& e, const ComSald
       std::min_element(vistos.begin(), vistos.end(), [](const Visto& x, const Visto& y) {
         return x.instante < y.instante;
       })->instante;
-  // A day either side: a close's day is that of its own clock, its instant may stand a change
-  // of summer time away. The cut's own trades close from `inicio` on.
-  for (const Operacao* op :
-       (*e.fechadas_nos_dias)(piso(desde, 86400) - 1, piso(inicio, 86400) + 1)) {
-    const std::int64_t minuto = minutos_desde_1970(op->abertura.lido().value_or(DataHora{}));
-    const std::int64_t a = instante(minuto, op->abertura);
-    if (op->saldo_abertura && a >= desde && a < inicio)
-      vistos.push_back({a, *op->saldo_abertura, true});
-    const std::int64_t c = instante(minuto_do_fechamento(*op, minuto),
-                                    op->fechamento.legivel() ? op->fechamento : op->abertura);
-    if (c > desde && c < inicio) vistos.push_back({c, resultado_liquido(*op), false});
+  const std::int64_t do_recorte =
+      std::max_element(vistos.begin(), vistos.end(), [](const Visto& x, const Visto& y) {
+        return x.instante < y.instante;
+      })->instante;
+  const std::vector<Visto> proprios = vistos;
+  // The latest opening is no earlier than the cut's own latest, and what closed after it is all
+  // that counts: the account's trades from a day before that one are enough (a close's day is
+  // that of its own clock, its instant may stand a change of summer time away). Fewer days are
+  // asked first, and more only while none of theirs opened after the first of them: a trade
+  // held for weeks does not make every day read those weeks again.
+  const std::int64_t ultimo_dia = piso(inicio, 86400) + 1;
+  const std::int64_t bastam = piso(do_recorte, 86400) - 1;
+  std::vector<Visto>::reverse_iterator ultima;
+  for (std::int64_t dias = 2;; dias *= 2) {
+    const std::int64_t primeiro_dia = std::max(bastam, ultimo_dia - 1 - dias);
+    vistos = proprios;
+    // The cut's own trades close from `inicio` on.
+    for (const Operacao* op : (*e.fechadas_nos_dias)(primeiro_dia, ultimo_dia)) {
+      const std::int64_t minuto = minutos_desde_1970(op->abertura.lido().value_or(DataHora{}));
+      const std::int64_t a = instante(minuto, op->abertura);
+      if (op->saldo_abertura && a >= desde && a < inicio)
+        vistos.push_back({a, *op->saldo_abertura, true});
+      const std::int64_t c = instante(minuto_do_fechamento(*op, minuto),
+                                      op->fechamento.legivel() ? op->fechamento : op->abertura);
+      if (c > desde && c < inicio) vistos.push_back({c, resultado_liquido(*op), false});
+    }
+    // The latest opening; a close in its second came first, and its balance holds it already.
+    std::stable_sort(vistos.begin(), vistos.end(), [](const Visto& x, const Visto& y) {
+      return x.instante != y.instante ? x.instante < y.instante : !x.abertura && y.abertura;
+    });
+    ultima =
+        std::find_if(vistos.rbegin(), vistos.rend(), [](const Visto& v) { return v.abertura; });
+    if (primeiro_dia == bastam || piso(ultima->instante, 86400) > primeiro_dia) break;
   }
-  // The latest opening; a close in its second came first, and its balance holds it already.
-  std::stable_sort(vistos.begin(), vistos.end(), [](const Visto& x, const Visto& y) {
-    return x.instante != y.instante ? x.instante < y.instante : !x.abertura && y.abertura;
-  });
-  const auto ultima =
-      std::find_if(vistos.rbegin(), vistos.rend(), [](const Visto& v) { return v.abertura; });
-  if (ultima == vistos.rend()) return std::nullopt;
   double saldo = ultima->valor;
   for (auto v = ultima.base(); v != vistos.end(); ++v)
     if (!v->abertura) saldo += v->valor;
