@@ -16,6 +16,7 @@
 #include "main/paralelo.hpp"
 #include "metricas/metricas.hpp"
 #include "modelo.hpp"
+#include "mt5/agentes.hpp"
 #include "mt5/status.hpp"
 #include "numeros.hpp"
 #include "painel/contexto.hpp"
@@ -787,8 +788,7 @@ ResultadoAnalise analisar_pasta(std::string_view pasta, std::string_view filtro,
   if (r.ok && !eh_conta_ctrader(p)) {
     // Only the name's presence matters: a folder of that name does not run as the monitor. One
     // that cannot be looked into is not said to have lost it.
-    if (presenca_do_arquivo(p / "MQL5" / "Experts", "CadrixMonitor.ex5").presenca ==
-        Presenca::nao) {
+    if (presenca_do_arquivo(p / "MQL5" / "Experts", MONITOR_EX5).presenca == Presenca::nao) {
       r.nota = juntar_notas(std::string(AVISO_MONITOR_APAGADO), r.nota);
     }
   }

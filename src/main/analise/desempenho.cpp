@@ -71,11 +71,10 @@ std::vector<DeltaComparacao> copiar_deltas(std::span<const DeltaMetrica> deltas)
 
 namespace {
 
-// `saldo_atual`: the account's balance as `saldo_conhecido` tells it; `indice`, its index of
-// days when it is open.
-ResultadoComparacao comparacao_da_conta(const ContaCarregada& conta, const IndiceDeDias* indice,
-                                        double saldo_atual, std::string_view de,
-                                        std::string_view ate, std::string_view hoje) {
+// `saldo_atual`: the account's balance as `saldo_conhecido` tells it.
+ResultadoComparacao comparacao_da_conta(const ContaCarregada& conta, double saldo_atual,
+                                        std::string_view de, std::string_view ate,
+                                        std::string_view hoje) {
   if (conta.operacoes.empty()) return comparacao_com_erro(std::string(SEM_OPERACOES));
   const std::string moeda = moeda_como_esta(conta.campos);
   const std::optional<std::int64_t> d = dia_da_data(de), fim = dia_da_data(ate);
@@ -101,8 +100,9 @@ ResultadoComparacao comparacao_da_conta(const ContaCarregada& conta, const Indic
     return comparacao_com_erro(preencher(POUCAS_NO_ANTERIOR, {c.anteriores.size()}));
   }
 
+  // The comparison shows no share of the money the account worked with: no walk of it.
   OpcoesMetricas opcoes;
-  opcoes.fechadas_nos_dias = fechadas_da_conta(conta.operacoes, indice);
+  opcoes.seguir_o_capital = false;
   const Metricas m_ant = calcular_metricas(c.anteriores, c.saldo_ant, opcoes);
   const Metricas m = calcular_metricas(c.escolhidas, c.saldo, opcoes);
   ComparacaoPeriodos pagina = pagina_comparacao(m_ant, m, de, ate, de_ant, ate_ant,
@@ -133,15 +133,14 @@ ResultadoComparacao comparacao_da_conta(const ContaCarregada& conta, const Indic
 ResultadoComparacao montar_comparacao(const ContaCarregada& conta, std::string_view de,
                                       std::string_view ate, std::string_view hoje) {
   return comparacao_da_conta(
-      conta, nullptr,
+      conta,
       saldo_conhecido(conta.operacoes, saldo_da_conta(conta.campos), &paralelo_do_programa()), de,
       ate, hoje);
 }
 
 ResultadoComparacao montar_comparacao(const ContaPreparada& preparada, std::string_view de,
                                       std::string_view ate, std::string_view hoje) {
-  return comparacao_da_conta(preparada.conta(), &preparada.indice(), preparada.saldo(), de, ate,
-                             hoje);
+  return comparacao_da_conta(preparada.conta(), preparada.saldo(), de, ate, hoje);
 }
 
 ResultadoComparacao pesquisar_desempenho(std::string_view tipo, std::string_view valor,

@@ -192,7 +192,9 @@ std::string robos_do_dia_da_conta(std::string_view dia, std::span<const Operacao
     do_robo.push_back(por_lugar[i].second);
     if (i + 1 < por_lugar.size() && por_lugar[i + 1].first == por_lugar[i].first) continue;
     BlocoRobo& b = blocos.emplace_back();
-    b.metricas_historico = calcular_metricas(do_robo, saldo);
+    // Only its day rows are shown.
+    b.metricas_historico =
+        calcular_metricas(do_robo, saldo, {DetalheDosDias::com, nullptr, Medidas::todas, false});
     std::tie(b.magic, b.nome) = robos.robos[por_lugar[i].first];
     do_robo.clear();
   }
@@ -430,13 +432,15 @@ std::string visao_do_dia_da_visao(const ContaPreparada& conta, const EstadoDaVis
   const std::string& texto = indice.dias[dia];
   std::vector<const Operacao*> ops = operacoes_do_dia(conta.conta().operacoes, indice, dia);
   const ContextoPainel& ctx = estado.contexto;
+  // Only the day's rows are shown.
+  const OpcoesMetricas so_as_linhas{DetalheDosDias::com, nullptr, Medidas::todas, false};
   if (!ctx.modo_robos) {
-    const Metricas m = calcular_metricas(ops, estado.saldo);
+    const Metricas m = calcular_metricas(ops, estado.saldo, so_as_linhas);
     return visao_de_um_dia(texto, m.dias_detalhe.at(texto), ctx, bloco_vazio_do_dia);
   }
   std::erase_if(ops, [](const Operacao* op) { return op->magic == 0; });
   if (ops.empty()) return {};
-  const Metricas m = calcular_metricas(ops, estado.saldo);
+  const Metricas m = calcular_metricas(ops, estado.saldo, so_as_linhas);
   return visao_de_um_dia(texto, m.dias_detalhe.at(texto), ctx, [&](std::string_view d) {
     return robos_do_dia_da_conta(d, ops, estado.robos, ctx, estado.saldo);
   });
