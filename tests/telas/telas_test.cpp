@@ -402,6 +402,12 @@ Tela observacoes(string nome, string_view html, const string& prefixo = "") {
   return t;
 }
 
+// Whose operations an observation looks at: "" for the period's, "você: " for the trader's own
+// beside robots.
+string de_quem(const Json& analise) {
+  return analise.value("n_robo", 0) == 0 ? "" : "você: ";
+}
+
 // The calendar's days with operations (the whole history): count, wins and result. `prefixo`
 // names whose days they are.
 std::map<string, Tela> calendario(const string& nome, string_view html, const string& prefixo) {
@@ -605,7 +611,26 @@ std::vector<Tela> pagina_dos_robos(const string& nome, string_view html) {
                {"Taxa de acerto", "taxa de acerto"},
                {"Saldo médio por operação", "saldo médio"}},
               "robôs: ");
-  return {std::move(geral), std::move(tabela), std::move(cartoes)};
+  // One observation a robot, titled with its name: "grade — O quanto a conta recuou…". The
+  // cards tell each name's magic number.
+  Tela obs{nome + ", observações", {}};
+  std::map<string, string> magic_de;
+  p = 0;
+  while (const auto tit = entre(visao, "<span class='robo-tit'>", "</small></span>", p)) {
+    const std::size_t m = tit->find(" <small>magic ");
+    if (m != NADA) magic_de[sem_tags(tit->substr(0, m))] = tit->substr(m + 14);
+  }
+  p = 0;
+  while (const auto artigo = entre(html, "<article class='dica", "</article>", p)) {
+    const auto h3 = entre(*artigo, "<h3>", "</h3>");
+    const string titulo = h3 ? sem_tags(*h3) : string();
+    const auto robo = magic_de.find(titulo.substr(0, titulo.find(" — ")));
+    if (robo != magic_de.end()) {
+      const Tela t = observacoes("", *artigo, "robô " + robo->second + ": ");
+      obs.figuras.insert(t.figuras.begin(), t.figuras.end());
+    }
+  }
+  return {std::move(geral), std::move(tabela), std::move(cartoes), std::move(obs)};
 }
 
 // A symbol's figures, as the asset view and the symbol's report name them.
@@ -629,6 +654,14 @@ Tela visao_do_ativo(string nome, string_view html, string_view ativo) {
   barras(t, topo, "<h4>Por sessão do mercado</h4>", a + "sessão ");
   barras(t, topo, "<h4>Por dia da semana</h4>", a + "dia da semana ");
   return t;
+}
+
+// Whether a view's list of operations holds a robot's.
+bool com_robo(string_view visao) {
+  std::size_t p = 0;
+  while (const auto magic = entre(visao, "data-magic='", "'", p))
+    if (*magic != "0") return true;
+  return false;
 }
 
 // The report document: its eight figures and its bars. A symbol's document also has a bar per
@@ -804,11 +837,13 @@ std::pair<Tela, Tela> planilha(const string& nome, const string& xlsx, const Jso
 // ---- the right return and drawdown share, worked out again from the monitor's files
 
 // A trade as the monitor wrote it: its open and close in seconds of the computer's clock, the
-// day it closed on, its result and the balance it opened with.
+// day it closed on, its result, the balance it opened with, its symbol and magic number.
 struct Negocio {
   std::int64_t abre = 0, fecha = 0;
   string dia;
   double resultado = 0, saldo = 0;
+  string ativo;
+  std::int64_t magic = 0;
 };
 
 std::vector<string> linhas_de(string_view texto) {
@@ -881,18 +916,28 @@ std::vector<Negocio> negocios_da_pasta(const fs::path& pasta) {
     n.resultado = numero(c.at(coluna("profit"))) + numero(c.at(coluna("commission"))) +
                   numero(c.at(coluna("swap")));
     n.saldo = numero(c.at(coluna("saldo_abertura")));
+    n.ativo = c.at(coluna("symbol"));
+    n.magic = std::stoll(c.at(coluna("magic")));
     r.push_back(n);
   }
   return r;
 }
 
-// The return and the drawdown's share of the trades that closed from `de` to `ate` (all of them
-// when `de` is empty), from the account's real balance: every opening tells it, every close
-// moves it, whichever trade it belongs to. The period starts with the balance right before its
-// first close; it works with the most it held at a day's end, results apart (what came in
-// during it); the drawdown is of the balance at its peak, or more that came in before the fall.
-Tela certo_refeito(const std::vector<Negocio>& negocios, string_view de, string_view ate) {
-  Tela t{"o certo, refeito das operações", {}};
+// The return and the drawdown's share of the trades of `parte` that closed from `de` to `ate`
+// (all of them when `de` is empty), from the account's real balance: every opening tells it,
+// every close moves it, whichever trade it belongs to. The cut starts with the balance right
+// before its first close; it works with the most it held at a day's end, its results apart
+// (what came in during it, and for a part of the trades what the others made); the drawdown is
+// of the balance at its peak, or more that came in before the fall.
+struct Medida {
+  double retorno = 0;
+  bool entrou = false;
+  std::optional<double> queda_pct;
+};
+
+template <class Parte>
+std::optional<Medida> medir(const std::vector<Negocio>& negocios, string_view de, string_view ate,
+                            Parte parte) {
   struct Passo {
     std::int64_t quando;
     bool abre;
@@ -912,15 +957,13 @@ Tela certo_refeito(const std::vector<Negocio>& negocios, string_view de, string_
   };                                           // its last; the results up to it
   std::map<string, Dia> dias;
   double saldo = 0, acumulado = 0;
-  bool aberto = false;
   for (const Passo& p : passos) {
     const Negocio& n = negocios[p.i];
     if (p.abre) {
       saldo = n.saldo;
-      aberto = true;
       continue;
     }
-    const bool no_corte = de.empty() || (n.dia >= de && n.dia <= ate);
+    const bool no_corte = parte(n) && (de.empty() || (n.dia >= de && n.dia <= ate));
     if (no_corte && !dias.contains(n.dia)) dias[n.dia].antes = saldo;
     saldo += n.resultado;
     if (!no_corte) continue;
@@ -928,7 +971,7 @@ Tela certo_refeito(const std::vector<Negocio>& negocios, string_view de, string_
     dias[n.dia].fim = saldo;
     dias[n.dia].acumulado = acumulado;
   }
-  if (!aberto || dias.empty()) return t;
+  if (dias.empty()) return std::nullopt;
   const double inicio = dias.begin()->second.antes;
   double base = inicio, pico = 0, no_pico = inicio, queda = 0, queda_pct = 0;
   bool logo_apos_o_pico = true;
@@ -945,11 +988,41 @@ Tela certo_refeito(const std::vector<Negocio>& negocios, string_view de, string_
       queda_pct = queda * 100 / no_pico;
     }
   }
-  t.figuras["retorno"] = exata(acumulado * 100 / base);
-  const bool entrou = base - inicio >= 0.005;
-  t.figuras[ENTROU] = {entrou ? "entrou dinheiro" : "não entrou dinheiro", entrou ? 1.0 : 0.0, 0,
-                       true};
-  if (queda > 0) t.figuras["queda em % do saldo"] = exata(queda_pct);
+  Medida m{acumulado * 100 / base, base - inicio >= 0.005, std::nullopt};
+  if (queda > 0) m.queda_pct = queda_pct;
+  return m;
+}
+
+// The cut's return and drawdown's share, and the drawdown's share of each part the
+// observations look at: the trader's own trades ("você: "), each robot's, each symbol's and the
+// trader's own in it.
+Tela certo_refeito(const std::vector<Negocio>& negocios, string_view de, string_view ate) {
+  Tela t{"o certo, refeito das operações", {}};
+  const auto queda = [&](const string& prefixo, auto parte) {
+    if (const auto m = medir(negocios, de, ate, parte); m && m->queda_pct)
+      t.figuras[prefixo + "queda em % do saldo"] = exata(*m->queda_pct);
+  };
+  if (const auto m = medir(negocios, de, ate, [](const Negocio&) { return true; })) {
+    t.figuras["retorno"] = exata(m->retorno);
+    t.figuras[ENTROU] = {m->entrou ? "entrou dinheiro" : "não entrou dinheiro",
+                         m->entrou ? 1.0 : 0.0, 0, true};
+    if (m->queda_pct) t.figuras["queda em % do saldo"] = exata(*m->queda_pct);
+  }
+  queda("você: ", [](const Negocio& n) { return n.magic == 0; });
+  std::set<std::int64_t> magics;
+  std::set<string> ativos;
+  for (const Negocio& n : negocios) {
+    if (n.magic != 0) magics.insert(n.magic);
+    ativos.insert(n.ativo);
+  }
+  for (const std::int64_t magic : magics)
+    queda("robô " + std::to_string(magic) + ": ",
+          [magic](const Negocio& n) { return n.magic == magic; });
+  for (const string& ativo : ativos) {
+    queda("ativo " + ativo + ": ", [&ativo](const Negocio& n) { return n.ativo == ativo; });
+    queda("ativo " + ativo + ": você: ",
+          [&ativo](const Negocio& n) { return n.ativo == ativo && n.magic == 0; });
+  }
   return t;
 }
 
@@ -966,14 +1039,21 @@ struct Certo {
   Figura valor;
 };
 
+// A figure a screen must show in a cut: one it stopped showing would compare with nothing.
+struct Mostra {
+  string corte, tela, figura;
+};
+
 struct Conta {
   const char* nome;  // the folder under tests/dados/telas
   const char* fuso;  // the computer's zone
   std::vector<Periodo> periodos;
   std::vector<Certo> certos;
   // The trades carry their balances and the computer keeps one distance from the server: the
-  // return and the drawdown's share are also worked out again from the files.
+  // return and the drawdown's share, of the cut and of each part an observation looks at, are
+  // also worked out again from the files.
   bool refazer = false;
+  std::vector<Mostra> mostram = {};
 };
 
 string corte(string_view de, string_view ate) {
@@ -992,6 +1072,41 @@ string dia_mes(string_view dia) {
 const Figura NAO_SE_SABE = desconhecida("o saldo refeito para trás passa de zero");
 const Figura NADA_ENTROU = {"não entrou dinheiro", 0, 0, true};
 const Figura ENTROU_DINHEIRO = {"entrou dinheiro", 1, 0, true};
+
+// The trader (EURUSD alone, GBPUSD beside robot 1001) and the robot each start the last 7 days
+// (and the same days chosen) with a trade opened on 07/12 with 2.020; a trade of −200 closed
+// and 500 came in before the window, so it starts with 2.420 (2.390 and 2.360 at the trader's
+// GBPUSD and the robot's first close, after the long trades before them). Each of the three
+// falls 180 from there, the trader's own 360 and all together 540; nothing comes in.
+std::vector<Certo> certos_sobreposta_robos(const string& c) {
+  return {{c, "retorno", exata(-180.0 * 100 / 2420)},
+          {c, ENTROU, NADA_ENTROU},
+          {c, "queda em % do saldo", exata(540.0 * 100 / 2420)},
+          {c, "você: queda em % do saldo", exata(360.0 * 100 / 2420)},
+          {c, "robô 1001: queda em % do saldo", exata(180.0 * 100 / 2360)},
+          {c, "ativo EURUSD: queda em % do saldo", exata(180.0 * 100 / 2420)},
+          {c, "ativo GBPUSD: queda em % do saldo", exata(360.0 * 100 / 2390)},
+          {c, "ativo GBPUSD: você: queda em % do saldo", exata(180.0 * 100 / 2390)}};
+}
+
+// Where those shares are shown.
+std::vector<Mostra> mostram_sobreposta_robos(const string& c) {
+  return {{c, "página da conta", "retorno"},
+          {c, "página da conta", "queda em % do saldo"},
+          {c, "observações da página", "você: queda em % do saldo"},
+          {c, "observações do relatório", "você: queda em % do saldo"},
+          {c, "página dos robôs, observações", "robô 1001: queda em % do saldo"},
+          {c, "observações da visão do ativo", "ativo EURUSD: queda em % do saldo"},
+          {c, "observações do relatório do ativo", "ativo EURUSD: queda em % do saldo"},
+          {c, "observações do relatório do ativo", "ativo GBPUSD: queda em % do saldo"},
+          {c, "observações da visão do ativo", "ativo GBPUSD: você: queda em % do saldo"}};
+}
+
+template <class T>
+std::vector<T> juntar(std::vector<T> a, const std::vector<T>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 
 // The return is the result over the money the account had to work with in the period: its
 // balance at the start (deposits before it included) plus what came in during it. The
@@ -1081,6 +1196,14 @@ const Conta CONTAS[] = {
       {"de 2026-11-02 a 2026-11-30", ENTROU, ENTROU_DINHEIRO},
       {"de 2026-11-02 a 2026-11-30", "queda em % do saldo", exata(600.0 * 100 / 3860)}},
      true},
+    {"sobreposta_robos",
+     nullptr,
+     {{"2026-12-09", "2026-12-16", true}},
+     juntar(certos_sobreposta_robos("últimos 7 dias"),
+            certos_sobreposta_robos("de 2026-12-09 a 2026-12-16")),
+     true,
+     juntar(mostram_sobreposta_robos("últimos 7 dias"),
+            mostram_sobreposta_robos("de 2026-12-09 a 2026-12-16"))},
 };
 
 void PrintTo(const Conta& conta, std::ostream* saida) {
@@ -1150,10 +1273,11 @@ class Telas : public ::testing::TestWithParam<Conta> {
     // The observations look at the trader's own operations: their drawdown is the page's when
     // no robot traded in the period.
     const bool sem_robos = conta.value("n_robo", 0) == 0;
-    if (sem_robos) {
-      telas.push_back(observacoes("observações da página", html));
-      telas.push_back(observacoes("observações do relatório", doc));
-    } else {
+    if (conta.value("n_manual", 0) > 0) {
+      telas.push_back(observacoes("observações da página", html, de_quem(conta)));
+      telas.push_back(observacoes("observações do relatório", doc, de_quem(conta)));
+    }
+    if (!sem_robos) {
       for (Tela& t :
            pagina_dos_robos("página dos robôs", analise("robos", de, ate, dias).value("html", "")))
         telas.push_back(std::move(t));
@@ -1186,10 +1310,12 @@ class Telas : public ::testing::TestWithParam<Conta> {
         EXPECT_EQ(r.value("ok", false), true) << c << " " << ativo << ": " << r.dump();
         const string visao = r.value("html", "");
         telas.push_back(visao_do_ativo("visão do ativo", visao, ativo));
-        // The symbol's observations look at the trader's own operations in it: of the one
-        // symbol of a period without robots, their drawdown is the page's.
+        // The symbol's observations look at the trader's own operations in it, its report's at
+        // all of them: of the one symbol of a period without robots, their drawdown is the
+        // page's.
         const string dono = ativos.size() == 1 && sem_robos ? "" : do_ativo(ativo);
-        telas.push_back(observacoes("observações da visão do ativo", visao, dono));
+        telas.push_back(observacoes("observações da visão do ativo", visao,
+                                    com_robo(visao) ? do_ativo(ativo) + "você: " : dono));
         const string doc_ativo = documento_de("ativo", ativo, de, ate);
         telas.push_back(documento("relatório do ativo", doc_ativo, do_ativo(ativo)));
         telas.push_back(observacoes("observações do relatório do ativo", doc_ativo, dono));
@@ -1206,6 +1332,19 @@ class Telas : public ::testing::TestWithParam<Conta> {
     }
     for (Tela& t : certos_do_corte(c, de, ate)) telas.push_back(std::move(t));
     return telas;
+  }
+
+  // Every figure of the cut agrees on all its screens, and those the account names are shown.
+  void conferir_corte(const string& c, const std::vector<const Tela*>& telas,
+                      const std::vector<string>& exigidas) const {
+    conferir(c, telas, exigidas);
+    for (const Mostra& m : GetParam().mostram) {
+      if (m.corte != c) continue;
+      const bool mostra = std::any_of(telas.begin(), telas.end(), [&](const Tela* t) {
+        return t->nome == m.tela && t->achar(m.figura) != nullptr;
+      });
+      EXPECT_TRUE(mostra) << c << ": " << m.tela << " não mostra " << m.figura;
+    }
   }
 
   static std::vector<const Tela*> ponteiros(const std::vector<Tela>& telas) {
@@ -1246,16 +1385,22 @@ TEST_P(Telas, CadaNumeroIgualEmTodasAsTelas) {
     const Json v = chamar("conteudo_do_dia", a);
     const string visao = v.value("visao", "");
     Tela do_dia = visao_do_dia("visão do dia", visao, "");
+    // The day's tab observes the trader's own operations of the day where the account has
+    // robots; its report, all of them.
+    const Tela aba = observacoes("observações do dia", v.value("aba", ""), de_quem(historico));
     Tela pagina =
         pagina_da_conta("página da conta do dia", analise("conta", dia, dia).value("html", ""));
-    Tela doc = documento("relatório do dia", documento_de("dia", dia, "", ""), "");
+    const string html_doc = documento_de("dia", dia, "", "");
+    Tela doc = documento("relatório do dia", html_doc, "");
+    const Tela obs_doc = observacoes("observações do relatório do dia", html_doc);
     const Lista lista = lista_de_operacoes(visao);
     const Json csv = chamar(
         "exportar_dia", {{"dia", dia}, {"cabecalho", lista.cabecalho}, {"linhas", lista.linhas}});
     Tela do_csv =
         csv_do_dia("CSV do dia",
                    csv.is_string() ? teste::ler_arquivo(fs::u8path(csv.get<string>())) : string());
-    std::vector<const Tela*> telas_do_dia = {&no_calendario, &do_dia, &pagina, &doc, &do_csv};
+    std::vector<const Tela*> telas_do_dia = {&no_calendario, &do_dia,  &aba,   &pagina,
+                                             &doc,           &obs_doc, &do_csv};
     const std::vector<Tela> certos = certos_do_corte(corte(dia, dia), dia, dia);
     for (const Tela& t : certos) telas_do_dia.push_back(&t);
     conferir("dia " + dia, telas_do_dia, PRINCIPAIS);
@@ -1273,12 +1418,12 @@ TEST_P(Telas, CadaNumeroIgualEmTodasAsTelas) {
   }
 
   const std::vector<Tela> todo = telas_do_periodo("", "");
-  conferir(corte("", ""), ponteiros(todo), PRINCIPAIS);
+  conferir_corte(corte("", ""), ponteiros(todo), PRINCIPAIS);
 
   for (const Periodo& p : conta.periodos) {
     std::vector<Tela> telas = telas_do_periodo(p.de, p.ate);
     if (!p.comparar) {
-      conferir(corte(p.de, p.ate), ponteiros(telas), PRINCIPAIS);
+      conferir_corte(corte(p.de, p.ate), ponteiros(telas), PRINCIPAIS);
       continue;
     }
     // The comparison, its period before, and the workbook of the saved comparison.
@@ -1300,13 +1445,14 @@ TEST_P(Telas, CadaNumeroIgualEmTodasAsTelas) {
     telas.push_back(std::move(comp.cartoes));
     telas.push_back(std::move(comp.resumo));
     telas.push_back(std::move(agora));
-    conferir(corte(p.de, p.ate), ponteiros(telas), PRINCIPAIS);
+    conferir_corte(corte(p.de, p.ate), ponteiros(telas), PRINCIPAIS);
 
     std::vector<Tela> anteriores = telas_do_periodo(comp.de_ant, comp.ate_ant);
     anteriores.push_back(std::move(comp.cartoes_antes));
     anteriores.push_back(std::move(comp.resumo_antes));
     anteriores.push_back(std::move(antes));
-    conferir(corte(comp.de_ant, comp.ate_ant), ponteiros(anteriores), {"operações", "resultado"});
+    conferir_corte(corte(comp.de_ant, comp.ate_ant), ponteiros(anteriores),
+                   {"operações", "resultado"});
   }
 
   // The last 7 and 30 days up to today, as the page's window, against the same days chosen as
@@ -1319,9 +1465,10 @@ TEST_P(Telas, CadaNumeroIgualEmTodasAsTelas) {
     const Json escolhido = analise("conta", de, AMANHA);
     const string html_escolhido = escolhido.value("html", "");
     telas.push_back(pagina_da_conta("página da conta dos mesmos dias", html_escolhido));
-    if (escolhido.value("n_robo", 0) == 0)
-      telas.push_back(observacoes("observações da página dos mesmos dias", html_escolhido));
-    conferir(janela(n), ponteiros(telas), PRINCIPAIS);
+    if (escolhido.value("n_manual", 0) > 0)
+      telas.push_back(
+          observacoes("observações da página dos mesmos dias", html_escolhido, de_quem(escolhido)));
+    conferir_corte(janela(n), ponteiros(telas), PRINCIPAIS);
   }
 }
 

@@ -21,6 +21,10 @@
 #                     falls from the window's start
 #   aportes_no_periodo  one symbol, all manual: money comes in and goes out inside November and
 #                     inside the last 30 and 7 days, before a peak and between a peak and its fall
+#   sobreposta_robos  the trader (EURUSD alone, GBPUSD beside a robot) and the robot each have a
+#                     trade open from 07/12 to the first closes of the last 7 days; a trade closes
+#                     and 500 comes in between, read by an opening on 08/12; then thirty trades
+#                     each, which fall from the window's start enough to be observed
 import os
 
 CABECALHO = ('position_id;abertura;fechamento;symbol;type;volume;preco_ent;preco_sai;profit;'
@@ -272,7 +276,35 @@ def aportes_no_periodo():
     c.gravar()
 
 
+def sobreposta_robos():
+    c = Conta('sobreposta_robos', campos('54012'), saldo_inicial=2000)
+    robo = {'magic': 1001, 'comentario': 'grade'}
+    for d, r in ((1, (15, -5)), (2, (-5, 10)), (3, (20, 5)), (4, (-10, -10))):
+        for hora, x in zip(('10:00', '15:00'), r):
+            simples(c, (12, d), hora, 'EURUSD', 'buy', x)
+    # Opened on 07/12 with 2.020; they close first in the window, with −30 each.
+    longas = [c.op('2026.12.07 10:00:00', '2026.12.09 09:00:00', 'EURUSD', 'buy', -30),
+              c.op('2026.12.07 10:30:00', '2026.12.09 09:30:00', 'GBPUSD', 'buy', -30),
+              c.op('2026.12.07 11:00:00', '2026.12.09 10:00:00', 'GBPUSD', 'sell', -30, **robo)]
+    simples(c, (12, 7), '14:00', 'XAUUSD', 'buy', -200)
+    c.mover(500)  # 08/12, seen only by the other robot's opening
+    simples(c, (12, 8), '14:00', 'XAUUSD', 'sell', 100, magic=2002, comentario='tendencia')
+    for r in longas:
+        c.fechar(r)
+    # Each of the three: −60 a day for three days (with its long trade on 09/12), +40 a day after.
+    cai, sobe = (-30, 10, -20, -30, 10), (20, -10, 15, 5, 10)
+    for n, d in enumerate((9, 10, 11, 14, 15, 16)):
+        resultados = cai if n < 3 else sobe
+        for k in range(1 if d == 9 else 0, 5):
+            for j, (ativo, lado, mais) in enumerate((('EURUSD', 'buy', {}), ('GBPUSD', 'sell', {}),
+                                                     ('GBPUSD', 'buy', robo))):
+                m = 11 * 60 + (3 * k + j) * 30
+                simples(c, (12, d), f'{m // 60:02d}:{m % 60:02d}', ativo, lado, resultados[k],
+                        **mais)
+    c.gravar()
+
+
 if __name__ == '__main__':
     for gerar in (deposito, deposito_no_meio, robos, robos_com_saldo, saldo_negativo,
-                  depois_de_hoje, verao, sobrepostas, aportes_no_periodo):
+                  depois_de_hoje, verao, sobrepostas, aportes_no_periodo, sobreposta_robos):
         gerar()
