@@ -58,9 +58,10 @@ std::string aba_do_dia(const ContaPreparada& conta, std::size_t lugar, bool so_m
   }
   if (observadas.empty())
     return aba_observacoes(dia, {}, preencher(VAZIO_DIA_ROBO, {do_dia.size()}));
-  Metricas m = calcular_metricas(
-      observadas, saldo_no_inicio_do_dia(conta, saldo, lugar),
-      {DetalheDosDias::sem, nullptr, Medidas::todas, true, conta.fechadas_nos_dias()});
+  // A day's curve has one point, so no observation of it weighs a share of the balance: no walk
+  // of the capital.
+  Metricas m = calcular_metricas(observadas, saldo_no_inicio_do_dia(conta, saldo, lugar),
+                                 {DetalheDosDias::sem, nullptr, Medidas::todas, false});
   std::vector<Dica> dicas = gerar_dicas(m, moeda, sujeito, fuso);
   return aba_observacoes(dia, dicas, preencher(VAZIO_DIA_POUCAS, {observadas.size()}));
 }
