@@ -536,7 +536,9 @@ ResultadoAnalise analisar_visao(const ContaPreparada& preparada, std::string_vie
         if (com_historico && !na_pagina) preparada.calendario_de_todas();
       },
       [&] {
-        if (!conta.do_monitor) return;
+        // Achievements written now under the account's own name would stop the earlier
+        // version's unreadable ones from ever being adopted.
+        if (!conta.do_monitor || memoria_nao_lida(memoria_nao_gravada)) return;
         EntradaMemoria com_marcos = memoria;
         marcos = preparada.marcos(moeda, ate_hoje);
         com_marcos.marcos = marcos.get();

@@ -839,6 +839,71 @@ TEST_F(AnaliseTest, MemoriaQueNaoSeGravaNaoAnunciaNadaComoNovo) {
   EXPECT_EQ(r.nota.find("memória"), std::string::npos) << r.nota;
 }
 
+// A memory file that is there but cannot be read (a link that points to itself stands for one
+// left to the administrator: root reads a 000 file) is never written over, and nothing is new
+// for it: the account's own achievements, either copy of them, and the version before's files,
+// which are adopted once they read.
+TEST_F(AnaliseTest, MemoriaQueNaoSeLeNaoEApagada) {
+  const auto app = tmp / "CadrixMonitor";
+  const std::string guardados =
+      "mao-firme-4;2024-02-20;4 semanas sem aumentar a mão depois de perder\n"
+      "stop-respeitado-10;2024-02-23;10 operações seguidas sem afastar o stop";
+  const auto preso = [&](const std::string& nome) {
+    std::filesystem::create_directories(app);
+    std::filesystem::create_symlink(nome, app / nome);
+  };
+  const auto ainda_preso = [&](const std::string& nome) {
+    return std::filesystem::symlink_status(app / nome).type() ==
+           std::filesystem::file_type::symlink;
+  };
+  const std::string aviso =
+      "<b>A memória desta conta não foi gravada</b>: não consegui ler um "
+      "arquivo dela em " +
+      escapar_html(texto_do_caminho(app)) + ": ";
+  const std::string depois = "Quando esse arquivo puder ser lido, abra a conta de novo.";
+  const ContaCarregada c = conta_de_stops("CorretoraA-Live", 30);
+  const std::string proprio = "marcos-700010@CorretoraA-Live.csv";
+  relogio = {1710072000 + 9 * 86400, "2024-03-19"};
+
+  // Both copies unreadable: no achievement new or listed, the page says why, the files stay.
+  std::filesystem::remove_all(app);
+  preso(proprio);
+  preso(proprio + ".copia");
+  auto r = analisar(c, 30);
+  ASSERT_TRUE(r.ok);
+  EXPECT_FALSE(tem(titulos(r.html), "25 operações seguidas sem afastar o stop"));
+  EXPECT_EQ(r.html.find("conquistas até aqui"), std::string::npos);
+  EXPECT_NE(r.nota.find(aviso), std::string::npos) << r.nota;
+  EXPECT_NE(r.nota.find(depois), std::string::npos) << r.nota;
+  EXPECT_TRUE(ainda_preso(proprio));
+  EXPECT_TRUE(ainda_preso(proprio + ".copia"));
+
+  // One copy unreadable: the other's achievements keep their days, and that one stays as it is.
+  std::filesystem::remove(app / (proprio + ".copia"));
+  teste::escrever_arquivo(app / (proprio + ".copia"), guardados);
+  r = analisar(c, 30);
+  EXPECT_NE(r.html.find("• <b>20/02/2024</b> — 4 semanas sem aumentar a mão"), std::string::npos);
+  EXPECT_NE(r.nota.find(aviso), std::string::npos) << r.nota;
+  EXPECT_TRUE(ainda_preso(proprio));
+
+  // The version before's achievements unreadable: the account keeps none of its own meanwhile,
+  // and adopts them with their days once they read.
+  std::filesystem::remove_all(app);
+  preso("marcos-700010.csv");
+  teste::escrever_arquivo(app / "marcos-700010.csv.copia", guardados);
+  r = analisar(c, 30);
+  EXPECT_NE(r.nota.find(aviso), std::string::npos) << r.nota;
+  EXPECT_FALSE(tem(titulos(r.html), "25 operações seguidas sem afastar o stop"));
+  EXPECT_FALSE(std::filesystem::exists(app / proprio));
+  EXPECT_TRUE(ainda_preso("marcos-700010.csv"));
+  std::filesystem::remove(app / "marcos-700010.csv");
+  teste::escrever_arquivo(app / "marcos-700010.csv", guardados);
+  r = analisar(c, 30);
+  EXPECT_NE(r.html.find("• <b>23/02/2024</b> — 10 operações seguidas sem afastar o stop"),
+            std::string::npos);
+  EXPECT_EQ(r.nota.find("memória"), std::string::npos) << r.nota;
+}
+
 // The weekly notes compare whole calendar weeks: the 14-day page, which begins on the last day of
 // a week, and the 30-day page say the same of the same two weeks at the same moment.
 TEST_F(AnaliseTest, NotasSemanaisComparamSemanasInteiras) {

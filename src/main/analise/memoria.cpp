@@ -24,6 +24,7 @@
 #include "plataforma/ambiente.hpp"
 #include "plataforma/arquivo_inteiro.hpp"
 #include "plataforma/caminho.hpp"
+#include "plataforma/erros_do_sistema.hpp"
 #include "texto.hpp"
 
 namespace vuro {
@@ -92,6 +93,51 @@ std::string nome_limpo(std::string_view numero, std::string_view onde) {
 
 const DataHora DATA_ZERO{};
 
+// A memory file that is there but could not be read is never written over: it may hold what the
+// page showed. Its error reaches the notice in a category of its own, which tells a file not
+// read from a folder not written and keeps the system's error inside.
+class NaoLido final : public std::error_category {
+ public:
+  explicit NaoLido(const std::error_category& original) : original_(original) {}
+  const char* name() const noexcept override { return "memoria-nao-lida"; }
+  std::string message(int valor) const override { return original_.message(valor); }
+  std::error_condition default_error_condition(int valor) const noexcept override {
+    return original_.default_error_condition(valor);
+  }
+  const std::error_category& original() const { return original_; }
+
+ private:
+  const std::error_category& original_;
+};
+const NaoLido NAO_LIDO_GENERICO(std::generic_category()),
+    NAO_LIDO_DO_SISTEMA(std::system_category());
+
+std::error_code como_nao_lido(std::error_code erro) {
+  if (!erro) erro = std::make_error_code(std::errc::io_error);
+  return {erro.value(),
+          &erro.category() == &std::generic_category() ? NAO_LIDO_GENERICO : NAO_LIDO_DO_SISTEMA};
+}
+
+// The system's error of a memory file that could not be read, when `erro` is one.
+std::optional<std::error_code> erro_de_leitura(std::error_code erro) {
+  const auto* nao_lido = dynamic_cast<const NaoLido*>(&erro.category());
+  if (nao_lido == nullptr) return std::nullopt;
+  return std::error_code(erro.value(), nao_lido->original());
+}
+
+// A file of the account's memory: none when it is not there; when it is there (or may be: its
+// folder cannot be looked into) but could not be read, none and `nao_lido` says why.
+std::optional<std::string> ler_da_memoria(const std::filesystem::path& arquivo,
+                                          std::error_code& nao_lido) {
+  std::error_code erro;
+  std::optional<std::string> bytes = ler_arquivo_inteiro(arquivo, nullptr, &erro);
+  if (!bytes &&
+      presenca_do_arquivo(arquivo.parent_path(), texto_do_caminho(arquivo.filename())).presenca !=
+          Presenca::nao)
+    nao_lido = como_nao_lido(erro);
+  return bytes;
+}
+
 constexpr std::string_view AVISO_MEMORIA_NAO_GRAVADA =
     "<b>A memória desta conta não foi gravada</b>{0}. Enquanto for assim, as conquistas e os "
     "elogios novos não ficam registrados, e por isso nada aparece aqui como novo. {1}";
@@ -147,12 +193,6 @@ std::vector<std::string_view> linhas_de(std::string_view texto) {
   std::vector<std::string_view> linhas;
   dividir(texto, '\n', linhas);
   return linhas;
-}
-
-// A damaged byte must not reach the answer: the page's text would no longer be valid UTF-8.
-std::string ler_do_app(const std::string& nome) {
-  auto bytes = ler_arquivo_inteiro(arquivo_do_app(nome));
-  return bytes ? utf8_substituindo(*bytes) : std::string();
 }
 
 // What the comparable metrics read: no day rows; long lists on every core.
@@ -462,7 +502,14 @@ std::vector<Dica> notas_de_comparacao(std::span<const Operacao* const> base,
 std::optional<Dica> elogio_recente(const EntradaMemoria& e, std::int64_t semana_atual,
                                    std::error_code& nao_gravado) {
   const std::string nome = nome_na_memoria(ELOGIOS, e.conta);
-  const std::string texto = ler_do_app(nome);
+  std::error_code nao_lido;
+  const std::optional<std::string> bytes = ler_da_memoria(arquivo_do_app(nome), nao_lido);
+  if (nao_lido) {
+    nao_gravado = nao_lido;
+    return std::nullopt;
+  }
+  // A damaged byte must not reach the answer: the page's text would no longer be valid UTF-8.
+  const std::string texto = bytes ? utf8_substituindo(*bytes) : std::string();
   const auto elogios = ler_elogios(texto);
   std::vector<std::string_view> recentes;
   // The metric this week's praise went to: every opening of the week shows that one, or none.
@@ -716,11 +763,23 @@ std::error_code adotar_memoria_antiga(std::string_view conta, const CamposConta&
       if (std::all_of(grupo.begin(), grupo.end(),
                       [&](ArquivoDaMemoria a) { return livre(arquivo(a, antiga)); }))
         continue;
+      // The group is read whole before any of it is copied. One that cannot be read yet is
+      // adopted once it can: until then the account keeps no memory of its own, which would
+      // stop that for good (`memoria_nao_lida`).
+      std::vector<std::pair<ArquivoDaMemoria, std::string>> lidos;
+      std::error_code nao_lido;
       for (const ArquivoDaMemoria a : grupo) {
-        const std::optional<std::string> bytes = ler_arquivo_inteiro(arquivo(a, antiga));
-        if (!bytes) continue;
+        std::optional<std::string> bytes = ler_da_memoria(arquivo(a, antiga), nao_lido);
+        if (nao_lido) break;
+        if (bytes) lidos.emplace_back(a, std::move(*bytes));
+      }
+      if (nao_lido) {
+        if (!falha) falha = nao_lido;
+        break;
+      }
+      for (const auto& [a, bytes] : lidos) {
         // Whole or not at all: a copy cut short would be taken for the account's own.
-        const std::error_code erro = gravar_arquivo_atomico_codigo(arquivo(a, conta), *bytes);
+        const std::error_code erro = gravar_arquivo_atomico_codigo(arquivo(a, conta), bytes);
         if (erro && !falha) falha = erro;
       }
       break;
@@ -751,8 +810,10 @@ CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& e) {
   // emptying, stray bytes) is made good from the other, and no achievement is dated again.
   const std::filesystem::path arquivo = arquivo_do_app(nome_na_memoria(MARCOS, e.conta));
   const std::filesystem::path copia = arquivo_do_app(nome_na_memoria(COPIA_DOS_MARCOS, e.conta));
-  const std::string no_arquivo = ler_arquivo_inteiro(arquivo).value_or(std::string());
-  const std::string na_copia = ler_arquivo_inteiro(copia).value_or(std::string());
+  // A copy that is there but could not be read is not written over, and counts as not written.
+  std::error_code arquivo_nao_lido, copia_nao_lida;
+  const std::string no_arquivo = ler_da_memoria(arquivo, arquivo_nao_lido).value_or(std::string());
+  const std::string na_copia = ler_da_memoria(copia, copia_nao_lida).value_or(std::string());
   std::vector<MarcoGravado> gravados = ler_marcos_gravados(no_arquivo);
   std::vector<MarcoGravado> outros = ler_marcos_gravados(na_copia);
   // The fuller one leads, so the entries keep their order; the other adds what it alone holds.
@@ -775,10 +836,14 @@ CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& e) {
     if (i) texto += '\n';
     texto += gravados[i].id + ';' + gravados[i].data + ';' + gravados[i].texto;
   }
-  const std::error_code no_arquivo_erro =
-      texto != no_arquivo ? gravar_arquivo_atomico_codigo(arquivo, texto) : std::error_code();
-  const std::error_code na_copia_erro =
-      texto != na_copia ? gravar_arquivo_atomico_codigo(copia, texto) : std::error_code();
+  const std::error_code no_arquivo_erro = arquivo_nao_lido ? arquivo_nao_lido
+                                          : texto != no_arquivo
+                                              ? gravar_arquivo_atomico_codigo(arquivo, texto)
+                                              : std::error_code();
+  const std::error_code na_copia_erro = copia_nao_lida ? copia_nao_lida
+                                        : texto != na_copia
+                                            ? gravar_arquivo_atomico_codigo(copia, texto)
+                                            : std::error_code();
   cartoes.nao_gravado = no_arquivo_erro ? no_arquivo_erro : na_copia_erro;
   // In neither copy, what was reached now is not remembered: the next opening would date it
   // again and show it as new once more.
@@ -818,9 +883,28 @@ CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& e) {
   return cartoes;
 }
 
+bool memoria_nao_lida(std::error_code erro) {
+  return erro_de_leitura(erro).has_value();
+}
+
 std::string aviso_de_memoria_nao_gravada(std::error_code erro) {
   if (!erro) return {};
   const std::filesystem::path pasta = pasta_do_app();
+  if (const std::optional<std::error_code> lendo = erro_de_leitura(erro)) {
+    const std::string onde = escapar_html(texto_do_caminho(pasta));
+    if (permissao_recusada(*lendo))
+      return preencher(
+          AVISO_MEMORIA_NAO_GRAVADA,
+          {": o " + std::string(nome_do_sistema()) + " não deixou ler um arquivo dela em " + onde +
+               ", porque o seu usuário não tem permissão para ler esse arquivo — ele "
+               "fica assim quando o programa é aberto uma vez como administrador",
+           "Dê ao seu usuário permissão para ler e gravar os arquivos dessa pasta e "
+           "abra a conta de novo."});
+    return preencher(AVISO_MEMORIA_NAO_GRAVADA,
+                     {": não consegui ler um arquivo dela em " + onde + ": " +
+                          escapar_html(motivo_do_erro(*lendo, AlvoDoErro::arquivo)),
+                      "Quando esse arquivo puder ser lido, abra a conta de novo."});
+  }
   // A folder that could not be made says why when asked to be made.
   std::error_code sem_pasta;
   if (!std::filesystem::is_directory(pasta, sem_pasta)) {

@@ -96,12 +96,15 @@ std::vector<Dica> notas_da_memoria(const EntradaMemoria& entrada,
 // they read them (`campos_de_antes`), under its own name (`conta`) the first time it is
 // analysed, so none loses what the page showed it nor is shown it again as new; the old files
 // stay for the others, and an account that has files of its own never copies them again.
-// Answers the error of a copy the system refused.
+// Answers the error of a copy the system refused, or of an old file that is there and could not
+// be read (`memoria_nao_lida`): nothing of its group is copied, and the account is then to keep
+// no achievements of its own until it can be.
 std::error_code adotar_memoria_antiga(std::string_view conta, const CamposConta& campos_de_antes);
 
 // Milestone memory: the card put in front and the one appended at the end, when due. A milestone
 // that went into neither copy of the file is not remembered: neither announced nor listed, and
-// the system's error is in `nao_gravado`.
+// the system's error is in `nao_gravado`. A copy that is there but could not be read is not
+// written over, and counts as not written.
 struct CartoesDeMarcos {
   std::vector<Dica> na_frente;
   std::vector<Dica> no_fim;
@@ -112,8 +115,12 @@ CartoesDeMarcos cartoes_de_marcos(const EntradaMemoria& entrada);
 std::vector<Marco> marcos_das_manuais(std::span<const Operacao* const> todas,
                                       std::string_view moeda);
 
-// The notice above the page when the account's memory could not be written (`erro`): the folder,
-// why, that nothing is announced as new for it, and what to do. Empty without an error.
+// A memory file that is there could not be read (`erro` from the functions above): it is never
+// written over, and nothing is announced as new for it.
+bool memoria_nao_lida(std::error_code erro);
+
+// The notice above the page when the account's memory could not be written or read (`erro`): the
+// folder, why, that nothing is announced as new for it, and what to do. Empty without an error.
 std::string aviso_de_memoria_nao_gravada(std::error_code erro);
 
 }  // namespace vuro

@@ -169,6 +169,24 @@ TEST_F(MemoriaTest, ElogioNaoEscolhePelaMudancaSemBase) {
       << d->texto;
 }
 
+// A praise file that is there but cannot be read (a link that points to itself: root reads a 000
+// file) is not written over: no praise, which it would give again as new, and the reason.
+TEST_F(MemoriaTest, ElogiosQueNaoSeLeemNaoSaoApagados) {
+  std::vector<Operacao> ops;
+  for (int i = 0; i < 3; ++i) acrescentar(ops, SEG_2024_03_04 + i, 10, 0, 5);
+  for (int i = 3; i < 6; ++i) acrescentar(ops, SEG_2024_03_04 + i, 10, 6, 1);
+  const auto refs = referencias(ops);
+  const auto app = tmp.caminho() / "CadrixMonitor";
+  std::filesystem::create_directories(app);
+  std::filesystem::create_symlink("elogios-123.csv", app / "elogios-123.csv");
+  std::error_code nao_gravado;
+  const auto notas = notas_da_memoria(entrada(refs, 7), &nao_gravado);
+  EXPECT_EQ(achar(notas, "Isso aqui está indo para o lado certo"), nullptr);
+  EXPECT_TRUE(memoria_nao_lida(nao_gravado));
+  EXPECT_EQ(std::filesystem::symlink_status(app / "elogios-123.csv").type(),
+            std::filesystem::file_type::symlink);
+}
+
 // The weekly note of an improvement says no change in percent from a week that had none of it
 // (0 % of hits) or too little to divide by (1 of 2.500 without a stop): not "6.500.000.000.000%
 // melhor", and no "Pode parecer pouco".
