@@ -850,7 +850,7 @@ TEST_F(AnaliseTest, MemoriaQueNaoSeLeNaoEApagada) {
       "stop-respeitado-10;2024-02-23;10 operações seguidas sem afastar o stop";
   const auto preso = [&](const std::string& nome) {
     std::filesystem::create_directories(app);
-    std::filesystem::create_symlink(nome, app / nome);
+    return teste::ligar(nome, app / nome);
   };
   const auto ainda_preso = [&](const std::string& nome) {
     return std::filesystem::symlink_status(app / nome).type() ==
@@ -867,8 +867,7 @@ TEST_F(AnaliseTest, MemoriaQueNaoSeLeNaoEApagada) {
 
   // Both copies unreadable: no achievement new or listed, the page says why, the files stay.
   std::filesystem::remove_all(app);
-  preso(proprio);
-  preso(proprio + ".copia");
+  if (!preso(proprio) || !preso(proprio + ".copia")) GTEST_SKIP() << teste::SEM_LIGACOES;
   auto r = analisar(c, 30);
   ASSERT_TRUE(r.ok);
   EXPECT_FALSE(tem(titulos(r.html), "25 operações seguidas sem afastar o stop"));
@@ -889,7 +888,7 @@ TEST_F(AnaliseTest, MemoriaQueNaoSeLeNaoEApagada) {
   // The version before's achievements unreadable: the account keeps none of its own meanwhile,
   // and adopts them with their days once they read.
   std::filesystem::remove_all(app);
-  preso("marcos-700010.csv");
+  ASSERT_TRUE(preso("marcos-700010.csv"));
   teste::escrever_arquivo(app / "marcos-700010.csv.copia", guardados);
   r = analisar(c, 30);
   EXPECT_NE(r.nota.find(aviso), std::string::npos) << r.nota;

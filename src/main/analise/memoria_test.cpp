@@ -178,7 +178,8 @@ TEST_F(MemoriaTest, ElogiosQueNaoSeLeemNaoSaoApagados) {
   const auto refs = referencias(ops);
   const auto app = tmp.caminho() / "CadrixMonitor";
   std::filesystem::create_directories(app);
-  std::filesystem::create_symlink("elogios-123.csv", app / "elogios-123.csv");
+  if (!teste::ligar("elogios-123.csv", app / "elogios-123.csv"))
+    GTEST_SKIP() << teste::SEM_LIGACOES;
   std::error_code nao_gravado;
   const auto notas = notas_da_memoria(entrada(refs, 7), &nao_gravado);
   EXPECT_EQ(achar(notas, "Isso aqui está indo para o lado certo"), nullptr);
